@@ -1,0 +1,25 @@
+#pragma once
+// "The ANSI code page" of the program's files is Windows-1252, whatever the
+// machine's locale: one table, used by every reader and writer of such files.
+#include <QByteArray>
+#include <QString>
+
+// The UTF-16 code unit of a Windows-1252 byte. The five bytes the code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
+// characters of the same number, as Windows does.
+char16_t AnsiToUnicode(unsigned char Byte);
+
+// The Windows-1252 byte of a code unit, or -1 when the code page has none.
+int UnicodeToAnsi(char16_t Ch);
+
+inline bool IsAnsiChar(char16_t Ch) { return UnicodeToAnsi(Ch) >= 0; }
+
+// True when every character of the text has a Windows-1252 byte.
+bool IsAnsiText(const QString& Text);
+
+// Decodes Windows-1252 bytes.
+QString AnsiToString(const QByteArray& Bytes);
+QString AnsiToString(const char* Data, qsizetype Length);
+
+// Encodes a text; characters without a byte become Replacement.
+QByteArray StringToAnsi(const QString& Text, char Replacement = '?');

@@ -1,0 +1,6 @@
+#include "UExceptions.h"
+
+void Abort()
+{
+    throw EAbort();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Small helpers shared by the tests of every folder.
+#include <QString>
+
+namespace testsupport {
+
+// The repository's tests/data folder (small fixtures kept in git).
+QString FixturePath(const QString& relative);
+
+// The folder of real data sets fetched by tools/fetch-test-data (outside the
+// repository). Empty when it has not been made; a test that needs it then
+// calls GTEST_SKIP() with a message naming the script.
+QString DataCachePath(const QString& relative = QString());
+
+// A fresh, empty folder for one test, removed when the process ends.
+QString TempFolder();
+
+} // namespace testsupport
+
+// Skips the current test with a clear message when the fetched data set
+// `relative` is missing; otherwise declares `var` with its full path.
+#define HALVEX_REQUIRE_DATA(var, relative)                                                          \
+    const QString var = testsupport::DataCachePath(relative);                                    \
+    if (var.isEmpty())                                                                           \
+    GTEST_SKIP() << "test data " << (relative)                                                   \
+                 << " missing: run tools/fetch-test-data (needs apt-get download and npm pack)"
