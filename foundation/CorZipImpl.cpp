@@ -1,0 +1,359 @@
+#include "foundation/CorZipImpl.h"
+
+#include "foundation/UFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+QString ZipErrorText(int ACode)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, ACode);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+// The entry name with "\" taken as "/" and ASCII letters in lower case: the
+// form in which asked and stored names are compared.
+QString LookupForm(const QString& AName)
+{
+    QString result = AName;
+    for (QChar& c : result) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            c = QLatin1Char('/');
+        else if (u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u + (u'a' - u'A')));
+    }
+    return result;
+}
+
+// An archive without entries: only the end-of-central-directory record.
+// libzip writes no file at all for an empty archive, but an empty archive is
+// a valid result of CreateZip followed by Close.
+const QByteArray& EmptyArchive()
+{
+    static const QByteArray bytes = [] {
+        QByteArray b(22, '\0');
+        b[0] = 'P';
+        b[1] = 'K';
+        b[2] = 5;
+        b[3] = 6;
+        return b;
+    }();
+    return bytes;
+}
+
+// Reads the entry at AIndex in chunks, handing each to ASink. Raises
+// EZipException naming the entry when libzip reports a damaged entry (bad
+// data, CRC mismatch) or the data run past the declared size.
+void ReadEntryChunks(zip* AZip, qint64 AIndex, const QString& AEntryName, const QString& AArchive,
+                     const std::function<void(const char*, qint64)>& ASink)
+{
+    auto fail = [&](const QString& AReason) {
+        throw EZipException(Format(u"The entry %s of the zip file \"%s\" cannot be read: %s.",
+                                   {AEntryName, QDir::toNativeSeparators(AArchive), AReason}));
+    };
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(AZip, zip_uint64_t(AIndex), 0, &st) != 0)
+        fail(QString::fromUtf8(zip_strerror(AZip)));
+    const qint64 declared = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+
+    zip_file_t* file = zip_fopen_index(AZip, zip_uint64_t(AIndex), 0);
+    if (!file)
+        fail(QString::fromUtf8(zip_strerror(AZip)));
+    char buffer[64 * 1024];
+    qint64 total = 0;
+    try {
+        for (;;) {
+            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+            if (n < 0)
+                fail(QString::fromUtf8(zip_file_strerror(file)));
+            if (n == 0)
+                break;
+            total += n;
+            if (declared >= 0 && total > declared)
+                fail(QStringLiteral("the data are longer than the archive says"));
+            ASink(buffer, n);
+        }
+    } catch (...) {
+        zip_fclose(file);
+        throw;
+    }
+    const int closeError = zip_fclose(file);
+    if (closeError != 0)
+        fail(ZipErrorText(closeError));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// TCorZipUnzip
+
+void TCorZipUnzip::OpenStream(QIODevice*)
+{
+    throw ENotSupportedException(Format(u"%s cannot open a zip stream", {ClassName()}));
+}
+
+// ---------------------------------------------------------------------------
+// TCorZip
+
+TCorZip::~TCorZip()
+{
+    try {
+        Close();
+    } catch (...) {
+        // A destructor must not throw; the archive file keeps its old state.
+    }
+}
+
+void TCorZip::Open(const QString&)
+{
+    throw ENotSupportedException(Format(u"%s cannot open a zip file by name", {ClassName()}));
+}
+
+void TCorZip::CreateZip(const QString& AFileName, bool)
+{
+    Close();
+    int errorCode = 0;
+    // ZIP_TRUNCATE ignores what the file holds now; libzip writes the new
+    // archive to a temporary file beside it and renames it into place on close.
+    FZip = zip_open(QFile::encodeName(AFileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+    if (!FZip)
+        throw EInOutError(Format(u"Cannot create file \"%s\". %s.",
+                                 {QDir::toNativeSeparators(AFileName), ZipErrorText(errorCode)}));
+    FFileName = AFileName;
+}
+
+QString TCorZip::EntryNameForFile(const QString& ASourceFile, bool APreservePaths)
+{
+    QString path = ASourceFile;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!APreservePaths)
+        return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    // Whole path, but never absolute or climbing out: other tools extract
+    // entry names as paths below their target folder.
+    if (path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter())
+        path.remove(0, 2);
+    path = QDir::cleanPath(path);
+    for (;;) {
+        if (path.startsWith(QLatin1Char('/')))
+            path.remove(0, 1);
+        else if (path.startsWith(QLatin1String("../")))
+            path.remove(0, 3);
+        else if (path == QLatin1String(".."))
+            path.clear();
+        else
+            break;
+    }
+    return path;
+}
+
+void TCorZip::AddFile(const QString& ASourceFile, const QString& AArchiveName)
+{
+    QFile file(ASourceFile);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInOutError(Format(u"Cannot open file \"%s\". %s.",
+                                 {QDir::toNativeSeparators(ASourceFile), file.errorString()}));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(Format(u"Cannot read file \"%s\". %s.",
+                                 {QDir::toNativeSeparators(ASourceFile), file.errorString()}));
+    AddData(AArchiveName.isEmpty() ? EntryNameForFile(ASourceFile, FPreservePaths) : AArchiveName, data);
+}
+
+void TCorZip::AddStream(const QString& AArchiveName, QIODevice* AStream)
+{
+    AddData(AArchiveName, AStream ? AStream->readAll() : QByteArray());
+}
+
+void TCorZip::AddBytes(const QString& AArchiveName, const void* AData, qint64 ACount)
+{
+    AddData(AArchiveName,
+            ACount > 0 ? QByteArray(static_cast<const char*>(AData), ACount) : QByteArray());
+}
+
+void TCorZip::AddData(const QString& AArchiveName, const QByteArray& AData)
+{
+    if (!FZip)
+        throw EInvalidOperation(QStringLiteral("No zip file is being written; CreateZip must come first."));
+    // libzip reads the source when the archive is closed and frees the copy.
+    void* copy = nullptr;
+    if (!AData.isEmpty()) {
+        copy = std::malloc(size_t(AData.size()));
+        if (!copy)
+            throw EZipException(QStringLiteral("Out of memory while adding to the zip file."));
+        std::memcpy(copy, AData.constData(), size_t(AData.size()));
+    }
+    zip_source_t* source = zip_source_buffer(FZip, copy, zip_uint64_t(AData.size()), 1);
+    if (!source) {
+        std::free(copy);
+        throw EZipException(Format(u"%s cannot be added to the zip file: %s.",
+                                   {AArchiveName, QString::fromUtf8(zip_strerror(FZip))}));
+    }
+    const zip_int64_t index =
+        zip_file_add(FZip, AArchiveName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        throw EZipException(Format(u"%s cannot be added to the zip file: %s.",
+                                   {AArchiveName, QString::fromUtf8(zip_strerror(FZip))}));
+    }
+    if (zip_set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0)
+        throw EZipException(Format(u"%s cannot be added to the zip file: %s.",
+                                   {AArchiveName, QString::fromUtf8(zip_strerror(FZip))}));
+}
+
+void TCorZip::Close()
+{
+    if (!FZip)
+        return;
+    zip* archive = FZip;
+    FZip = nullptr;
+    const QString fileName = FFileName;
+    FFileName.clear();
+
+    if (zip_get_num_entries(archive, 0) == 0) {
+        zip_discard(archive);
+        QSaveFile file(fileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(EmptyArchive()) != EmptyArchive().size() ||
+            !file.commit())
+            throw EInOutError(Format(u"Cannot create file \"%s\". %s.",
+                                     {QDir::toNativeSeparators(fileName), file.errorString()}));
+        return;
+    }
+    if (zip_close(archive) != 0) {
+        const QString reason = QString::fromUtf8(zip_strerror(archive));
+        zip_discard(archive);
+        throw EZipException(Format(u"The zip file \"%s\" cannot be written: %s.",
+                                   {QDir::toNativeSeparators(fileName), reason}));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TCorUnzip
+
+TCorUnzip::~TCorUnzip()
+{
+    Close();
+}
+
+void TCorUnzip::Open(const QString& AFileName)
+{
+    Close();
+    int errorCode = 0;
+    zip* archive = zip_open(QFile::encodeName(AFileName).constData(), ZIP_RDONLY, &errorCode);
+    if (!archive) {
+        const QString name = QDir::toNativeSeparators(AFileName);
+        const QString reason = ZipErrorText(errorCode);
+        if (errorCode == ZIP_ER_NOENT)
+            throw EFileNotFoundException(Format(u"Cannot open file \"%s\". The file does not exist.", {name}));
+        if (errorCode == ZIP_ER_OPEN || errorCode == ZIP_ER_READ || errorCode == ZIP_ER_SEEK)
+            throw EInOutError(Format(u"Cannot open file \"%s\". %s.", {name, reason}));
+        throw EZipException(Format(u"The zip file \"%s\" cannot be opened: %s.", {name, reason}));
+    }
+    FZip = archive;
+    FFileName = AFileName;
+}
+
+void TCorUnzip::Close()
+{
+    if (!FZip)
+        return;
+    zip_discard(FZip); // read-only: nothing to write back
+    FZip = nullptr;
+    FFileName.clear();
+}
+
+QString TCorUnzip::EntryName(qint64 AIndex) const
+{
+    // ZIP_FL_ENC_GUESS gives UTF-8, converting names stored in code page 437.
+    const char* name = zip_get_name(FZip, zip_uint64_t(AIndex), ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+qint64 TCorUnzip::FindEntry(const QString& AEntryName) const
+{
+    if (!FZip)
+        return -1;
+    const QString wanted = LookupForm(AEntryName);
+    const zip_int64_t count = zip_get_num_entries(FZip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        if (LookupForm(EntryName(i)) == wanted)
+            return i;
+    return -1;
+}
+
+QByteArray TCorUnzip::ReadEntry(qint64 AIndex, const QString& AEntryName) const
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(FZip, zip_uint64_t(AIndex), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
+        st.size > zip_uint64_t(MaxEntrySize))
+        throw EZipException(Format(u"The entry %s of the zip file \"%s\" is too large to read (%u bytes).",
+                                   {AEntryName, QDir::toNativeSeparators(FFileName), quint64(st.size)}));
+    QByteArray data;
+    if (st.valid & ZIP_STAT_SIZE)
+        data.reserve(qsizetype(st.size));
+    ReadEntryChunks(FZip, AIndex, AEntryName, FFileName,
+                    [&](const char* AChunk, qint64 ACount) { data.append(AChunk, qsizetype(ACount)); });
+    return data;
+}
+
+void TCorUnzip::ExtractToStream(const QString& AEntryName, QIODevice* AStream)
+{
+    const qint64 index = FindEntry(AEntryName);
+    if (index < 0)
+        throw EZipException(Format(u"%s is not in the zip file", {AEntryName}));
+    const QByteArray data = ReadEntry(index, AEntryName);
+    if (!data.isEmpty() && AStream->write(data) != data.size())
+        throw EInOutError(Format(u"The entry %s cannot be written to its stream. %s.",
+                                 {AEntryName, AStream->errorString()}));
+    AStream->seek(0);
+}
+
+void TCorUnzip::ExtractToFile(const QString& AEntryName, const QString& AFileName)
+{
+    const qint64 index = FindEntry(AEntryName);
+    if (index < 0)
+        throw EZipException(Format(u"%s is not in the zip file", {AEntryName}));
+    // Written beside the target and renamed into place when complete, so a
+    // damaged entry leaves an existing file as it was.
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EInOutError(Format(u"Cannot create file \"%s\". %s.",
+                                 {QDir::toNativeSeparators(AFileName), file.errorString()}));
+    ReadEntryChunks(FZip, index, AEntryName, FFileName, [&](const char* AChunk, qint64 ACount) {
+        if (file.write(AChunk, ACount) != ACount)
+            throw EInOutError(Format(u"Cannot write file \"%s\". %s.",
+                                     {QDir::toNativeSeparators(AFileName), file.errorString()}));
+    });
+    if (!file.commit())
+        throw EInOutError(Format(u"Cannot write file \"%s\". %s.",
+                                 {QDir::toNativeSeparators(AFileName), file.errorString()}));
+}
+
+void TCorUnzip::ListEntries(QStringList& AList)
+{
+    AList.clear();
+    if (!FZip)
+        return;
+    const zip_int64_t count = zip_get_num_entries(FZip, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        AList.append(EntryName(i));
+}
+
+bool TCorUnzip::Exists(const QString& AEntryName)
+{
+    return FindEntry(AEntryName) >= 0;
+}
