@@ -1,0 +1,332 @@
+// The attribute table "table.tsv" of map data files.
+//
+// Line rules: lines end at LF, one CR right before an LF or the end of the
+// text belongs to the line break. After the headings every line is a row,
+// except an empty line that nothing follows (so a final LF, or a final empty
+// line, adds no row).
+#include "UMapDataFile.h"
+
+#include "UMapDataText.h"
+#include "foundation/UFormat.h"
+#include "foundation/UInvariantNumbers.h"
+
+#include <cmath>
+
+namespace {
+
+// The end of the line that starts at AStart: the position of its LF or the
+// text's end, less one CR before it.
+qsizetype LineEnd(const QString& AText, qsizetype AStart, qsizetype& ANext)
+{
+    qsizetype end = AText.indexOf(u'\n', AStart);
+    if (end < 0)
+    {
+        end = AText.size();
+        ANext = end + 1; // past the end: no further line
+    }
+    else
+        ANext = end + 1;
+    if (end > AStart && AText[end - 1] == u'\r')
+        --end;
+    return end;
+}
+
+} // namespace
+
+int TMapTable::IndexOf(QStringView AColumn) const
+{
+    const QStringView wanted = MapTrimView(AColumn);
+    for (qsizetype i = 0; i < Columns.size(); ++i)
+        if (SameTextAscii(MapTrimView(Columns[i]), wanted))
+            return int(i);
+    return -1;
+}
+
+QString TMapTable::Value(int ARow, int AColumn) const
+{
+    if (ARow < 0 || std::size_t(ARow) >= Rows.size() || AColumn < 0)
+        return QString();
+    const QStringList& row = Rows[std::size_t(ARow)];
+    return AColumn < row.size() ? row[AColumn] : QString();
+}
+
+QString TMapTable::ValueOf(int ARow, QStringView AColumn) const
+{
+    return Value(ARow, IndexOf(AColumn));
+}
+
+QStringList TMapTableCursor::Start(const QString& AText)
+{
+    FText = AText;
+    FPos = 0;
+    FRow = -1;
+    qsizetype next = 0;
+    const qsizetype end = LineEnd(FText, 0, next);
+    FStart = 0;
+    FEnd = end;
+    FPos = next;
+    // Every TAB separates: an empty line gives one empty heading.
+    QStringList headings;
+    for (QStringView part : QStringView(FText).mid(0, end).split(u'\t'))
+        headings.append(part.toString());
+    return headings;
+}
+
+bool TMapTableCursor::NextLine()
+{
+    if (FPos >= FText.size())
+        return false;
+    FStart = FPos;
+    FEnd = LineEnd(FText, FStart, FPos);
+    return true;
+}
+
+bool TMapTableCursor::Next()
+{
+    if (!NextLine() || (FStart == FEnd && FPos >= FText.size()))
+    {
+        FStart = FEnd = qMin(FPos, FText.size());
+        return false;
+    }
+    ++FRow;
+    return true;
+}
+
+QString TMapTableCursor::Field(int AColumn) const
+{
+    if (AColumn < 0)
+        return QString();
+    qsizetype start = FStart;
+    for (int tab = 0; tab < AColumn; ++tab)
+    {
+        const qsizetype next = FText.indexOf(u'\t', start);
+        if (next < 0 || next >= FEnd)
+            return QString();
+        start = next + 1;
+    }
+    qsizetype end = FText.indexOf(u'\t', start);
+    if (end < 0 || end > FEnd)
+        end = FEnd;
+    return FText.mid(start, end - start);
+}
+
+QString IdKey(QStringView AId)
+{
+    for (const QChar ch : AId)
+        if (ch.unicode() >= 128)
+            return AId.toString().toLower();
+    return LowerAscii(AId);
+}
+
+void TIdCheck::Start(const QString& AWhere)
+{
+    FWhere = AWhere;
+    FSeen.clear();
+}
+
+void TIdCheck::Add(int ARow, QStringView AId)
+{
+    const QStringView id = MapTrimView(AId);
+    if (id.isEmpty())
+        throw EMapData(Format(u"%s: the row %d has an empty id", {FWhere, ARow + 1}));
+    const QString key = IdKey(id);
+    if (FSeen.contains(key))
+        throw EMapData(Format(u"%s: the id %s twice", {FWhere, id}));
+    FSeen.insert(key);
+}
+
+void TIdCheck::Finish()
+{
+    FSeen.clear();
+}
+
+QString DecodeTableText(const QByteArray& AData)
+{
+    QByteArrayView bytes(AData);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QString text = QString::fromUtf8(bytes);
+    if (text.isEmpty())
+        throw EMapData(QStringLiteral("table.tsv is empty: it has no line of headings"));
+    return text;
+}
+
+TMapTable ReadTable(const QByteArray& AData)
+{
+    const QString text = DecodeTableText(AData);
+    TMapTable table;
+    qsizetype pos = 0;
+    const qsizetype headEnd = LineEnd(text, 0, pos);
+    for (QStringView part : QStringView(text).mid(0, headEnd).split(u'\t'))
+        table.Columns.append(part.toString());
+    const qsizetype columns = table.Columns.size();
+
+    std::vector<QStringList>& rows = table.Rows;
+    const QChar* data = text.constData();
+    while (pos < text.size())
+    {
+        const qsizetype start = pos;
+        const qsizetype end = LineEnd(text, start, pos);
+        if (start == end && pos >= text.size())
+            break; // an empty last line is no row
+        if (rows.size() == rows.capacity())
+            rows.reserve(qMax<std::size_t>(16, rows.capacity() * 2));
+        QStringList& row = rows.emplace_back();
+        row.resize(columns);
+        // One scan: a cell string is made only for a non-empty cell.
+        qsizetype cell = 0;
+        qsizetype cellStart = start;
+        for (qsizetype i = start; i < end && cell < columns; ++i)
+            if (data[i] == u'\t')
+            {
+                if (i > cellStart)
+                    row[cell] = QString(data + cellStart, i - cellStart);
+                ++cell;
+                cellStart = i + 1;
+            }
+        if (cell < columns && end > cellStart)
+            row[cell] = QString(data + cellStart, end - cellStart);
+    }
+    rows.shrink_to_fit();
+    return table;
+}
+
+QString CleanCell(QStringView ACell)
+{
+    QString cell = ACell.toString();
+    for (QChar& ch : cell)
+        if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+            ch = u' ';
+    return cell;
+}
+
+QByteArray WriteTable(const TMapTable& ATable)
+{
+    QString text;
+    for (qsizetype k = 0; k < ATable.Columns.size(); ++k)
+    {
+        if (k > 0)
+            text += u'\t';
+        text += CleanCell(ATable.Columns[k]);
+    }
+    text += u'\n';
+    const qsizetype columns = ATable.Columns.size();
+    bool lastLineEmpty = false;
+    for (const QStringList& row : ATable.Rows)
+    {
+        const qsizetype lineStart = text.size();
+        for (qsizetype k = 0; k < columns; ++k)
+        {
+            if (k > 0)
+                text += u'\t';
+            if (k < row.size())
+                text += CleanCell(row[k]);
+        }
+        lastLineEmpty = text.size() == lineStart;
+        text += u'\n';
+    }
+    // An empty last line (one column, empty last cell) would read as the end
+    // of the text and lose the row: one more LF keeps it a row.
+    if (lastLineEmpty)
+        text += u'\n';
+    return text.toUtf8();
+}
+
+bool TryParseInvariantFloat(QStringView AText, double& AValue)
+{
+    return TryStrToFloatInv(AText, AValue);
+}
+
+bool ParseDegreesE7(QStringView AText, int ALimit, qint32& AValue)
+{
+    const QStringView text = MapTrimView(AText);
+    qsizetype i = 0;
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (negative)
+        ++i;
+
+    // Exact path: digits with at most one point (not leading), 1 to 11 digits,
+    // 1 to 7 of them after the point.
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // -1: no point
+    bool plain = i < text.size();
+    for (qsizetype j = i; plain && j < text.size(); ++j)
+    {
+        const char16_t c = text[j].unicode();
+        if (c >= u'0' && c <= u'9')
+        {
+            if (++count > 11)
+                plain = false;
+            else
+                digits = digits * 10 + (c - u'0');
+            if (decimals >= 0)
+                ++decimals;
+        }
+        else if (c == u'.' && decimals < 0 && j > i)
+            decimals = 0;
+        else
+            plain = false;
+    }
+    if (plain && count >= 1 && (decimals < 0 || (decimals >= 1 && decimals <= 7)))
+    {
+        qint64 value = digits;
+        for (int k = decimals < 0 ? 0 : decimals; k < 7; ++k)
+            value *= 10;
+        if (value > qint64(ALimit) * 10000000)
+            return false;
+        AValue = qint32(negative ? -value : value);
+        return true;
+    }
+
+    double value = 0;
+    if (!TryParseInvariantFloat(text, value) || std::fabs(value) > ALimit)
+        return false;
+    AValue = qint32(RoundHalfEven(value * 10000000));
+    return true;
+}
+
+bool IsNumberWithin(QStringView AText, int ALimit)
+{
+    const QStringView text = MapTrimView(AText);
+    qsizetype i = 0;
+    if (i < text.size() && text[i] == u'-')
+        ++i;
+    qint64 whole = 0;
+    bool above = false;
+    int intDigits = 0;
+    while (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+    {
+        if (!above)
+        {
+            whole = whole * 10 + (text[i].unicode() - u'0');
+            above = whole > ALimit; // stop keeping the value: no overflow
+        }
+        ++intDigits;
+        ++i;
+    }
+    bool fractionNonZero = false;
+    bool wellFormed = intDigits > 0;
+    if (wellFormed && i < text.size() && text[i] == u'.')
+    {
+        ++i;
+        int fracDigits = 0;
+        while (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9')
+        {
+            fractionNonZero = fractionNonZero || text[i] != u'0';
+            ++fracDigits;
+            ++i;
+        }
+        wellFormed = fracDigits > 0;
+    }
+    if (wellFormed && i == text.size())
+    {
+        if (above)
+            return false;
+        if (whole < ALimit || !fractionNonZero)
+            return true;
+        // equal to the limit with a non-zero fraction: decide by the value
+    }
+    double value = 0;
+    return TryParseInvariantFloat(text, value) && std::fabs(value) <= ALimit;
+}

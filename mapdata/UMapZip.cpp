@@ -1,0 +1,280 @@
+#include "UMapZip.h"
+
+#include "UMapDataText.h"
+
+#include <QBuffer>
+#include <QIODevice>
+
+#include <zip.h>
+
+#include <cerrno>
+#include <memory>
+
+// The archive is read through a libzip function source that reads the
+// caller's device at the offsets libzip asks for. A sequential device (a pipe,
+// a socket) cannot seek, so its data is first copied into memory.
+struct TMapZipReader::TSource
+{
+    QIODevice* Device = nullptr;
+    std::unique_ptr<QBuffer> Copy; // for a sequential device
+    qint64 Size = 0;
+    qint64 Offset = 0;
+    zip_error_t Error;
+    bool IoFailed = false;
+    QString IoMessage;
+
+    TSource() { zip_error_init(&Error); }
+    ~TSource() { zip_error_fini(&Error); }
+
+    void FailIo(int AZipError)
+    {
+        IoFailed = true;
+        IoMessage = Device->errorString();
+        zip_error_set(&Error, AZipError, EIO);
+    }
+
+    static zip_int64_t Callback(void* AState, void* AData, zip_uint64_t ALength, zip_source_cmd_t ACommand)
+    {
+        auto* self = static_cast<TSource*>(AState);
+        switch (ACommand)
+        {
+        case ZIP_SOURCE_OPEN:
+            self->Offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            if (self->Offset >= self->Size || ALength == 0)
+                return 0;
+            if (self->Device->pos() != self->Offset && !self->Device->seek(self->Offset))
+            {
+                self->FailIo(ZIP_ER_SEEK);
+                return -1;
+            }
+            const qint64 n = self->Device->read(static_cast<char*>(AData),
+                                                qint64(qMin<zip_uint64_t>(ALength, zip_uint64_t(self->Size - self->Offset))));
+            if (n < 0)
+            {
+                self->FailIo(ZIP_ER_READ);
+                return -1;
+            }
+            self->Offset += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, AData, ALength, &self->Error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = zip_uint64_t(self->Size);
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->Error, AData, ALength);
+        case ZIP_SOURCE_FREE:
+            delete self;
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t offset = zip_source_seek_compute_offset(zip_uint64_t(self->Offset), zip_uint64_t(self->Size),
+                                                                      AData, ALength, &self->Error);
+            if (offset < 0)
+                return -1;
+            self->Offset = offset;
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return self->Offset;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_SEEKABLE;
+        default:
+            zip_error_set(&self->Error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+namespace {
+
+QString ZipErrorText(zip_error_t* AError)
+{
+    return QString::fromUtf8(zip_error_strerror(AError));
+}
+
+} // namespace
+
+TMapZipReader::TMapZipReader(QIODevice& AStream)
+{
+    auto source = std::make_unique<TSource>();
+    if (AStream.isSequential())
+    {
+        source->Copy = std::make_unique<QBuffer>();
+        source->Copy->setData(AStream.readAll());
+        source->Copy->open(QIODevice::ReadOnly);
+        source->Device = source->Copy.get();
+    }
+    else
+        source->Device = &AStream;
+    source->Size = source->Device->size();
+
+    zip_error_t error;
+    zip_error_init(&error);
+    TSource* state = source.get();
+    zip_source_t* zipSource = zip_source_function_create(&TSource::Callback, state, &error);
+    if (!zipSource)
+    {
+        const QString message = ZipErrorText(&error);
+        zip_error_fini(&error);
+        throw EMapZip(message);
+    }
+    source.release(); // freed by the zip source from here on
+    zip_t* archive = zip_open_from_source(zipSource, ZIP_RDONLY, &error);
+    if (!archive)
+    {
+        const bool ioFailed = state->IoFailed;
+        const QString ioMessage = state->IoMessage;
+        const QString message = ZipErrorText(&error);
+        zip_error_fini(&error);
+        zip_source_free(zipSource);
+        if (ioFailed)
+            throw EInOutError(ioMessage);
+        throw EMapZip(message);
+    }
+    zip_error_fini(&error);
+    FSource = state;
+    FZip = archive;
+
+    const zip_int64_t count = zip_get_num_entries(FZip, 0);
+    FNames.reserve(qsizetype(count));
+    for (zip_int64_t i = 0; i < count; ++i)
+    {
+        const char* name = zip_get_name(FZip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        FNames.append(name ? QString::fromUtf8(name) : QString());
+    }
+}
+
+TMapZipReader::~TMapZipReader()
+{
+    if (FZip)
+        zip_discard(FZip); // frees the source and with it FSource
+}
+
+int TMapZipReader::IndexOfNoCase(const QString& AName) const
+{
+    for (qsizetype i = 0; i < FNames.size(); ++i)
+        if (SameTextAscii(FNames[i], AName))
+            return int(i);
+    return -1;
+}
+
+QByteArray TMapZipReader::Read(int AIndex)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(FZip, zip_uint64_t(AIndex), 0, &st) < 0)
+        throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(EntrySizeLimit))
+        throw EMapZip(QStringLiteral("Entry is larger than the limit of 512 MiB unpacked"));
+
+    FSource->IoFailed = false;
+    auto fail = [this](zip_error_t* AError) {
+        if (FSource->IoFailed)
+            throw EInOutError(FSource->IoMessage);
+        throw EMapZip(ZipErrorText(AError));
+    };
+    zip_file_t* file = zip_fopen_index(FZip, zip_uint64_t(AIndex), 0);
+    if (!file)
+        fail(zip_get_error(FZip));
+    struct TClose
+    {
+        zip_file_t* File;
+        ~TClose() { zip_fclose(File); }
+    } closer{file};
+
+    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < data.size())
+    {
+        const zip_int64_t n = zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
+        if (n < 0)
+            fail(zip_file_get_error(file));
+        if (n == 0)
+            throw EMapZip(QStringLiteral("Premature end of file"));
+        done += n;
+    }
+    // Reading past the declared size finds the end of the data, where libzip
+    // checks the CRC; more data than declared is an inconsistent entry.
+    char extra;
+    const zip_int64_t n = zip_fread(file, &extra, 1);
+    if (n < 0)
+        fail(zip_file_get_error(file));
+    if (n > 0)
+        throw EMapZip(QStringLiteral("Zip archive inconsistent"));
+    return data;
+}
+
+TMapZipWriter::TMapZipWriter()
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    FBuffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (FBuffer)
+    {
+        FZip = zip_open_from_source(FBuffer, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (!FZip)
+        {
+            zip_source_free(FBuffer);
+            FBuffer = nullptr;
+        }
+    }
+    const QString message = ZipErrorText(&error);
+    zip_error_fini(&error);
+    if (!FZip)
+        throw EMapZip(message);
+    // The buffer outlives the archive: Finish reads the written bytes from it.
+    zip_source_keep(FBuffer);
+}
+
+TMapZipWriter::~TMapZipWriter()
+{
+    if (FZip)
+        zip_discard(FZip);
+    if (FBuffer)
+        zip_source_free(FBuffer);
+}
+
+void TMapZipWriter::Add(const QString& AName, QByteArray AData)
+{
+    FData.push_back(std::move(AData));
+    const QByteArray& data = FData.back();
+    zip_source_t* source = zip_source_buffer(FZip, data.constData(), zip_uint64_t(data.size()), 0);
+    if (!source)
+        throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
+    const zip_int64_t index = zip_file_add(FZip, AName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0)
+    {
+        zip_source_free(source);
+        throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
+    }
+    if (zip_set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) < 0)
+        throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
+}
+
+QByteArray TMapZipWriter::Finish()
+{
+    if (zip_close(FZip) < 0)
+        throw EMapZip(QString::fromUtf8(zip_strerror(FZip))); // the destructor discards it
+    FZip = nullptr;
+    FData.clear();
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(FBuffer, &st) < 0 || zip_source_open(FBuffer) < 0)
+        throw EMapZip(ZipErrorText(zip_source_error(FBuffer)));
+    QByteArray result(qsizetype(st.size), Qt::Uninitialized);
+    const zip_int64_t n = zip_source_read(FBuffer, result.data(), zip_uint64_t(result.size()));
+    zip_source_close(FBuffer);
+    if (n != zip_int64_t(result.size()))
+        throw EMapZip(ZipErrorText(zip_source_error(FBuffer)));
+    return result;
+}
