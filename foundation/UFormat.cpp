@@ -4,6 +4,7 @@
 #include "UInvariantNumbers.h"
 
 #include <QLocale>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -34,6 +35,23 @@ QString WithMinDigits(qint64 v, int minDigits)
     if (digits.size() < minDigits)
         digits.prepend(QString(minDigits - digits.size(), QLatin1Char('0')));
     return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString UnsignedWithMinDigits(quint64 v, int minDigits)
+{
+    QString digits = QString::number(v);
+    if (digits.size() < minDigits)
+        digits.prepend(QString(minDigits - digits.size(), QLatin1Char('0')));
+    return digits;
+}
+
+// The unsigned reading of a signed integer argument: 32 bits when the value
+// fits them (the arguments are mostly ints), else 64.
+quint64 AsUnsigned(qint64 v)
+{
+    if (v >= 0)
+        return quint64(v);
+    return v >= INT32_MIN ? quint64(quint32(v)) : quint64(v);
 }
 
 QString Apply(QStringView Fmt, std::initializer_list<TFormatArg> Args, const TSeparators& Sep)
@@ -137,21 +155,23 @@ QString Apply(QStringView Fmt, std::initializer_list<TFormatArg> Args, const TSe
             if (auto p = std::get_if<qint64>(&v))
                 piece = WithMinDigits(*p, precision);
             else if (auto q = std::get_if<quint64>(&v))
-                piece = WithMinDigits(qint64(*q), precision);
+                piece = UnsignedWithMinDigits(*q, precision);
             else
                 Invalid(Fmt);
             break;
         case u'u':
+            // A negative integer is read as its unsigned value of 32 bits
+            // (of 64 when it does not fit 32), as for "%x".
             if (auto p = std::get_if<quint64>(&v))
-                piece = WithMinDigits(qint64(*p), precision);
+                piece = UnsignedWithMinDigits(*p, precision);
             else if (auto q = std::get_if<qint64>(&v))
-                piece = WithMinDigits(qint64(quint32(*q)), precision);
+                piece = UnsignedWithMinDigits(AsUnsigned(*q), precision);
             else
                 Invalid(Fmt);
             break;
         case u'x':
             if (auto p = std::get_if<qint64>(&v))
-                piece = Hex(*p < 0 ? quint64(quint32(*p)) : quint64(*p), precision);
+                piece = Hex(AsUnsigned(*p), precision);
             else if (auto q = std::get_if<quint64>(&v))
                 piece = Hex(*q, precision);
             else

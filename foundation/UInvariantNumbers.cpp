@@ -48,10 +48,12 @@ bool TryStrToFloatInv(QStringView Text, double& Value)
         return false;
     const char* b = s.data();
     const char* e = b + s.size();
-    if (*b == '+')
+    if (*b == '+') {
         ++b;
-    if (b == e)
-        return false;
+        // from_chars would take a second sign after the "+".
+        if (b == e || *b == '+' || *b == '-')
+            return false;
+    }
     double v = 0;
     auto [ptr, ec] = std::from_chars(b, e, v, std::chars_format::general);
     if (ec != std::errc() || ptr != e) {

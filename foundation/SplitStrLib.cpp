@@ -1,0 +1,6 @@
+#include "SplitStrLib.h"
+
+TStrArray SplitAtAny(QStringView Text, const TCharSet& Separators)
+{
+    return SplitStrSet(Text, Separators);
+}
