@@ -4,7 +4,6 @@
 
 #include <pcre2.h>
 
-#include <memory>
 
 namespace {
 
@@ -17,12 +16,47 @@ QString Pcre2ErrorText(int ACode)
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n);
 }
 
-struct TMatchDataFree
-{
-    void operator()(pcre2_match_data* AData) const { pcre2_match_data_free(AData); }
-};
-
 } // namespace
+
+// The state of one search: its match data and, for a budgeted pattern, its
+// own match context whose callout counts the steps.
+struct TRegex::TSearch
+{
+    pcre2_match_data* Data = nullptr;
+    pcre2_match_context* Context = nullptr;
+    quint64 Steps = 0;
+    quint64 Budget = 0;
+
+    explicit TSearch(const TRegex& ARegex)
+    {
+        Data = pcre2_match_data_create_from_pattern(ARegex.FCode, nullptr);
+        if (ARegex.FStepBudget > 0)
+        {
+            Budget = ARegex.FStepBudget;
+            Context = pcre2_match_context_copy(ARegex.FContext);
+            pcre2_set_callout(Context, &TSearch::CountStep, this);
+        }
+    }
+    ~TSearch()
+    {
+        pcre2_match_context_free(Context);
+        pcre2_match_data_free(Data);
+    }
+    TSearch(const TSearch&) = delete;
+    TSearch& operator=(const TSearch&) = delete;
+
+    static int CountStep(pcre2_callout_block*, void* AState)
+    {
+        auto* self = static_cast<TSearch*>(AState);
+        return ++self->Steps > self->Budget ? PCRE2_ERROR_CALLOUT : 0;
+    }
+
+    int Match(const TRegex& ARegex, QStringView ASubject, PCRE2_SIZE AStart)
+    {
+        return pcre2_match(ARegex.FCode, reinterpret_cast<PCRE2_SPTR>(ASubject.utf16()), PCRE2_SIZE(ASubject.size()),
+                           AStart, 0, Data, Context ? Context : ARegex.FContext);
+    }
+};
 
 qsizetype TRegexMatch::Start(int AGroup) const
 {
@@ -46,7 +80,7 @@ QStringView TRegexMatch::Group(int AGroup) const
     return FSubject.mid(qsizetype(FOffsets[2 * AGroup]), qsizetype(FOffsets[2 * AGroup + 1] - FOffsets[2 * AGroup]));
 }
 
-TRegex::TRegex(QStringView APattern, unsigned AOptions)
+TRegex::TRegex(QStringView APattern, unsigned AOptions, quint64 AStepBudget) : FStepBudget(AStepBudget)
 {
     // PCRE2_MATCH_INVALID_UTF: texts may hold lone surrogates (decoded from
     // damaged files); they simply never match instead of failing the call.
@@ -55,6 +89,8 @@ TRegex::TRegex(QStringView APattern, unsigned AOptions)
         options |= PCRE2_DOTALL;
     if (AOptions & roCaseless)
         options |= PCRE2_CASELESS;
+    if (AStepBudget > 0)
+        options |= PCRE2_AUTO_CALLOUT; // a callout before every item counts the steps
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(APattern.utf16()), PCRE2_SIZE(APattern.size()), options,
@@ -78,28 +114,25 @@ TRegex::~TRegex()
 
 bool TRegex::Matches(QStringView ASubject) const
 {
-    std::unique_ptr<pcre2_match_data, TMatchDataFree> data(pcre2_match_data_create_from_pattern(FCode, nullptr));
-    const int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(ASubject.utf16()), PCRE2_SIZE(ASubject.size()), 0,
-                               0, data.get(), FContext);
-    return rc >= 0;
+    TSearch search(*this);
+    return search.Match(*this, ASubject, 0) >= 0;
 }
 
 bool TRegex::ForEachMatch(QStringView ASubject, const std::function<void(const TRegexMatch&)>& AOnMatch) const
 {
-    std::unique_ptr<pcre2_match_data, TMatchDataFree> data(pcre2_match_data_create_from_pattern(FCode, nullptr));
-    const auto subject = reinterpret_cast<PCRE2_SPTR>(ASubject.utf16());
+    TSearch search(*this);
     const PCRE2_SIZE length = PCRE2_SIZE(ASubject.size());
     PCRE2_SIZE start = 0;
     while (start <= length)
     {
-        const int rc = pcre2_match(FCode, subject, length, start, 0, data.get(), FContext);
+        const int rc = search.Match(*this, ASubject, start);
         if (rc == PCRE2_ERROR_NOMATCH)
             return true;
         if (rc < 0)
             return false; // a limit was hit (or the text is unusable): stop here
-        const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(data.get());
+        const PCRE2_SIZE* offsets = pcre2_get_ovector_pointer(search.Data);
         // Groups that took no part in the match hold PCRE2_UNSET.
-        AOnMatch(TRegexMatch(ASubject, offsets, int(pcre2_get_ovector_count(data.get()))));
+        AOnMatch(TRegexMatch(ASubject, offsets, int(pcre2_get_ovector_count(search.Data))));
         PCRE2_SIZE next = offsets[1];
         if (next == offsets[0])
         {

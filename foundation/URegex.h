@@ -5,6 +5,12 @@
 // nesting depth and heap, so that a hostile text (a crafted data file) cannot
 // make a match run for hours or exhaust memory: a match that hits a limit
 // counts as no match, and ForEachMatch stops there.
+//
+// Those limits hold per start position. A search that fails at many start
+// positions (many openings of an element that never closes) can still cost
+// the text's length at each of them; a regex given a step budget counts the
+// steps of one whole search (one call of Matches, ForEachMatch or ReplaceAll)
+// and ends it when the budget is spent.
 #include <QString>
 #include <QStringView>
 #include <functional>
@@ -46,8 +52,9 @@ public:
 
     // Compiles APattern; raises EArgumentException with PCRE2's message when
     // the pattern is not valid. Matching is by Unicode code points, with \w, \d
-    // and \s meaning their ASCII classes.
-    explicit TRegex(QStringView APattern, unsigned AOptions = roNone);
+    // and \s meaning their ASCII classes. AStepBudget > 0 bounds the pattern
+    // items tried in one search (this makes matching a few times slower).
+    explicit TRegex(QStringView APattern, unsigned AOptions = roNone, quint64 AStepBudget = 0);
     ~TRegex();
     TRegex(const TRegex&) = delete;
     TRegex& operator=(const TRegex&) = delete;
@@ -66,6 +73,9 @@ public:
     static constexpr unsigned HeapLimitKiB = 64 * 1024;
 
 private:
+    struct TSearch;
+
     pcre2_real_code_16* FCode = nullptr;
+    quint64 FStepBudget = 0;
     pcre2_real_match_context_16* FContext = nullptr;
 };

@@ -16,9 +16,14 @@ const char16_t* const DcNames[DcElementCount] = {
 const QString DublinCoreNamespace = QStringLiteral("http://purl.org/dc/elements/1.1/");
 const QString MapNamespace = QStringLiteral("urn:corvane:halvex:map:1");
 
+// Steps one search of a metadata pattern may take: far more than a real
+// document needs (a few per character), and a bound on a crafted one whose
+// many unclosed elements would otherwise cost the text's length each.
+constexpr quint64 SearchSteps = 4'000'000;
+
 const TRegex& CommentPattern()
 {
-    static const TRegex pattern(u"<!--.*?-->", TRegex::roDotAll);
+    static const TRegex pattern(u"<!--.*?-->", TRegex::roDotAll, SearchSteps);
     return pattern;
 }
 
@@ -30,13 +35,14 @@ const TRegex& DublinCorePattern()
             names << QString::fromUtf16(DcNames[i]);
         return QStringLiteral("<dc:(%1)(?:\\s[^>]*)?>(.*?)</dc:\\1\\s*>").arg(names.join(u'|'));
     }();
-    static const TRegex regex(pattern, TRegex::roDotAll);
+    static const TRegex regex(pattern, TRegex::roDotAll, SearchSteps);
     return regex;
 }
 
 const TRegex& MapSettingPattern()
 {
-    static const TRegex pattern(u"<map:([A-Za-z][\\w.-]*)(?:\\s[^>]*)?>(.*?)</map:\\1\\s*>", TRegex::roDotAll);
+    static const TRegex pattern(u"<map:([A-Za-z][\\w.-]*)(?:\\s[^>]*)?>(.*?)</map:\\1\\s*>", TRegex::roDotAll,
+                                SearchSteps);
     return pattern;
 }
 
