@@ -257,8 +257,9 @@ TEST(MapSymbols, WarnsAboutStylesThatDrawNothing)
         QStringList warnings;
         PrepareCircleLayer(list, style, warnings);
         EXPECT_EQ(warnings.size(), c.Warns ? 1 : 0) << int(c.Fill) << int(c.Negative) << int(c.Outline);
-        if (c.Warns)
+        if (c.Warns) {
             EXPECT_TRUE(warnings[0].startsWith(QStringLiteral("fill-color = none and no outline: ")));
+        }
     }
 }
 

@@ -1,0 +1,414 @@
+#include "globe/UMapTiles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+// Caps grow by this much so that rounding never drops an item on their edge.
+constexpr double CapSlack = 1e-7;
+
+bool IsSeparator(const TLatLon& P)
+{
+    return P.Latitude == 0 && P.Longitude == 0;
+}
+
+bool IsFiniteVec(const TVec3& V)
+{
+    return std::isfinite(V.X) && std::isfinite(V.Y) && std::isfinite(V.Z);
+}
+
+void AddToSum(TCapSum& ASum, const TVec3& V)
+{
+    ASum.X += V.X;
+    ASum.Y += V.Y;
+    ASum.Z += V.Z;
+    ++ASum.N;
+}
+
+// The cap of a sum of unit vectors: centred on their mean direction with
+// radius 0 (the caller grows it over the items), or the whole sphere around
+// the fallback centre when the vectors cancel out.
+TMapCap CapOfSum(const TCapSum& ASum, const TVec3& AFallback)
+{
+    const double len = std::sqrt(ASum.X * ASum.X + ASum.Y * ASum.Y + ASum.Z * ASum.Z);
+    if (!(len >= std::max(ASum.N, 1) * 1e-9))
+        return TMapCap{AFallback.X, AFallback.Y, AFallback.Z, Pi};
+    return TMapCap{ASum.X / len, ASum.Y / len, ASum.Z / len, 0};
+}
+
+TVec3 CapCentre(const TMapCap& ACap)
+{
+    return TVec3{ACap.X, ACap.Y, ACap.Z};
+}
+
+double FoldLongitude(double ADelta)
+{
+    if (ADelta > 180)
+        return ADelta - 360;
+    if (ADelta < -180)
+        return ADelta + 360;
+    return ADelta;
+}
+
+// The tiles of items given by cell: the occupied cells in ascending order and
+// each item's tile index.
+std::vector<int> TilesOfCells(const std::vector<int>& ACells, std::vector<int>& ATileOf)
+{
+    std::vector<bool> occupied(TileCellCount, false);
+    for (int c : ACells)
+        occupied[size_t(c)] = true;
+    std::vector<int> tiles;
+    std::vector<int> tileOfCell(TileCellCount, -1);
+    for (int c = 0; c < TileCellCount; ++c)
+        if (occupied[size_t(c)]) {
+            tileOfCell[size_t(c)] = int(tiles.size());
+            tiles.push_back(c);
+        }
+    ATileOf.resize(ACells.size());
+    for (size_t i = 0; i < ACells.size(); ++i)
+        ATileOf[i] = tileOfCell[size_t(ACells[i])];
+    return tiles;
+}
+
+void AllocateTiles(TMapTiles& ATiles, size_t ACount)
+{
+    ATiles.Items.assign(ACount, {});
+    ATiles.Caps.assign(ACount, TMapCap{});
+    ATiles.MaxRadiusPx.assign(ACount, 0);
+    ATiles.MaxRadiusKm.assign(ACount, 0);
+    ATiles.AllScreen.assign(ACount, true);
+    std::array<bool, CircleSymbolCount> none{};
+    ATiles.Shapes.assign(ACount, none);
+}
+
+} // namespace
+
+int TileCellOf(double ALat, double ALon)
+{
+    if (!std::isfinite(ALat) || !std::isfinite(ALon))
+        return 0;
+    const int row = std::clamp(int(std::floor((ALat + 90) / 5)), 0, TileGridRows - 1);
+    const double lon = ALon - std::floor((ALon + 180) / 360) * 360;
+    const int column = std::clamp(int(std::floor((lon + 180) / 5)), 0, TileGridColumns - 1);
+    return row * TileGridColumns + column;
+}
+
+TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinScreenCount)
+{
+    TMapTiles tiles;
+    const qsizetype n = ASymbols.size();
+    if (n == 0)
+        return tiles;
+
+    bool allScreen = true;
+    for (const TMapSymbol& s : ASymbols)
+        if (!(s.RadiusPx > 0)) {
+            allScreen = false;
+            break;
+        }
+    std::vector<int> tileOf;
+    if (n < AMinCount && (n < AMinScreenCount || !allScreen)) {
+        tiles.Tiles = {-1};
+        tileOf.assign(size_t(n), 0);
+    } else {
+        std::vector<int> cells(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i)
+            cells[size_t(i)] = TileCellOf(ASymbols[i].Lat, ASymbols[i].Lon);
+        tiles.Tiles = TilesOfCells(cells, tileOf);
+    }
+
+    const size_t count = tiles.Tiles.size();
+    AllocateTiles(tiles, count);
+    std::vector<TCapSum> sums(count);
+    std::vector<TVec3> fallback(count);
+    std::vector<bool> hasFallback(count, false);
+    std::vector<TVec3> vectors(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const TMapSymbol& s = ASymbols[i];
+        const size_t t = size_t(tileOf[size_t(i)]);
+        tiles.Items[t].push_back(int(i));
+        // A symbol without a position cannot be drawn; it must not spoil its tile's cap.
+        const TVec3 v = LatLonToVec3(MakeLatLon(s.Lat, s.Lon));
+        vectors[size_t(i)] = v;
+        if (IsFiniteVec(v)) {
+            AddToSum(sums[t], v);
+            if (!hasFallback[t]) {
+                fallback[t] = v;
+                hasFallback[t] = true;
+            }
+        }
+        tiles.MaxRadiusPx[t] = std::max(tiles.MaxRadiusPx[t], std::max(s.RadiusPx, s.MinRadiusPx));
+        tiles.MaxRadiusKm[t] = std::max(tiles.MaxRadiusKm[t], s.RadiusKm);
+        if (!(s.RadiusPx > 0))
+            tiles.AllScreen[t] = false;
+        const int shape = int(s.Symbol);
+        if (shape >= 0 && shape < CircleSymbolCount)
+            tiles.Shapes[t][size_t(shape)] = true;
+    }
+    for (size_t t = 0; t < count; ++t)
+        tiles.Caps[t] = CapOfSum(sums[t], fallback[t]);
+    for (qsizetype i = 0; i < n; ++i) {
+        TMapCap& cap = tiles.Caps[size_t(tileOf[size_t(i)])];
+        if (cap.Radius < Pi && IsFiniteVec(vectors[size_t(i)]))
+            cap.Radius = std::max(cap.Radius, VectorAngle(CapCentre(cap), vectors[size_t(i)]));
+    }
+    for (TMapCap& cap : tiles.Caps)
+        if (cap.Radius < Pi)
+            cap.Radius += CapSlack;
+    return tiles;
+}
+
+TMapTiles BuildLineTiles(std::span<const TLatLon> APoints, int AMinCount, std::vector<std::vector<int>>& ALineTiles)
+{
+    TMapTiles tiles;
+    ALineTiles.clear();
+    const size_t n = APoints.size();
+
+    // Line numbers: one per maximal run of non-separator points.
+    std::vector<int> lineOf(n, -1);
+    int lines = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (IsSeparator(APoints[i]))
+            continue;
+        if (i == 0 || IsSeparator(APoints[i - 1]))
+            ++lines;
+        lineOf[i] = lines - 1;
+    }
+    ALineTiles.assign(size_t(lines), {});
+
+    // Segment ends: the second point of every pair of neighbouring line points.
+    std::vector<int> ends;
+    for (size_t i = 1; i < n; ++i)
+        if (lineOf[i] >= 0 && lineOf[i - 1] >= 0)
+            ends.push_back(int(i));
+    if (ends.empty())
+        return tiles;
+
+    std::vector<int> tileOf;
+    if (qsizetype(ends.size()) < AMinCount) {
+        tiles.Tiles = {-1};
+        tileOf.assign(ends.size(), 0);
+    } else {
+        std::vector<int> cells(ends.size());
+        for (size_t k = 0; k < ends.size(); ++k) {
+            const TLatLon& a = APoints[size_t(ends[k] - 1)];
+            cells[k] = TileCellOf(a.Latitude, a.Longitude);
+        }
+        tiles.Tiles = TilesOfCells(cells, tileOf);
+    }
+
+    const size_t count = tiles.Tiles.size();
+    AllocateTiles(tiles, count);
+    std::vector<TCapSum> sums(count);
+    std::vector<TVec3> fallback(count);
+    std::vector<bool> hasFallback(count, false);
+
+    // Five samples along each segment, linear in latitude and longitude.
+    const auto forEachSample = [&](size_t AEnd, auto&& AVisit) {
+        const TLatLon& a = APoints[AEnd - 1];
+        const TLatLon& b = APoints[AEnd];
+        const double dLat = b.Latitude - a.Latitude;
+        const double dLon = FoldLongitude(b.Longitude - a.Longitude);
+        for (int q = 0; q <= 4; ++q) {
+            const double f = q / 4.0;
+            AVisit(LatLonToVec3(MakeLatLon(a.Latitude + dLat * f, a.Longitude + dLon * f)));
+        }
+    };
+
+    std::vector<int> lastTileOfLine(size_t(lines), -1);
+    for (size_t k = 0; k < ends.size(); ++k) {
+        const size_t t = size_t(tileOf[k]);
+        tiles.Items[t].push_back(ends[k]);
+        forEachSample(size_t(ends[k]), [&](const TVec3& v) {
+            if (!IsFiniteVec(v))
+                return;
+            AddToSum(sums[t], v);
+            if (!hasFallback[t]) {
+                fallback[t] = v;
+                hasFallback[t] = true;
+            }
+        });
+        const int line = lineOf[size_t(ends[k])];
+        if (lastTileOfLine[size_t(line)] != int(t)) {
+            ALineTiles[size_t(line)].push_back(int(t));
+            lastTileOfLine[size_t(line)] = int(t);
+        }
+    }
+
+    for (size_t t = 0; t < count; ++t)
+        tiles.Caps[t] = CapOfSum(sums[t], fallback[t]);
+    // Every sample lies within the cap, with an eighth of its segment's length
+    // to spare for the bulge of the drawn pieces between the samples.
+    for (size_t k = 0; k < ends.size(); ++k) {
+        TMapCap& cap = tiles.Caps[size_t(tileOf[k])];
+        if (!(cap.Radius < Pi))
+            continue;
+        const TLatLon& a = APoints[size_t(ends[k] - 1)];
+        const TLatLon& b = APoints[size_t(ends[k])];
+        const double dLon = FoldLongitude(b.Longitude - a.Longitude);
+        const double lengthDeg = std::hypot(b.Latitude - a.Latitude,
+                                            dLon * std::cos(std::min(std::abs(a.Latitude), std::abs(b.Latitude)) *
+                                                            kDegToRad));
+        const double spare = lengthDeg * kDegToRad / 8;
+        const TVec3 centre = CapCentre(cap);
+        forEachSample(size_t(ends[k]), [&](const TVec3& v) {
+            if (IsFiniteVec(v) && std::isfinite(spare))
+                cap.Radius = std::max(cap.Radius, VectorAngle(centre, v) + spare);
+        });
+    }
+    for (TMapCap& cap : tiles.Caps)
+        if (cap.Radius < Pi)
+            cap.Radius = std::min(cap.Radius + CapSlack, Pi);
+
+    for (std::vector<int>& list : ALineTiles)
+        if (list.size() > 1) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        }
+    return tiles;
+}
+
+std::vector<std::vector<int>> InvertTileLists(const std::vector<std::vector<int>>& ALists, int ATileCount)
+{
+    std::vector<std::vector<int>> result;
+    if (ATileCount < 0)
+        return result;
+    result.resize(size_t(ATileCount));
+    for (size_t i = 0; i < ALists.size(); ++i)
+        for (int t : ALists[i]) {
+            if (t < 0 || t >= ATileCount)
+                continue;
+            std::vector<int>& names = result[size_t(t)];
+            if (names.empty() || names.back() != int(i))
+                names.push_back(int(i));
+        }
+    return result;
+}
+
+int TileCount(const TMapTiles& ATiles)
+{
+    return int(ATiles.Tiles.size());
+}
+
+bool InitTileView(std::span<const double> AMatrix, double AWidth, double AHeight, double AScale, TTileView& AView)
+{
+    if (AMatrix.size() < 16 || !(AWidth > 0) || !(AHeight > 0) || !(AScale > 0))
+        return false;
+    const double tx = -AMatrix[2];
+    const double ty = -AMatrix[6];
+    const double tz = -AMatrix[10];
+    const double len = std::sqrt(tx * tx + ty * ty + tz * tz);
+    if (!(len > 0))
+        return false;
+    TTileView view;
+    std::copy_n(AMatrix.begin(), 16, view.Matrix.begin());
+    view.Width = AWidth;
+    view.Height = AHeight;
+    view.Size = std::max(AWidth, AHeight);
+    view.Scale = AScale;
+    view.Toward = TVec3{tx / len, ty / len, tz / len};
+    view.SeeThrough = false;
+    AView = view;
+    return true;
+}
+
+void TileViewProject(const TTileView& AView, double X, double Y, double Z, double& SX, double& SY)
+{
+    const auto& m = AView.Matrix;
+    SX = AView.Width / 2 + (m[0] * X + m[4] * Y + m[8] * Z + m[12]) * AView.Size / 2;
+    SY = AView.Height / 2 - (m[1] * X + m[5] * Y + m[9] * Z + m[13]) * AView.Size / 2;
+}
+
+bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius, double AExtraPixels)
+{
+    const double e = ACap.Radius + std::max(AExtraRadius, 0.0);
+    if (e >= Pi)
+        return true;
+    const double sinE = std::sin(e);
+    // Wholly behind the horizon of the orthographic view.
+    if (!AView.SeeThrough && e < Pi / 2 && Vec3Dot(CapCentre(ACap), AView.Toward) < -sinE - 1e-9)
+        return false;
+    const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1;
+    double sx = 0;
+    double sy = 0;
+    TileViewProject(AView, ACap.X, ACap.Y, ACap.Z, sx, sy);
+    return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
+}
+
+double VectorAngle(const TVec3& A, const TVec3& B)
+{
+    const double cx = A.Y * B.Z - A.Z * B.Y;
+    const double cy = A.Z * B.X - A.X * B.Z;
+    const double cz = A.X * B.Y - A.Y * B.X;
+    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), Vec3Dot(A, B));
+}
+
+bool IsWideLine(double AWidth)
+{
+    return AWidth >= 3;
+}
+
+int JoinPointStride(double APieceLength, double AWidth)
+{
+    if (!(APieceLength > 0) || !(AWidth > 0))
+        return 1;
+    const double q = std::sqrt(0.35 * AWidth) / APieceLength;
+    if (!(q >= 1))
+        return 1;
+    const int k = int(std::floor(std::min(q, 15.0)));
+    return 2 * k > 12 ? 15 : 2 * k + 1;
+}
+
+bool IsBend(const TPlanePoint& U, const TPlanePoint& V)
+{
+    const double lu = std::hypot(U.X, U.Y);
+    const double lv = std::hypot(V.X, V.Y);
+    if (lu == 0 || lv == 0)
+        return false;
+    const double dot = U.X * V.X + U.Y * V.Y;
+    const double cross = U.X * V.Y - U.Y * V.X;
+    static const double sinHalfDegree = std::sin(0.5 * kDegToRad);
+    return dot < 0 || std::abs(cross) > sinHalfDegree * lu * lv;
+}
+
+bool IsBendAt(const TLatLon& A, const TLatLon& B, const TLatLon& C)
+{
+    const auto fold = [](double d) { return d - std::nearbyint(d / 360) * 360; };
+    const double c = std::cos(B.Latitude * kDegToRad);
+    const TPlanePoint u{fold(B.Longitude - A.Longitude) * c, B.Latitude - A.Latitude};
+    const TPlanePoint v{fold(C.Longitude - B.Longitude) * c, C.Latitude - B.Latitude};
+    return IsBend(u, v);
+}
+
+bool IsCornerPoint(std::span<const TLatLon> APoints, qsizetype AIndex)
+{
+    const qsizetype n = qsizetype(APoints.size());
+    if (AIndex < 1 || AIndex >= n - 1)
+        return false;
+    const TLatLon& p = APoints[size_t(AIndex)];
+    if (IsSeparator(p) || IsSeparator(APoints[size_t(AIndex - 1)]))
+        return false;
+    qsizetype a = AIndex - 1;
+    while (a >= 1 && !IsSeparator(APoints[size_t(a)]) && SameExactPoint(APoints[size_t(a)], p))
+        --a;
+    qsizetype c = AIndex + 1;
+    while (c < n - 1 && !IsSeparator(APoints[size_t(c)]) && SameExactPoint(APoints[size_t(c)], p))
+        ++c;
+    if (IsSeparator(APoints[size_t(a)]) || IsSeparator(APoints[size_t(c)]))
+        return false;
+    return IsBendAt(APoints[size_t(a)], p, APoints[size_t(c)]);
+}
+
+bool SameExactPoint(const TLatLon& A, const TLatLon& B)
+{
+    return A.Latitude == B.Latitude && A.Longitude == B.Longitude;
+}
+
+bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B)
+{
+    return A.FillColor == B.FillColor && A.OutlineColor == B.OutlineColor && A.FillKind == B.FillKind &&
+           A.OutlineKind == B.OutlineKind && A.OutlineOn == B.OutlineOn && A.FillAlpha == B.FillAlpha &&
+           A.Choice == B.Choice && A.FillColors == B.FillColors && A.JoinWidth == B.JoinWidth;
+}

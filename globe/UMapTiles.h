@@ -1,0 +1,163 @@
+#pragma once
+// The tile grid that lets the map control skip, frame by frame, the parts of
+// a large layer that lie outside the view. The globe is cut into a fixed grid
+// of 5-degree cells; the items of a layer (the symbols of a circle layer, the
+// segments of a line layer) are grouped by cell, each group is wrapped in a
+// spherical cap, and caps are tested against the view with a conservative
+// screen square. Small layers stay in one tile, whose cap still culls the
+// whole layer when it lies behind the globe. The small geometric tests for
+// corners and round joins of wide lines live here too.
+#include "foundation/MapTypes.h"
+#include "globe/CtrlWorldMapUtils.h"
+#include "mapdata/UMapSymbols.h"
+
+#include <QList>
+#include <array>
+#include <span>
+#include <vector>
+
+// 36 rows of 5 degrees of latitude by 72 columns of 5 degrees of longitude.
+inline constexpr int TileGridRows = 36;
+inline constexpr int TileGridColumns = 72;
+inline constexpr int TileCellCount = TileGridRows * TileGridColumns;
+
+// A spherical cap: the unit vector of its centre in the globe's model space
+// and its angular radius in radians (pi: the whole sphere).
+struct TMapCap
+{
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+    double Radius = 0;
+};
+
+// A running sum of unit vectors, from which a cap's centre is made.
+struct TCapSum
+{
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+    int N = 0;
+};
+
+// The tiles of one layer, in parallel arrays with one entry per tile.
+struct TMapTiles
+{
+    // The cell number of each tile, ascending; or the single value -1: one
+    // tile that holds every item whatever its cell.
+    std::vector<int> Tiles;
+    // The item indices of each tile, ascending (symbol indices; for a line
+    // layer the index of the second point of each segment).
+    std::vector<std::vector<int>> Items;
+    std::vector<TMapCap> Caps;
+    // The largest pixel radius (RadiusPx or MinRadiusPx) of the tile's symbols; 0 for lines.
+    std::vector<double> MaxRadiusPx;
+    // The largest RadiusKm of the tile's symbols.
+    std::vector<double> MaxRadiusKm;
+    // Every symbol of the tile is sized in pixels; always true for lines.
+    std::vector<bool> AllScreen;
+    // Which symbol shapes occur in the tile.
+    std::vector<std::array<bool, CircleSymbolCount>> Shapes;
+};
+
+// The view that caps are tested against.
+struct TTileView
+{
+    std::array<double, 16> Matrix{}; // the OpenGL matrix, column order
+    double Width = 0;                // client size in pixels
+    double Height = 0;
+    double Size = 0;  // the larger of the two
+    double Scale = 0; // pixels per earth radius
+    TVec3 Toward;     // unit vector from the globe's centre towards the viewer
+    // Set when the globe's surface is not drawn: the far side shows through
+    // and is not culled.
+    bool SeeThrough = false;
+};
+
+// The cell of a position; a position with a NaN (or infinite) coordinate
+// belongs to cell 0.
+int TileCellOf(double ALat, double ALon);
+
+// The tiles of a symbol array. One tile for all when there are fewer than
+// AMinCount symbols and either fewer than AMinScreenCount or some of them are
+// sized on the ground. The control passes 4096 and 1024.
+TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinScreenCount);
+
+// The tiles of a polyline point array (lines separated by (0, 0) points),
+// one tile for all below AMinCount segments. ALineTiles receives, per line in
+// order of appearance, the ascending tile indices its segments fall in.
+TMapTiles BuildLineTiles(std::span<const TLatLon> APoints, int AMinCount, std::vector<std::vector<int>>& ALineTiles);
+
+// For each of ATileCount tiles, the indices of the lists that name it,
+// ascending and without repeats. Tile numbers outside the range are ignored.
+std::vector<std::vector<int>> InvertTileLists(const std::vector<std::vector<int>>& ALists, int ATileCount);
+
+int TileCount(const TMapTiles& ATiles);
+
+// Makes a tile view; False when the matrix has fewer than 16 numbers, the
+// size is empty, the scale is not above 0 or the matrix's third row is zero.
+bool InitTileView(std::span<const double> AMatrix, double AWidth, double AHeight, double AScale, TTileView& AView);
+// The screen position of a point of model space.
+void TileViewProject(const TTileView& AView, double X, double Y, double Z, double& SX, double& SY);
+// Whether any part of the cap, grown by AExtraRadius radians and AExtraPixels
+// pixels, can be on the screen.
+bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius, double AExtraPixels);
+
+// The angle between two vectors, atan2(|a x b|, a . b).
+double VectorAngle(const TVec3& A, const TVec3& B);
+
+// Lines and outlines this wide (pixels) get round joins at their corners.
+bool IsWideLine(double AWidth);
+// The stride (odd, 1..15) at which the vertices of a wide round outline get a
+// join point, from the length of one piece and the line width in pixels.
+int JoinPointStride(double APieceLength, double AWidth);
+// Two plane vectors, both non-zero, that turn by more than half a degree or reverse.
+bool IsBend(const TPlanePoint& U, const TPlanePoint& V);
+// IsBend of the legs a->b and b->c in degrees, longitudes folded into
+// -180..180 and shortened by the cosine of b's latitude.
+bool IsBendAt(const TLatLon& A, const TLatLon& B, const TLatLon& C);
+// Whether point AIndex of a polyline point array is an interior corner;
+// repeated points are skipped when the neighbours are sought.
+bool IsCornerPoint(std::span<const TLatLon> APoints, qsizetype AIndex);
+bool SameExactPoint(const TLatLon& A, const TLatLon& B);
+
+// ---------------------------------------------------------------------------
+// The control's caches built on the tiles. Arrays taken "by reference" are
+// implicitly shared copies: the cache keeps the layer's array alive and tells
+// a new array from the same one by isSharedWith.
+
+// Everything besides the symbols that shapes a circle layer's tile lists.
+struct TSymbolLook
+{
+    TColor FillColor = 0;
+    TColor OutlineColor = 0;
+    TStyleColorKind FillKind = sckLayer;
+    TStyleColorKind OutlineKind = sckLayer;
+    bool OutlineOn = false;
+    float FillAlpha = 0;
+    int Choice = 0;
+    QList<TColor> FillColors;
+    float JoinWidth = 0;
+};
+bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B);
+
+// One per circle layer for its symbols and one for its overlays.
+struct TSymbolTileCache
+{
+    TMapSymbols Symbols; // the array the cache was built from
+    TMapTiles Tiles;
+    TSymbolLook Look;
+    std::vector<quint32> Lists; // three display-list slots per tile (tile * 3 + mode), 0 until built
+    std::vector<double> ListPx; // per slot, the pixels per radian it was built for; 0: any zoom
+};
+
+// One per line layer.
+struct TLineTileCache
+{
+    QList<TLatLon> Points; // the array the cache was built from
+    TMapTiles Tiles;       // segment i runs from point i-1 to point i
+    std::vector<quint32> Lists; // display list of each tile, 0 until first drawn
+    QList<float> Widths;        // the Widths array the lists were built with
+    std::vector<int> LineOf;    // per point, its line number; built on demand
+    bool Joins = false;
+};

@@ -1,0 +1,432 @@
+#include "globe/UMapTiles.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+TMapSymbol Symbol(double ALat, double ALon, double ARadiusPx = 5, double ARadiusKm = 0)
+{
+    TMapSymbol s;
+    s.Lat = ALat;
+    s.Lon = ALon;
+    s.RadiusPx = ARadiusPx;
+    s.RadiusKm = ARadiusKm;
+    return s;
+}
+
+// Symbols spread over the globe by a fixed seed.
+TMapSymbols Scattered(int ACount, double ARadiusPx = 5)
+{
+    std::mt19937 rng(42);
+    std::uniform_real_distribution<double> lat(-89.9, 89.9), lon(-180, 180);
+    TMapSymbols list;
+    for (int i = 0; i < ACount; ++i)
+        list.append(Symbol(lat(rng), lon(rng), ARadiusPx));
+    return list;
+}
+
+TVec3 Vec(double ALat, double ALon)
+{
+    return LatLonToVec3(MakeLatLon(ALat, ALon));
+}
+
+TVec3 CentreOf(const TMapCap& ACap)
+{
+    return TVec3{ACap.X, ACap.Y, ACap.Z};
+}
+
+// An orthographic view of the globe from straight above (lat, lon), as the
+// control sets it up: the globe's radius is AScale pixels on a client area of
+// AWidth x AHeight.
+TTileView ViewFrom(double ALat, double ALon, double AWidth, double AHeight, double AScale)
+{
+    // Rotation that brings (lat, lon) to +z (towards the viewer) and keeps north up.
+    const double la = ALat * Pi / 180, lo = ALon * Pi / 180;
+    // Rows of the rotation: east, north, up.
+    const TVec3 east{std::cos(lo), 0, -std::sin(lo)};
+    const TVec3 north{-std::sin(la) * std::sin(lo), std::cos(la), -std::sin(la) * std::cos(lo)};
+    const TVec3 up{std::cos(la) * std::sin(lo), std::sin(la), std::cos(la) * std::cos(lo)};
+    const double size = std::max(AWidth, AHeight);
+    const double k = AScale / (size / 2); // model units to normalised device units
+    double m[16] = {};
+    // Column order: m[col * 4 + row]. Row 0 = k * east, row 1 = k * north, row 2 = -k * up.
+    const TVec3 rows[3] = {east, north, up};
+    const double factor[3] = {k, k, -k};
+    for (int r = 0; r < 3; ++r) {
+        m[0 * 4 + r] = factor[r] * rows[r].X;
+        m[1 * 4 + r] = factor[r] * rows[r].Y;
+        m[2 * 4 + r] = factor[r] * rows[r].Z;
+    }
+    m[15] = 1;
+    TTileView view;
+    EXPECT_TRUE(InitTileView(m, AWidth, AHeight, AScale, view));
+    return view;
+}
+
+TMapCap CapAt(double ALat, double ALon, double ARadius)
+{
+    const TVec3 v = Vec(ALat, ALon);
+    return TMapCap{v.X, v.Y, v.Z, ARadius};
+}
+
+} // namespace
+
+TEST(MapTiles, TileCells)
+{
+    struct Case
+    {
+        double Lat, Lon;
+        int Cell;
+    };
+    const Case cases[] = {
+        {90, 180, 35 * 72 + 0},   {-90, -180, 0},        {0, 0, 18 * 72 + 36},    {4.99, 4.99, 18 * 72 + 36},
+        {5, 5, 19 * 72 + 37},     {-0.001, -0.001, 17 * 72 + 35}, {0, 179.999, 18 * 72 + 71}, {0, 540, 18 * 72 + 0},
+        {0, -540, 18 * 72 + 0},   {0, 365, 18 * 72 + 37}, {-95, 0, 36},           {95, 0, 35 * 72 + 36},
+        {NAN, 10, 0},             {10, NAN, 0},          {INFINITY, 0, 0},        {0, -INFINITY, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TileCellOf(c.Lat, c.Lon), c.Cell) << c.Lat << ", " << c.Lon;
+}
+
+TEST(MapTiles, SymbolThresholds)
+{
+    EXPECT_EQ(TileCount(BuildSymbolTiles({}, 4096, 1024)), 0);
+    EXPECT_EQ(BuildSymbolTiles(Scattered(1000), 4096, 1024).Tiles, std::vector<int>({-1}));
+    EXPECT_GT(TileCount(BuildSymbolTiles(Scattered(2000), 4096, 1024)), 1);
+    TMapSymbols mixed = Scattered(2000);
+    mixed[1234].RadiusPx = 0;
+    mixed[1234].RadiusKm = 3;
+    EXPECT_EQ(BuildSymbolTiles(mixed, 4096, 1024).Tiles, std::vector<int>({-1}));
+    TMapSymbols ground = Scattered(5000, 0);
+    EXPECT_GT(TileCount(BuildSymbolTiles(ground, 4096, 1024)), 1);
+}
+
+TEST(MapTiles, SymbolTilesHoldTheirSymbols)
+{
+    TMapSymbols list = Scattered(3000);
+    list[7].RadiusPx = 2;
+    list[7].MinRadiusPx = 9;
+    list[7].Symbol = csyVor;
+    list[8] = list[7];
+    list[8].RadiusPx = 0;
+    list[8].RadiusKm = 12;
+    list[8].MinRadiusPx = 0;
+    list[8].Symbol = csyStar;
+    // Enough symbols to tile even with one on the ground.
+    list.append(Scattered(2000));
+    const TMapTiles tiles = BuildSymbolTiles(list, 4096, 1024);
+    const int n = TileCount(tiles);
+    ASSERT_GT(n, 1);
+    ASSERT_EQ(tiles.Items.size(), size_t(n));
+    ASSERT_EQ(tiles.Caps.size(), size_t(n));
+    ASSERT_EQ(tiles.Shapes.size(), size_t(n));
+    std::vector<int> seen(size_t(list.size()), 0);
+    for (int t = 0; t < n; ++t) {
+        if (t > 0) {
+            EXPECT_LT(tiles.Tiles[size_t(t) - 1], tiles.Tiles[size_t(t)]);
+        }
+        const std::vector<int>& items = tiles.Items[size_t(t)];
+        ASSERT_FALSE(items.empty());
+        EXPECT_TRUE(std::is_sorted(items.begin(), items.end()));
+        const TMapCap& cap = tiles.Caps[size_t(t)];
+        EXPECT_LT(cap.Radius, 0.1); // a 5-degree cell
+        for (int i : items) {
+            ++seen[size_t(i)];
+            EXPECT_EQ(TileCellOf(list[i].Lat, list[i].Lon), tiles.Tiles[size_t(t)]);
+            EXPECT_LE(VectorAngle(CentreOf(cap), Vec(list[i].Lat, list[i].Lon)), cap.Radius);
+        }
+    }
+    for (int count : seen)
+        EXPECT_EQ(count, 1);
+
+    const auto tileOf = [&](int ASymbol) {
+        for (int t = 0; t < n; ++t)
+            for (int i : tiles.Items[size_t(t)])
+                if (i == ASymbol)
+                    return size_t(t);
+        return size_t(0);
+    };
+    const size_t vorTile = tileOf(7);
+    EXPECT_GE(tiles.MaxRadiusPx[vorTile], 9);
+    EXPECT_TRUE(tiles.Shapes[vorTile][csyVor]);
+    const size_t starTile = tileOf(8);
+    EXPECT_EQ(tiles.MaxRadiusKm[starTile], 12);
+    EXPECT_FALSE(tiles.AllScreen[starTile]);
+    EXPECT_TRUE(tiles.Shapes[starTile][csyStar]);
+    EXPECT_TRUE(tiles.AllScreen[tileOf(100)] || tileOf(100) == starTile);
+}
+
+TEST(MapTiles, SymbolCaps)
+{
+    // A single symbol: a cap of 1e-7 around it.
+    const TMapTiles one = BuildSymbolTiles({Symbol(47, 8)}, 4096, 1024);
+    ASSERT_EQ(TileCount(one), 1);
+    EXPECT_NEAR(one.Caps[0].Radius, 1e-7, 1e-12);
+    EXPECT_LT(VectorAngle(CentreOf(one.Caps[0]), Vec(47, 8)), 1e-12);
+
+    // Antipodes cancel out: the whole sphere, visible from anywhere.
+    const TMapTiles both = BuildSymbolTiles({Symbol(0, 0), Symbol(0, 180)}, 4096, 1024);
+    ASSERT_EQ(both.Tiles, std::vector<int>({-1}));
+    EXPECT_EQ(both.Caps[0].Radius, Pi);
+    EXPECT_TRUE(CapVisible(both.Caps[0], ViewFrom(10, 90, 800, 600, 300), 0, 0));
+
+    // A symbol without a position does not spoil the cap of the others.
+    const TMapTiles withNan = BuildSymbolTiles({Symbol(10, 10), Symbol(NAN, 0), Symbol(10, 11)}, 4096, 1024);
+    EXPECT_EQ(withNan.Items[0].size(), 3u);
+    EXPECT_NEAR(withNan.Caps[0].Radius, 0.5 * Pi / 180 * std::cos(10 * Pi / 180), 1e-4);
+}
+
+TEST(MapTiles, LineTiles)
+{
+    std::vector<std::vector<int>> lineTiles;
+    // Points but no segment.
+    const std::vector<TLatLon> singles = {MakeLatLon(1, 1), MakeLatLon(0, 0), MakeLatLon(2, 2), MakeLatLon(0, 0)};
+    EXPECT_EQ(TileCount(BuildLineTiles(singles, 4096, lineTiles)), 0);
+    EXPECT_EQ(lineTiles.size(), 2u);
+    EXPECT_EQ(TileCount(BuildLineTiles({}, 4096, lineTiles)), 0);
+
+    // Three lines: one of a single point, one through three cells and back,
+    // one across the antimeridian.
+    const std::vector<TLatLon> points = {
+        MakeLatLon(50, 50), // line 0: no segment
+        MakeLatLon(0, 0),
+        MakeLatLon(1, 1), MakeLatLon(1, 6), MakeLatLon(1, 11), MakeLatLon(1, 2), MakeLatLon(1, 3), // line 1: ends 3 .. 6
+        MakeLatLon(0, 0),
+        MakeLatLon(-1, 179), MakeLatLon(-1, -179), // line 2: end 9
+    };
+    // Below the limit: one tile.
+    TMapTiles tiles = BuildLineTiles(points, 4096, lineTiles);
+    ASSERT_EQ(tiles.Tiles, std::vector<int>({-1}));
+    EXPECT_EQ(tiles.Items[0], std::vector<int>({3, 4, 5, 6, 9}));
+    EXPECT_TRUE(tiles.AllScreen[0]);
+    EXPECT_EQ(tiles.MaxRadiusPx[0], 0);
+    ASSERT_EQ(lineTiles.size(), 3u);
+    EXPECT_TRUE(lineTiles[0].empty());
+    EXPECT_EQ(lineTiles[1], std::vector<int>({0}));
+    EXPECT_EQ(lineTiles[2], std::vector<int>({0}));
+
+    // Tiled: each segment goes to the cell of its first point; tiles in cell order.
+    tiles = BuildLineTiles(points, 1, lineTiles);
+    const int c0 = TileCellOf(1, 1), c1 = TileCellOf(1, 6), c2 = TileCellOf(1, 11), c3 = TileCellOf(-1, 179);
+    ASSERT_EQ(tiles.Tiles, std::vector<int>({c3, c0, c1, c2}));
+    EXPECT_EQ(tiles.Items[0], std::vector<int>({9}));
+    EXPECT_EQ(tiles.Items[1], std::vector<int>({3, 6}));
+    EXPECT_EQ(tiles.Items[2], std::vector<int>({4}));
+    EXPECT_EQ(tiles.Items[3], std::vector<int>({5}));
+    // Line 1 runs through tiles 1, 2, 3 and back into 1: sorted without repeats.
+    EXPECT_EQ(lineTiles[1], std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(lineTiles[2], std::vector<int>({0}));
+
+    // Caps hold their whole segments, and the antimeridian segment takes the short way.
+    for (int t = 0; t < TileCount(tiles); ++t) {
+        const TMapCap& cap = tiles.Caps[size_t(t)];
+        for (int end : tiles.Items[size_t(t)]) {
+            const TLatLon a = points[size_t(end - 1)], b = points[size_t(end)];
+            double dLon = b.Longitude - a.Longitude;
+            dLon = dLon > 180 ? dLon - 360 : (dLon < -180 ? dLon + 360 : dLon);
+            for (int q = 0; q <= 20; ++q) {
+                const double f = q / 20.0;
+                const TVec3 p = Vec(a.Latitude + (b.Latitude - a.Latitude) * f, a.Longitude + dLon * f);
+                EXPECT_LT(VectorAngle(CentreOf(cap), p), cap.Radius);
+            }
+        }
+        EXPECT_LT(cap.Radius, 10 * Pi / 180);
+    }
+    EXPECT_LT(VectorAngle(CentreOf(tiles.Caps[0]), Vec(-1, 180)), 1e-5);
+}
+
+TEST(MapTiles, InvertTileLists)
+{
+    const std::vector<std::vector<int>> lists = {{0, 2}, {2}, {1, 1, 5}, {-1}, {}, {2, 0}};
+    const auto inverted = InvertTileLists(lists, 3);
+    ASSERT_EQ(inverted.size(), 3u);
+    EXPECT_EQ(inverted[0], std::vector<int>({0, 5}));
+    EXPECT_EQ(inverted[1], std::vector<int>({2}));
+    EXPECT_EQ(inverted[2], std::vector<int>({0, 1, 5}));
+    EXPECT_TRUE(InvertTileLists(lists, -1).empty());
+    EXPECT_EQ(InvertTileLists(lists, 0).size(), 0u);
+}
+
+TEST(MapTiles, InitTileView)
+{
+    double m[16] = {};
+    m[0] = m[5] = 0.75;
+    m[10] = -2;
+    m[15] = 1;
+    TTileView view;
+    view.SeeThrough = true;
+    ASSERT_TRUE(InitTileView(m, 800, 600, 300, view));
+    EXPECT_EQ(view.Size, 800);
+    EXPECT_EQ(view.Toward.Z, 1);
+    EXPECT_FALSE(view.SeeThrough);
+    double sx = 0, sy = 0;
+    TileViewProject(view, 0, 1, 0, sx, sy); // the north pole
+    EXPECT_EQ(sx, 400);
+    EXPECT_EQ(sy, 0);
+
+    TTileView untouched;
+    EXPECT_FALSE(InitTileView(std::span<const double>(m, 15), 800, 600, 300, untouched));
+    EXPECT_FALSE(InitTileView(m, 0, 600, 300, untouched));
+    EXPECT_FALSE(InitTileView(m, 800, -1, 300, untouched));
+    EXPECT_FALSE(InitTileView(m, 800, 600, 0, untouched));
+    EXPECT_FALSE(InitTileView(m, 800, 600, NAN, untouched));
+    m[10] = 0;
+    EXPECT_FALSE(InitTileView(m, 800, 600, 300, untouched));
+    EXPECT_EQ(untouched.Scale, 0);
+}
+
+TEST(MapTiles, CapsBehindTheGlobe)
+{
+    TTileView view = ViewFrom(0, 0, 800, 600, 300);
+    double sx = 0, sy = 0;
+    const TVec3 centre = Vec(0, 0);
+    TileViewProject(view, centre.X, centre.Y, centre.Z, sx, sy);
+    EXPECT_NEAR(sx, 400, 1e-9);
+    EXPECT_NEAR(sy, 300, 1e-9);
+
+    struct Case
+    {
+        const char* Name;
+        double Lat, Lon, Radius, ExtraRadius;
+        bool Visible, VisibleSeeThrough;
+    };
+    const Case cases[] = {
+        {"front", 0, 0, 0.01, 0, true, true},
+        {"behind", 0, 180, 0.01, 0, false, true},
+        {"behind, large", 0, 180, 1.5, 0, false, true},
+        {"behind, grown to the horizon", 0, 180, 1.5, Pi / 2 - 1.5, true, true},
+        {"whole sphere", 0, 180, Pi, 0, true, true},
+        {"beyond the limb, peeking over", 0, 100, 0.2, 0, true, true},
+        {"beyond the limb, hidden", 0, 100, 0.1, 0, false, true},
+        {"grown over the limb", 0, 100, 0.1, 0.1, true, true},
+        {"negative growth counts as none", 0, 100, 0.1, -1, false, true},
+        {"far side of the north pole", 60, 180, 0.05, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TMapCap cap = CapAt(c.Lat, c.Lon, c.Radius);
+        view.SeeThrough = false;
+        EXPECT_EQ(CapVisible(cap, view, c.ExtraRadius, 0), c.Visible);
+        view.SeeThrough = true;
+        EXPECT_EQ(CapVisible(cap, view, c.ExtraRadius, 0), c.VisibleSeeThrough);
+    }
+
+    // The same caps from the other side of the globe.
+    view = ViewFrom(0, 180, 800, 600, 300);
+    EXPECT_TRUE(CapVisible(CapAt(0, 180, 0.01), view, 0, 0));
+    EXPECT_FALSE(CapVisible(CapAt(0, 0, 0.01), view, 0, 0));
+    view = ViewFrom(-45, 30, 800, 600, 300);
+    EXPECT_TRUE(CapVisible(CapAt(-45, 30, 0.001), view, 0, 0));
+    EXPECT_FALSE(CapVisible(CapAt(45, -150, 0.001), view, 0, 0));
+}
+
+TEST(MapTiles, CapsOffTheScreen)
+{
+    // Zoomed in: the globe's radius is 4000 px, the screen shows about 6 degrees across.
+    TTileView view = ViewFrom(0, 0, 800, 600, 4000);
+    EXPECT_TRUE(CapVisible(CapAt(0, 0, 0.001), view, 0, 0));
+    EXPECT_FALSE(CapVisible(CapAt(0, 30, 0.01), view, 0, 0));
+    EXPECT_FALSE(CapVisible(CapAt(20, 0, 0.01), view, 0, 0));
+    // Grown in pixels or in radius, the cap reaches the screen.
+    EXPECT_TRUE(CapVisible(CapAt(0, 30, 0.01), view, 0, 2000));
+    EXPECT_TRUE(CapVisible(CapAt(0, 30, 0.01), view, 0.5, 0));
+    // Just beyond the right edge: the cap's square ends about 11 px right of it.
+    const double justOff = std::asin(400.0 / 4000) + 60.0 / 4000;
+    EXPECT_FALSE(CapVisible(CapAt(0, justOff * 180 / Pi, 0.01), view, 0, 0));
+    EXPECT_TRUE(CapVisible(CapAt(0, justOff * 180 / Pi, 0.01), view, 0, 25));
+}
+
+TEST(MapTiles, VectorAngle)
+{
+    EXPECT_NEAR(VectorAngle(Vec(0, 0), Vec(0, 90)), Pi / 2, 1e-15);
+    EXPECT_NEAR(VectorAngle(Vec(0, 0), Vec(0, 180)), Pi, 1e-15);
+    EXPECT_EQ(VectorAngle(Vec(10, 10), Vec(10, 10)), 0);
+    // Accurate for tiny angles, where an arc cosine is not.
+    EXPECT_NEAR(VectorAngle(TVec3{1, 0, 0}, TVec3{1, 1e-9, 0}), 1e-9, 1e-20);
+    EXPECT_NEAR(VectorAngle(TVec3{2, 0, 0}, TVec3{0, 0, 5}), Pi / 2, 1e-15);
+}
+
+TEST(MapTiles, JoinsAndBends)
+{
+    struct StrideCase
+    {
+        double Piece, Width;
+        int Stride;
+    };
+    const StrideCase strides[] = {{1, 100, 11}, {1, 1000, 15}, {0, 5, 1},  {5, 0, 1},   {10, 3, 1},
+                                  {1, 3, 3},    {1, 103, 13},  {1, 140, 15}, {-1, 5, 1}, {0.5, 3, 5}};
+    for (const StrideCase& c : strides)
+        EXPECT_EQ(JoinPointStride(c.Piece, c.Width), c.Stride) << c.Piece << " " << c.Width;
+
+    EXPECT_TRUE(IsWideLine(3));
+    EXPECT_FALSE(IsWideLine(2.9));
+
+    const auto turned = [](double ADegrees) {
+        return TPlanePoint{std::cos(ADegrees * Pi / 180), std::sin(ADegrees * Pi / 180)};
+    };
+    EXPECT_FALSE(IsBend(TPlanePoint{0, 0}, TPlanePoint{1, 0}));
+    EXPECT_FALSE(IsBend(TPlanePoint{1, 0}, TPlanePoint{0, 0}));
+    EXPECT_FALSE(IsBend(TPlanePoint{1, 0}, TPlanePoint{5, 0}));
+    EXPECT_TRUE(IsBend(TPlanePoint{1, 0}, TPlanePoint{-1, 0}));
+    EXPECT_TRUE(IsBend(TPlanePoint{1, 0}, turned(1)));
+    EXPECT_TRUE(IsBend(TPlanePoint{1, 0}, turned(-1)));
+    EXPECT_FALSE(IsBend(TPlanePoint{1, 0}, turned(0.4)));
+
+    // Across the antimeridian a straight line has no bend.
+    EXPECT_FALSE(IsBendAt(MakeLatLon(10, 179), MakeLatLon(10, 180), MakeLatLon(10, -179)));
+    EXPECT_FALSE(IsBendAt(MakeLatLon(10, 179.5), MakeLatLon(10, -180), MakeLatLon(10, -179.5)));
+    // Longitudes shrink with the latitude: at 60 degrees a step of 2 degrees east and 1 north is 45 degrees.
+    EXPECT_TRUE(IsBendAt(MakeLatLon(60, 0), MakeLatLon(60, 2), MakeLatLon(61, 4)));
+    EXPECT_FALSE(IsBendAt(MakeLatLon(59, 0), MakeLatLon(60, 2), MakeLatLon(61, 4)));
+}
+
+TEST(MapTiles, CornerPoints)
+{
+    const std::vector<TLatLon> straight = {MakeLatLon(1, 1), MakeLatLon(1, 2), MakeLatLon(1, 3)};
+    for (qsizetype i = -1; i <= 3; ++i)
+        EXPECT_FALSE(IsCornerPoint(straight, i)) << i;
+
+    // A turn of 1 degree is a corner; the ends and the points next to separators are not.
+    const double t = std::tan(Pi / 180);
+    const std::vector<TLatLon> line = {MakeLatLon(1, 1), MakeLatLon(1, 2), MakeLatLon(1 + t, 3),
+                                       MakeLatLon(0, 0), MakeLatLon(5, 5), MakeLatLon(6, 5),
+                                       MakeLatLon(6, 6), MakeLatLon(0, 0), MakeLatLon(7, 7)};
+    EXPECT_FALSE(IsCornerPoint(line, 0));
+    EXPECT_TRUE(IsCornerPoint(line, 1));
+    EXPECT_FALSE(IsCornerPoint(line, 2)); // next to a separator
+    EXPECT_FALSE(IsCornerPoint(line, 3)); // a separator
+    EXPECT_FALSE(IsCornerPoint(line, 4)); // after a separator
+    EXPECT_TRUE(IsCornerPoint(line, 5));
+    EXPECT_FALSE(IsCornerPoint(line, 6));
+    EXPECT_FALSE(IsCornerPoint(line, 8)); // the last point
+
+    // Repeated points are skipped when the neighbours are sought.
+    const std::vector<TLatLon> repeated = {MakeLatLon(1, 1), MakeLatLon(1, 2), MakeLatLon(1, 2), MakeLatLon(2, 2),
+                                           MakeLatLon(2, 2)};
+    EXPECT_TRUE(IsCornerPoint(repeated, 1));
+    EXPECT_TRUE(IsCornerPoint(repeated, 2));
+    // From point 3 the next different point lies beyond the end: no corner.
+    EXPECT_FALSE(IsCornerPoint(repeated, 3));
+    const std::vector<TLatLon> allSame = {MakeLatLon(1, 1), MakeLatLon(1, 1), MakeLatLon(1, 1)};
+    EXPECT_FALSE(IsCornerPoint(allSame, 1));
+}
+
+TEST(MapTiles, SymbolLooks)
+{
+    TSymbolLook a;
+    a.FillColors = {1, 2, 3};
+    TSymbolLook b = a;
+    EXPECT_TRUE(SameSymbolLook(a, b));
+    b.FillColors = {1, 2, 4};
+    EXPECT_FALSE(SameSymbolLook(a, b));
+    b = a;
+    b.JoinWidth = 3;
+    EXPECT_FALSE(SameSymbolLook(a, b));
+    b = a;
+    b.Choice = 12;
+    EXPECT_FALSE(SameSymbolLook(a, b));
+}
