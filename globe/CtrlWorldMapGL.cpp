@@ -1,0 +1,713 @@
+#include "globe/CtrlWorldMapGL.h"
+
+#include "components/UDebugWatch.h"
+#include "foundation/UConfigColors.h"
+#include "foundation/UFormat.h"
+
+#include <QDateTime>
+#include <QOpenGLContext>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSurfaceFormat>
+#include <QWindow>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <cmath>
+#include <typeinfo>
+
+namespace {
+
+// Makes the control's context current for a call outside painting and
+// releases it afterwards; inside painting (already current) it does nothing.
+class TGLCurrent
+{
+public:
+    explicit TGLCurrent(QOpenGLWidget& AWidget) : FWidget(AWidget)
+    {
+        QOpenGLContext* ctx = AWidget.context();
+        if (ctx && QOpenGLContext::currentContext() != ctx) {
+            AWidget.makeCurrent();
+            FMade = true;
+        }
+        FReady = ctx && QOpenGLContext::currentContext() == ctx;
+    }
+    ~TGLCurrent()
+    {
+        if (FMade)
+            FWidget.doneCurrent();
+    }
+    bool Ready() const { return FReady; }
+
+private:
+    QOpenGLWidget& FWidget;
+    bool FMade = false;
+    bool FReady = false;
+};
+
+TBaseWorldMapGL::TExceptionHandler& ExceptionHandler()
+{
+    static TBaseWorldMapGL::TExceptionHandler handler;
+    return handler;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+
+TBaseWorldMapGL::TBaseWorldMapGL(QWidget* AParent) : QOpenGLWidget(AParent)
+{
+    // Double-buffered RGBA with a depth buffer, in a context that still has
+    // the fixed-function pipeline (display lists, immediate mode). No alpha
+    // channel: the frame is opaque and copies of it are 24-bit pictures.
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setDepthBufferSize(24);
+    setFormat(format);
+    // A paint that is skipped while updates nest keeps the last frame.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
+    // A tab stop that takes the arrow keys; the mouse is captured by Qt's
+    // implicit grab while a button is down.
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    // No GL call is made here; the context comes with the first resize.
+}
+
+TBaseWorldMapGL::~TBaseWorldMapGL() = default;
+
+// ---------------------------------------------------------------------------
+// Failures that must not cross the event loop
+
+void TBaseWorldMapGL::SetExceptionHandler(TExceptionHandler AHandler)
+{
+    ExceptionHandler() = std::move(AHandler);
+}
+
+void TBaseWorldMapGL::HandleException(const std::exception& E)
+{
+    if (ExceptionHandler()) {
+        ExceptionHandler()(E);
+        return;
+    }
+    if (dynamic_cast<const EAbort*>(&E))
+        return;
+    QString className, message;
+    if (const auto* e = dynamic_cast<const Exception*>(&E)) {
+        className = QString::fromLatin1(e->ClassName());
+        message = e->Message();
+    } else {
+        className = QString::fromLatin1(typeid(E).name());
+        message = QString::fromUtf8(E.what());
+    }
+    qWarning().noquote() << QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ")
+                                + message;
+}
+
+// ---------------------------------------------------------------------------
+// OpenGL context
+
+void TBaseWorldMapGL::initializeGL()
+{
+    // A context goes away when the widget moves to another window; whatever
+    // lived in it must be made again in the next one.
+    if (QOpenGLContext* ctx = context())
+        connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, &TBaseWorldMapGL::ContextLost,
+                Qt::UniqueConnection);
+}
+
+void TBaseWorldMapGL::InitOpenGL()
+{
+    if (OpenGLReady)
+        return;
+    QOpenGLContext* ctx = context();
+    if (!ctx || !ctx->isValid())
+        throw EOpenGLError(Format(u"wglCreateContext failed %d", {0}));
+    if (QOpenGLContext::currentContext() != ctx)
+        throw EOpenGLError(Format(u"wglMakeCurrent failed %d", {0}));
+    // The format must keep the fixed-function pipeline and a depth buffer.
+    const QSurfaceFormat got = ctx->format();
+    if (got.profile() == QSurfaceFormat::CoreProfile || got.renderableType() == QSurfaceFormat::OpenGLES)
+        throw EOpenGLError(Format(u"ChoosePixelFormat failed %d", {int(glGetError())}));
+    if (defaultFramebufferObject() == 0)
+        throw EOpenGLError(Format(u"SetPixelFormat failed %d", {int(glGetError())}));
+
+    MakeMapFonts();
+
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glMatrixMode(GL_PROJECTION);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_POINT_SMOOTH_HINT, GL_FASTEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+
+    InitProjectionMode();
+    CompileGlobe();
+    OpenGLReady = true;
+
+    for (const TPendingVectorLayer& layer : FPendingVectorLayers)
+        CompileVectorLayer(layer.ListID, layer.Nodes.data(), int(layer.Nodes.size()), layer.LineWidth,
+                           layer.ColorEqu, layer.ColorPol);
+    FPendingVectorLayers.clear();
+}
+
+void TBaseWorldMapGL::ContextLost()
+{
+    if (OpenGLReady)
+        qWarning("The map's OpenGL context is going away; its display lists and textures are made again "
+                 "where the control knows them.");
+    OpenGLReady = false;
+    FGLMapGlobeTex = FGLMapGlobeNoTex = 0;
+    FNightList = 0;
+    FTerminatorList = 0;
+    DayTex = NightTex = 0;
+    FDayTexAsked = FNightTexAsked = false;
+    FTileListNext = FirstPoolList;
+    FTileListFree.clear();
+    FFontsPPI = 0;
+}
+
+void TBaseWorldMapGL::FinalizeOpenGL()
+{
+    if (!OpenGLReady)
+        return;
+    {
+        TGLCurrent current(*this);
+        if (current.Ready()) {
+            // Qt keeps the context itself; what the control made in it goes.
+            DeleteGlobe();
+            if (FCoastSetCount > 0)
+                glDeleteLists(CoastSetListBase, FCoastSetCount);
+            if (FTileListNext > FirstPoolList)
+                glDeleteLists(FirstPoolList, GLsizei(FTileListNext - FirstPoolList));
+            if (DayTex)
+                glDeleteTextures(1, &DayTex);
+            if (NightTex)
+                glDeleteTextures(1, &NightTex);
+        }
+    }
+    FCoastSetCount = 0;
+    ContextLost();
+}
+
+void TBaseWorldMapGL::resizeEvent(QResizeEvent* AEvent)
+{
+    FCamera.SetClientSize(width(), height());
+    QOpenGLWidget::resizeEvent(AEvent);
+    try {
+        if (OnResize)
+            OnResize(*this);
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    Repaint();
+}
+
+void TBaseWorldMapGL::resizeGL(int /*AWidth*/, int /*AHeight*/)
+{
+    FCamera.SetClientSize(width(), height());
+    try {
+        InitOpenGL();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+int TBaseWorldMapGL::CurrentPPI() const
+{
+    return logicalDpiY();
+}
+
+// ---------------------------------------------------------------------------
+// Paint cycle
+
+void TBaseWorldMapGL::paintGL()
+{
+    if (FUpdateCount > 0 && !FForceFrame)
+        return;
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        DrawScene();
+        const qint64 elapsed = timer.elapsed();
+        FTick = quint32(elapsed);
+        if (elapsed != 0)
+            FPerSec = int(std::nearbyint(1000.0 / double(elapsed)));
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
+void TBaseWorldMapGL::DrawScene()
+{
+    if (!OpenGLReady)
+        return;
+    if (CurrentPPI() != FFontsPPI)
+        MakeMapFonts();
+
+    // The frame is opaque: the clear colour's alpha is 1, so that the
+    // composed window shows no holes where nothing is drawn.
+    const TColorRGBA clear = ColorToRGBA(FColor);
+    glClearColor(clear.R, clear.G, clear.B, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!parentWidget())
+        return;
+
+    glMatrixMode(GL_PROJECTION);
+    InitProjectionMode();
+    glShadeModel(GL_SMOOTH);
+    if (FOptions.Contains(moSmooth)) {
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_POINT_SMOOTH);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    } else {
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_POINT_SMOOTH);
+    }
+
+    if (OnBeforeDrawMap)
+        OnBeforeDrawMap(*this);
+    DoDrawScene();
+    if (OnDrawMap)
+        OnDrawMap(*this);
+    if (OnAfterDrawMap)
+        OnAfterDrawMap(*this);
+
+    if (FMapMode == MapModeMeasureActive || FMapMode == MapModeMeasureEnd) {
+        switch (FMeasureMode) {
+        case MeasureModeLine:
+            DrawMeasureLine();
+            break;
+        case MeasureModeCircle:
+            DrawMeasureCircle();
+            break;
+        case MeasureModeMultiline:
+            DrawMeasureLines();
+            break;
+        case MeasureModeNone:
+            break;
+        }
+    }
+    DrawMeasureResult();
+    DrawMapCenterCrosshairs();
+    DrawFleetUnits();
+    DrawBookmarks();
+    DrawEditOverlay();
+    DrawNorthArrow();
+    DrawFrameCredits();
+
+    CheckGLError(QStringLiteral("after DrawScene"));
+    // Qt swaps (composes) the frame after paintGL returns.
+    CheckGLError(QStringLiteral("End of DrawScene"));
+}
+
+void TBaseWorldMapGL::DoDrawScene()
+{
+    FFrameCredits.clear();
+    if (SurfaceShown()) {
+        DrawSurface();
+        DrawRasterTiles();
+        DrawUserFills();
+        if (FNightShading && PartDrawn(mpNightShade))
+            DrawNightShade();
+        if (FNightTerminator && PartDrawn(mpTerminator))
+            DrawTerminator();
+    } else
+        DrawUserFills();
+
+    ClearLabelPlacer();
+    PrepareCircleLayers();
+    DrawCircleLayers(false);
+    AddCircleLayerCredits();
+
+    if (FOptions.Contains(moShowCoastlines) && PartDrawn(mpMapGroup))
+        DrawCoastSets();
+
+    DrawLineLayers();
+    DrawCircleLayers(true);
+    DrawAreaLayers();
+    DrawLabelLayers();
+    if (FOptions.Contains(moShowGrid) && GridLinesPresent()) {
+        glDepthFunc(GL_ALWAYS);
+        DrawGridLines();
+        glDepthFunc(GL_LEQUAL);
+    }
+}
+
+void TBaseWorldMapGL::DrawSurface()
+{
+    GLColorRGBA(FGlobeColorBackground);
+    glEnable(GL_TEXTURE_2D);
+    switch (FMapTexture) {
+    case mtcFlat:
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glCallList(FGLMapGlobeTex);
+        break;
+    case mtcGradient:
+    case mtcNone:
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glCallList(FGLMapGlobeNoTex);
+        break;
+    case mtcNight:
+    case mtcDay:
+        // Without a texture the sphere shows untextured in the background colour.
+        glBindTexture(GL_TEXTURE_2D, SurfaceTexture(FMapTexture));
+        glCallList(FGLMapGlobeTex);
+        break;
+    }
+    glDisable(GL_TEXTURE_2D);
+}
+
+quint32 TBaseWorldMapGL::SurfaceTexture(TMapTextureCat AChoice)
+{
+    quint32& name = (AChoice == mtcNight) ? NightTex : DayTex;
+    bool& asked = (AChoice == mtcNight) ? FNightTexAsked : FDayTexAsked;
+    if (name == 0 && !asked) {
+        asked = true;
+        if (OnNeedTexture)
+            OnNeedTexture(*this, AChoice, name);
+    }
+    return name;
+}
+
+void TBaseWorldMapGL::DrawCoastSets()
+{
+    if (PartDrawn(mpCoastlines)) {
+        const int zoom = Zoom();
+        for (int i = 0; i < FCoastSetCount; ++i) {
+            if (i == FHiddenCoastSet || zoom < FCoastSetFromZoom[size_t(i)] || zoom > FCoastSetToZoom[size_t(i)])
+                continue;
+            glCallList(CoastSetListBase + quint32(i));
+            AddFrameCredit(FCoastSetCredit[size_t(i)]);
+        }
+    }
+    if (OnDrawCoastEdit)
+        OnDrawCoastEdit(*this);
+    if (PartDrawn(mpCountries) && !FHiddenCountries)
+        glCallList(CountryBordersList);
+}
+
+void TBaseWorldMapGL::AddFrameCredit(const QString& ACredit)
+{
+    if (!ACredit.isEmpty() && !FFrameCredits.contains(ACredit))
+        FFrameCredits.append(ACredit);
+}
+
+void TBaseWorldMapGL::CheckGLError(const QString& APlace)
+{
+    const GLenum code = glGetError();
+    if (code == GL_NO_ERROR)
+        return;
+    const char* text = reinterpret_cast<const char*>(gluErrorString(code));
+    throw EOpenGLError(Format(u"Error #%d (0x%.1x) in %s: \r%s",
+                              {unsigned(code), unsigned(code), APlace, QString::fromLatin1(text ? text : "")}));
+}
+
+void TBaseWorldMapGL::GLColorRGBA(TColor AColor)
+{
+    glColor4ub(GLubyte(AColor & 0xFF), GLubyte((AColor >> 8) & 0xFF), GLubyte((AColor >> 16) & 0xFF),
+               GLubyte(ColorAlpha(AColor)));
+}
+
+bool TBaseWorldMapGL::PartDrawn(TMapPart APart)
+{
+    if (OnPartDrawn)
+        return OnPartDrawn(*this, APart);
+    return DefaultPartDrawn(APart);
+}
+
+bool TBaseWorldMapGL::DefaultPartDrawn(TMapPart APart) const
+{
+    switch (APart) {
+    case mpCountries:
+        return FOptions.Contains(moShowCountries) && ZoomFactor() >= FMinCountryZoomFact;
+    case mpFleetNames:
+        return ZoomFactor() >= 2;
+    case mpOSMTiles:
+        return Zoom() > 11;
+    default:
+        return true;
+    }
+}
+
+bool TBaseWorldMapGL::SurfaceShown()
+{
+    return FOptions.Contains(moShowSurface) && PartDrawn(mpSurface);
+}
+
+// ---------------------------------------------------------------------------
+// Projection modes
+
+void TBaseWorldMapGL::InitProjectionMode()
+{
+    const TGLViewport v = FCamera.ProjectionViewport(devicePixelRatioF());
+    glViewport(v.X, v.Y, v.Width, v.Height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(FCamera.ProjectionMatrix(SurfaceShown()).data());
+}
+
+void TBaseWorldMapGL::InitAbsoluteMode()
+{
+    const TGLViewport v = FCamera.ProjectionViewport(devicePixelRatioF());
+    glViewport(v.X, v.Y, v.Width, v.Height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(TMapCamera::AbsoluteMatrix().data());
+}
+
+void TBaseWorldMapGL::InitClientMode(int AOriginX, int AOriginY)
+{
+    const TGLViewport v = FCamera.ClientViewport(devicePixelRatioF());
+    glViewport(v.X, v.Y, v.Width, v.Height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(FCamera.ClientMatrix(AOriginX, AOriginY).data());
+}
+
+// ---------------------------------------------------------------------------
+// Globe lists and surface textures
+
+void TBaseWorldMapGL::CompileGlobe()
+{
+    GLColorRGBA(FGlobeColorBackground);
+    FGLMapGlobeTex = CompileTexturedSphere(0, 0, 0, 1.0f, 180, FGlobeColorBackground);
+    FGLMapGlobeNoTex = CompileGradientSphere(180, FGlobeColorEqu, FGlobeColorPol);
+}
+
+void TBaseWorldMapGL::DeleteGlobe()
+{
+    DeleteGridLists();
+    if (FGLMapGlobeNoTex)
+        glDeleteLists(FGLMapGlobeNoTex, 1);
+    if (FGLMapGlobeTex)
+        glDeleteLists(FGLMapGlobeTex, 1);
+    FGLMapGlobeNoTex = FGLMapGlobeTex = 0;
+    if (FNightList)
+        glDeleteLists(FNightList, 1);
+    FNightList = 0;
+    DeleteUserFillLists();
+    if (FTerminatorList)
+        glDeleteLists(FTerminatorList, 1);
+    FTerminatorList = 0;
+}
+
+void TBaseWorldMapGL::Initialize()
+{
+    BeginUpdate();
+    {
+        TGLCurrent current(*this);
+        if (current.Ready() && OpenGLReady) {
+            DeleteGlobe();
+            CompileGlobe();
+        }
+    }
+    EndUpdate();
+}
+
+void TBaseWorldMapGL::ResetSurfaceTextures()
+{
+    if (!OpenGLReady)
+        return;
+    {
+        TGLCurrent current(*this);
+        if (current.Ready()) {
+            if (DayTex)
+                glDeleteTextures(1, &DayTex);
+            if (NightTex)
+                glDeleteTextures(1, &NightTex);
+        }
+    }
+    DayTex = NightTex = 0;
+    FDayTexAsked = FNightTexAsked = false;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Vector lists and coast sets
+
+void TBaseWorldMapGL::CompileVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
+                                         TColor AColorEqu, TColor AColorPol)
+{
+    const TColorRGBA equ = ColorToRGBA(AColorEqu);
+    const TColorRGBA pol = ColorToRGBA(AColorPol);
+    glNewList(AListID, GL_COMPILE);
+    glLineWidth(GLfloat(ALineWidth));
+    glBegin(GL_LINES);
+    TLatLon prev{0, 0};
+    for (int i = 0; i < ANodeCount; ++i) {
+        const TLatLon& node = ANodes[i];
+        if (!IsZeroLatLon(node) && !IsZeroLatLon(prev)) {
+            const float f = float(std::fabs(node.Latitude) / 90.0);
+            glColor4f(equ.R + f * (pol.R - equ.R), equ.G + f * (pol.G - equ.G), equ.B + f * (pol.B - equ.B), 1.0f);
+            DrawSphereSegment(prev.Latitude, prev.Longitude, node.Latitude, node.Longitude);
+        }
+        prev = node;
+    }
+    glEnd();
+    glEndList();
+}
+
+void TBaseWorldMapGL::AddVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
+                                     TColor AColorEqu, TColor AColorPol)
+{
+    {
+        TGLCurrent current(*this);
+        if (OpenGLReady && current.Ready())
+            CompileVectorLayer(AListID, ANodes, ANodeCount, ALineWidth, AColorEqu, AColorPol);
+        else {
+            // Kept until the context exists (the first resize).
+            std::erase_if(FPendingVectorLayers, [&](const TPendingVectorLayer& l) { return l.ListID == AListID; });
+            FPendingVectorLayers.push_back(TPendingVectorLayer{
+                AListID, std::vector<TLatLon>(ANodes, ANodes + std::max(ANodeCount, 0)), ALineWidth, AColorEqu,
+                AColorPol});
+        }
+    }
+    Repaint();
+}
+
+void TBaseWorldMapGL::DeleteVectorLayer(quint32 AListID)
+{
+    std::erase_if(FPendingVectorLayers, [&](const TPendingVectorLayer& l) { return l.ListID == AListID; });
+    TGLCurrent current(*this);
+    if (OpenGLReady && current.Ready())
+        glDeleteLists(AListID, 1);
+}
+
+bool TBaseWorldMapGL::AddCoastSet(const TLatLon* ANodes, int ANodeCount, int ALineWidth, int AFromZoom,
+                                  int AToZoom, TColor AColorEqu, TColor AColorPol, const QString& ACredit)
+{
+    if (FCoastSetCount >= MaxCoastSets)
+        return false;
+    const size_t i = size_t(FCoastSetCount);
+    AddVectorLayer(CoastSetListBase + quint32(i), ANodes, ANodeCount, ALineWidth, AColorEqu, AColorPol);
+    FCoastSetFromZoom[i] = AFromZoom;
+    FCoastSetToZoom[i] = AToZoom;
+    FCoastSetCredit[i] = ACredit;
+    ++FCoastSetCount;
+    Repaint();
+    return true;
+}
+
+void TBaseWorldMapGL::ClearCoastSets()
+{
+    std::erase_if(FPendingVectorLayers, [](const TPendingVectorLayer& l) {
+        return l.ListID >= CoastSetListBase && l.ListID < CoastSetListBase + MaxCoastSets;
+    });
+    {
+        TGLCurrent current(*this);
+        if (OpenGLReady && current.Ready() && FCoastSetCount > 0)
+            glDeleteLists(CoastSetListBase, FCoastSetCount);
+    }
+    FCoastSetCount = 0;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetHiddenCoastSet(int AValue)
+{
+    if (AValue == FHiddenCoastSet)
+        return;
+    FHiddenCoastSet = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetHiddenCountries(bool AValue)
+{
+    if (AValue == FHiddenCountries)
+        return;
+    FHiddenCountries = AValue;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Updates and frame copies
+
+void TBaseWorldMapGL::ToggleOptions(TMapCtrlOptions /*AArgOptions*/) {}
+
+void TBaseWorldMapGL::CopyToClipboard() {}
+
+void TBaseWorldMapGL::BeginUpdate()
+{
+    ++FUpdateCount;
+}
+
+void TBaseWorldMapGL::EndUpdate()
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+    Repaint();
+}
+
+void TBaseWorldMapGL::CopyFrameToBitmap(QImage& ABitmap)
+{
+    if (!OpenGLReady)
+        return;
+    FForceFrame = true;
+    const QImage frame = grabFramebuffer();
+    FForceFrame = false;
+    if (!frame.isNull())
+        ABitmap = frame.convertToFormat(QImage::Format_RGB888);
+}
+
+// ---------------------------------------------------------------------------
+// Look and options
+
+void TBaseWorldMapGL::SetColor(TColor AValue)
+{
+    FColor = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetOptions(TMapCtrlOptions AValue)
+{
+    FOptions = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetMapTexture(TMapTextureCat AValue)
+{
+    FMapTexture = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetCrosssHairSizePixels(int AValue)
+{
+    FCrosssHairSizePixels = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetCrossHairLineWidth(int AValue)
+{
+    FCrossHairLineWidth = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetCrossHairColor(TColor AValue)
+{
+    FCrossHairColor = AValue;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Debug watch
+
+void TBaseWorldMapGL::UpdateDebugWatch()
+{
+    const TLatLon& c = FCamera.StoredCenter();
+    const TLatLon& t = FCamera.MapTilt();
+    TDebugWatch::SetValueFmt(QStringLiteral("Center.Lat,Center.Lon"), u"%n,%n", {c.Latitude, c.Longitude});
+    TDebugWatch::SetValueFmt(QStringLiteral("Tilt.Lat, Tilt.Lon"), u"%n,%n", {t.Latitude, t.Longitude});
+    TDebugWatch::UpdateGUI();
+}
+
+void TBaseWorldMapGL::UpdateDebugWatchDblDbl(const QString& ALbl, double AD1, double AD2)
+{
+    TDebugWatch::SetValueFmt(ALbl, u"%n,%n", {AD1, AD2});
+    TDebugWatch::UpdateGUI();
+}

@@ -1,0 +1,488 @@
+#pragma once
+// The map control: an OpenGL window that draws the earth as a shaded globe
+// and everything the rest of the program lays on it.
+//
+// TBaseWorldMapGL owns the rendering context, the camera (centre, zoom, tilt,
+// free rotation; see UMapCamera), the fixed drawing order of the map's parts
+// and the drawing state. Its owner hands it the data to draw as flat arrays
+// and display lists; the control never loads map data itself. TWorldMapGL is
+// the class the program creates.
+//
+// The control is a QOpenGLWidget with a compatibility-profile context
+// (display lists, immediate mode, GLU). That context is current only while
+// the widget initialises, resizes and paints, so every public method that
+// compiles or deletes lists or textures outside painting makes it current
+// itself. The buffer swap is Qt's; a frame copy is grabFramebuffer().
+//
+// Display-list numbers shared with the owner: 52, 53 and 54 (simple
+// coastlines, coastlines, country borders, compiled by the owner with
+// AddVectorLayer), 10000 + i for coast set i, the glyph lists of the fonts
+// (64700 upward) and, from 2000000 upward, the control's own pool.
+//
+// Qt scales widget geometry for high DPI: client sizes and positions here are
+// logical pixels; only the GL viewport works in device pixels.
+#include "foundation/MapTypes.h"
+#include "foundation/UColor.h"
+#include "foundation/UExceptions.h"
+#include "globe/CtrlWorldMapUtils.h"
+#include "globe/UMapCamera.h"
+#include "globe/UMapTilt.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+// A failure of the OpenGL context or of a frame.
+HALVEX_DECLARE_EXCEPTION(EOpenGLError, Exception);
+
+enum TMapPart {
+    mpCountries,
+    mpTerminator,
+    mpFleetUnits,
+    mpFleetNames,
+    mpOSMTiles,
+    mpCoastlines,
+    mpCenter,
+    mpBookmarks,
+    mpNightShade,
+    mpSurface,
+    mpMapGroup
+};
+
+enum TMapCtrlOption { moSmooth, moShowCenter, moShowCountries, moShowCoastlines, moShowSurface, moShowGrid };
+
+// A set of TMapCtrlOption.
+class TMapCtrlOptions
+{
+public:
+    constexpr TMapCtrlOptions() = default;
+    constexpr TMapCtrlOptions(std::initializer_list<TMapCtrlOption> AOptions)
+    {
+        for (TMapCtrlOption o : AOptions)
+            FBits |= Bit(o);
+    }
+    constexpr bool Contains(TMapCtrlOption AOption) const { return (FBits & Bit(AOption)) != 0; }
+    constexpr void Include(TMapCtrlOption AOption) { FBits |= Bit(AOption); }
+    constexpr void Exclude(TMapCtrlOption AOption) { FBits &= ~Bit(AOption); }
+    constexpr bool operator==(const TMapCtrlOptions&) const = default;
+
+private:
+    static constexpr quint32 Bit(TMapCtrlOption AOption) { return quint32(1) << int(AOption); }
+    quint32 FBits = 0;
+};
+
+enum TMapTextureCat { mtcNone, mtcFlat, mtcGradient, mtcNight, mtcDay };
+enum TMapMode { MapModeNormal, MapModeMeasureNone, MapModeMeasureActive, MapModeMeasureEnd };
+enum TMeasureMode { MeasureModeNone, MeasureModeLine, MeasureModeCircle, MeasureModeMultiline };
+enum TMapEditMouse { emHover, emDown, emDrag, emUp, emClick, emDblClick };
+
+class TBaseWorldMapGL;
+
+// Events; the control passes itself as the sender.
+using TMapNotifyEvent = std::function<void(TBaseWorldMapGL& Sender)>;
+using TMapCenterEvent = std::function<void(TBaseWorldMapGL& Sender, const TLatLon& NewCenter)>;
+using TMapMouseMoveEvent = std::function<void(TBaseWorldMapGL& Sender, double Lat, double Lon)>;
+using TMapZoomChangeEvent = std::function<void(TBaseWorldMapGL& Sender, int NewZoom)>;
+using TMapPartDrawnEvent = std::function<bool(TBaseWorldMapGL& Sender, TMapPart APart)>;
+using TMapNeedTextureEvent =
+    std::function<void(TBaseWorldMapGL& Sender, TMapTextureCat AChoice, quint32& ATexture)>;
+using TMapEditMouseEvent = std::function<void(TBaseWorldMapGL& Sender, TMapEditMouse AKind,
+                                              Qt::KeyboardModifiers Shift, int X, int Y, bool& AHandled)>;
+using TBookmarkMovedEvent = std::function<void(TBaseWorldMapGL& Sender, int AIndex, double ALat, double ALon)>;
+// Whether layer or set AIndex is drawn now.
+using TLineLayerDrawnFunc = std::function<bool(int AIndex)>;
+using TLabelLayerDrawnFunc = std::function<bool(int AIndex)>;
+using TGridLinesDrawnFunc = std::function<bool(int AIndex)>;
+
+class TBaseWorldMapGL : public QOpenGLWidget
+{
+    Q_OBJECT
+
+public:
+    // Coast sets beyond this many are refused.
+    static constexpr int MaxCoastSets = 64;
+    static constexpr quint32 CoastSetListBase = 10000;
+    static constexpr quint32 CountryBordersList = 54;
+    static constexpr quint32 FirstPoolList = 2000000;
+
+    explicit TBaseWorldMapGL(QWidget* AParent = nullptr);
+    ~TBaseWorldMapGL() override;
+
+    // --- Camera (the camera's own rules are in UMapCamera) ---------------
+    TLatLon MapCenter() const { return FCamera.MapCenter(); }
+    TLatLon GetMapCenter() const { return FCamera.MapCenter(); }
+    virtual void SetMapCenter(const TLatLon& AValue);
+    TLatLon MapTilt() const { return FCamera.MapTilt(); }
+    virtual void SetMapTilt(const TLatLon& AValue);
+    virtual void ScrollLeft(double ADegrees);
+    virtual void ScrollRight(double ADegrees);
+    virtual void ScrollUp(double ADegrees);
+    virtual void ScrollDown(double ADegrees);
+    virtual void TiltLeft(double ADegrees);
+    virtual void TiltRight(double ADegrees);
+    virtual void TiltUp(double ADegrees);
+    virtual void TiltDown(double ADegrees);
+    virtual void SetCenter(const TLatLon& ANewCenter);
+    // Centres on the present latitude and the home longitude, or on the home
+    // latitude and the present longitude.
+    virtual void SetCenterMeridian();
+    virtual void SetCenterParallel();
+    virtual void SetCenterAt(double ALat, double ALon);
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    // Centre (0, 0), no tilt, zoom 0; fires no event.
+    virtual void Reset();
+    bool Tilted() const { return FCamera.Tilted(); }
+    QString TiltText() const { return FCamera.TiltText(); }
+
+    int Zoom() const { return FCamera.Zoom(); }
+    void SetZoom(int AValue);
+    double ZoomFactor() const { return FCamera.ZoomFactor(); }
+    double ZoomIncrement() const { return FCamera.ZoomIncrement(); }
+    void SetZoomIncrement(double AValue);
+
+    bool FreeRotation() const { return FCamera.FreeRotation(); }
+    void SetFreeRotation(bool AValue);
+    bool NorthDown() const { return FCamera.NorthDown(); }
+    void SetNorthDown(bool AValue);
+    void TurnGlobe(double ADegrees);
+    void ReleaseSun();
+    void OrbitStep(double AOrbitDegrees, double AEarthDegrees);
+    void SetOrbitStart(double ALon, double AInclination);
+    double NorthOnScreen(bool& AAtPole) const { return FCamera.NorthOnScreen(AAtPole); }
+    QString NorthText() const { return FCamera.NorthText(); }
+
+    bool ClientToLatLon(double AClientX, double AClientY, double& ADetLat, double& ADetLon) const
+    {
+        return FCamera.ClientToLatLon(AClientX, AClientY, ADetLat, ADetLon);
+    }
+    bool LatLonToClient(double ALat, double ALon, double& AX, double& AY) const
+    {
+        return FCamera.LatLonToClient(ALat, ALon, AX, AY);
+    }
+    double PixelsPerRadian() const { return FCamera.PixelsPerRadian(); }
+    // The screen's pixels per inch (of logical pixels): the monitor's
+    // physical resolution when it is plausible (20..500), with AMeasured
+    // true; else the control's logical resolution. An injected value (tests,
+    // or a user's calibration) wins when above 0.
+    double ScreenPixelsPerInch(bool& AMeasured) const;
+    void SetScreenPixelsPerInchOverride(double APpi) { FScreenPPIOverride = APpi; }
+    // The N of the 1:N scale at the centre; 0 without a window.
+    double MapScale(bool& AMeasured) const;
+    QPoint ClientCenter() const { return FCamera.ClientCenter(); }
+    const TMapCamera& Camera() const { return FCamera; }
+
+    // Projection modes of the current frame (the GL context must be current).
+    void InitProjectionMode();
+    void InitAbsoluteMode();
+    void InitClientMode(int AOriginX, int AOriginY);
+
+    // --- Look and options ------------------------------------------------
+    TColor Color() const { return FColor; }
+    void SetColor(TColor AValue);
+    TMapCtrlOptions Options() const { return FOptions; }
+    void SetOptions(TMapCtrlOptions AValue);
+    TMapTextureCat MapTexture() const { return FMapTexture; }
+    void SetMapTexture(TMapTextureCat AValue);
+    TLatLon DefaultMapCenter() const { return FDefaultMapCenter; }
+    void SetDefaultMapCenter(const TLatLon& AValue) { FDefaultMapCenter = AValue; }
+    // Take effect at the next CompileGlobe (Initialize).
+    TColor GlobeColorBackground() const { return FGlobeColorBackground; }
+    void SetGlobeColorBackground(TColor AValue) { FGlobeColorBackground = AValue; }
+    TColor GlobeColorEqu() const { return FGlobeColorEqu; }
+    void SetGlobeColorEqu(TColor AValue) { FGlobeColorEqu = AValue; }
+    TColor GlobeColorPol() const { return FGlobeColorPol; }
+    void SetGlobeColorPol(TColor AValue) { FGlobeColorPol = AValue; }
+    int CrosssHairSizePixels() const { return FCrosssHairSizePixels; }
+    void SetCrosssHairSizePixels(int AValue);
+    int CrossHairLineWidth() const { return FCrossHairLineWidth; }
+    void SetCrossHairLineWidth(int AValue);
+    TColor CrossHairColor() const { return FCrossHairColor; }
+    void SetCrossHairColor(TColor AValue);
+    TMapMode MapMode() const { return FMapMode; }
+    TMeasureMode MeasureMode() const { return FMeasureMode; }
+
+    // Duration of the last frame in milliseconds and frames per second.
+    quint32 Tick() const { return FTick; }
+    int FPS() const { return FPerSec; }
+    bool IsOpenGLReady() const { return OpenGLReady; }
+
+    // --- Updates, lists and frames ---------------------------------------
+    // Hooks for the owner; nothing happens in this class.
+    virtual void ToggleOptions(TMapCtrlOptions AArgOptions);
+    virtual void CopyToClipboard();
+    // Painting waits while updates nest; EndUpdate always asks for a repaint.
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // Compiles a polyline layer into display list AListID. A node of exactly
+    // (0, 0) separates two polylines; segments are coloured from the equator
+    // colour to the pole colour by latitude.
+    virtual void AddVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
+                                TColor AColorEqu, TColor AColorPol);
+    virtual void DeleteVectorLayer(quint32 AListID);
+    // Adds coast set i (list 10000 + i), drawn at zoom levels AFromZoom..AToZoom
+    // inclusive with its credit. False, and nothing changed, past 64 sets.
+    virtual bool AddCoastSet(const TLatLon* ANodes, int ANodeCount, int ALineWidth, int AFromZoom, int AToZoom,
+                             TColor AColorEqu, TColor AColorPol, const QString& ACredit);
+    virtual void ClearCoastSets();
+    int CoastSetCount() const { return FCoastSetCount; }
+    int HiddenCoastSet() const { return FHiddenCoastSet; }
+    void SetHiddenCoastSet(int AValue);
+    bool HiddenCountries() const { return FHiddenCountries; }
+    void SetHiddenCountries(bool AValue);
+
+    // Draws the scene and copies it: a 24-bit picture of the client size.
+    // Leaves ABitmap untouched while there is no context.
+    void CopyFrameToBitmap(QImage& ABitmap);
+    // Rebuilds the globe's lists (the globe colours take effect).
+    void Initialize();
+    // Deletes the surface textures and asks the owner for them again.
+    void ResetSurfaceTextures();
+    void FinalizeOpenGL();
+
+    // Which parts are drawn: the owner's answer when it gives one, else the
+    // defaults (countries from zoom factor 1, fleet names from 2, raster
+    // tiles above level 11).
+    bool PartDrawn(TMapPart APart);
+    bool DefaultPartDrawn(TMapPart APart) const;
+    bool SurfaceShown();
+
+    void UpdateDebugWatch();
+    void UpdateDebugWatchDblDbl(const QString& ALbl, double AD1, double AD2);
+
+    // The credit lines collected while drawing the current frame.
+    const QStringList& FrameCredits() const { return FFrameCredits; }
+    void AddFrameCredit(const QString& ACredit);
+
+    // The north arrow's place in client pixels, and whether it is shown.
+    bool NorthArrowCircle(int& ACx, int& ACy, int& AR);
+
+    // The sun: a key that changes with every minute of NightTime or quarter
+    // degree of a fixed sun (taking it sets a NightTime of 0 to now), and the
+    // sub-solar point (the fixed sun when there is one).
+    qint64 SunKey();
+    void SunPosition(double& ALat, double& ALon) const;
+    double NightTime() const { return FNightTime; }
+    bool SunFixed() const { return FSunFixed; }
+
+    // --- Events ----------------------------------------------------------
+    TMapCenterEvent OnCenterChange;
+    TMapMouseMoveEvent OnMapMouseMove;
+    TMapZoomChangeEvent OnZoomChange;
+    TMapPartDrawnEvent OnPartDrawn;
+    TMapNeedTextureEvent OnNeedTexture;
+    TMapNotifyEvent OnBeforeDrawMap;
+    TMapNotifyEvent OnDrawMap;
+    TMapNotifyEvent OnAfterDrawMap;
+    TMapNotifyEvent OnMeasureChanged;
+    TMapNotifyEvent OnNorthArrowClick;
+    TMapNotifyEvent OnDrawCoastEdit;
+    TMapNotifyEvent OnDrawEditOverlay;
+    TMapNotifyEvent OnResize;
+    TMapEditMouseEvent OnEditMouse;
+    TBookmarkMovedEvent OnBookmarkMoved;
+    TLineLayerDrawnFunc LineLayerDrawn;
+    TLabelLayerDrawnFunc LabelLayerDrawn;
+    TGridLinesDrawnFunc GridLinesDrawn;
+
+    // Surface textures (GL names) that the owner supplied on request.
+    quint32 DayTex = 0;
+    quint32 NightTex = 0;
+
+    // Where a failure inside painting, resizing or input goes: it must not
+    // cross the event loop. The default writes the unhandled-exception line
+    // of the log.
+    using TExceptionHandler = std::function<void(const std::exception& E)>;
+    static void SetExceptionHandler(TExceptionHandler AHandler);
+    static void HandleException(const std::exception& E);
+
+protected:
+    // Fires OnCenterChange with the present MapCenter.
+    virtual void CenterChanged();
+
+    // QOpenGLWidget
+    void initializeGL() override;
+    void resizeGL(int AWidth, int AHeight) override;
+    void paintGL() override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+    // Context set-up (first resize with a context) and the frame.
+    void InitOpenGL();
+    void DrawScene();
+    void DoDrawScene();
+    // Raises EOpenGLError when GL reports an error.
+    void CheckGLError(const QString& APlace);
+    // The current GL colour from a colour with alpha.
+    void GLColorRGBA(TColor AColor);
+    void CompileGlobe();
+    void DeleteGlobe();
+    // The control's resolution for fonts and pixel sizes.
+    int CurrentPPI() const;
+
+    // Parts of the frame, in drawing order (DoDrawScene, DrawScene).
+    void DrawSurface();
+    quint32 SurfaceTexture(TMapTextureCat AChoice);
+    void DrawRasterTiles();
+    void DrawUserFills();
+    void DrawNightShade();
+    void DrawTerminator();
+    void ClearLabelPlacer();
+    void PrepareCircleLayers();
+    void DrawCircleLayers(bool AOverLines);
+    void AddCircleLayerCredits();
+    void DrawCoastSets();
+    void DrawLineLayers();
+    void DrawAreaLayers();
+    void DrawLabelLayers();
+    bool GridLinesPresent() const;
+    void DrawGridLines();
+    void DrawMeasureLine();
+    void DrawMeasureCircle();
+    void DrawMeasureLines();
+    void DrawMeasureResult();
+    void DrawMapCenterCrosshairs();
+    void DrawFleetUnits();
+    void DrawBookmarks();
+    void DrawEditOverlay();
+    void DrawNorthArrow();
+    void DrawFrameCredits();
+    // The lists that DeleteGlobe drops besides the spheres and the night.
+    void DeleteGridLists();
+    void DeleteUserFillLists();
+    // Makes the glyph lists of the fonts for the present resolution.
+    void MakeMapFonts();
+    // Forgets everything that lived in a context that is going away.
+    void ContextLost();
+
+    // Asks for a repaint (never paints at once).
+    void Repaint() { update(); }
+
+    TMapCamera FCamera;
+    TLatLon FDefaultMapCenter{43, 88};
+
+    // mode
+    TMapMode FMapMode = MapModeNormal;
+    TMapTextureCat FMapTexture = mtcDay;
+
+    // dragging and rolling (mouse input)
+    bool FDragging = false;
+    TMat3 FDragOrient0{};
+    TVec3 FDragCam0;
+    bool FRolling = false;
+    double FRollAngle0 = 0;
+    TMat3 FRollOrient0{};
+    bool FRollMoved = false;
+    TLatLon FDragOrigin;
+
+    // paint
+    int FUpdateCount = 0;
+    quint32 FTick = 0;
+    int FPerSec = 0;
+    TMapCtrlOptions FOptions{moShowCenter, moShowCountries, moShowCoastlines, moShowSurface, moShowGrid};
+    TColor FColor = 0xFF331111;
+    bool FDayTexAsked = false;
+    bool FNightTexAsked = false;
+
+    // globe
+    TColor FGlobeColorBackground = 0xFF999999;
+    TColor FGlobeColorEqu = 0xFF403000;
+    TColor FGlobeColorPol = 0xFF3E0700;
+    int FCrossHairLineWidth = 1;
+    int FCrosssHairSizePixels = 9;
+    TColor FCrossHairColor = 0;
+    quint32 FGLMapGlobeTex = 0;
+    quint32 FGLMapGlobeNoTex = 0;
+
+    // night
+    bool FNightShading = false;
+    bool FNightTerminator = false;
+    double FNightTime = 0; // UTC days since 1899-12-30; 0 means now, fixed at first use
+    bool FSunFixed = false;
+    double FSunLat = 0;
+    double FSunLon = 0;
+    quint32 FNightList = 0;
+    qint64 FNightListKey = 0;
+    TColor FNightShadeColor = 0x240A05;
+    float FNightShadeOpacity = 0.26f;
+    double FNightTwilightStart = 2.3;
+    double FNightTwilightEnd = -11.5;
+    TColor FNightTerminatorColor = 0x4DB7FF;
+    quint32 FTerminatorList = 0;
+    qint64 FTerminatorKey = 0;
+
+    // display-list pool of the layer caches
+    quint32 FTileListNext = FirstPoolList;
+    std::vector<quint32> FTileListFree;
+
+    // bookmarks
+    bool FShowBookmarks = true;
+    TColor FBookmarkColor = 0x3539E5;
+    float FBookmarkOpacity = 0.85f;
+    int FSelectedBookmark = -1;
+    TColor FBookmarkSelectColor = 0x00D7FF;
+    int FBookmarkSelectWidth = 2;
+    int FBookmarkClick = -1;
+
+    // hidden sets
+    int FHiddenCoastSet = -1;
+    int FHiddenAreaLayer = -1;
+    bool FHiddenCountries = false;
+
+    // raster tiles
+    QStringList FFrameCredits;
+
+    // context
+    bool OpenGLReady = false;
+    int FFontsPPI = 0;
+
+    // coast sets
+    int FCoastSetCount = 0;
+    std::array<int, MaxCoastSets> FCoastSetFromZoom{};
+    std::array<int, MaxCoastSets> FCoastSetToZoom{};
+    std::array<QString, MaxCoastSets> FCoastSetCredit;
+    double FMinCountryZoomFact = 1.0;
+
+    // measuring
+    TMeasureMode FMeasureMode = MeasureModeNone;
+    TColor FMeasureColor = 0xFF00B2FF;
+    QString FMeasureUnits = QStringLiteral(" NM");
+
+private:
+    // Vector layers handed in before the context existed, compiled when it
+    // comes.
+    struct TPendingVectorLayer
+    {
+        quint32 ListID = 0;
+        std::vector<TLatLon> Nodes;
+        int LineWidth = 1;
+        TColor ColorEqu = 0;
+        TColor ColorPol = 0;
+    };
+    std::vector<TPendingVectorLayer> FPendingVectorLayers;
+    double FScreenPPIOverride = 0;
+    // CopyFrameToBitmap draws even while updates nest.
+    bool FForceFrame = false;
+    void CompileVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
+                            TColor AColorEqu, TColor AColorPol);
+    // Fires the zoom event and repaints.
+    void ZoomChanged();
+    // Clears dragging, rolling and the fixed sun.
+    void StopTurning();
+};
+
+// The control the program creates; it adds nothing to its base.
+class TWorldMapGL : public TBaseWorldMapGL
+{
+    Q_OBJECT
+
+public:
+    using TBaseWorldMapGL::TBaseWorldMapGL;
+};
