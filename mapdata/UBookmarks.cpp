@@ -2,12 +2,7 @@
 
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
-#if __has_include("foundation/ULogger.h")
 #include "foundation/ULogger.h"
-#else
-// Until the log lands: the lines go nowhere.
-static void Log(const QString&) {}
-#endif
 
 #include <QDir>
 #include <QFile>

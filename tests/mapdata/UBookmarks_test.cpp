@@ -1,6 +1,7 @@
 #include "mapdata/UBookmarks.h"
 
 #include "common/TestSupport.h"
+#include "foundation/ULogger.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,18 @@ void WriteBytes(const QString& AFileName, const QByteArray& AData)
     QFile f(AFileName);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     ASSERT_EQ(f.write(AData), AData.size());
+}
+
+// The log of this run (Windows-1252; the tests' texts are ASCII).
+QString LogText()
+{
+    return QString::fromLatin1(ReadBytes(LogFileName()));
+}
+
+// Whether the log holds the line AText.
+bool LogHasLine(const QString& AText)
+{
+    return LogText().contains(QStringLiteral(": ") + AText + QStringLiteral("\r\n"));
 }
 
 TBookmark Temp(const QString& AName, double ALat, double ALon)
@@ -227,6 +240,7 @@ TEST(BookmarkStore, ChangesSaveAndNotify)
     EXPECT_EQ(againEvents.Calls, QStringList({QStringLiteral("change"), QStringLiteral("list")}));
     ASSERT_EQ(again.UserCount(), 2);
     EXPECT_EQ(again.GetItem(1).Name, QStringLiteral("B"));
+    EXPECT_TRUE(LogHasLine(QStringLiteral("2 bookmarks loaded from \"") + file + QStringLiteral("\".")));
 }
 
 TEST(BookmarkStore, BadIndexes)
@@ -339,6 +353,9 @@ TEST(BookmarkStore, UnreadableOwnFileIsKeptAsBadCopy)
     EXPECT_EQ(store.Count(), 0);
     EXPECT_EQ(events.Calls, QStringList({QStringLiteral("change"), QStringLiteral("list")}));
     EXPECT_EQ(ReadBytes(file + QStringLiteral(".bad")), broken);
+    EXPECT_TRUE(LogText().contains(QStringLiteral(": WARNING: Could not read the bookmarks from \"") + file +
+                                   QStringLiteral("\": The file is not valid JSON: ")));
+    EXPECT_TRUE(LogText().contains(QStringLiteral(". The file is kept as a \".bad\" copy.\r\n")));
     // Loading never rewrites the file.
     EXPECT_EQ(ReadBytes(file), broken);
     // No temporary file is left behind.
@@ -373,6 +390,8 @@ TEST(BookmarkStore, LoadFromFileReplacesOrAppends)
     store.Add(MakeBookmark(QStringLiteral("A"), 5, 5, QString()));
     EXPECT_EQ(store.LoadFromFile(picked, true), 2);
     EXPECT_EQ(store.UserCount(), 3);
+    EXPECT_TRUE(LogHasLine(QStringLiteral("WARNING: 1 entries of \"") + picked +
+                           QStringLiteral("\" have no valid position and were skipped.")));
     // Appending does not make names unique.
     EXPECT_EQ(store.GetItem(0).Name, store.GetItem(1).Name);
     EXPECT_EQ(ReadBytes(own), BookmarksToJSON(store.UserBookmarks()));
@@ -411,6 +430,7 @@ TEST(BookmarkStore, FailedSaveIsOnlyLoggedAndStillNotifies)
     EXPECT_EQ(events.Calls.size(), 2);
     EXPECT_EQ(store.UserCount(), 1);
     EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_TRUE(LogText().contains(QStringLiteral(": WARNING: Could not save the bookmarks to \"") + file + QStringLiteral("\": ")));
     EXPECT_THROW(store.SaveToFile(file), EInOutError);
 }
 
