@@ -2,6 +2,8 @@
 #include "mapdata/UMapZip.h"
 
 #include <QBuffer>
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {

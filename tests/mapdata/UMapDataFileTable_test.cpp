@@ -1,5 +1,7 @@
 #include "mapdata/UMapDataFile.h"
 
+#include "common/TestSupport.h"
+
 #include <gtest/gtest.h>
 #include <functional>
 
