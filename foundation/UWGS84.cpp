@@ -351,7 +351,13 @@ void WGS84Direct(double Lat1, double Lon1, double Azimuth1, double Distance, dou
     const double sinA1 = std::sin(alpha1);
     const double cosA1 = std::cos(alpha1);
 
-    const double sigma1 = std::atan2(U1.Sin, cosA1 * U1.Cos);
+    // sigma1 = atan2(sin U1, cos alpha1 cos U1), kept as its sine and cosine:
+    // cos(2 sigma1 + sigma) then needs no further cosine in the loop.
+    const double h1 = std::hypot(U1.Sin, cosA1 * U1.Cos);
+    const double sinSigma1 = h1 == 0 ? 0 : U1.Sin / h1;
+    const double cosSigma1 = h1 == 0 ? 1 : cosA1 * U1.Cos / h1;
+    const double sin2Sigma1 = 2 * sinSigma1 * cosSigma1;
+    const double cos2Sigma1 = cosSigma1 * cosSigma1 - sinSigma1 * sinSigma1;
     const double sinAlpha = U1.Cos * sinA1;
     const double cos2Alpha = 1 - sinAlpha * sinAlpha;
     const double u2 = cos2Alpha * WGS84_EP2;
@@ -360,18 +366,19 @@ void WGS84Direct(double Lat1, double Lon1, double Azimuth1, double Distance, dou
 
     const double s0 = Distance / (WGS84_B * A);
     double sigma = s0;
+    double sinSigma = std::sin(sigma), cosSigma = std::cos(sigma);
+    double cos2SigmaM = cos2Sigma1 * cosSigma - sin2Sigma1 * sinSigma; // cos(2 sigma1 + sigma)
     for (int pass = 0; pass < 100; ++pass) {
-        const double cos2SigmaM = std::cos(2 * sigma1 + sigma);
-        const double next = s0 + DeltaSigma(B, std::sin(sigma), std::cos(sigma), cos2SigmaM);
+        const double next = s0 + DeltaSigma(B, sinSigma, cosSigma, cos2SigmaM);
         const bool done = std::abs(next - sigma) < 1e-14;
         sigma = next;
+        sinSigma = std::sin(sigma);
+        cosSigma = std::cos(sigma);
+        cos2SigmaM = cos2Sigma1 * cosSigma - sin2Sigma1 * sinSigma;
         if (done)
             break;
     }
 
-    const double sinSigma = std::sin(sigma);
-    const double cosSigma = std::cos(sigma);
-    const double cos2SigmaM = std::cos(2 * sigma1 + sigma);
     const double t = U1.Sin * sinSigma - U1.Cos * cosSigma * cosA1;
     Lat2 = std::atan2(U1.Sin * cosSigma + U1.Cos * sinSigma * cosA1, kOneMinusF * std::hypot(sinAlpha, t)) *
            kRadToDeg;
