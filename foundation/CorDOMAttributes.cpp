@@ -1,0 +1,637 @@
+// The attribute store of TNode and the storage blocks of CorDOMStore.h.
+#include "CorDOM.h"
+#include "CorDOMStore.h"
+#include "CorXMLUtils.h"
+#include "UFormat.h"
+#include "UStrUtils.h"
+
+#include <climits>
+#include <mutex>
+#include <type_traits>
+#include <unordered_map>
+
+using namespace cordom_store;
+
+// ---- names ----
+
+namespace cordom_store {
+
+quint32 HashName(QStringView AName)
+{
+    return HashLittle(AName.utf16(), std::size_t(AName.size()) * 2, 0);
+}
+
+namespace {
+
+// Every distinct attribute name of the process, kept for its whole life (nodes
+// may outlive any static destructor). Each thread keeps a small direct-mapped
+// cache in front of it, so the lock is taken only for names not seen lately.
+struct TNameTable
+{
+    std::mutex Lock;
+    std::unordered_multimap<quint32, const TAttrName*> Names;
+};
+
+TNameTable& NameTable()
+{
+    static TNameTable* table = new TNameTable;
+    return *table;
+}
+
+thread_local const TAttrName* tlsNameCache[256] = {};
+
+} // namespace
+
+const TAttrName* InternName(QStringView AName, quint32 AHash)
+{
+    const TAttrName*& cached = tlsNameCache[AHash & 255];
+    if (cached && cached->Hash == AHash && cached->Text == AName)
+        return cached;
+    TNameTable& table = NameTable();
+    std::lock_guard<std::mutex> lock(table.Lock);
+    const auto range = table.Names.equal_range(AHash);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->Text == AName)
+            return cached = it->second;
+    const TAttrName* record = new TAttrName{AName.toString(), AHash, IsValidXMLName(AName)};
+    table.Names.emplace(AHash, record);
+    return cached = record;
+}
+
+void RaiseBadAttrName(QStringView AName)
+{
+    throw Exception(Format(u"The attribute name is invalid: \"%s\"", {AName}));
+}
+
+void RaiseDuplicateAttr(QStringView AName)
+{
+    throw Exception(Format(u"Attribute already exists \"%s\"", {AName}));
+}
+
+void RaiseEmptyAttrName()
+{
+    throw EAssertionFailed(QStringLiteral("Assertion failure: an attribute was looked up by an empty name"));
+}
+
+TNameView::TNameView(QAnyStringView AName, TMode AMode)
+{
+    AName.visit([this](auto AView) {
+        using V = std::decay_t<decltype(AView)>;
+        if constexpr (std::is_same_v<V, QStringView>) {
+            FView = AView;
+        } else {
+            constexpr bool latin1 = std::is_same_v<V, QLatin1StringView>;
+            const auto* bytes = reinterpret_cast<const unsigned char*>(AView.data());
+            const qsizetype n = AView.size();
+            bool widened = n <= kBufferSize;
+            for (qsizetype i = 0; widened && i < n; ++i) {
+                if (!latin1 && bytes[i] >= 0x80) // UTF-8 beyond ASCII: let Qt decode it
+                    widened = false;
+                FBuffer[i] = bytes[i];
+            }
+            if (widened) {
+                FView = QStringView(FBuffer, n);
+            } else {
+                FHeap = AView.toString();
+                FView = FHeap;
+            }
+        }
+    });
+    if (AMode == RequireName) {
+        if (FView.isEmpty())
+            RaiseEmptyAttrName();
+        FHash = HashName(FView);
+    }
+}
+
+} // namespace cordom_store
+
+// ---- blocks ----
+
+namespace {
+
+int GrownAttrCapacity(int ACapacity)
+{
+    if (ACapacity > INT_MAX / 2)
+        throw EArgumentOutOfRangeException(QStringLiteral("A node cannot hold that many attributes."));
+    // Doubling up to 8 places, then half as much again: nodes of about ten
+    // attributes, the common case, waste little.
+    int grown = ACapacity < 8 ? std::max(1, ACapacity * 2) : ACapacity + ACapacity / 2;
+    // Stop once at the largest block that still has chains.
+    if (ACapacity < kMaxHashedCapacity && grown > kMaxHashedCapacity)
+        grown = kMaxHashedCapacity;
+    return grown;
+}
+
+quint32 SlotHash(const TAttrSlot& ASlot)
+{
+    return ASlot.Name ? ASlot.Name->Hash : HashName(ASlot.Object()->GetAttrName());
+}
+
+void LinkSlot(TAttrBlock* ABlock, int AIndex, quint32 AHash)
+{
+    if (!ABlock->Hashed())
+        return;
+    quint16* next = ABlock->Next();
+    quint16& head = ABlock->Heads[AHash % kAttrBuckets];
+    next[AIndex] = kNoSlot;
+    if (head == kNoSlot) {
+        head = quint16(AIndex);
+        return;
+    }
+    int i = head;
+    while (next[i] != kNoSlot)
+        i = next[i];
+    next[i] = quint16(AIndex);
+}
+
+// Takes slot AIndex out of its bucket's chain. It is looked for in the bucket
+// of its present name first; an attribute object renamed since it was filed
+// sits in another chain, so the others are searched after.
+void UnlinkSlot(TAttrBlock* ABlock, int AIndex)
+{
+    if (!ABlock->Hashed())
+        return;
+    quint16* next = ABlock->Next();
+    const int home = int(SlotHash(ABlock->Slots()[AIndex]) % kAttrBuckets);
+    for (int step = 0; step <= kAttrBuckets; ++step) {
+        const int bucket = step == 0 ? home : step - 1;
+        quint16* link = &ABlock->Heads[bucket];
+        while (*link != kNoSlot) {
+            if (*link == AIndex) {
+                *link = next[AIndex];
+                return;
+            }
+            link = &next[*link];
+        }
+    }
+}
+
+// Adds ADelta to every chain index from AFrom on (places moved by an insertion
+// or removal). The place ASkip holds no valid link yet.
+void RenumberLinks(TAttrBlock* ABlock, int AFrom, int ADelta, int ALinks, int ASkip)
+{
+    auto adjust = [&](quint16& v) {
+        if (v != kNoSlot && v >= AFrom)
+            v = quint16(v + ADelta);
+    };
+    for (quint16& head : ABlock->Heads)
+        adjust(head);
+    quint16* next = ABlock->Next();
+    for (int i = 0; i < ALinks; ++i)
+        if (i != ASkip)
+            adjust(next[i]);
+}
+
+void RebuildChains(TAttrBlock* ABlock)
+{
+    std::fill(std::begin(ABlock->Heads), std::end(ABlock->Heads), kNoSlot);
+    for (int i = 0; i < ABlock->Count; ++i)
+        LinkSlot(ABlock, i, SlotHash(ABlock->Slots()[i]));
+}
+
+// A block of ACapacity places holding the places of ABlock (which is freed).
+TAttrBlock* ResizeAttrBlock(TAttrBlock* ABlock, int ACapacity)
+{
+    TAttrBlock* result = TAttrBlock::Allocate(ACapacity);
+    if (!ABlock)
+        return result;
+    const int count = ABlock->Count;
+    TAttrSlot* from = ABlock->Slots();
+    TAttrSlot* to = result->Slots();
+    for (int i = 0; i < count; ++i) {
+        new (&to[i]) TAttrSlot(std::move(from[i]));
+        from[i].~TAttrSlot();
+    }
+    result->Count = count;
+    if (result->Hashed()) {
+        if (ABlock->Hashed()) {
+            std::copy(std::begin(ABlock->Heads), std::end(ABlock->Heads), std::begin(result->Heads));
+            std::copy(ABlock->Next(), ABlock->Next() + count, result->Next());
+        } else {
+            RebuildChains(result);
+        }
+    }
+    ABlock->Count = 0;
+    TAttrBlock::Free(ABlock);
+    return result;
+}
+
+} // namespace
+
+TAttrBlock* TAttrBlock::Allocate(int ACapacity)
+{
+    std::size_t size = sizeof(TAttrBlock) + std::size_t(ACapacity) * sizeof(TAttrSlot);
+    if (ACapacity <= kMaxHashedCapacity)
+        size += std::size_t(ACapacity) * sizeof(quint16);
+    auto* block = new (::operator new(size)) TAttrBlock;
+    block->Count = 0;
+    block->Capacity = ACapacity;
+    std::fill(std::begin(block->Heads), std::end(block->Heads), kNoSlot);
+    return block;
+}
+
+void TAttrBlock::Free(TAttrBlock* ABlock)
+{
+    if (!ABlock)
+        return;
+    TAttrSlot* places = ABlock->Slots();
+    for (int i = 0; i < ABlock->Count; ++i)
+        places[i].~TAttrSlot();
+    ABlock->~TAttrBlock();
+    ::operator delete(ABlock);
+}
+
+void TChildBlock::Reserve(TChildBlock*& ABlock, int AMin)
+{
+    if (ABlock && ABlock->Capacity >= AMin)
+        return;
+    int capacity = ABlock ? ABlock->Capacity : 1;
+    while (capacity < AMin) {
+        if (capacity > INT_MAX / 2)
+            throw EArgumentOutOfRangeException(QStringLiteral("A node cannot hold that many children."));
+        capacity *= 2;
+    }
+    auto* result = new (::operator new(sizeof(TChildBlock) + std::size_t(capacity) * sizeof(INodePtr))) TChildBlock;
+    result->Count = 0;
+    result->Capacity = capacity;
+    if (ABlock) {
+        for (int i = 0; i < ABlock->Count; ++i)
+            new (&result->Items()[i]) INodePtr(std::move(ABlock->Items()[i]));
+        result->Count = ABlock->Count;
+        Free(ABlock);
+    }
+    ABlock = result;
+}
+
+void TChildBlock::Free(TChildBlock* ABlock)
+{
+    if (!ABlock)
+        return;
+    for (int i = 0; i < ABlock->Count; ++i)
+        ABlock->Items()[i].~INodePtr();
+    ABlock->~TChildBlock();
+    ::operator delete(ABlock);
+}
+
+// ---- the store's primitives ----
+
+int TNode::AttrCount() const
+{
+    return FAttrs ? FAttrs->Count : 0;
+}
+
+int TNode::FindAttrSlot(QStringView AName, quint32 AHash) const
+{
+    const TAttrBlock* block = FAttrs;
+    if (!block)
+        return -1;
+    const TAttrSlot* places = block->Slots();
+    if (block->Hashed()) {
+        const quint16* next = block->Next();
+        for (int i = block->Heads[AHash % kAttrBuckets]; i != kNoSlot; i = next[i])
+            if (places[i].Matches(AName, AHash))
+                return i;
+        return -1;
+    }
+    for (int i = 0; i < block->Count; ++i)
+        if (places[i].Matches(AName, AHash))
+            return i;
+    return -1;
+}
+
+int TNode::FindAttrSlotLinear(QStringView AName) const
+{
+    if (!FAttrs)
+        return -1;
+    const quint32 hash = HashName(AName);
+    for (int i = 0; i < FAttrs->Count; ++i)
+        if (FAttrs->Slots()[i].Matches(AName, hash))
+            return i;
+    return -1;
+}
+
+void TNode::InsertAttrSlot(int AIndex, TAttrSlot&& ASlot, quint32 AHash)
+{
+    const int count = AttrCount();
+    if (!FAttrs || count == FAttrs->Capacity)
+        FAttrs = ResizeAttrBlock(FAttrs, GrownAttrCapacity(FAttrs ? FAttrs->Capacity : 0));
+    TAttrBlock* block = FAttrs;
+    TAttrSlot* places = block->Slots();
+    if (AIndex < count) {
+        new (&places[count]) TAttrSlot(std::move(places[count - 1]));
+        for (int i = count - 1; i > AIndex; --i) {
+            places[i].~TAttrSlot();
+            new (&places[i]) TAttrSlot(std::move(places[i - 1]));
+        }
+        places[AIndex].~TAttrSlot();
+        if (block->Hashed()) {
+            quint16* next = block->Next();
+            for (int i = count; i > AIndex; --i)
+                next[i] = next[i - 1];
+            next[AIndex] = kNoSlot;
+            RenumberLinks(block, AIndex, +1, count + 1, AIndex);
+        }
+    }
+    new (&places[AIndex]) TAttrSlot(std::move(ASlot));
+    block->Count = count + 1;
+    LinkSlot(block, AIndex, AHash);
+}
+
+void TNode::AppendAttrSlot(const TAttrName* AName, const QString& AValue)
+{
+    InsertAttrSlot(AttrCount(), TAttrSlot(AName, AValue), AName->Hash);
+}
+
+void TNode::AppendAttrObject(const IAttributePtr& AAttr, quint32 AHash, int AIndex)
+{
+    InsertAttrSlot(AIndex, TAttrSlot(AAttr), AHash);
+}
+
+void TNode::RemoveAttrAt(int AIndex)
+{
+    TAttrBlock* block = FAttrs;
+    const int count = block->Count;
+    TAttrSlot* places = block->Slots();
+    UnlinkSlot(block, AIndex);
+    places[AIndex].~TAttrSlot();
+    for (int i = AIndex; i < count - 1; ++i) {
+        new (&places[i]) TAttrSlot(std::move(places[i + 1]));
+        places[i + 1].~TAttrSlot();
+    }
+    if (block->Hashed()) {
+        quint16* next = block->Next();
+        for (int i = AIndex; i < count - 1; ++i)
+            next[i] = next[i + 1];
+        RenumberLinks(block, AIndex + 1, -1, count - 1, -1);
+    }
+    block->Count = count - 1;
+}
+
+IAttributePtr TNode::PromoteAttr(int AIndex)
+{
+    TAttrSlot& slot = FAttrs->Slots()[AIndex];
+    if (!slot.Name)
+        return slot.Object();
+    const std::shared_ptr<TAttribute> attr = AttributeClass();
+    attr->InitFields(slot.Name->Text, slot.Value(), nullptr);
+    slot.BecomeObject(attr);
+    return attr;
+}
+
+void TNode::AddNewInline(QStringView AName, const QString& AValue)
+{
+    if (!IsValidXMLName(AName))
+        RaiseBadAttrName(AName);
+    const quint32 hash = HashName(AName);
+    if (FindAttrSlot(AName, hash) >= 0)
+        RaiseDuplicateAttr(AName);
+    AppendAttrSlot(InternName(AName, hash), AValue);
+}
+
+quint32 TNode::CheckAttrForAdding(const IAttributePtr& AAttr) const
+{
+    if (!AAttr)
+        throw Exception(QStringLiteral("Attempt to add a nil attribute"));
+    const QString name = AAttr->GetAttrName();
+    if (name.isEmpty())
+        RaiseEmptyAttrName();
+    const quint32 hash = HashName(name);
+    if (FindAttrSlot(name, hash) >= 0)
+        RaiseDuplicateAttr(name);
+    return hash;
+}
+
+void TNode::CheckAttrIndex(int AIndex) const
+{
+    const int count = AttrCount();
+    if (AIndex < 0 || AIndex >= count)
+        throw EArgumentOutOfRangeException(
+            Format(u"The index %d lies outside the list of %d attributes.", {AIndex, count}));
+}
+
+// ---- IAttributeCollection ----
+
+void TNode::Attrs_Clear()
+{
+    TAttrBlock::Free(FAttrs);
+    FAttrs = nullptr;
+}
+
+IAttributePtr TNode::Attrs_GetItem(int AIndex)
+{
+    CheckAttrIndex(AIndex);
+    return PromoteAttr(AIndex);
+}
+
+QString TNode::GetItemName(int AIndex) const
+{
+    CheckAttrIndex(AIndex);
+    return FAttrs->Slots()[AIndex].GetName();
+}
+
+QString TNode::GetItemValue(int AIndex) const
+{
+    CheckAttrIndex(AIndex);
+    return FAttrs->Slots()[AIndex].GetValue();
+}
+
+QString TNode::GetValuesText() const
+{
+    QString result;
+    for (int i = 0; i < AttrCount(); ++i) {
+        if (i > 0)
+            result += u' ';
+        result += FAttrs->Slots()[i].GetValue();
+    }
+    return result;
+}
+
+IAttributePtr TNode::AddNew(QAnyStringView AName, const QString& AValue)
+{
+    const TNameView name(AName, TNameView::AllowEmpty);
+    if (!IsValidXMLName(name.View()))
+        RaiseBadAttrName(name.View());
+    const std::shared_ptr<TAttribute> attr = AttributeClass();
+    attr->InitFields(name.View().toString(), AValue, nullptr);
+    Add(attr);
+    return attr;
+}
+
+int TNode::Add(const IAttributePtr& AAttr)
+{
+    const quint32 hash = CheckAttrForAdding(AAttr);
+    const int index = AttrCount();
+    AppendAttrObject(AAttr, hash, index);
+    return index;
+}
+
+void TNode::Insert(int AIndex, const IAttributePtr& AAttr)
+{
+    const quint32 hash = CheckAttrForAdding(AAttr);
+    const int count = AttrCount();
+    if (AIndex < 0 || AIndex > count)
+        throw EArgumentOutOfRangeException(
+            Format(u"The index %d lies outside the places 0 to %d of the attribute list.", {AIndex, count}));
+    AppendAttrObject(AAttr, hash, AIndex);
+}
+
+IAttributePtr TNode::InsertNew(int AIndex, QAnyStringView AName, const QString& AValue)
+{
+    const TNameView name(AName, TNameView::AllowEmpty);
+    if (!IsValidXMLName(name.View()))
+        RaiseBadAttrName(name.View());
+    const std::shared_ptr<TAttribute> attr = AttributeClass();
+    attr->InitFields(name.View().toString(), AValue, nullptr);
+    Insert(AIndex, attr);
+    return attr;
+}
+
+int TNode::AddIfAssigned(const IAttributePtr& AAttr)
+{
+    return AAttr ? Add(AAttr) : -1;
+}
+
+void TNode::Delete(QAnyStringView AName)
+{
+    const TNameView name(AName);
+    const int i = FindAttrSlotLinear(name.View());
+    if (i >= 0)
+        RemoveAttrAt(i);
+}
+
+bool TNode::Rename(QAnyStringView AOldName, QAnyStringView ANewName)
+{
+    const TNameView oldName(AOldName);
+    const int i = FindAttrSlot(oldName.View(), oldName.Hash());
+    if (i < 0)
+        return false;
+    const TNameView newName(ANewName, TNameView::AllowEmpty);
+    TAttrSlot& slot = FAttrs->Slots()[i];
+    if (slot.Name) {
+        const TAttrName* previous = slot.Name;
+        const QString value = slot.Value();
+        RemoveAttrAt(i);
+        if (IsValidXMLName(newName.View())) {
+            const quint32 hash = HashName(newName.View());
+            if (FindAttrSlot(newName.View(), hash) < 0) {
+                AppendAttrSlot(InternName(newName.View(), hash), value);
+                return true;
+            }
+        }
+        AppendAttrSlot(previous, value);
+        return false;
+    }
+    const IAttributePtr attr = slot.Object();
+    const QString previous = oldName.View().toString();
+    RemoveAttrAt(i);
+    try {
+        attr->SetAttrName(newName.View().toString());
+        Add(attr);
+        return true;
+    } catch (const Exception&) {
+        attr->SetAttrName(previous); // valid: the attribute was filed under it
+        Add(attr);
+        return false;
+    }
+}
+
+IAttributePtr TNode::Find(QAnyStringView AName)
+{
+    const TNameView name(AName);
+    const int i = FindAttrSlot(name.View(), name.Hash());
+    return i < 0 ? nullptr : PromoteAttr(i);
+}
+
+// ---- further operations ----
+
+QString TNode::GetAttrText() const
+{
+    QString result;
+    for (int i = 0; i < AttrCount(); ++i) {
+        const TAttrSlot& slot = FAttrs->Slots()[i];
+        result += slot.GetName();
+        result += u'=';
+        result += slot.GetValue();
+        result += u"\r\n";
+    }
+    return result;
+}
+
+void TNode::SetAttrText(const QString& AText)
+{
+    Attrs_Clear();
+    const qsizetype n = AText.size();
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && AText[end] != u'\r' && AText[end] != u'\n')
+            ++end;
+        const QStringView line = QStringView(AText).mid(i, end - i);
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0)
+            AddNewInline(line.left(eq), line.mid(eq + 1).toString());
+        else
+            AddNewInline(line, QString());
+        if (end < n && AText[end] == u'\r' && end + 1 < n && AText[end + 1] == u'\n')
+            i = end + 2;
+        else
+            i = end + 1;
+    }
+}
+
+void TNode::UpdateAttrs(const INodePtr& ASource)
+{
+    if (!ASource)
+        return;
+    const INodePtr keep = ASource;
+    TNode* source = keep->Instance();
+    for (int i = 0; i < source->AttrCount(); ++i) {
+        const int mine = FindAttrSlotLinear(source->GetItemName(i));
+        if (mine >= 0)
+            FAttrs->Slots()[mine].SetValue(source->GetItemValue(i));
+    }
+}
+
+const TAttrName* TNode::InternAttrName(QStringView AName)
+{
+    return InternName(AName, HashName(AName));
+}
+
+void TNode::SetAttrFast(const TAttrName* AName, const QString& AValue)
+{
+    const int i = FindAttrSlot(AName->Text, AName->Hash);
+    if (i >= 0) {
+        FAttrs->Slots()[i].SetValue(AValue);
+        return;
+    }
+    if (!AName->Valid)
+        RaiseBadAttrName(AName->Text);
+    AppendAttrSlot(AName, AValue);
+}
+
+QString TNode::GetAttrFast(const TAttrName* AName) const
+{
+    const int i = FindAttrSlot(AName->Text, AName->Hash);
+    return i < 0 ? QString() : FAttrs->Slots()[i].GetValue();
+}
+
+void TNode::SqueezeAttrs()
+{
+    if (FAttrs && FAttrs->Count > 0 && FAttrs->Capacity > FAttrs->Count)
+        FAttrs = ResizeAttrBlock(FAttrs, FAttrs->Count);
+}
+
+void TNode::VisitAttrs(void* AContext, TAttrVisitor AVisitor) const
+{
+    for (int i = 0; i < AttrCount(); ++i) {
+        const TAttrSlot& slot = FAttrs->Slots()[i];
+        if (slot.Name) {
+            AVisitor(AContext, slot.Name->Text, slot.Value());
+        } else {
+            const QString name = slot.Object()->GetAttrName();
+            const QString value = slot.Object()->GetValue();
+            AVisitor(AContext, name, value);
+        }
+    }
+}
