@@ -2,6 +2,8 @@
 // The QApplication is only made for a real run: listing the tests must work
 // without a display.
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstring>
 
@@ -22,6 +24,12 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (listing)
         return RUN_ALL_TESTS();
+    // The program's log and settings of a test run go to a data folder of the
+    // run's own, never into the user's ~/.local/share (tests that need a
+    // particular folder set XDG_DATA_HOME themselves).
+    QTemporaryDir dataHome;
+    if (dataHome.isValid())
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -98,6 +98,14 @@ TEST(AppFolder, ReportOfAMove)
     EXPECT_TRUE(report.Log.contains(u"\"P.ini\": a path into the old folder now names the new one."_qs));
     EXPECT_EQ(ReadBytes(newPlace + "/P.ini"), (newPlace + "\\c").toUtf8());
 
+    // A folder whose name holds "&" is found in an XML file in its escaped form.
+    const QString amp = home.Root + "/A&B";
+    WriteBytes(amp + "/A.config", ("<Layer File=\"" + home.Root.toUtf8() + "/A&amp;B/l.xml\"/>").data());
+    const TAppFolderMove xml = MoveAppFolder(amp, home.Root + "/Corvane/A&B", {u".config"_qs});
+    EXPECT_EQ(xml.Rewritten, 1);
+    EXPECT_EQ(ReadBytes(home.Root + "/Corvane/A&B/A.config"),
+              "<Layer File=\"" + home.Root.toUtf8() + "/Corvane/A&amp;B/l.xml\"/>");
+
     // No old folder: nothing is done.
     const TAppFolderMove none = MoveAppFolder(home.Root + "/Q/", home.Root + "/Corvane/Q/", {});
     EXPECT_EQ(none.Action, afaNone);
