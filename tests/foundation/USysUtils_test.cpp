@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSysInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
