@@ -7,6 +7,8 @@
 // regional settings (QLocale()). The value form of a position in the
 // configuration (LatLonToStr) is always written with a decimal point, and its
 // reader takes a point first and the user's decimal separator second.
+#include "UColor.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -175,9 +177,6 @@ TLatLon LatLonDestination(const TLatLon& Start, double Bearing, double Distance,
 // ---------------------------------------------------------------------------
 // Map element tree
 
-// "No colour" of the map elements' line colour.
-inline constexpr quint32 clNone = 0x1FFFFFFF;
-
 // A captioned element with drawing attributes.
 class TMapElement
 {
@@ -198,8 +197,8 @@ public:
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool AValue) { FVisible = AValue; }
-    quint32 LineColor() const { return FLineColor; }
-    void SetLineColor(quint32 AValue) { FLineColor = AValue; }
+    TColor LineColor() const { return FLineColor; }
+    void SetLineColor(TColor AValue) { FLineColor = AValue; }
     int LineWidth() const { return FLineWidth; }
     void SetLineWidth(int AValue) { FLineWidth = AValue; }
     int MinZoom() const { return FMinZoom; }
@@ -215,7 +214,7 @@ private:
     QObject* FGuiElement = nullptr;
     int FMinZoom = 0;
     int FMaxZoom = 30;
-    quint32 FLineColor = clNone;
+    TColor FLineColor = clNone;
     int FLineWidth = 1;
     bool FVisible = true;
 };
