@@ -95,6 +95,11 @@ TStrArray SplitStrRuns(QStringView Text, char16_t Delimiter)
     return SplitStrRunsSet(Text, TCharSet{Delimiter});
 }
 
+QString TrimmedText(QStringView Text)
+{
+    return TrimmedPiece(Text, 0, Text.size());
+}
+
 QString JoinStr(const TStrArray& Items, int StartIndex, QStringView Separator)
 {
     QString result;

@@ -60,6 +60,10 @@ TStrArray SplitStrRuns(QStringView Text, char16_t Delimiter);
 // (empty items included); empty when StartIndex is past the last item.
 QString JoinStr(const TStrArray& Items, int StartIndex, QStringView Separator);
 
+// The text with every character of code 32 or below removed at both ends
+// (QString::trimmed differs: it keeps control characters and drops Unicode spaces).
+QString TrimmedText(QStringView Text);
+
 // Puts copies of Ch in front of Text until it is Width characters long.
 void PadLeft(QString& Text, int Width, QChar Ch);
 

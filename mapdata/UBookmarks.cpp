@@ -2,6 +2,7 @@
 
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
+#include "foundation/UStrUtils.h"
 #include "foundation/ULogger.h"
 
 #include <QDir>
@@ -17,18 +18,6 @@
 using TJson = nlohmann::ordered_json;
 
 namespace {
-
-// Blanks and control characters (code 32 and below) removed at both ends.
-QString TrimmedText(const QString& S)
-{
-    qsizetype b = 0;
-    qsizetype e = S.size();
-    while (b < e && S.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && S.at(e - 1).unicode() <= 32)
-        --e;
-    return S.mid(b, e - b);
-}
 
 QString FromStd(const std::string& S)
 {

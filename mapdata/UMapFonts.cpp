@@ -1,25 +1,10 @@
 #include "mapdata/UMapFonts.h"
 
 #include "foundation/UInvariantNumbers.h"
+#include "foundation/UStrUtils.h"
 
 #include <QStringList>
 #include <cmath>
-
-namespace {
-
-// Blanks and control characters (code 32 and below) removed at both ends.
-QString TrimmedText(const QString& S)
-{
-    qsizetype b = 0;
-    qsizetype e = S.size();
-    while (b < e && S.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && S.at(e - 1).unicode() <= 32)
-        --e;
-    return S.mid(b, e - b);
-}
-
-} // namespace
 
 bool operator==(const TMapFont& A, const TMapFont& B)
 {

@@ -1,6 +1,7 @@
 #include "mapdata/UMapSymbols.h"
 
 #include "foundation/UInvariantNumbers.h"
+#include "foundation/UStrUtils.h"
 #include "mapdata/UBookmarks.h"
 
 #include <QLocale>
@@ -21,16 +22,6 @@ const char* const SymbolNames[CircleSymbolCount] = {
     "aviation:fix",     "aviation:dme",  "aviation:tacan",   "aviation:marker",
 };
 
-QString TrimmedText(const QString& S)
-{
-    qsizetype b = 0;
-    qsizetype e = S.size();
-    while (b < e && S.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && S.at(e - 1).unicode() <= 32)
-        --e;
-    return S.mid(b, e - b);
-}
 
 // Case-insensitive for ASCII letters only.
 bool SameTextAscii(const QString& A, const char* B)
