@@ -151,8 +151,8 @@ struct TMapCircleLayer
     bool OverLines = false;
 };
 
-// Marks a symbol (or area) without fill in a per-item colour array.
-inline constexpr TColor NoFillColor = 0x1FFFFFFF;
+// Marks a symbol (or area) without fill in a per-item colour array ($1FFFFFFF).
+inline constexpr TColor NoFillColor = clNone;
 
 // The name of a shape as styles and tables write it ("aviation:vor").
 QString SymbolName(TCircleSymbol ASymbol);
