@@ -172,6 +172,22 @@ INodePtr TNode::CreateNode(const QString& AName, TNodeType ANodeType)
 
 // ---- INode ----
 
+const QString& TNode::EmptyText()
+{
+    static const QString empty;
+    return empty;
+}
+
+void TNode::SetText(const QString& AText)
+{
+    if (AText.isEmpty())
+        FText.reset();
+    else if (FText)
+        *FText = AText;
+    else
+        FText = std::make_unique<QString>(AText);
+}
+
 void TNode::SetNodeName(const QString& AName)
 {
     if (!IsValidXMLName(AName))
@@ -201,7 +217,7 @@ void TNode::SetIDAttr(const QString& AValue)
 
 QString TNode::GetDeepText() const
 {
-    QString result = FText;
+    QString result = Text();
     for (const INodePtr& child : ChildNodes())
         result += child->GetDeepText();
     return result;
@@ -303,7 +319,7 @@ void TNode::Assign(const INodePtr& ASource, bool ADeep)
     FData = source->FData;
     FNodeName = source->FNodeName;
     FNodeType = source->FNodeType;
-    FText = source->FText;
+    SetText(source->Text());
     if (source == this)
         return;
     if (TAttrBlock* attrs = source->FAttrs) {

@@ -324,7 +324,7 @@ public:
     void SetNodeNameRaw(const QString& AName) { FNodeName = AName; }
     QString Name() const { return GetNameAttr(); }
     QString ID() const { return GetIDAttr(); }
-    const QString& Text() const { return FText; }
+    const QString& Text() const { return FText ? *FText : EmptyText(); }
     INodeCollectionPtr Children() { return GetNodeList(); }
     IAttributeCollectionPtr Attributes() { return GetAttrList(); }
     QString XML() const { return GetXMLText(); }
@@ -345,8 +345,8 @@ public:
     void SetNameAttr(const QString& AValue) override;
     QString GetIDAttr() const override;
     void SetIDAttr(const QString& AValue) override;
-    QString GetText() const override { return FText; }
-    void SetText(const QString& AText) override { FText = AText; }
+    QString GetText() const override { return Text(); }
+    void SetText(const QString& AText) override;
     QString GetDeepText() const override;
     QString GetAttr(QAnyStringView AName) const override;
     void SetAttr(QAnyStringView AName, const QString& AValue) override;
@@ -448,10 +448,12 @@ public:
 protected:
     TNodeType FNodeType;
     QString FNodeName;
-    QString FText;
+    // The own text, held apart: most nodes (elements) have none.
+    std::unique_ptr<QString> FText;
     void* FData = nullptr;
 
 private:
+    static const QString& EmptyText();
     TAttrBlock* FAttrs = nullptr;
     TChildBlock* FChildren = nullptr;
 

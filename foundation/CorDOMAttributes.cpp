@@ -114,9 +114,9 @@ int GrownAttrCapacity(int ACapacity)
 {
     if (ACapacity > INT_MAX / 2)
         throw EArgumentOutOfRangeException(QStringLiteral("A node cannot hold that many attributes."));
-    // Doubling up to 8 places, then half as much again: nodes of about ten
-    // attributes, the common case, waste little.
-    int grown = ACapacity < 8 ? std::max(1, ACapacity * 2) : ACapacity + ACapacity / 2;
+    // Doubling up to 8 places, then by a quarter (at least 2): records of
+    // about ten attributes, the common case, waste little.
+    int grown = ACapacity < 8 ? std::max(1, ACapacity * 2) : ACapacity + std::max(2, ACapacity / 4);
     // Stop once at the largest block that still has chains.
     if (ACapacity < kMaxHashedCapacity && grown > kMaxHashedCapacity)
         grown = kMaxHashedCapacity;
