@@ -22,20 +22,6 @@ double FoldLongitude(double ALon)
     return ALon;
 }
 
-// The nearest 32-bit value, halves to the even one; values beyond the 32-bit
-// range saturate and NaN gives 0, so that no conversion is undefined.
-qint32 RoundToE7(double ADegrees)
-{
-    const double value = RoundHalfEven(ADegrees * E7);
-    if (!(value == value))
-        return 0;
-    if (value >= double(std::numeric_limits<qint32>::max()))
-        return std::numeric_limits<qint32>::max();
-    if (value <= double(std::numeric_limits<qint32>::min()))
-        return std::numeric_limits<qint32>::min();
-    return qint32(value);
-}
-
 // ---------------------------------------------------------------------------
 // Polygon assembly
 
@@ -252,7 +238,7 @@ TMapDataLayer VectorToLayer(const QByteArray& AVector, const QString& AFolder, c
         }
         path.Points.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
-            path.Points.push_back(TMapPoint{RoundToE7(line[i].Latitude), RoundToE7(line[i].Longitude)});
+            path.Points.push_back(TMapPoint{DegreesToE7(line[i].Latitude), DegreesToE7(line[i].Longitude)});
         layer.Features.push_back(TMapFeature{{std::move(path)}});
         line.clear();
     };

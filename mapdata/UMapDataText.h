@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cmath>
+#include <limits>
 
 // AText without the characters of code 32 or below at both ends.
 inline QStringView MapTrimView(QStringView AText)
@@ -53,4 +54,19 @@ inline QString LowerAscii(QStringView AText)
 inline double RoundHalfEven(double AValue)
 {
     return std::nearbyint(AValue);
+}
+
+// Degrees in 1e-7 degree units, to the nearest, halves to the even one; values
+// beyond the 32-bit range saturate and NaN gives 0, so that no conversion is
+// undefined.
+inline qint32 DegreesToE7(double ADegrees)
+{
+    const double value = RoundHalfEven(ADegrees * 10000000.0);
+    if (!(value == value))
+        return 0;
+    if (value >= double(std::numeric_limits<qint32>::max()))
+        return std::numeric_limits<qint32>::max();
+    if (value <= double(std::numeric_limits<qint32>::min()))
+        return std::numeric_limits<qint32>::min();
+    return qint32(value);
 }

@@ -1,0 +1,72 @@
+// topojson-to-mapdata [--title TEXT] [--rights TEXT] IN.json OUT.mapdata
+//
+// Converts a TopoJSON topology into a map data file: one layer per object of
+// the topology (its folder the object's name), one feature per geometry, the
+// geometries' ids and properties as table columns. The file's title is
+// --title, else the input's base name; --rights sets its rights text.
+#include "mapdata/UTopoJSON.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: topojson-to-mapdata [--title TEXT] [--rights TEXT] IN.json OUT.mapdata\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    QString title, rights;
+    while (arguments.size() >= 2 && arguments.first().startsWith(QStringLiteral("--")))
+    {
+        const QString option = arguments.takeFirst();
+        if (option == QStringLiteral("--title"))
+            title = arguments.takeFirst();
+        else if (option == QStringLiteral("--rights"))
+            rights = arguments.takeFirst();
+        else
+            return Usage();
+    }
+    if (arguments.size() != 2)
+        return Usage();
+    const QString input = arguments[0];
+    const QString output = arguments[1];
+    try
+    {
+        QFile file(input);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EInOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(input, file.errorString()));
+        TMapDataFile data =
+            TopoJSONToMapData(ReadTopoJSON(file.readAll()), title.isEmpty() ? QFileInfo(input).completeBaseName() : title);
+        data.Metadata.Put(dcSource, QFileInfo(input).fileName());
+        data.Metadata.Put(dcRights, rights);
+        WriteMapDataFile(output, data);
+
+        int features = 0, total = 0;
+        for (const TMapDataLayer& layer : data.Layers)
+        {
+            int points = 0, lines = 0, rings = 0, layerTotal = 0;
+            layer.Count(points, lines, rings, layerTotal);
+            features += layer.FeatureCount();
+            total += layerTotal;
+        }
+        std::printf("%s: %d layers, %d features, %d points\n", output.toUtf8().constData(), int(data.Layers.size()),
+                    features, total);
+        return 0;
+    }
+    catch (const Exception& e)
+    {
+        std::fprintf(stderr, "topojson-to-mapdata: %s\n", e.what());
+        return 1;
+    }
+}
