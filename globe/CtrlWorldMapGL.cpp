@@ -3,6 +3,7 @@
 #include "components/UDebugWatch.h"
 #include "foundation/UConfigColors.h"
 #include "foundation/UFormat.h"
+#include "foundation/ULogger.h"
 
 #include <QDateTime>
 #include <QOpenGLContext>
@@ -79,7 +80,13 @@ TBaseWorldMapGL::TBaseWorldMapGL(QWidget* AParent) : QOpenGLWidget(AParent)
     // No GL call is made here; the context comes with the first resize.
 }
 
-TBaseWorldMapGL::~TBaseWorldMapGL() = default;
+TBaseWorldMapGL::~TBaseWorldMapGL()
+{
+    // QOpenGLWidget's own destructor destroys the context; by then this part
+    // of the object is gone and must not hear of it.
+    if (QOpenGLContext* ctx = context())
+        disconnect(ctx, nullptr, this, nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // Failures that must not cross the event loop
@@ -105,8 +112,7 @@ void TBaseWorldMapGL::HandleException(const std::exception& E)
         className = QString::fromLatin1(typeid(E).name());
         message = QString::fromUtf8(E.what());
     }
-    qWarning().noquote() << QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ")
-                                + message;
+    Log(QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ") + message);
 }
 
 // ---------------------------------------------------------------------------
@@ -161,8 +167,8 @@ void TBaseWorldMapGL::InitOpenGL()
 void TBaseWorldMapGL::ContextLost()
 {
     if (OpenGLReady)
-        qWarning("The map's OpenGL context is going away; its display lists and textures are made again "
-                 "where the control knows them.");
+        Log(QStringLiteral("WARNING: The map's OpenGL context went away; the globe is made again in the next "
+                           "one, the owner's display lists and textures are lost."));
     OpenGLReady = false;
     FGLMapGlobeTex = FGLMapGlobeNoTex = 0;
     FNightList = 0;
@@ -449,15 +455,15 @@ bool TBaseWorldMapGL::SurfaceShown()
 
 void TBaseWorldMapGL::InitProjectionMode()
 {
-    const TGLViewport v = FCamera.ProjectionViewport(devicePixelRatioF());
+    const TGLViewport v = Camera().ProjectionViewport(devicePixelRatioF());
     glViewport(v.X, v.Y, v.Width, v.Height);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(FCamera.ProjectionMatrix(SurfaceShown()).data());
+    glLoadMatrixd(Camera().ProjectionMatrix(SurfaceShown()).data());
 }
 
 void TBaseWorldMapGL::InitAbsoluteMode()
 {
-    const TGLViewport v = FCamera.ProjectionViewport(devicePixelRatioF());
+    const TGLViewport v = Camera().ProjectionViewport(devicePixelRatioF());
     glViewport(v.X, v.Y, v.Width, v.Height);
     glMatrixMode(GL_PROJECTION);
     glLoadMatrixd(TMapCamera::AbsoluteMatrix().data());
@@ -465,10 +471,10 @@ void TBaseWorldMapGL::InitAbsoluteMode()
 
 void TBaseWorldMapGL::InitClientMode(int AOriginX, int AOriginY)
 {
-    const TGLViewport v = FCamera.ClientViewport(devicePixelRatioF());
+    const TGLViewport v = Camera().ClientViewport(devicePixelRatioF());
     glViewport(v.X, v.Y, v.Width, v.Height);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(FCamera.ClientMatrix(AOriginX, AOriginY).data());
+    glLoadMatrixd(Camera().ClientMatrix(AOriginX, AOriginY).data());
 }
 
 // ---------------------------------------------------------------------------
@@ -572,6 +578,12 @@ void TBaseWorldMapGL::AddVectorLayer(quint32 AListID, const TLatLon* ANodes, int
     Repaint();
 }
 
+void TBaseWorldMapGL::AddVectorLayer(quint32 AListID, TMapLayer& ALayer, int ALineWidth, TColor AColorEqu,
+                                     TColor AColorPol)
+{
+    AddVectorLayer(AListID, ALayer.GetNodes(), ALayer.GetNodeCount(), ALineWidth, AColorEqu, AColorPol);
+}
+
 void TBaseWorldMapGL::DeleteVectorLayer(quint32 AListID)
 {
     std::erase_if(FPendingVectorLayers, [&](const TPendingVectorLayer& l) { return l.ListID == AListID; });
@@ -593,6 +605,13 @@ bool TBaseWorldMapGL::AddCoastSet(const TLatLon* ANodes, int ANodeCount, int ALi
     ++FCoastSetCount;
     Repaint();
     return true;
+}
+
+bool TBaseWorldMapGL::AddCoastSet(TMapLayer& ALayer, int ALineWidth, int AFromZoom, int AToZoom, TColor AColorEqu,
+                                  TColor AColorPol, const QString& ACredit)
+{
+    return AddCoastSet(ALayer.GetNodes(), ALayer.GetNodeCount(), ALineWidth, AFromZoom, AToZoom, AColorEqu,
+                       AColorPol, ACredit);
 }
 
 void TBaseWorldMapGL::ClearCoastSets()

@@ -160,13 +160,13 @@ public:
 
     bool ClientToLatLon(double AClientX, double AClientY, double& ADetLat, double& ADetLon) const
     {
-        return FCamera.ClientToLatLon(AClientX, AClientY, ADetLat, ADetLon);
+        return Camera().ClientToLatLon(AClientX, AClientY, ADetLat, ADetLon);
     }
     bool LatLonToClient(double ALat, double ALon, double& AX, double& AY) const
     {
-        return FCamera.LatLonToClient(ALat, ALon, AX, AY);
+        return Camera().LatLonToClient(ALat, ALon, AX, AY);
     }
-    double PixelsPerRadian() const { return FCamera.PixelsPerRadian(); }
+    double PixelsPerRadian() const { return Camera().PixelsPerRadian(); }
     // The screen's pixels per inch (of logical pixels): the monitor's
     // physical resolution when it is plausible (20..500), with AMeasured
     // true; else the control's logical resolution. An injected value (tests,
@@ -175,8 +175,15 @@ public:
     void SetScreenPixelsPerInchOverride(double APpi) { FScreenPPIOverride = APpi; }
     // The N of the 1:N scale at the centre; 0 without a window.
     double MapScale(bool& AMeasured) const;
-    QPoint ClientCenter() const { return FCamera.ClientCenter(); }
-    const TMapCamera& Camera() const { return FCamera; }
+    QPoint ClientCenter() const { return Camera().ClientCenter(); }
+    // The camera, with the client size of the widget as it is now (also
+    // before the first resize event, which Qt sends only when it shows it).
+    const TMapCamera& Camera() const
+    {
+        if (FCamera.ClientWidth() != width() || FCamera.ClientHeight() != height())
+            FCamera.SetClientSize(width(), height());
+        return FCamera;
+    }
 
     // Projection modes of the current frame (the GL context must be current).
     void InitProjectionMode();
@@ -222,16 +229,21 @@ public:
     virtual void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
 
-    // Compiles a polyline layer into display list AListID. A node of exactly
-    // (0, 0) separates two polylines; segments are coloured from the equator
-    // colour to the pole colour by latitude.
-    virtual void AddVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
-                                TColor AColorEqu, TColor AColorPol);
+    // Compiles a polyline layer (its nodes) into display list AListID. A node
+    // of exactly (0, 0) separates two polylines; segments are coloured from
+    // the equator colour to the pole colour by latitude. The control keeps no
+    // reference to the layer.
+    virtual void AddVectorLayer(quint32 AListID, TMapLayer& ALayer, int ALineWidth, TColor AColorEqu,
+                                TColor AColorPol);
+    void AddVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth, TColor AColorEqu,
+                        TColor AColorPol);
     virtual void DeleteVectorLayer(quint32 AListID);
     // Adds coast set i (list 10000 + i), drawn at zoom levels AFromZoom..AToZoom
     // inclusive with its credit. False, and nothing changed, past 64 sets.
-    virtual bool AddCoastSet(const TLatLon* ANodes, int ANodeCount, int ALineWidth, int AFromZoom, int AToZoom,
-                             TColor AColorEqu, TColor AColorPol, const QString& ACredit);
+    virtual bool AddCoastSet(TMapLayer& ALayer, int ALineWidth, int AFromZoom, int AToZoom, TColor AColorEqu,
+                             TColor AColorPol, const QString& ACredit);
+    bool AddCoastSet(const TLatLon* ANodes, int ANodeCount, int ALineWidth, int AFromZoom, int AToZoom,
+                     TColor AColorEqu, TColor AColorPol, const QString& ACredit);
     virtual void ClearCoastSets();
     int CoastSetCount() const { return FCoastSetCount; }
     int HiddenCoastSet() const { return FHiddenCoastSet; }
@@ -365,7 +377,9 @@ protected:
     // Asks for a repaint (never paints at once).
     void Repaint() { update(); }
 
-    TMapCamera FCamera;
+    // Changed only through the camera methods; the client size follows the
+    // widget (Camera()).
+    mutable TMapCamera FCamera;
     TLatLon FDefaultMapCenter{43, 88};
 
     // mode

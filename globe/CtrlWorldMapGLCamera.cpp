@@ -293,7 +293,7 @@ bool TBaseWorldMapGL::NorthArrowCircle(int& ACx, int& ACy, int& AR)
 {
     AR = MulDiv(32, FFontsPPI, 96);
     const int margin = MulDiv(10, FFontsPPI, 96);
-    ACx = FCamera.ClientWidth() - margin - AR;
+    ACx = Camera().ClientWidth() - margin - AR;
     ACy = margin + AR;
     if (!FCamera.FreeRotation() && !FCamera.NorthDown())
         return false;

@@ -200,22 +200,24 @@ quint32 CompileGradientSphere(int ASteps, TColor AColorEqu, TColor AColorPol)
     };
     auto vertex = [](double lat, double lon) { glVertex3d(SphereX(lat, lon), SphereY(lat, lon), SphereZ(lat, lon)); };
 
+    // Each cell is a four-cornered polygon; one quads primitive holds them
+    // all (the same faces, far quicker to compile than a polygon each).
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
+    glBegin(GL_QUADS);
     for (int lat = -90; lat <= 90 - latStep; lat += latStep) {
         const int upper = lat + latStep;
         for (int lon = -180; lon <= 180 - lonStep; lon += lonStep) {
             const int east = lon + lonStep;
-            glBegin(GL_POLYGON);
             colorAt(upper);
             vertex(upper, lon);
             vertex(upper, east);
             colorAt(lat);
             vertex(lat, east);
             vertex(lat, lon);
-            glEnd();
         }
     }
+    glEnd();
     glEndList();
     return list;
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The options of globe-demo. Each option names its value, says what it is
+// for, and turns its value into a step that sets the map up before the frame
+// is drawn. A new option is one more row in DemoOptions() (DemoOptions.cpp);
+// the steps run in the order of the rows, once per value given.
+#include "foundation/MapTypes.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TWorldMapGL;
+
+// What the demo draws: the window size, the output file, and the steps that
+// the options added.
+struct TDemoScene
+{
+    QSize Size{800, 600};
+    QString Out;
+    std::vector<std::function<void(TWorldMapGL&)>> Setup;
+};
+
+struct TDemoOption
+{
+    QString Name;      // without the leading "--"
+    QString ValueName; // empty for a switch
+    QString Help;
+    QString Default;   // shown in the help; empty for none
+    // Reads one value (or "" for a switch) into the scene; false with a
+    // message for a value it cannot use.
+    std::function<bool(const QString& AValue, TDemoScene& AScene, QString& AError)> Apply;
+};
+
+const std::vector<TDemoOption>& DemoOptions();
+
+// "LAT,LON" with a decimal point, whatever the locale.
+bool ParseLatLonText(const QString& AText, TLatLon& AValue);
+// "WxH", both at least 16.
+bool ParseSizeText(const QString& AText, QSize& AValue);

@@ -1,0 +1,128 @@
+// globe-demo: shows the map control in a window of the given size, draws one
+// frame of the view that the options describe, writes it to a PNG file and
+// prints the OpenGL implementation it got. For people and for tests; run it
+// under a display (xvfb-run -a globe-demo ... where there is none).
+//
+//   globe-demo --center 43,88 --zoom 2 --tilt 10,0 --size 800x600 --out globe.png
+#include "DemoOptions.h"
+
+#include "globe/CtrlWorldMapGL.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QThread>
+#include <QWidget>
+#include <GL/gl.h>
+#include <cstdio>
+#include <map>
+
+// Mesa's software driver leaks a few allocations at exit from a module it has
+// already unloaded; a sanitizer build of the demo must not fail for that.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+namespace {
+
+void PrintLine(const QString& AText, FILE* AStream = stdout)
+{
+    std::fputs(AText.toLocal8Bit().constData(), AStream);
+    std::fputc('\n', AStream);
+}
+
+QString GLString(GLenum AName)
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(AName));
+    return text ? QString::fromLatin1(text) : QStringLiteral("(unknown)");
+}
+
+int Run(QApplication& AApp)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws the globe map control's view into a PNG file."));
+    parser.addHelpOption();
+    std::map<QString, QCommandLineOption> byName;
+    for (const TDemoOption& o : DemoOptions()) {
+        QString help = o.Help;
+        if (!o.Default.isEmpty())
+            help += QStringLiteral(" Default: ") + o.Default + QLatin1Char('.');
+        QCommandLineOption option(o.Name, help, o.ValueName);
+        parser.addOption(option);
+        byName.emplace(o.Name, option);
+    }
+    parser.process(AApp);
+
+    TDemoScene scene;
+    for (const TDemoOption& o : DemoOptions()) {
+        const QCommandLineOption& option = byName.at(o.Name);
+        if (!parser.isSet(option))
+            continue;
+        const QStringList values = o.ValueName.isEmpty() ? QStringList{QString()} : parser.values(option);
+        for (const QString& value : values) {
+            QString error;
+            if (!o.Apply(value, scene, error)) {
+                PrintLine(QStringLiteral("globe-demo: ") + error, stderr);
+                return 2;
+            }
+        }
+    }
+    if (scene.Out.isEmpty()) {
+        PrintLine(QStringLiteral("globe-demo: no output file; give --out FILE.png."), stderr);
+        return 2;
+    }
+
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("globe-demo"));
+    window.resize(scene.Size);
+    auto* map = new TWorldMapGL(&window);
+    map->setGeometry(QRect(QPoint(0, 0), scene.Size));
+    window.show();
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!map->IsOpenGLReady() && waited.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    if (!map->IsOpenGLReady()) {
+        PrintLine(QStringLiteral("globe-demo: the map control got no OpenGL context."), stderr);
+        return 1;
+    }
+
+    for (const auto& step : scene.Setup)
+        step(*map);
+
+    QImage frame;
+    map->CopyFrameToBitmap(frame);
+    map->makeCurrent();
+    PrintLine(QStringLiteral("GL vendor: ") + GLString(GL_VENDOR));
+    PrintLine(QStringLiteral("GL renderer: ") + GLString(GL_RENDERER));
+    PrintLine(QStringLiteral("GL version: ") + GLString(GL_VERSION));
+    map->doneCurrent();
+    if (frame.isNull()) {
+        PrintLine(QStringLiteral("globe-demo: no frame was drawn."), stderr);
+        return 1;
+    }
+    if (!frame.save(scene.Out, "PNG")) {
+        PrintLine(QStringLiteral("globe-demo: cannot write \"%1\".").arg(scene.Out), stderr);
+        return 1;
+    }
+    PrintLine(QStringLiteral("Wrote %1 (%2x%3).").arg(scene.Out).arg(frame.width()).arg(frame.height()));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    try {
+        return Run(app);
+    } catch (const std::exception& e) {
+        PrintLine(QStringLiteral("globe-demo: ") + QString::fromUtf8(e.what()), stderr);
+        return 1;
+    }
+}
