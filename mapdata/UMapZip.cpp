@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <memory>
@@ -169,12 +170,24 @@ int TMapZipReader::IndexOfNoCase(const QString& AName) const
 
 QByteArray TMapZipReader::Read(int AIndex)
 {
+    // libzip hands over the entry's stored bytes; zlib inflates them in one
+    // call straight into the result and the CRC is checked here. (Letting
+    // libzip inflate costs about a third more, in small steps.)
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(FZip, zip_uint64_t(AIndex), 0, &st) < 0)
         throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > zip_uint64_t(EntrySizeLimit))
+    const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((st.valid & needed) != needed)
+        throw EMapZip(QStringLiteral("Zip archive inconsistent"));
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+        throw EMapZip(QStringLiteral("Encryption method not supported"));
+    if (st.size > zip_uint64_t(EntrySizeLimit))
         throw EMapZip(QStringLiteral("Entry is larger than the limit of 512 MiB unpacked"));
+    if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
+        throw EMapZip(QStringLiteral("Compression method not supported"));
+    if (st.comp_size > zip_uint64_t(FSource->Size))
+        throw EMapZip(QStringLiteral("Zip archive inconsistent"));
 
     FSource->IoFailed = false;
     auto fail = [this](zip_error_t* AError) {
@@ -182,7 +195,7 @@ QByteArray TMapZipReader::Read(int AIndex)
             throw EInOutError(FSource->IoMessage);
         throw EMapZip(ZipErrorText(AError));
     };
-    zip_file_t* file = zip_fopen_index(FZip, zip_uint64_t(AIndex), 0);
+    zip_file_t* file = zip_fopen_index(FZip, zip_uint64_t(AIndex), ZIP_FL_COMPRESSED);
     if (!file)
         fail(zip_get_error(FZip));
     struct TClose
@@ -191,25 +204,64 @@ QByteArray TMapZipReader::Read(int AIndex)
         ~TClose() { zip_fclose(File); }
     } closer{file};
 
-    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    QByteArray stored(qsizetype(st.comp_size), Qt::Uninitialized);
     qint64 done = 0;
-    while (done < data.size())
+    while (done < stored.size())
     {
-        const zip_int64_t n = zip_fread(file, data.data() + done, zip_uint64_t(data.size() - done));
+        const zip_int64_t n = zip_fread(file, stored.data() + done, zip_uint64_t(stored.size() - done));
         if (n < 0)
             fail(zip_file_get_error(file));
         if (n == 0)
             throw EMapZip(QStringLiteral("Premature end of file"));
         done += n;
     }
-    // Reading past the declared size finds the end of the data, where libzip
-    // checks the CRC; more data than declared is an inconsistent entry.
-    char extra;
-    const zip_int64_t n = zip_fread(file, &extra, 1);
-    if (n < 0)
-        fail(zip_file_get_error(file));
-    if (n > 0)
-        throw EMapZip(QStringLiteral("Zip archive inconsistent"));
+
+    QByteArray data;
+    if (st.comp_method == ZIP_CM_STORE)
+    {
+        if (st.comp_size != st.size)
+            throw EMapZip(QStringLiteral("Zip archive inconsistent"));
+        data = std::move(stored);
+    }
+    else
+    {
+        data = QByteArray(qsizetype(st.size), Qt::Uninitialized);
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            throw EMapZip(QStringLiteral("Zlib error"));
+        z.next_in = reinterpret_cast<Bytef*>(stored.data());
+        z.next_out = reinterpret_cast<Bytef*>(data.data());
+        // zlib counts in 32 bits: feed and drain in steps below 4 GiB.
+        qint64 inLeft = stored.size();
+        qint64 outLeft = data.size();
+        int rc = Z_OK;
+        while (rc == Z_OK)
+        {
+            if (z.avail_in == 0 && inLeft > 0)
+            {
+                z.avail_in = uInt(qMin<qint64>(inLeft, 1 << 30));
+                inLeft -= z.avail_in;
+            }
+            if (z.avail_out == 0 && outLeft > 0)
+            {
+                z.avail_out = uInt(qMin<qint64>(outLeft, 1 << 30));
+                outLeft -= z.avail_out;
+            }
+            rc = inflate(&z, Z_NO_FLUSH);
+            if (rc == Z_BUF_ERROR && (z.avail_in > 0 || inLeft > 0) && z.avail_out == 0 && outLeft == 0)
+                break; // more data than the declared size
+            if (rc == Z_BUF_ERROR && z.avail_in == 0 && inLeft == 0)
+                break; // the data ends before the deflate stream does
+        }
+        const qint64 produced = qint64(data.size()) - outLeft - z.avail_out;
+        inflateEnd(&z);
+        if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT)
+            throw EMapZip(QStringLiteral("Compressed data invalid"));
+        if (rc != Z_STREAM_END || produced != data.size())
+            throw EMapZip(QStringLiteral("Zip archive inconsistent"));
+    }
+    if (crc32_z(0, reinterpret_cast<const Bytef*>(data.constData()), z_size_t(data.size())) != st.crc)
+        throw EMapZip(QStringLiteral("CRC error"));
     return data;
 }
 
