@@ -3,6 +3,7 @@
 #include "UMapDataText.h"
 #include "UMapZip.h"
 #include "foundation/URegex.h"
+#include "foundation/UStrUtils.h"
 
 #include <QIODevice>
 
@@ -154,7 +155,7 @@ void TDataMetadata::AddMap(const QString& AName, const QString& AValue)
 
 QString TDataMetadata::Credit() const
 {
-    const QString rights = MapTrim(First(dcRights));
+    const QString rights = TrimmedText(First(dcRights));
     static const QString publicDomain = QStringLiteral("Public domain");
     if (rights.size() >= publicDomain.size() && SameTextAscii(QStringView(rights).left(publicDomain.size()), publicDomain))
         return QString();
@@ -268,12 +269,12 @@ TDataMetadata ParseMetadataXML(const QByteArray& AData)
         for (int e = 0; e < DcElementCount; ++e)
             if (name == QStringView(DcNames[e]))
             {
-                result.Add(TDcElement(e), MapTrim(UnescapeMetadataText(AMatch.Group(2))));
+                result.Add(TDcElement(e), TrimmedText(UnescapeMetadataText(AMatch.Group(2))));
                 break;
             }
     });
     MapSettingPattern().ForEachMatch(text, [&](const TRegexMatch& AMatch) {
-        result.AddMap(AMatch.Group(1).toString(), MapTrim(UnescapeMetadataText(AMatch.Group(2))));
+        result.AddMap(AMatch.Group(1).toString(), TrimmedText(UnescapeMetadataText(AMatch.Group(2))));
     });
     return result;
 }

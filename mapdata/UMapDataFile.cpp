@@ -5,6 +5,7 @@
 #include "UMapDataText.h"
 #include "UMapZip.h"
 #include "foundation/UFormat.h"
+#include "foundation/UStrUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ QString MapDataConversionCommand()
 
 QString TMapDataLayer::Title() const
 {
-    const QString title = MapTrim(Metadata.First(dcTitle));
+    const QString title = TrimmedText(Metadata.First(dcTitle));
     return title.isEmpty() ? Folder : title;
 }
 
@@ -123,7 +124,7 @@ void TMapDataLayer::Count(int& APoints, int& ALines, int& ARings, int& ATotalPoi
 
 QString TMapDataFile::Title() const
 {
-    return MapTrim(Metadata.First(dcTitle));
+    return TrimmedText(Metadata.First(dcTitle));
 }
 
 int TMapDataFile::IndexOfLayer(QStringView AFolder) const

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <limits>
 
-// AText without the characters of code 32 or below at both ends.
+// AText without the characters of code 32 or below at both ends, as a view
+// into it (TrimmedText of UStrUtils makes the copy).
 inline QStringView MapTrimView(QStringView AText)
 {
     qsizetype start = 0;
@@ -18,11 +19,6 @@ inline QStringView MapTrimView(QStringView AText)
     while (end > start && AText[end - 1].unicode() <= 32)
         --end;
     return AText.mid(start, end - start);
-}
-
-inline QString MapTrim(QStringView AText)
-{
-    return MapTrimView(AText).toString();
 }
 
 inline char16_t AsciiLowerChar(char16_t C)
