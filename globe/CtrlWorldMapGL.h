@@ -28,9 +28,12 @@
 #include "globe/UMapCamera.h"
 #include "globe/UMapTilt.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMenu>
 #include <QOpenGLWidget>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -99,6 +102,29 @@ using TBookmarkMovedEvent = std::function<void(TBaseWorldMapGL& Sender, int AInd
 using TLineLayerDrawnFunc = std::function<bool(int AIndex)>;
 using TLabelLayerDrawnFunc = std::function<bool(int AIndex)>;
 using TGridLinesDrawnFunc = std::function<bool(int AIndex)>;
+
+// The modifier keys and mouse buttons of an input event, and whether a press
+// is the second one of a double click.
+struct TShiftState
+{
+    Qt::KeyboardModifiers Keys;
+    Qt::MouseButtons Buttons;
+    bool Double = false;
+    bool Ctrl() const { return Keys.testFlag(Qt::ControlModifier); }
+    bool Shift() const { return Keys.testFlag(Qt::ShiftModifier); }
+    bool Alt() const { return Keys.testFlag(Qt::AltModifier); }
+    bool Left() const { return Buttons.testFlag(Qt::LeftButton); }
+};
+// The owner's mouse, key and wheel events, raised before the control's own
+// handling. A key handler may consume the key by setting it to 0; a wheel
+// handler by setting Handled.
+using TMapMouseEvent =
+    std::function<void(TBaseWorldMapGL& Sender, Qt::MouseButton Button, const TShiftState& Shift, int X, int Y)>;
+using TMapMouseMoveShiftEvent =
+    std::function<void(TBaseWorldMapGL& Sender, const TShiftState& Shift, int X, int Y)>;
+using TMapKeyEvent = std::function<void(TBaseWorldMapGL& Sender, int& Key, Qt::KeyboardModifiers Shift)>;
+using TMapWheelEvent =
+    std::function<void(TBaseWorldMapGL& Sender, Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled)>;
 
 class TBaseWorldMapGL : public QOpenGLWidget
 {
@@ -316,6 +342,57 @@ public:
     static void SetExceptionHandler(TExceptionHandler AHandler);
     static void HandleException(const std::exception& E);
 
+    // --- Mouse and keyboard (CtrlWorldMapGLInput.cpp) --------------------
+    // The latitude/longitude under the mouse cursor, whether or not it lies
+    // on the globe (a latitude of 100 is no point).
+    void GetMouseLatLon(double& ALat, double& ALon) const;
+    TLatLon GetMouseLatLon() const;
+    // Whether a drag, roll or edit of the map holds the mouse.
+    bool MouseCaptured() const { return FMouseCaptured; }
+    // The menu shown on a right click (none: the parent's handling).
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* AMenu) { FPopupMenu = AMenu; }
+    TMapMouseEvent OnMouseDown;
+    TMapMouseMoveShiftEvent OnMouseMove;
+    TMapMouseEvent OnMouseUp;
+    TMapNotifyEvent OnDblClick;
+    TMapKeyEvent OnKeyDown;
+    TMapWheelEvent OnMouseWheelDown;
+    TMapWheelEvent OnMouseWheelUp;
+
+    // --- Night shading (CtrlWorldMapGLSurface.cpp) -----------------------
+    bool NightShading() const { return FNightShading; }
+    void SetNightShading(bool AValue);
+    bool NightTerminator() const { return FNightTerminator; }
+    void SetNightTerminator(bool AValue);
+    // UTC days since 1899-12-30; changes below a minute are ignored.
+    void SetNightTime(double AValue);
+    TColor NightShadeColor() const { return FNightShadeColor; }
+    void SetNightShadeColor(TColor AValue);
+    float NightShadeOpacity() const { return FNightShadeOpacity; }
+    void SetNightShadeOpacity(float AValue);
+    // Sun elevations in degrees: no shade above the start, full shade below
+    // the end.
+    double NightTwilightStart() const { return FNightTwilightStart; }
+    void SetNightTwilightStart(double AValue);
+    double NightTwilightEnd() const { return FNightTwilightEnd; }
+    void SetNightTwilightEnd(double AValue);
+    TColor NightTerminatorColor() const { return FNightTerminatorColor; }
+    void SetNightTerminatorColor(TColor AValue);
+    // The sun keys the night shade and the terminator were built for.
+    qint64 NightListKey() const { return FNightListKey; }
+    qint64 TerminatorKey() const { return FTerminatorKey; }
+
+    // --- North arrow and edit overlay (CtrlWorldMapGLOverlay.cpp) --------
+    // Whether the arrow is shown and the point lies within its circle.
+    bool OverNorthArrow(int AX, int AY);
+    // Turns the view north up (under free rotation: north down when it was
+    // up already) and fires OnNorthArrowClick.
+    void NorthArrowClick();
+    // Under free rotation, away from the poles: north points ADegrees
+    // clockwise from screen-up.
+    void SetNorthOnScreen(double ADegrees);
+
 protected:
     // Fires OnCenterChange with the present MapCenter.
     virtual void CenterChanged();
@@ -468,6 +545,66 @@ protected:
     TMeasureMode FMeasureMode = MeasureModeNone;
     TColor FMeasureColor = 0xFF00B2FF;
     QString FMeasureUnits = QStringLiteral(" NM");
+
+    // --- Mouse and keyboard (CtrlWorldMapGLInput.cpp) --------------------
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void contextMenuEvent(QContextMenuEvent* AEvent) override;
+    // The control's own handling of the events above, in client pixels.
+    virtual void MouseDown(Qt::MouseButton AButton, const TShiftState& AShift, int AX, int AY);
+    virtual void MouseMove(const TShiftState& AShift, int AX, int AY);
+    virtual void MouseUp(Qt::MouseButton AButton, const TShiftState& AShift, int AX, int AY);
+    // True when the key was used.
+    virtual bool KeyDown(int& AKey, Qt::KeyboardModifiers AShift);
+    void DoubleClick(Qt::MouseButton AButton, const TShiftState& AShift, int AX, int AY);
+    bool DoMouseWheelDown(Qt::KeyboardModifiers AShift, const QPoint& APos);
+    bool DoMouseWheelUp(Qt::KeyboardModifiers AShift, const QPoint& APos);
+    // Answers a context menu request: none right after a roll.
+    void ContextMenu(QContextMenuEvent* AEvent);
+    void CaptureMouse() { FMouseCaptured = true; }
+    void ReleaseMouse() { FMouseCaptured = false; }
+    // Where the bookmarks on the map and the measuring tools plug into the
+    // mouse handling (CtrlWorldMapGLParts.cpp until they have their units).
+    int BookmarkAtPoint(int AX, int AY);
+    bool BookmarkLatLon(int AIndex, double& ALat, double& ALon) const;
+    void PlaceBookmark(int AIndex, double ALat, double ALon);
+    void SelectBookmark(int AIndex);
+    void UpdateBookmarkCursor(int AX, int AY);
+    void ToggleMeasureMode(const TLatLon& AWhere, Qt::KeyboardModifiers AShift);
+    void MeasureFollowMouse(int AX, int AY);
+    // The hand cursor over the north arrow.
+    void UpdateNorthArrowCursor(int AX, int AY);
+
+    // mouse and keyboard state
+    bool FMouseCaptured = false;
+    bool FEditCapture = false;
+    bool FEditClickPending = false;
+    QPoint FEditDownPt;
+    bool FBookmarkDragging = false;
+    bool FBookmarkMoved = false;
+    bool FBookmarkClickPending = false;
+    QPoint FBookmarkDownPt;
+    double FBookmarkOrigLat = 0;
+    double FBookmarkOrigLon = 0;
+    bool FNorthArrowCursor = false;
+    QCursor FCursorBeforeNorthArrow;
+    QPointer<QMenu> FPopupMenu;
+    // The context menu that the platform asks for at a right press waits
+    // for the release, so that a roll can suppress it.
+    bool FContextMenuDeferred = false;
+    int FWheelRest = 0; // wheel angle short of a whole notch
+
+    // --- Night shading and the terminator (CtrlWorldMapGLSurface.cpp) ----
+    // Compiles the night shade for the sub-solar point into FNightList.
+    void CompileNightShade(double ASunLat, double ASunLon);
+    // Compiles the terminator line for the sub-solar point into FTerminatorList.
+    void BuildTerminatorList(double ASunLat, double ASunLon);
+    // Applies a free-rotation orientation: centre, centre event, repaint.
+    void ApplyOrient(const TMat3& AOrient);
 
 private:
     // Vector layers handed in before the context existed, compiled when it

@@ -12,12 +12,6 @@ void TBaseWorldMapGL::DrawRasterTiles() {}
 // is shown).
 void TBaseWorldMapGL::DrawUserFills() {}
 
-// The translucent night side.
-void TBaseWorldMapGL::DrawNightShade() {}
-
-// The day/night terminator line.
-void TBaseWorldMapGL::DrawTerminator() {}
-
 // Forgets the labels placed in the previous frame (client width and height).
 void TBaseWorldMapGL::ClearLabelPlacer() {}
 
@@ -57,11 +51,10 @@ void TBaseWorldMapGL::DrawMeasureResult() {}
 // The cross-hairs at the centre of the client area.
 void TBaseWorldMapGL::DrawMapCenterCrosshairs() {}
 
-// The fleet units, the bookmarks, the owner's edit overlay and the credit
-// lines of the frame, over everything else.
+// The fleet units, the bookmarks and the credit lines of the frame, over
+// everything else.
 void TBaseWorldMapGL::DrawFleetUnits() {}
 void TBaseWorldMapGL::DrawBookmarks() {}
-void TBaseWorldMapGL::DrawEditOverlay() {}
 void TBaseWorldMapGL::DrawFrameCredits() {}
 
 // The grid lists and the user-fill lists, dropped with the globe's lists.
@@ -74,3 +67,27 @@ void TBaseWorldMapGL::MakeMapFonts()
 {
     FFontsPPI = CurrentPPI();
 }
+
+// The bookmarks on the map as the mouse handling sees them: the one under a
+// client point (-1: none), the position of one and moving it, the selection
+// (-1 clears it) and the hover cursor.
+int TBaseWorldMapGL::BookmarkAtPoint(int /*AX*/, int /*AY*/)
+{
+    return -1;
+}
+bool TBaseWorldMapGL::BookmarkLatLon(int /*AIndex*/, double& /*ALat*/, double& /*ALon*/) const
+{
+    return false;
+}
+void TBaseWorldMapGL::PlaceBookmark(int /*AIndex*/, double /*ALat*/, double /*ALon*/) {}
+void TBaseWorldMapGL::SelectBookmark(int AIndex)
+{
+    FSelectedBookmark = AIndex;
+    Repaint();
+}
+void TBaseWorldMapGL::UpdateBookmarkCursor(int /*AX*/, int /*AY*/) {}
+
+// Measuring as the mouse drives it: a double click starts, extends or ends a
+// measurement (by the modifier keys); the free end follows the mouse.
+void TBaseWorldMapGL::ToggleMeasureMode(const TLatLon& /*AWhere*/, Qt::KeyboardModifiers /*AShift*/) {}
+void TBaseWorldMapGL::MeasureFollowMouse(int /*AX*/, int /*AY*/) {}

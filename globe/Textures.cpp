@@ -1,0 +1,227 @@
+#include "globe/Textures.h"
+
+#include "foundation/UFormat.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QIODevice>
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <csetjmp>
+#include <cstdio>
+#include <limits>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+QString& InfoText()
+{
+    static QString text;
+    return text;
+}
+
+// libjpeg reports a fatal error through error_exit, which must not return:
+// it jumps back to the decoding step that set Jump. Warnings are counted; a
+// picture whose data ended early ("Premature end of JPEG file", filled up
+// with grey by the decoder) counts as damaged.
+struct TJpegError
+{
+    jpeg_error_mgr Mgr;
+    std::jmp_buf Jump;
+    bool Truncated = false;
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr AInfo)
+{
+    auto* err = reinterpret_cast<TJpegError*>(AInfo->err);
+    std::longjmp(err->Jump, 1);
+}
+
+void JpegEmitMessage(j_common_ptr AInfo, int ALevel)
+{
+    if (ALevel >= 0)
+        return; // trace messages
+    auto* err = reinterpret_cast<TJpegError*>(AInfo->err);
+    if (AInfo->err->msg_code == JWRN_JPEG_EOF)
+        err->Truncated = true;
+    ++AInfo->err->num_warnings;
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+// The decoder's state. It lives in the C++ caller, so that no destructor is
+// skipped by the jump out of libjpeg; the steps that call libjpeg hold no
+// objects with destructors.
+struct TJpegDecoder
+{
+    jpeg_decompress_struct Info{};
+    TJpegError Err;
+
+    TJpegDecoder()
+    {
+        Info.err = jpeg_std_error(&Err.Mgr);
+        Err.Mgr.error_exit = JpegErrorExit;
+        Err.Mgr.emit_message = JpegEmitMessage;
+        Err.Mgr.output_message = JpegOutputMessage;
+        jpeg_create_decompress(&Info);
+    }
+    ~TJpegDecoder() { jpeg_destroy_decompress(&Info); }
+    TJpegDecoder(const TJpegDecoder&) = delete;
+    TJpegDecoder& operator=(const TJpegDecoder&) = delete;
+};
+
+// Reads the header and asks for RGBA output in the fastest mode. False for
+// data that is not a JPEG picture.
+bool ReadJpegHeader(TJpegDecoder& D, const unsigned char* AData, unsigned long ASize)
+{
+    if (setjmp(D.Err.Jump))
+        return false;
+    jpeg_mem_src(&D.Info, AData, ASize);
+    jpeg_read_header(&D.Info, TRUE);
+    // Speed before quality: the fast integer transform and plain upsampling.
+    D.Info.dct_method = JDCT_IFAST;
+    D.Info.do_fancy_upsampling = FALSE;
+    D.Info.out_color_space = JCS_EXT_RGBA;
+    return true;
+}
+
+// Decodes the picture into ABuffer, the bottom row first. False for a
+// damaged picture.
+bool ReadJpegPixels(TJpegDecoder& D, unsigned char* ABuffer, JDIMENSION AWidth, JDIMENSION AHeight)
+{
+    if (setjmp(D.Err.Jump))
+        return false;
+    jpeg_start_decompress(&D.Info);
+    if (D.Info.output_width != AWidth || D.Info.output_height != AHeight || D.Info.output_components != 4) {
+        jpeg_abort_decompress(&D.Info);
+        return false;
+    }
+    const size_t stride = size_t(AWidth) * 4;
+    while (D.Info.output_scanline < AHeight) {
+        JSAMPROW row = ABuffer + size_t(AHeight - 1 - D.Info.output_scanline) * stride;
+        jpeg_read_scanlines(&D.Info, &row, 1);
+    }
+    jpeg_finish_decompress(&D.Info);
+    return !D.Err.Truncated;
+}
+
+} // namespace
+
+const QString& LastTextureInfo()
+{
+    return InfoText();
+}
+
+bool IsPowerOfTwo(qint64 N)
+{
+    return N >= 1 && (N & (N - 1)) == 0;
+}
+
+int GLMajorVersion()
+{
+    const auto* text = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!text || *text < '0' || *text > '9')
+        return 1;
+    int major = 0;
+    for (; *text >= '0' && *text <= '9' && major < 100000; ++text)
+        major = major * 10 + (*text - '0');
+    return major;
+}
+
+bool DecodeJpegTexturePixels(const QByteArray& AData, TTexturePixels& APixels)
+{
+    APixels = TTexturePixels();
+    if (AData.isEmpty())
+        return false;
+    TJpegDecoder decoder;
+    if (!ReadJpegHeader(decoder, reinterpret_cast<const unsigned char*>(AData.constData()),
+                        static_cast<unsigned long>(AData.size())))
+        return false;
+    const JDIMENSION width = decoder.Info.image_width;
+    const JDIMENSION height = decoder.Info.image_height;
+    if (width < 1 || height < 1 || width > JDIMENSION(MaxJpegTextureSide) || height > JDIMENSION(MaxJpegTextureSide))
+        return false;
+    // At most 16384 * 16384 * 4 bytes: the product is taken in 64 bits.
+    const quint64 bytes = quint64(width) * quint64(height) * 4;
+    if (bytes > quint64(std::numeric_limits<size_t>::max() / 2))
+        return false;
+    APixels.RGBA.resize(size_t(bytes));
+    if (!ReadJpegPixels(decoder, APixels.RGBA.data(), width, height)) {
+        APixels = TTexturePixels();
+        return false;
+    }
+    APixels.Width = int(width);
+    APixels.Height = int(height);
+    return true;
+}
+
+bool LoadJpegTexture(QIODevice& AStream, quint32& ATexture)
+{
+    return LoadJpegTexture(AStream, ATexture, TTextureLimits());
+}
+
+bool LoadJpegTexture(QIODevice& AStream, quint32& ATexture, const TTextureLimits& ALimits)
+{
+    InfoText().clear();
+    QElapsedTimer watch;
+    watch.start();
+
+    QByteArray data;
+    if (AStream.isOpen() && AStream.seek(0))
+        data = AStream.readAll();
+    TTexturePixels pixels;
+    if (!DecodeJpegTexturePixels(data, pixels))
+        return false;
+    data = QByteArray();
+    const qint64 decodeMs = watch.elapsed();
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Rows of four-byte pixels are always four-byte aligned; another
+    // alignment left by someone else must not skew them.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+
+    GLint maxSize = ALimits.MaxTextureSize;
+    if (maxSize <= 0)
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int major = ALimits.GLMajor > 0 ? ALimits.GLMajor : GLMajorVersion();
+    const int w = pixels.Width, h = pixels.Height;
+    const bool direct =
+        w <= maxSize && h <= maxSize && ((IsPowerOfTwo(w) && IsPowerOfTwo(h)) || major >= 2);
+
+    bool uploaded = false;
+    if (direct) {
+        // Errors left by earlier calls must not be taken for this upload's.
+        for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.RGBA.data());
+        uploaded = glGetError() == GL_NO_ERROR;
+    }
+    const bool mipmaps = !uploaded;
+    if (mipmaps)
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.RGBA.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+
+    const qint64 uploadMs = watch.elapsed() - decodeMs;
+    QString info =
+        Format(u"%d x %d, decoded in %d ms, given to OpenGL in %d ms", {w, h, decodeMs, uploadMs});
+    if (mipmaps)
+        info += QStringLiteral(" (with GLU's mipmaps)");
+    InfoText() = info;
+    ATexture = name;
+    return true;
+}
+
+QString ShippedEarthTexturePath(bool ANight)
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Data/textures/") +
+           (ANight ? QStringLiteral("earth_night.jpg") : QStringLiteral("earth_no_clouds_8k.jpg"));
+}
