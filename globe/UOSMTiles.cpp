@@ -1,0 +1,562 @@
+#include "globe/UOSMTiles.h"
+
+#include "foundation/UExceptions.h"
+#include "foundation/UFormat.h"
+#include "foundation/ULogger.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMetaObject>
+#include <QObject>
+#include <QPainter>
+#include <QPolygon>
+#include <QSaveFile>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <curl/curl.h>
+#include <typeinfo>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Settings
+
+std::mutex& SettingsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+QString& TileServerSetting()
+{
+    static QString value = QStringLiteral("https://tile.openstreetmap.org");
+    return value;
+}
+
+QString& MakerAddressSetting()
+{
+    static QString value = QStringLiteral("https://www.corvane.example");
+    return value;
+}
+
+QString WithoutTrailingSlash(QString AText)
+{
+    while (AText.endsWith(u'/'))
+        AText.chop(1);
+    return AText;
+}
+
+// ---------------------------------------------------------------------------
+// libcurl
+
+// libcurl's global set-up is made once, before the first worker exists.
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct TCurlHandleDeleter
+{
+    void operator()(CURL* AHandle) const { curl_easy_cleanup(AHandle); }
+};
+using TCurlHandle = std::unique_ptr<CURL, TCurlHandleDeleter>;
+
+struct TTransfer
+{
+    QByteArray Body;
+    bool TooLarge = false;
+    const std::atomic<bool>* Stopping = nullptr;
+};
+
+size_t WriteBody(char* AData, size_t ASize, size_t ACount, void* AUser)
+{
+    auto* transfer = static_cast<TTransfer*>(AUser);
+    const size_t bytes = ASize * ACount;
+    if (qint64(transfer->Body.size()) + qint64(bytes) > TOSMTileLoader::MaxBodyBytes) {
+        transfer->TooLarge = true;
+        return 0; // aborts the transfer with CURLE_WRITE_ERROR
+    }
+    transfer->Body.append(AData, qsizetype(bytes));
+    return bytes;
+}
+
+int TransferProgress(void* AUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* transfer = static_cast<const TTransfer*>(AUser);
+    return transfer->Stopping->load() ? 1 : 0; // non-zero aborts
+}
+
+// Sets an option and raises when libcurl refuses it (an option that would
+// silently not apply, such as the protocol limits, must not be ignored).
+template <typename T>
+void SetCurlOption(CURL* AHandle, CURLoption AOption, T AValue)
+{
+    const CURLcode rc = curl_easy_setopt(AHandle, AOption, AValue);
+    if (rc != CURLE_OK)
+        throw Exception(QStringLiteral("the HTTP client refused an option: ") +
+                        QString::fromUtf8(curl_easy_strerror(rc)));
+}
+
+void LogUnhandled(const std::exception& E)
+{
+    QString className, message;
+    if (const auto* e = dynamic_cast<const Exception*>(&E)) {
+        if (dynamic_cast<const EAbort*>(&E))
+            return;
+        className = QString::fromLatin1(e->ClassName());
+        message = e->Message();
+    } else {
+        className = QString::fromLatin1(typeid(E).name());
+        message = QString::fromUtf8(E.what());
+    }
+    Log(QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ") + message);
+}
+
+std::atomic<qint64>& TickOffset()
+{
+    static std::atomic<qint64> offset{0};
+    return offset;
+}
+
+constexpr int kMaxPictureSide = 8192;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Settings
+
+QString DefaultTileServer()
+{
+    std::lock_guard<std::mutex> guard(SettingsLock());
+    return TileServerSetting();
+}
+
+void SetDefaultTileServer(const QString& AAddress)
+{
+    std::lock_guard<std::mutex> guard(SettingsLock());
+    TileServerSetting() = WithoutTrailingSlash(AAddress);
+}
+
+QString TileMakerWebAddress()
+{
+    std::lock_guard<std::mutex> guard(SettingsLock());
+    return MakerAddressSetting();
+}
+
+void SetTileMakerWebAddress(const QString& AAddress)
+{
+    std::lock_guard<std::mutex> guard(SettingsLock());
+    MakerAddressSetting() = AAddress;
+}
+
+QString DefaultTileUrlTemplate()
+{
+    return DefaultTileServer() + QStringLiteral("/{z}/{x}/{y}.png");
+}
+
+QString TileUserAgent()
+{
+    return QStringLiteral("Halvex/2.0 (OpenStreetMap tile viewer; ") + TileMakerWebAddress() + u')';
+}
+
+// ---------------------------------------------------------------------------
+// Pictures
+
+bool DecodePng(const QByteArray& ABytes, int& AWidth, int& AHeight, QByteArray& APixels)
+{
+    AWidth = AHeight = 0;
+    APixels.clear();
+    if (ABytes.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(ABytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The size comes from the file's header: refuse absurd pictures before
+    // anything is allocated for them.
+    const QSize declared = reader.size();
+    if (declared.isValid() && (declared.width() > kMaxPictureSide || declared.height() > kMaxPictureSide))
+        return false;
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return false;
+    if (image.width() <= 0 || image.height() <= 0 || image.width() > kMaxPictureSide ||
+        image.height() > kMaxPictureSide)
+        return false;
+    // Non-premultiplied ARGB32 is the word 0xAARRGGBB per pixel: the bytes
+    // B, G, R, A on a little-endian machine.
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return false;
+    const int w = image.width();
+    const int h = image.height();
+    const qsizetype rowBytes = qsizetype(w) * 4;
+    APixels.resize(rowBytes * h);
+    char* out = APixels.data();
+    for (int row = 0; row < h; ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        char* dst = out + rowBytes * row;
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+            std::memcpy(dst, line, size_t(rowBytes));
+        } else {
+            for (int col = 0; col < w; ++col) {
+                const QRgb p = line[col];
+                dst[col * 4 + 0] = char(qBlue(p));
+                dst[col * 4 + 1] = char(qGreen(p));
+                dst[col * 4 + 2] = char(qRed(p));
+                dst[col * 4 + 3] = char(qAlpha(p));
+            }
+        }
+    }
+    AWidth = w;
+    AHeight = h;
+    return true;
+}
+
+QImage OSMTilesGlyph()
+{
+    QImage glyph(16, 16, QImage::Format_RGB888);
+    glyph.fill(QColor(255, 0, 255));
+    QPainter painter(&glyph);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // The folded map.
+    painter.setPen(QPen(QColor(90, 90, 90), 0));
+    painter.setBrush(QColor(226, 232, 200));
+    const QPolygon map({QPoint(1, 4), QPoint(5, 2), QPoint(10, 4), QPoint(15, 2), QPoint(15, 12), QPoint(10, 14),
+                        QPoint(5, 12), QPoint(1, 14)});
+    painter.drawPolygon(map);
+    painter.drawLine(5, 2, 5, 12);
+    painter.drawLine(10, 4, 10, 14);
+    // A route and a short road.
+    painter.setPen(QPen(QColor(220, 150, 60), 0));
+    painter.drawPolyline(QPolygon({QPoint(2, 11), QPoint(8, 8), QPoint(14, 10)}));
+    painter.setPen(QPen(QColor(110, 160, 210), 0));
+    painter.drawLine(11, 6, 14, 5);
+    // The pin, in the box (6,3)-(10,7) whose right and bottom edges lie
+    // outside, as a Windows ellipse has it.
+    painter.setPen(QPen(QColor(170, 0, 0), 0));
+    painter.setBrush(QColor(230, 30, 30));
+    painter.drawEllipse(QRect(6, 3, 3, 3));
+    painter.end();
+    return glyph;
+}
+
+// ---------------------------------------------------------------------------
+// Loader
+
+TOSMTileLoader::TOSMTileLoader(const QString& AFolder, TTileReadyEvent AOnTileReady, const QString& AUrlTemplate,
+                               int AMaxAgeDays, bool AOffline)
+    : FFolder(AFolder),
+      FUrlTemplate(AUrlTemplate.isEmpty() ? DefaultTileUrlTemplate() : AUrlTemplate),
+      FMaxAgeDays(AMaxAgeDays),
+      FOffline(AOffline),
+      FUserAgent(TileUserAgent()),
+      FOnTileReady(std::move(AOnTileReady)),
+      FNotifyTarget(std::make_unique<QObject>())
+{
+    if (!FFolder.isEmpty() && !FFolder.endsWith(u'/'))
+        FFolder += u'/';
+    // Plain http only where the template itself is an http address; then a
+    // redirect may still lead to https. Every other scheme (file, ftp, ...)
+    // is refused by libcurl, also when a server redirects to it.
+    FAllowedProtocols = FUrlTemplate.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
+                            ? QByteArrayLiteral("http,https")
+                            : QByteArrayLiteral("https");
+    InitCurlOnce();
+    FWorker = std::make_unique<TTileWorker>(*this);
+}
+
+TOSMTileLoader::~TOSMTileLoader()
+{
+    FOnTileReady = nullptr;
+    if (FWorker) {
+        FWorker->Terminate();
+        FWorker.reset(); // joins
+    }
+    // The notifications still queued for the main thread go with their
+    // receiver.
+    FNotifyTarget.reset();
+}
+
+quint64 TOSMTileLoader::Key(int AZ, int AX, int AY)
+{
+    return (quint64(quint32(AZ)) << 56) | (quint64(quint32(AX)) << 28) | quint64(quint32(AY));
+}
+
+QString TOSMTileLoader::CachePath(int AZ, int AX, int AY) const
+{
+    return Format(u"%s%d/%d/%d.png", {FFolder, AZ, AX, AY});
+}
+
+QString TOSMTileLoader::TileUrl(int AZ, int AX, int AY) const
+{
+    QString url = FUrlTemplate;
+    url.replace(QStringLiteral("{z}"), QString::number(AZ));
+    url.replace(QStringLiteral("{x}"), QString::number(AX));
+    url.replace(QStringLiteral("{y}"), QString::number(AY));
+    return url;
+}
+
+QByteArray TOSMTileLoader::Pixels(int AZ, int AX, int AY, int& AWidth, int& AHeight)
+{
+    AWidth = AHeight = 0;
+    // The grid of level z has 2^z columns and rows; keys hold 28 bits each.
+    if (AZ < 0 || AZ > 28 || AX < 0 || AY < 0 || AX >= (1 << AZ) || AY >= (1 << AZ))
+        return {};
+    const quint64 key = Key(AZ, AX, AY);
+    const QString path = CachePath(AZ, AX, AY);
+    QByteArray pixels;
+    QFileInfo info(path);
+    if (info.exists()) {
+        QByteArray bytes;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+        if (!DecodePng(bytes, AWidth, AHeight, pixels)) {
+            QFile::remove(path);
+            AWidth = AHeight = 0;
+            pixels.clear();
+        } else if (FMaxAgeDays > 0 && !FRefreshed.contains(key)) {
+            const QDateTime written = info.lastModified();
+            if (written.isValid() &&
+                written.msecsTo(QDateTime::currentDateTime()) > qint64(FMaxAgeDays) * 86400000) {
+                FRefreshed.insert(key);
+                Enqueue(key);
+            }
+        }
+    }
+    if (pixels.isEmpty())
+        Enqueue(key);
+    return pixels;
+}
+
+void TOSMTileLoader::Enqueue(quint64 AKey)
+{
+    if (FOffline)
+        return;
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        // A key being downloaded counts as queued: asking for it again while
+        // it is on its way would fetch it twice.
+        if (FInFlight && *FInFlight == AKey)
+            return;
+        if (std::find(FQueue.begin(), FQueue.end(), AKey) != FQueue.end())
+            return;
+        if (FMissing.contains(AKey))
+            return;
+        const auto failed = FFailedAt.constFind(AKey);
+        if (failed != FFailedAt.constEnd() && TickCount() - failed.value() < RetryPauseMs)
+            return;
+        FQueue.push_back(AKey);
+        ++FAccepted;
+        while (FQueue.size() > size_t(MaxQueue))
+            FQueue.pop_front();
+    }
+    FWake.notify_one();
+}
+
+bool TOSMTileLoader::TakeNewest(quint64& AKey)
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    FInFlight.reset();
+    if (FQueue.empty() && !FTerminated)
+        FWake.wait_for(lock, std::chrono::milliseconds(1000), [this] { return FTerminated || !FQueue.empty(); });
+    if (FTerminated || FQueue.empty())
+        return false;
+    AKey = FQueue.back();
+    FQueue.pop_back();
+    FInFlight = AKey;
+    return true;
+}
+
+void TOSMTileLoader::Download(quint64 AKey)
+{
+    const int z = int(AKey >> 56);
+    const int x = int((AKey >> 28) & 0xFFFFFFF);
+    const int y = int(AKey & 0xFFFFFFF);
+    const QString url = TileUrl(z, x, y);
+    bool success = false;
+    bool notFound = false;
+    QString failure;
+    try {
+        TCurlHandle handle(curl_easy_init());
+        if (!handle)
+            throw Exception(QStringLiteral("the HTTP client could not be created"));
+        CURL* h = handle.get();
+        TTransfer transfer;
+        transfer.Stopping = &FStopping;
+        char errorText[CURL_ERROR_SIZE] = {};
+        const QByteArray urlBytes = url.toUtf8();
+        const QByteArray agent = FUserAgent.toUtf8();
+        SetCurlOption(h, CURLOPT_URL, urlBytes.constData());
+        SetCurlOption(h, CURLOPT_PROTOCOLS_STR, FAllowedProtocols.constData());
+        SetCurlOption(h, CURLOPT_REDIR_PROTOCOLS_STR, FAllowedProtocols.constData());
+        SetCurlOption(h, CURLOPT_FOLLOWLOCATION, 1L);
+        SetCurlOption(h, CURLOPT_MAXREDIRS, long(MaxRedirects));
+        SetCurlOption(h, CURLOPT_SSL_VERIFYPEER, 1L);
+        SetCurlOption(h, CURLOPT_SSL_VERIFYHOST, 2L);
+        SetCurlOption(h, CURLOPT_USERAGENT, agent.constData());
+        SetCurlOption(h, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
+        // The response time-out as a receive time-out (no byte for 15 s),
+        // and a cap on the whole request.
+        SetCurlOption(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        SetCurlOption(h, CURLOPT_LOW_SPEED_TIME, long(ResponseTimeoutMs / 1000));
+        SetCurlOption(h, CURLOPT_TIMEOUT_MS, long(ConnectTimeoutMs + ResponseTimeoutMs));
+        SetCurlOption(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(MaxBodyBytes));
+        SetCurlOption(h, CURLOPT_NOSIGNAL, 1L);
+        SetCurlOption(h, CURLOPT_WRITEFUNCTION, &WriteBody);
+        SetCurlOption(h, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
+        SetCurlOption(h, CURLOPT_NOPROGRESS, 0L);
+        SetCurlOption(h, CURLOPT_XFERINFOFUNCTION, &TransferProgress);
+        SetCurlOption(h, CURLOPT_XFERINFODATA, static_cast<void*>(&transfer));
+        SetCurlOption(h, CURLOPT_ERRORBUFFER, errorText);
+
+        const CURLcode rc = curl_easy_perform(h);
+        if (FStopping.load())
+            return; // cut short by the destructor: nothing to record or tell
+        if (transfer.TooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+            failure = Format(u"the answer is larger than %d bytes", {qint64(MaxBodyBytes)});
+        else if (rc != CURLE_OK)
+            failure = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+        else {
+            long status = 0;
+            curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+            if (status == 200 && !transfer.Body.isEmpty()) {
+                const QString path = CachePath(z, x, y);
+                if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+                    throw EInOutError(Format(u"the folder of %s cannot be made", {path}));
+                QSaveFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(transfer.Body) != transfer.Body.size() ||
+                    !file.commit())
+                    throw EInOutError(Format(u"%s cannot be written: %s", {path, file.errorString()}));
+                success = true;
+            } else if (status == 200)
+                failure = QStringLiteral("the answer is empty");
+            else {
+                notFound = status == 404;
+                failure = Format(u"the server answered with status %d", {int(status)});
+            }
+        }
+    } catch (const Exception& e) {
+        failure = e.Message();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+
+    if (success) {
+        NotifyTileReady();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (notFound)
+            FMissing.insert(AKey);
+        else
+            FFailedAt.insert(AKey, TickCount());
+    }
+    // One line per loader: enough to find a wrong address or a dead server
+    // without filling the log while the user pans.
+    if (!notFound && !FFailureLogged) {
+        FFailureLogged = true;
+        Log(Format(u"WARNING: The map tile %s could not be downloaded: %s.", {url, failure}));
+    }
+}
+
+void TOSMTileLoader::NotifyTileReady()
+{
+    QMetaObject::invokeMethod(
+        FNotifyTarget.get(),
+        [this] {
+            try {
+                if (FOnTileReady)
+                    FOnTileReady(*this);
+            } catch (const std::exception& e) {
+                LogUnhandled(e);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+std::vector<quint64> TOSMTileLoader::QueuedKeys() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return {FQueue.begin(), FQueue.end()};
+}
+
+int TOSMTileLoader::AcceptedCount() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FAccepted;
+}
+
+bool TOSMTileLoader::IsMissing(quint64 AKey) const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FMissing.contains(AKey);
+}
+
+bool TOSMTileLoader::HasFailed(quint64 AKey) const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FFailedAt.contains(AKey);
+}
+
+qint64 TOSMTileLoader::TickCount()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + TickOffset().load();
+}
+
+void TOSMTileLoader::AdvanceTickCountForTests(qint64 AMs)
+{
+    TickOffset() += AMs;
+}
+
+// ---------------------------------------------------------------------------
+// Worker
+
+TTileWorker::TTileWorker(TOSMTileLoader& ALoader) : FLoader(ALoader), FThread([this] { Execute(); }) {}
+
+TTileWorker::~TTileWorker()
+{
+    Terminate();
+    if (FThread.joinable())
+        FThread.join();
+}
+
+void TTileWorker::Terminate()
+{
+    {
+        std::lock_guard<std::mutex> guard(FLoader.FLock);
+        FLoader.FTerminated = true;
+    }
+    FLoader.FStopping = true;
+    FLoader.FWake.notify_all();
+}
+
+void TTileWorker::Execute()
+{
+    // A thread body lets nothing escape: a failure ends this tile only.
+    for (;;) {
+        try {
+            quint64 key = 0;
+            if (FLoader.TakeNewest(key))
+                FLoader.Download(key);
+            else {
+                std::lock_guard<std::mutex> guard(FLoader.FLock);
+                if (FLoader.FTerminated)
+                    return;
+            }
+        } catch (const std::exception& e) {
+            LogUnhandled(e);
+        } catch (...) {
+            Log(QStringLiteral("ERROR: The map tile worker stopped a download after an unknown failure."));
+        }
+    }
+}

@@ -1,0 +1,206 @@
+#include "TileTestServer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const char* ReasonOf(int AStatus)
+{
+    switch (AStatus) {
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+void SendAll(int AConnection, const QByteArray& AData)
+{
+    qsizetype sent = 0;
+    while (sent < AData.size()) {
+        const ssize_t n = ::send(AConnection, AData.constData() + sent, size_t(AData.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return; // the client went away
+        sent += n;
+    }
+}
+
+} // namespace
+
+TTileTestServer::TTileTestServer()
+{
+    FListen = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (FListen < 0)
+        throw std::runtime_error("socket");
+    const int one = 1;
+    ::setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(FListen, 16) != 0)
+        throw std::runtime_error("bind/listen");
+    socklen_t length = sizeof address;
+    ::getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length);
+    FPort = ntohs(address.sin_port);
+    FThread = std::thread([this] { Run(); });
+}
+
+TTileTestServer::~TTileTestServer()
+{
+    FStop = true;
+    FChanged.notify_all();
+    if (FThread.joinable())
+        FThread.join();
+    ::close(FListen);
+}
+
+QString TTileTestServer::BaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(FPort);
+}
+
+void TTileTestServer::Serve(const QString& APath, const TTestAnswer& AAnswer)
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    FAnswers.insert(APath, AAnswer);
+}
+
+void TTileTestServer::ServeTile(int AZ, int AX, int AY, const QByteArray& APng)
+{
+    TTestAnswer answer;
+    answer.Body = APng;
+    answer.Headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+    Serve(TilePath(AZ, AX, AY), answer);
+}
+
+QString TTileTestServer::TilePath(int AZ, int AX, int AY)
+{
+    return QStringLiteral("/%1/%2/%3.png").arg(AZ).arg(AX).arg(AY);
+}
+
+QStringList TTileTestServer::Requests() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FRequests;
+}
+
+int TTileTestServer::RequestCount(const QString& APath) const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return int(FRequests.count(APath));
+}
+
+QByteArray TTileTestServer::LastUserAgent() const
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    return FUserAgent;
+}
+
+bool TTileTestServer::WaitForRequests(int ACount, int ATimeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    return FChanged.wait_for(lock, std::chrono::milliseconds(ATimeoutMs),
+                             [&] { return FRequests.size() >= ACount; });
+}
+
+void TTileTestServer::ReleaseHeld()
+{
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FReleased = true;
+    }
+    FChanged.notify_all();
+}
+
+void TTileTestServer::Run()
+{
+    while (!FStop) {
+        pollfd waiting{FListen, POLLIN, 0};
+        if (::poll(&waiting, 1, 50) <= 0)
+            continue;
+        const int connection = ::accept(FListen, nullptr, nullptr);
+        if (connection < 0)
+            continue;
+        Answer(connection);
+        ::shutdown(connection, SHUT_RDWR);
+        ::close(connection);
+    }
+}
+
+void TTileTestServer::Answer(int AConnection)
+{
+    // The request head, up to its blank line.
+    QByteArray head;
+    while (!head.contains("\r\n\r\n") && head.size() < 65536 && !FStop) {
+        pollfd readable{AConnection, POLLIN, 0};
+        if (::poll(&readable, 1, 50) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::recv(AConnection, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return;
+        head.append(buffer, n);
+    }
+    const QList<QByteArray> lines = head.split('\n');
+    if (lines.isEmpty())
+        return;
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() < 2)
+        return;
+    const QString path = QString::fromLatin1(requestLine.at(1));
+    TTestAnswer answer;
+    answer.Status = 404;
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        for (const QByteArray& line : lines)
+            if (line.toLower().startsWith("user-agent:"))
+                FUserAgent = line.mid(11).trimmed();
+        FRequests.append(path);
+        const auto found = FAnswers.constFind(path);
+        if (found != FAnswers.constEnd())
+            answer = found.value();
+    }
+    FChanged.notify_all();
+
+    if (answer.Hold) {
+        std::unique_lock<std::mutex> lock(FLock);
+        FChanged.wait(lock, [&] { return FReleased || FStop.load(); });
+    }
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' + ReasonOf(answer.Status) + "\r\n";
+    response += "Connection: close\r\n";
+    if (!answer.OmitContentLength)
+        response += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";
+    for (const auto& header : answer.Headers)
+        response += header.first + ": " + header.second + "\r\n";
+    response += "\r\n";
+    SendAll(AConnection, response);
+    SendAll(AConnection, answer.Body);
+}
+
+QByteArray MakeTilePng(const QColor& AColor, int ASize)
+{
+    QImage image(ASize, ASize, QImage::Format_ARGB32);
+    image.fill(AColor);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// A small HTTP/1.1 server on the loopback interface for the tile tests: it
+// runs on its own thread, answers one connection at a time with the answer
+// set for the request's path (404 when none is set), records every request,
+// and can hold an answer back until the test releases it.
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+struct TTestAnswer
+{
+    int Status = 200;
+    QByteArray Body;
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    // Without a Content-Length the body ends when the connection closes.
+    bool OmitContentLength = false;
+    // Waits for ReleaseHeld (or the server's end) before answering.
+    bool Hold = false;
+};
+
+class TTileTestServer
+{
+public:
+    TTileTestServer();
+    ~TTileTestServer();
+
+    // "http://127.0.0.1:<port>"
+    QString BaseUrl() const;
+    // A template for the loader: BaseUrl() + "/{z}/{x}/{y}.png".
+    QString Template() const { return BaseUrl() + QStringLiteral("/{z}/{x}/{y}.png"); }
+
+    void Serve(const QString& APath, const TTestAnswer& AAnswer);
+    void ServeTile(int AZ, int AX, int AY, const QByteArray& APng);
+    static QString TilePath(int AZ, int AX, int AY);
+
+    // The paths asked for, in order.
+    QStringList Requests() const;
+    int RequestCount(const QString& APath) const;
+    QByteArray LastUserAgent() const;
+    // Waits until at least ACount requests arrived; false after ATimeoutMs.
+    bool WaitForRequests(int ACount, int ATimeoutMs = 10000) const;
+    void ReleaseHeld();
+
+private:
+    void Run();
+    void Answer(int AConnection);
+
+    int FListen = -1;
+    int FPort = 0;
+    std::atomic<bool> FStop{false};
+    mutable std::mutex FLock;
+    mutable std::condition_variable FChanged;
+    QHash<QString, TTestAnswer> FAnswers;
+    QStringList FRequests;
+    QByteArray FUserAgent;
+    bool FReleased = false;
+    std::thread FThread;
+};
+
+// A PNG picture of ASize x ASize pixels in one colour (with its alpha).
+QByteArray MakeTilePng(const QColor& AColor, int ASize = 256);
