@@ -437,8 +437,11 @@ public:
     // SetAttr and GetAttr by an interned name (no hashing of the name).
     void SetAttrFast(const TAttrName* AName, const QString& AValue);
     QString GetAttrFast(const TAttrName* AName) const;
-    // Frees spare attribute places once an element's attributes are complete
-    // (the parser calls it at the end of each start tag).
+    // Appends ACount attributes in one allocation, taking the values. The
+    // caller vouches that the names are valid, distinct and not yet on the
+    // node (the parser collects a tag's attributes this way).
+    void AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount);
+    // Frees spare attribute places.
     void SqueezeAttrs();
     // Calls AVisitor with the name and value of every attribute in list order,
     // without copying them (the XML writer uses it).

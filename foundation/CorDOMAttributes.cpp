@@ -635,3 +635,19 @@ void TNode::VisitAttrs(void* AContext, TAttrVisitor AVisitor) const
         }
     }
 }
+
+void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount)
+{
+    if (ACount <= 0)
+        return;
+    const int count = AttrCount();
+    if (!FAttrs || FAttrs->Capacity - count < ACount)
+        FAttrs = ResizeAttrBlock(FAttrs, count + ACount);
+    TAttrBlock* block = FAttrs;
+    TAttrSlot* places = block->Slots();
+    for (int i = 0; i < ACount; ++i) {
+        new (&places[count + i]) TAttrSlot(ANames[i], std::move(AValues[i]));
+        block->Count = count + i + 1;
+        LinkSlot(block, count + i, ANames[i]->Hash);
+    }
+}

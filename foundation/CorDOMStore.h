@@ -32,6 +32,7 @@ struct TAttrSlot
     };
 
     TAttrSlot(const TAttrName* AName, const QString& AValue) : Name(AName), FValue(AValue) {}
+    TAttrSlot(const TAttrName* AName, QString&& AValue) : Name(AName), FValue(std::move(AValue)) {}
     explicit TAttrSlot(IAttributePtr AObject) : Name(nullptr), FObject(std::move(AObject)) {}
     TAttrSlot(TAttrSlot&& AOther) noexcept : Name(AOther.Name)
     {

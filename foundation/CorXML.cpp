@@ -1,0 +1,473 @@
+#include "CorXML.h"
+
+#include "CorXMLUtils.h"
+#include "UAnsiCodePage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QSaveFile>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char16_t* const kLevelWords[] = {u"INFO", u"HINT", u"WARNING", u"ERROR", u"ERROR"};
+
+// The part of a path after its last "/" or "\".
+QString FilePart(const QString& APath)
+{
+    const qsizetype slash = std::max(APath.lastIndexOf(u'/'), APath.lastIndexOf(u'\\'));
+    return APath.mid(slash + 1);
+}
+
+// ASCII letters equal regardless of case; names hold ASCII only.
+bool SameNameIgnoringCase(const QString& AName, const char* ABytes, int ALength)
+{
+    if (AName.size() != ALength)
+        return false;
+    for (int i = 0; i < ALength; ++i) {
+        char16_t a = AName[i].unicode();
+        char16_t b = static_cast<unsigned char>(ABytes[i]);
+        if (a >= 'A' && a <= 'Z')
+            a = char16_t(a + 32);
+        if (b >= 'A' && b <= 'Z')
+            b = char16_t(b + 32);
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+// A value written in single quotes may itself be a double-quoted text: it
+// becomes the text up to its first lone double quote, with doubled double
+// quotes made single.
+QString DequoteDouble(const QString& AValue)
+{
+    QString result;
+    const qsizetype n = AValue.size();
+    for (qsizetype i = 1; i < n; ++i) {
+        if (AValue[i] == u'"') {
+            if (i + 1 < n && AValue[i + 1] == u'"') {
+                result += u'"';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        result += AValue[i];
+    }
+    return result;
+}
+
+bool IsBlankBytes(const char* AData, int ALength)
+{
+    for (int i = 0; i < ALength; ++i)
+        if (static_cast<unsigned char>(AData[i]) > 32)
+            return false;
+    return true;
+}
+
+// Reads a whole device from its start.
+QByteArray ReadWhole(QIODevice& AStream, const QString& AName)
+{
+    if (!AStream.isSequential() && !AStream.seek(0))
+        throw EInOutError(Format(u"The document %s cannot be read: %s.", {AName, AStream.errorString()}));
+    if (!AStream.isSequential() && AStream.size() >= qint64(INT_MAX))
+        throw EInOutError(Format(u"The document %s is too large to be read (2 GB or more).", {AName}));
+    QByteArray bytes = AStream.readAll();
+    if (!AStream.isSequential() && bytes.size() != AStream.size())
+        throw EInOutError(Format(u"The document %s cannot be read: %s.", {AName, AStream.errorString()}));
+    if (bytes.size() >= qsizetype(INT_MAX))
+        throw EInOutError(Format(u"The document %s is too large to be read (2 GB or more).", {AName}));
+    return bytes;
+}
+
+} // namespace
+
+// ---- TXMLParser ----
+
+INodePtr TXMLParser::LoadFromFile(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString message = Format(u"Cannot open file \"%s\". %s", {AFileName, file.errorString()});
+        if (!file.exists())
+            throw EFileNotFoundException(message);
+        throw EInOutError(message);
+    }
+    return LoadFromStream(file, AFileName);
+}
+
+INodePtr TXMLParser::LoadFromStream(QIODevice& AStream, const QString& AStreamName)
+{
+    TXMLParserImpl parser;
+    parser.SetFileName(AStreamName);
+    return parser.ParseStream(AStream);
+}
+
+INodePtr TXMLParser::LoadFromBytes(const QByteArray& ABytes, const QString& AName)
+{
+    TXMLParserImpl parser;
+    parser.SetFileName(AName);
+    return parser.ParseBytes(ABytes);
+}
+
+void TXMLParser::SetNewNodeProc(TNodeFactoryProc AValue)
+{
+    NewNode = AValue;
+}
+
+// ---- TXMLParserImpl ----
+
+TXMLParserImpl::TXMLParserImpl()
+    : FScanner(std::make_shared<TXMLTokenizer>()), FXMLDecl(NewNode(QStringLiteral("XML"), ntElement)),
+      FTextName(QStringLiteral("text"))
+{
+}
+
+TXMLParserImpl::~TXMLParserImpl() = default;
+
+void TXMLParserImpl::SetSource(const char* NewSource, int NewSize)
+{
+    FScanner->SetSource(NewSource, NewSize);
+}
+
+INodePtr TXMLParserImpl::ParseStream(QIODevice& AStream)
+{
+    return ParseBytes(ReadWhole(AStream, FFileName));
+}
+
+INodePtr TXMLParserImpl::ParseBytes(const QByteArray& ABytes)
+{
+    if (ABytes.size() >= qsizetype(INT_MAX))
+        throw EInOutError(Format(u"The document %s is too large to be read (2 GB or more).", {FFileName}));
+    FBuffer = ABytes;
+    SetSource(FBuffer.constData(), int(FBuffer.size()));
+    return Parse();
+}
+
+void TXMLParserImpl::Report(int ALevel, int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs)
+{
+    const QString message = Format(AFormat, AArgs);
+    QString file = FilePart(FFileName);
+    if (file.isEmpty())
+        file = QStringLiteral("?file?");
+    const QString text = Format(u"[%s #%d in %s(%d)]: %s.",
+                                {QStringView(kLevelWords[ALevel]), ACode, file, CurrentLine(), message});
+    if (ALevel >= 4)
+        throw EXMLParseError(text);
+    const QByteArray line = text.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+}
+
+void TXMLParserImpl::ReportError(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs, bool AFatal)
+{
+    Report(AFatal ? 4 : 3, ACode, AFormat, AArgs);
+}
+
+void TXMLParserImpl::ReportWarning(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs)
+{
+    Report(2, ACode, AFormat, AArgs);
+}
+
+void TXMLParserImpl::ReportHint(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs)
+{
+    Report(1, ACode, AFormat, AArgs);
+}
+
+void TXMLParserImpl::ReportInfo(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs)
+{
+    Report(0, ACode, AFormat, AArgs);
+}
+
+int TXMLParserImpl::CurrentLine() const
+{
+    return int(FScanner->LineCount());
+}
+
+void TXMLParserImpl::NextToken()
+{
+    FScanner->NextNonJunk();
+}
+
+void TXMLParserImpl::Fatal(int ACode, QStringView AFormat)
+{
+    ReportError(ACode, AFormat, {FScanner->GetToken()}, true);
+}
+
+void TXMLParserImpl::Expect(quint8 AKind1, quint8 AKind2, int ACode, QStringView AFormat)
+{
+    const quint8 kind = Kind();
+    if (kind != AKind1 && kind != AKind2)
+        Fatal(ACode, AFormat);
+}
+
+TXMLParserImpl::TNameEntry& TXMLParserImpl::NameEntry(const char* ABytes, int ALength)
+{
+    FKey.assign(ABytes, std::size_t(ALength));
+    return FNames[FKey];
+}
+
+INodePtr TXMLParserImpl::Parse()
+{
+    NextToken();
+    INodePtr result;
+    for (;;) {
+        ParseNode(result);
+        if (Kind() == tkEOF || result->GetNodeType() != ntDeclaration)
+            return result;
+    }
+}
+
+void TXMLParserImpl::ParseNode(INodePtr& ANode)
+{
+    if (Kind() == tkLess)
+        NextToken();
+    Expect(tkQuestion, tkIdentifier, 175, u"Identifier (node name) expected, found \"%s\"");
+    bool declaration = false;
+    struct TDepthGuard
+    {
+        int* Depth = nullptr;
+        ~TDepthGuard()
+        {
+            if (Depth)
+                --*Depth;
+        }
+    } guard;
+    if (Kind() == tkQuestion) {
+        NextToken();
+        ANode = FXMLDecl->GetNodeList()->AddNew(FScanner->GetToken(), ntDeclaration);
+        declaration = true;
+    } else {
+        if (FDepth >= XMLMaxNesting)
+            ReportError(601, u"Elements are nested more than %d levels deep", {XMLMaxNesting}, true);
+        ++FDepth;
+        guard.Depth = &FDepth;
+        TNameEntry& entry = NameEntry(FScanner->TokenBytes(), FScanner->TokenLen());
+        if (entry.Element.isNull())
+            entry.Element = FScanner->GetToken();
+        ANode = NewNode(entry.Element, ntElement);
+    }
+    TNode* node = ANode->Instance();
+    while (!FScanner->AtEnd()) {
+        NextToken();
+        switch (Kind()) {
+        case tkEOF:
+            FlushAttributes(node);
+            return;
+        case tkSlash:
+            FlushAttributes(node);
+            NextToken();
+            Expect(tkGreater, tkGreater, 422, u"Unexpected token: \"%s\"");
+            NextToken();
+            return;
+        case tkColon: {
+            // "name : suffix" with blanks; a colon right after the name is
+            // part of the name token.
+            NextToken();
+            Expect(tkIdentifier, tkIdentifier, 474, u"Expecting node name afetr the namespace, found\"%s\"");
+            node->SetNodeNameRaw(node->NodeName() + u':' + FScanner->GetToken());
+            break;
+        }
+        case tkGreater:
+            FlushAttributes(node);
+            ParseContent(node);
+            if (Kind() == tkGreater)
+                NextToken();
+            return;
+        case tkQuestion:
+            if (!declaration)
+                Fatal(447, u"Unexpected question-mark: \"%s\"");
+            FlushAttributes(node);
+            NextToken();
+            Expect(tkGreater, tkGreater, 454, u"\">\" expected, found \"%s\"");
+            NextToken();
+            return;
+        case tkIdentifier:
+            ParseAttribute();
+            break;
+        default:
+            Fatal(162, u"Unexpected token: \"%s\"");
+        }
+    }
+    FlushAttributes(node);
+}
+
+void TXMLParserImpl::ParseAttribute()
+{
+    const TAttrName* name;
+    {
+        const char* bytes = FScanner->TokenBytes();
+        const int length = FScanner->TokenLen();
+        NextToken();
+        if (Kind() == tkColon) {
+            std::string composed(bytes, std::size_t(length));
+            composed += ':';
+            NextToken();
+            Expect(tkIdentifier, tkIdentifier, 541, u"Expecting attribute name after the namespace, found\"%s\"");
+            composed.append(FScanner->TokenBytes(), std::size_t(FScanner->TokenLen()));
+            NextToken();
+            TNameEntry& entry = NameEntry(composed.data(), int(composed.size()));
+            if (!entry.Attr)
+                entry.Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
+            name = entry.Attr;
+        } else {
+            TNameEntry& entry = NameEntry(bytes, length);
+            if (!entry.Attr)
+                entry.Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
+            name = entry.Attr;
+        }
+    }
+    Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
+    NextToken();
+    Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
+    const char* bytes = FScanner->TokenBytes();
+    const int length = FScanner->TokenLen();
+    QString value = AnsiBytesToString(bytes, length);
+    if (length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"')
+        value = DequoteDouble(value);
+    if (std::memchr(bytes, '&', std::size_t(length)))
+        value = UnescapeXML(value);
+    if (!name->Valid)
+        throw Exception(Format(u"The attribute name is invalid: \"%s\"", {name->Text}));
+    // A repeated attribute replaces the earlier value, in the earlier place.
+    // Short lists are searched; long ones get an index.
+    constexpr std::size_t kSearched = 32;
+    if (FAttrNames.size() < kSearched) {
+        for (std::size_t i = 0; i < FAttrNames.size(); ++i)
+            if (FAttrNames[i] == name) {
+                FAttrValues[i] = std::move(value);
+                return;
+            }
+    } else {
+        if (FAttrIndex.empty())
+            for (std::size_t i = 0; i < FAttrNames.size(); ++i)
+                FAttrIndex.emplace(FAttrNames[i], i);
+        const auto [it, added] = FAttrIndex.emplace(name, FAttrNames.size());
+        if (!added) {
+            FAttrValues[it->second] = std::move(value);
+            return;
+        }
+    }
+    FAttrNames.push_back(name);
+    FAttrValues.push_back(std::move(value));
+}
+
+void TXMLParserImpl::FlushAttributes(TNode* ANode)
+{
+    if (FAttrNames.empty())
+        return;
+    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(FAttrNames.size()));
+    FAttrNames.clear();
+    FAttrValues.clear();
+    FAttrIndex.clear();
+}
+
+void TXMLParserImpl::ParseContent(TNode* ANode)
+{
+    Expect(tkGreater, tkGreater, 214, u"Expecting \">\", found \"%s\"");
+    NextToken();
+    while (!FScanner->AtEnd()) {
+        switch (Kind()) {
+        case tkEOF:
+            return;
+        case tkText:
+            ParseText(ANode);
+            break;
+        case tkLess:
+            NextToken();
+            if (Kind() == tkSlash) {
+                ParseClosingTag(ANode);
+                return;
+            }
+            if (Kind() == tkIdentifier) {
+                INodePtr child;
+                ParseNode(child);
+                if (child)
+                    ANode->Add(child);
+            }
+            // any other token is looked at by the next pass
+            break;
+        case tkGreater:
+            NextToken();
+            return;
+        default:
+            Fatal(230, u"Unexpected symbol found: \"%s\"");
+        }
+    }
+}
+
+void TXMLParserImpl::ParseClosingTag(TNode* ANode)
+{
+    Expect(tkSlash, tkSlash, 214, u"Expecting \"/\", found \"%s\"");
+    NextToken();
+    Expect(tkIdentifier, tkIdentifier, 214, u"Expecting node name in closing tag, found \"%s\"");
+    if (!SameNameIgnoringCase(ANode->NodeName(), FScanner->TokenBytes(), FScanner->TokenLen()))
+        Fatal(534, u"Unexpected closing tag: \"%s\"");
+    NextToken();
+}
+
+void TXMLParserImpl::ParseText(TNode* ANode)
+{
+    const char* bytes = FScanner->TokenBytes();
+    const int length = FScanner->TokenLen();
+    if (!IsBlankBytes(bytes, length)) {
+        QString text = AnsiBytesToString(bytes, length);
+        if (std::memchr(bytes, '&', std::size_t(length)))
+            text = UnescapeXML(text);
+        INodePtr child = ANode->AddNew(FTextName, ntText);
+        child->SetText(text);
+    }
+    NextToken();
+}
+
+// ---- generator ----
+
+QString TXMLGeneratorImpl::GenerateXML(const INodePtr& ANode)
+{
+    return NodeToXML(ANode);
+}
+
+QString NodeToXML(const INodePtr& ANode)
+{
+    QString buffer;
+    buffer.reserve(256);
+    WriteNodeXML(buffer, *ANode, nullptr, 0);
+    return buffer;
+}
+
+QString TXMLGenerator::NodeToString(const INodePtr& ANode)
+{
+    TXMLGeneratorImpl generator;
+    return generator.GenerateXML(ANode);
+}
+
+QByteArray TXMLGenerator::ToBytes(const INodePtr& ANode, const QStringList& APreamble)
+{
+    QByteArray bytes;
+    for (const QString& line : APreamble) {
+        bytes += StringToAnsi(line);
+        bytes += "\r\n";
+    }
+    bytes += ToAnsiWithCharRefs(NodeToString(ANode));
+    return bytes;
+}
+
+void TXMLGenerator::SaveToFile(const INodePtr& ANode, const QString& AFileName, const QStringList& APreamble)
+{
+    const QByteArray bytes = ToBytes(ANode, APreamble);
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EInOutError(Format(u"Unable to create/overwrite file: %s", {AFileName}));
+    if (file.write(bytes) != bytes.size())
+        throw EInOutError(Format(u"The file %s could not be written: %s.", {AFileName, file.errorString()}));
+    if (!file.commit())
+        throw EInOutError(Format(u"The file %s could not be written: %s.", {AFileName, file.errorString()}));
+}
+
+void TXMLGenerator::SaveToStream(const INodePtr& ANode, QIODevice& AStream, const QStringList& APreamble)
+{
+    const QByteArray bytes = ToBytes(ANode, APreamble);
+    if (AStream.write(bytes) != bytes.size())
+        throw EInOutError(Format(u"The XML document could not be written: %s.", {AStream.errorString()}));
+}

@@ -1,0 +1,142 @@
+#pragma once
+// Reading and writing XML documents as node trees (CorDOM.h).
+//
+// The parser reads the XML the program writes: elements, attributes with
+// quoted values, text, comments, entity and character references, and
+// declarations before the root element. It is strict about tag structure
+// (every error raises EXMLParseError with a message
+// "[ERROR #<code> in <file>(<line>)]: <message>.") and lenient at the end of
+// the input (elements still open are closed silently). Whatever follows the
+// root element is not read. Bytes are always taken in the ANSI code page
+// (Windows-1252), whatever the declaration says. Elements nested deeper than
+// XMLMaxNesting levels raise a parse error instead of exhausting the stack.
+//
+// The generator writes a fixed layout: two blanks per level, CR LF line ends,
+// attributes in their stored order, more than 7 attributes one per line, text
+// children inline, no line end after the root's closing tag. Files are in the
+// ANSI code page with a decimal character reference for every other character.
+#include "CorDOM.h"
+#include "CorXMLTokenizer2.h"
+#include "UFormat.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QStringList>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+HALVEX_DECLARE_EXCEPTION(EXMLParseError, Exception);
+
+// The deepest nesting of elements the parser accepts.
+constexpr int XMLMaxNesting = 1000;
+
+class TXMLParser
+{
+public:
+    // Opens and parses a file. A file that cannot be opened raises
+    // EFileNotFoundException or EInOutError before parsing starts.
+    static INodePtr LoadFromFile(const QString& AFileName);
+    // Parses the whole stream, from its start whatever its position;
+    // AStreamName is the name the messages show.
+    static INodePtr LoadFromStream(QIODevice& AStream, const QString& AStreamName);
+    // Parses a document held in memory.
+    static INodePtr LoadFromBytes(const QByteArray& ABytes, const QString& AName);
+    // Replaces the library-wide node factory NewNode.
+    static void SetNewNodeProc(TNodeFactoryProc AValue);
+};
+
+// The parser of one document: a recursive descent over TXMLTokenizer.
+class TXMLParserImpl
+{
+public:
+    TXMLParserImpl();
+    virtual ~TXMLParserImpl();
+    TXMLParserImpl(const TXMLParserImpl&) = delete;
+    TXMLParserImpl& operator=(const TXMLParserImpl&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& AValue) { FFileName = AValue; }
+    // The holder element "XML" whose children are the declarations read.
+    const INodePtr& XMLDecl() const { return FXMLDecl; }
+
+    // Hands a buffer to the scanner; it must outlive the parse.
+    void SetSource(const char* NewSource, int NewSize);
+    INodePtr ParseStream(QIODevice& AStream);
+    // Parses a copy-free view of ABytes (kept alive by the parser).
+    INodePtr ParseBytes(const QByteArray& ABytes);
+    INodePtr Parse();
+
+    // Reports at level 4 (fatal, raises) when AFatal, else at level 3.
+    virtual void ReportError(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs, bool AFatal);
+    virtual void ReportWarning(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs);
+    virtual void ReportHint(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs);
+    virtual void ReportInfo(int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs);
+    virtual int CurrentLine() const;
+
+protected:
+    // Levels 0 to 3 write the text as a line to the standard output; level 4
+    // raises it.
+    void Report(int ALevel, int ACode, QStringView AFormat, std::initializer_list<TFormatArg> AArgs);
+
+private:
+    // Names seen in this document, keyed by their bytes: element names as
+    // shared texts, attribute names interned.
+    struct TNameEntry
+    {
+        QString Element;
+        const TAttrName* Attr = nullptr;
+    };
+
+    void NextToken();
+    quint8 Kind() const { return FScanner->TokenID(); }
+    void Expect(quint8 AKind1, quint8 AKind2, int ACode, QStringView AFormat);
+    void Fatal(int ACode, QStringView AFormat);
+    TNameEntry& NameEntry(const char* ABytes, int ALength);
+    void ParseNode(INodePtr& ANode);
+    void ParseAttribute();
+    void FlushAttributes(TNode* ANode);
+    void ParseContent(TNode* ANode);
+    void ParseClosingTag(TNode* ANode);
+    void ParseText(TNode* ANode);
+
+    QString FFileName;
+    std::shared_ptr<TXMLTokenizer> FScanner;
+    INodePtr FXMLDecl;
+    QByteArray FBuffer;
+    int FDepth = 0;
+    std::unordered_map<std::string, TNameEntry> FNames;
+    std::string FKey;
+    QString FTextName;
+    // The attributes of the tag being read.
+    std::vector<const TAttrName*> FAttrNames;
+    std::vector<QString> FAttrValues;
+    std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
+};
+
+class TXMLGenerator
+{
+public:
+    // The node and its subtree as XML text.
+    static QString NodeToString(const INodePtr& ANode);
+    // Writes the preamble lines (each followed by CR LF) and the node's XML in
+    // the ANSI code page to a temporary file beside AFileName, which then
+    // replaces it. Any failure raises EInOutError and leaves an existing file
+    // as it was.
+    static void SaveToFile(const INodePtr& ANode, const QString& AFileName, const QStringList& APreamble = {});
+    // The same bytes written to AStream at its position; a short write raises.
+    static void SaveToStream(const INodePtr& ANode, QIODevice& AStream, const QStringList& APreamble = {});
+    // The bytes SaveToFile writes.
+    static QByteArray ToBytes(const INodePtr& ANode, const QStringList& APreamble = {});
+};
+
+class TXMLGeneratorImpl
+{
+public:
+    QString GenerateXML(const INodePtr& ANode);
+};
+
+// The node's XML text at level 0 (the same as INode::GetXMLText).
+QString NodeToXML(const INodePtr& ANode);

@@ -1,0 +1,318 @@
+#include "CorXMLTokenizer2.h"
+
+#include <array>
+
+namespace {
+
+// Byte classes of the scanner.
+enum TByteClass : quint8 {
+    bcOther,      // a token of kind tkNull inside a tag
+    bcSkip,       // blanks and control characters inside a tag
+    bcLF,
+    bcCR,
+    bcQuote,
+    bcPunct,      // / : = ?
+    bcGreater,
+    bcDigit,
+    bcNameStart,
+    bcNul,
+};
+
+constexpr std::array<quint8, 256> MakeClasses()
+{
+    std::array<quint8, 256> c{};
+    for (int b = 1; b <= 32; ++b)
+        c[b] = bcSkip;
+    c[0] = bcNul;
+    c['\n'] = bcLF;
+    c['\r'] = bcCR;
+    c['"'] = bcQuote;
+    c['\''] = bcQuote;
+    c['/'] = bcPunct;
+    c[':'] = bcPunct;
+    c['='] = bcPunct;
+    c['?'] = bcPunct;
+    c['>'] = bcGreater;
+    for (int b = '0'; b <= '9'; ++b)
+        c[b] = bcDigit;
+    for (int b = 'A'; b <= 'Z'; ++b)
+        c[b] = bcNameStart;
+    for (int b = 'a'; b <= 'z'; ++b)
+        c[b] = bcNameStart;
+    c['_'] = bcNameStart;
+    return c;
+}
+
+constexpr std::array<bool, 256> MakeSet(const char* AChars, bool ALetters, bool ADigits)
+{
+    std::array<bool, 256> s{};
+    for (const char* p = AChars; *p; ++p)
+        s[static_cast<unsigned char>(*p)] = true;
+    for (int b = 0; b < 256; ++b) {
+        if (ALetters && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')))
+            s[b] = true;
+        if (ADigits && b >= '0' && b <= '9')
+            s[b] = true;
+    }
+    return s;
+}
+
+constexpr std::array<quint8, 256> kClass = MakeClasses();
+constexpr std::array<bool, 256> kNameChar = MakeSet("_-.:", true, true);
+constexpr std::array<bool, 256> kNumberChar = MakeSet(".Ee", false, true);
+// Bytes that end a stretch of text: "<", the line ends and NUL.
+constexpr std::array<bool, 256> kTextStop = [] {
+    std::array<bool, 256> s{};
+    s['<'] = s['\r'] = s['\n'] = s[0] = true;
+    return s;
+}();
+
+inline unsigned char At(const char* ASource, int APos)
+{
+    return static_cast<unsigned char>(ASource[APos]);
+}
+
+inline bool IsDigit(unsigned char b)
+{
+    return b >= '0' && b <= '9';
+}
+
+} // namespace
+
+QString TXMLTokenizer::TokenName() const
+{
+    switch (FCurrToken.TokenID) {
+    case tkNull:
+        return QStringLiteral("NULL");
+    case tkEOL:
+        return QStringLiteral("EOL");
+    case tkEOF:
+        return QStringLiteral("EOF");
+    case tkComment:
+        return QStringLiteral("Comment");
+    case tkSpace:
+        return QStringLiteral("Space");
+    case tkString:
+        return QStringLiteral("String");
+    case tkText:
+        return QStringLiteral("Text");
+    case tkSlash:
+        return QStringLiteral("Slash");
+    case tkNumber:
+        return QStringLiteral("Number");
+    case tkColon:
+        return QStringLiteral("Colon");
+    case tkLess:
+        return QStringLiteral("Less");
+    case tkEqual:
+        return QStringLiteral("Equal");
+    case tkGreater:
+        return QStringLiteral("Greater");
+    case tkQuestion:
+        return QStringLiteral("QUESTION");
+    case tkIdentifier:
+        return QStringLiteral("Identifier");
+    default:
+        return TBaseTokenizer::TokenName();
+    }
+}
+
+void TXMLTokenizer::Scan()
+{
+    if (FCurrToken.TokenID != tkNull)
+        return;
+    const char* src = FSource;
+    const int len = FSourceLength;
+    // Each pass either makes a token and returns or moves on. A comment
+    // scanned from the comment state makes its token and the loop goes on, so
+    // that the next token replaces it.
+    for (;;) {
+        if (AtInputEnd()) {
+            Make(tkEOF, FBufferPos, 0);
+            if (len > 0 && src[len - 1] != '\r' && src[len - 1] != '\n')
+                NewLine();
+            return;
+        }
+        int& pos = FBufferPos;
+        switch (FState) {
+        case tokInsideComment:
+            ScanComment();
+            continue;
+
+        case tokInsideTag: {
+            const unsigned char b = At(src, pos);
+            switch (kClass[b]) {
+            case bcSkip:
+                ++pos;
+                while (pos < len && kClass[At(src, pos)] == bcSkip)
+                    ++pos;
+                continue;
+            case bcLF:
+                Make(tkEOL, pos, 1);
+                ++pos;
+                NewLine();
+                return;
+            case bcCR:
+                ++pos;
+                if (pos < len && src[pos] == '\n')
+                    ++pos;
+                NewLine();
+                ++FLOCCount;
+                continue;
+            case bcQuote: {
+                const int start = pos + 1;
+                int p = start;
+                while (p < len && src[p] != char(b) && src[p] != 0) {
+                    if (src[p] == '\r') {
+                        if (p + 1 < len && src[p + 1] == '\n')
+                            ++p;
+                        NewLine();
+                    } else if (src[p] == '\n') {
+                        NewLine();
+                    }
+                    ++p;
+                }
+                Make(tkString, start, p - start);
+                pos = p < len && src[p] == char(b) ? p + 1 : p;
+                ++FNonJunkCount;
+                return;
+            }
+            case bcPunct:
+                Make(b == '/' ? tkSlash : b == ':' ? tkColon : b == '=' ? tkEqual : tkQuestion, pos, 1);
+                ++pos;
+                ++FNonJunkCount;
+                return;
+            case bcGreater:
+                Make(tkGreater, pos, 1);
+                ++pos;
+                FState = tokText;
+                FPrevPos = pos;
+                return;
+            case bcDigit: {
+                const int start = pos;
+                int p = pos + 1;
+                while (p < len && kNumberChar[At(src, p)]) {
+                    if (src[p] == '.' && p + 1 < len && src[p + 1] == '.')
+                        break;
+                    ++p;
+                }
+                if (p + 1 < len && (src[p] == '+' || src[p] == '-') && IsDigit(At(src, p + 1))) {
+                    p += 2;
+                    while (p < len && IsDigit(At(src, p)))
+                        ++p;
+                }
+                Make(tkNumber, start, p - start);
+                // The byte after a number goes with it (a NUL still ends the input).
+                pos = p < len && src[p] != 0 ? p + 1 : p;
+                ++FNonJunkCount;
+                return;
+            }
+            case bcNameStart: {
+                int p = pos + 1;
+                while (p < len && kNameChar[At(src, p)])
+                    ++p;
+                Make(tkIdentifier, pos, p - pos);
+                pos = p;
+                ++FNonJunkCount;
+                return;
+            }
+            default:
+                Make(tkNull, pos, 1);
+                ++pos;
+                ++FNonJunkCount;
+                return;
+            }
+        }
+
+        case tokText: {
+            const char b = src[pos];
+            if (b == '<') {
+                if (FPrevPos >= 0 && FPrevPos < pos) {
+                    Make(tkText, FPrevPos, pos - FPrevPos);
+                    FPrevPos = -1;
+                    return;
+                }
+                if (pos + 1 >= len || src[pos + 1] != '!') {
+                    Make(tkLess, pos, 1);
+                    ++pos;
+                    FState = tokInsideTag;
+                    FPrevPos = -1;
+                    ++FNonJunkCount;
+                    return;
+                }
+                if (pos + 3 < len && src[pos + 2] == '-' && src[pos + 3] == '-') {
+                    pos += 4;
+                    FPrevPos = pos;
+                    FState = tokInsideComment;
+                    ScanComment();
+                    return;
+                }
+                // "<!" that opens no comment: the run of text starts here.
+                FPrevPos = pos;
+                ++pos;
+                continue;
+            }
+            if (b == '\r' || b == '\n') {
+                if (FPrevPos >= 0 && FPrevPos < pos) {
+                    Make(tkText, FPrevPos, pos - FPrevPos);
+                    FPrevPos = -1;
+                    return;
+                }
+                const int l = b == '\r' && pos + 1 < len && src[pos + 1] == '\n' ? 2 : 1;
+                Make(tkEOL, pos, l);
+                pos += l;
+                NewLine();
+                FPrevPos = pos;
+                return;
+            }
+            ++pos;
+            while (pos < len && !kTextStop[At(src, pos)])
+                ++pos;
+            continue;
+        }
+        }
+    }
+}
+
+void TXMLTokenizer::ScanComment()
+{
+    const char* src = FSource;
+    const int len = FSourceLength;
+    int& pos = FBufferPos;
+    const int start = FPrevPos >= 0 ? FPrevPos : pos;
+    for (;;) {
+        if (AtInputEnd()) {
+            Make(tkComment, start, pos - start);
+            FState = tokText;
+            FPrevPos = pos;
+            return;
+        }
+        const char b = src[pos];
+        // "-->" ends the comment unless its first dash follows another dash of
+        // the comment: "--->" does not.
+        if (b == '-' && pos + 2 < len && src[pos + 1] == '-' && src[pos + 2] == '>' &&
+            !(pos > start && src[pos - 1] == '-')) {
+            Make(tkComment, start, pos - start);
+            pos += 3;
+            FState = tokText;
+            FPrevPos = pos;
+            return;
+        }
+        if (b == '\r') {
+            if (pos > start) {
+                Make(tkComment, start, pos - start);
+                FPrevPos = pos;
+                return;
+            }
+            const int l = pos + 1 < len && src[pos + 1] == '\n' ? 2 : 1;
+            Make(tkEOL, pos, l);
+            pos += l;
+            NewLine();
+            FPrevPos = pos;
+            return;
+        }
+        if (b == '\n')
+            NewLine();
+        ++pos;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The XML scanner beneath the parser: three states (between tags, inside a
+// tag, inside a comment), one pass over the bytes, tokens as positions.
+//
+// Between tags every line of text is its own Text token, without its line
+// end and with its leading blanks; the bytes before the first line end or "<"
+// of the input belong to no token (a byte-order mark passes unseen); a run of
+// text still open at the end of the input is dropped. "<!" that opens no
+// comment (a document type declaration, a CDATA section) becomes text.
+// Comments never reach callers of NextNonJunk. A NUL byte ends the input.
+// Inside a tag: names (A-Z a-z _ then also 0-9 - . :), quoted strings (the
+// String token is the text between the quotes), numbers, / : = ? and >; line
+// ends are counted; every other byte is a token of kind tkNull.
+#include "CorTokenizers.h"
+
+enum TXMLTokenizerState : quint8 { tokText, tokInsideTag, tokInsideComment };
+
+class TXMLTokenizer final : public TBaseTokenizer
+{
+public:
+    TXMLTokenizer() = default;
+
+    bool IsJunk() const override { return IsJunkKind(FCurrToken.TokenID); }
+    QString TokenName() const override;
+    // The same loop as the base class, without its virtual calls.
+    void NextNonJunk() override
+    {
+        do {
+            ClearToken();
+            Scan();
+        } while (IsJunkKind(FCurrToken.TokenID));
+    }
+
+    TXMLTokenizerState State() const { return FState; }
+
+protected:
+    void Scan() override;
+
+private:
+    void ScanComment();
+    bool AtInputEnd() const { return FBufferPos >= FSourceLength || FSource[FBufferPos] == 0; }
+    void Make(quint8 AKind, int APos, int ALen) { SetToken(AKind, APos, ALen, int(FLineCount), 0); }
+
+    TXMLTokenizerState FState = tokText;
+};

@@ -1,0 +1,167 @@
+#include "foundation/CorXMLTokenizer2.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the scanner over AInput and describes every token as Kind:text, the
+// junk ones too (with Next) or only the others (with NextNonJunk).
+struct TScan
+{
+    QByteArray Input;
+    TXMLTokenizer Tokenizer;
+    QStringList Tokens;
+
+    explicit TScan(const QByteArray& AInput, bool AWithJunk = false) : Input(AInput)
+    {
+        Tokenizer.SetSource(Input.constData(), int(Input.size()));
+        for (int guard = 0; guard < 10000; ++guard) {
+            if (AWithJunk)
+                Tokenizer.Next();
+            else
+                Tokenizer.NextNonJunk();
+            Tokens << Tokenizer.TokenName() + u':' + Tokenizer.GetToken();
+            if (Tokenizer.TokenID() == tkEOF)
+                break;
+        }
+    }
+    QString Joined() const { return Tokens.join(u' '); }
+};
+
+TEST(XMLTokenizer, CountsLines)
+{
+    struct Case {
+        const char* Input;
+        qint64 Lines; // the line counter at the first EOF
+    };
+    const Case cases[] = {
+        {"<a/>\r\n", 2},
+        {"<a/>", 2}, // no line end at the end: the EOF counts one
+        {"<a/>\r\n<b/>\n<c/>\r<d/>\r\n", 5},
+        {"<a\r\nb='1'\nc='2'\rd='3'/>\r\n", 5},
+        {"<a b='x\r\ny'/>\r\n", 3}, // CR LF inside a value: one line
+        {"<a b='x\ny\rz'/>\r\n", 4},
+        {"<a>\r\n  text\r\n  more\n</a>\r\n", 5},
+        {"<!-- one\r\ntwo\nthree -->\r\n<a/>\r\n", 5},
+        {"", 1},
+    };
+    for (const Case& c : cases) {
+        TScan scan(c.Input);
+        EXPECT_EQ(scan.Tokenizer.LineCount(), c.Lines) << c.Input;
+    }
+    TScan first("<a/>\r\n");
+    EXPECT_EQ(first.Tokenizer.CurrentToken().LineNo, 2);
+}
+
+TEST(XMLTokenizer, EveryEOFWithoutALineEndCountsALine)
+{
+    QByteArray input("<a/>");
+    TXMLTokenizer t;
+    t.SetSource(input.constData(), int(input.size()));
+    while (t.TokenID() != tkEOF)
+        t.NextNonJunk();
+    EXPECT_EQ(t.LineCount(), 2);
+    t.NextNonJunk();
+    t.NextNonJunk();
+    EXPECT_EQ(t.LineCount(), 4);
+}
+
+TEST(XMLTokenizer, TokensInsideATag)
+{
+    struct Case {
+        const char* Input;
+        const char* Tokens;
+    };
+    const Case cases[] = {
+        {"<a:b-c.d x='1'>", "Less:< Identifier:a:b-c.d Identifier:x Equal:= String:1 Greater:> EOF:"},
+        {"<a v='say \"hi\"' w=\"it's\"/>",
+         "Less:< Identifier:a Identifier:v Equal:= String:say \"hi\" Identifier:w Equal:= String:it's Slash:/ "
+         "Greater:> EOF:"},
+        // A number takes the byte after it along.
+        {"<n 1E+5x y>", "Less:< Identifier:n Number:1E+5 Identifier:y Greater:> EOF:"},
+        {"<n 12.5.. 3e-2 7>", "Less:< Identifier:n Number:12.5 NULL:. Number:3e-2 Number:7 EOF:"},
+        {"<?xml version=\"1.0\"?>", "Less:< QUESTION:? Identifier:xml Identifier:version Equal:= String:1.0 QUESTION:? Greater:> EOF:"},
+        {"<a b : c>", "Less:< Identifier:a Identifier:b Colon:: Identifier:c Greater:> EOF:"},
+        {"<a & ; [ \xe9>", "Less:< Identifier:a NULL:& NULL:; NULL:[ NULL:\u00e9 Greater:> EOF:"},
+        // A value open at the end runs to the end.
+        {"<a b='never closed", "Less:< Identifier:a Identifier:b Equal:= String:never closed EOF:"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TScan(c.Input).Joined().toStdString(), c.Tokens) << c.Input;
+}
+
+TEST(XMLTokenizer, TextLinesKeepTheirIndentation)
+{
+    EXPECT_EQ(TScan("<a>\r\n  one\r\n    two</a>").Joined(),
+              QStringLiteral("Less:< Identifier:a Greater:> Text:  one Text:    two Less:< Slash:/ Identifier:a Greater:> EOF:"));
+    EXPECT_EQ(TScan("<a>x\n  y\n</a>").Joined(),
+              QStringLiteral("Less:< Identifier:a Greater:> Text:x Text:  y Less:< Slash:/ Identifier:a Greater:> EOF:"));
+    // The line ends themselves, seen with Next.
+    EXPECT_EQ(TScan("<a>x\r\ny\rz</a>", true).Joined(),
+              QStringLiteral("Less:< Identifier:a Greater:> Text:x EOL:\r\n Text:y EOL:\r Text:z Less:< Slash:/ "
+                             "Identifier:a Greater:> EOF:"));
+}
+
+TEST(XMLTokenizer, StartAndEndOfTheInput)
+{
+    // A byte-order mark and anything before the first "<" belong to no token;
+    // a text still open at the end is dropped.
+    EXPECT_EQ(TScan("\xEF\xBB\xBF<r/>tail").Joined(), QStringLiteral("Less:< Identifier:r Slash:/ Greater:> EOF:"));
+    EXPECT_EQ(TScan("junk<r/>").Joined(), QStringLiteral("Less:< Identifier:r Slash:/ Greater:> EOF:"));
+    // A NUL byte ends the input.
+    EXPECT_EQ(TScan(QByteArray("<r/>\0<x/>", 9)).Joined(), QStringLiteral("Less:< Identifier:r Slash:/ Greater:> EOF:"));
+    EXPECT_EQ(TScan("").Joined(), QStringLiteral("EOF:"));
+}
+
+TEST(XMLTokenizer, CommentsNeverReachTheParser)
+{
+    EXPECT_EQ(TScan("<!-- a\r\n b -->\r\n<r>x<!-- c -->y</r>").Joined(),
+              QStringLiteral("Less:< Identifier:r Greater:> Text:x Text:y Less:< Slash:/ Identifier:r Greater:> EOF:"));
+    // "--->" ends no comment: it runs on to the next "-->".
+    EXPECT_EQ(TScan("<r><!-- a ---> <b/> --></r>").Joined(),
+              QStringLiteral("Less:< Identifier:r Greater:> Less:< Slash:/ Identifier:r Greater:> EOF:"));
+    EXPECT_EQ(TScan("<!----><r/>").Joined(), QStringLiteral("Less:< Identifier:r Slash:/ Greater:> EOF:"));
+    // An unclosed comment swallows the rest.
+    EXPECT_EQ(TScan("<r><!-- open <b/>").Joined(), QStringLiteral("Less:< Identifier:r Greater:> EOF:"));
+    // Seen with Next, the comment's text is a token of its own.
+    EXPECT_EQ(TScan("<r><!--hi--></r>", true).Joined(),
+              QStringLiteral("Less:< Identifier:r Greater:> Comment:hi Less:< Slash:/ Identifier:r Greater:> EOF:"));
+}
+
+TEST(XMLTokenizer, MarkupDeclarationsBecomeText)
+{
+    EXPECT_EQ(TScan("<!DOCTYPE r>\r\n<r/>").Joined(),
+              QStringLiteral("Text:<!DOCTYPE r> Less:< Identifier:r Slash:/ Greater:> EOF:"));
+    EXPECT_EQ(TScan("<r><![CDATA[x]]></r>").Joined(),
+              QStringLiteral("Less:< Identifier:r Greater:> Text:<![CDATA[x]]> Less:< Slash:/ Identifier:r Greater:> EOF:"));
+}
+
+TEST(XMLTokenizer, TokenTextIsWindows1252)
+{
+    TScan scan("<a v='\x80\xe9\x81'/>");
+    EXPECT_EQ(scan.Tokens[4], QStringLiteral("String:") + QChar(0x20AC) + QChar(0xE9) + QChar(0x81));
+}
+
+TEST(XMLTokenizer, CountersAndNames)
+{
+    QByteArray input("<a b='1'>\r\n<!-- c -->\r\n</a>\r\n");
+    TXMLTokenizer t;
+    t.SetSource(input.constData(), int(input.size()));
+    EXPECT_EQ(t.GetNonJunkCount(), 0);
+    EXPECT_FALSE(t.AtEnd());
+    int tokens = 0;
+    do {
+        t.NextNonJunk();
+        ++tokens;
+    } while (t.TokenID() != tkEOF);
+    EXPECT_EQ(tokens, 11);
+    EXPECT_TRUE(t.AtEnd());
+    EXPECT_GT(t.GetTokenCount(), 11); // junk tokens count too
+    EXPECT_EQ(t.GetNonJunkCount(), 8); // ">" counts no non-junk token
+    EXPECT_EQ(t.TokenName(), QStringLiteral("EOF"));
+    EXPECT_EQ(t.TokenNo(), int(t.GetTokenCount()));
+}
+
+} // namespace
