@@ -3,7 +3,7 @@
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 
-quint32 ConfigNumberToColor(quint32 N)
+TColor ConfigNumberToColor(quint32 N)
 {
     const quint32 rr = N >> 24;
     const quint32 gg = (N >> 16) & 0xFF;
@@ -12,7 +12,7 @@ quint32 ConfigNumberToColor(quint32 N)
     return (aa << 24) | (bb << 16) | (gg << 8) | rr;
 }
 
-quint32 ColorToConfigNumber(quint32 C)
+quint32 ColorToConfigNumber(TColor C)
 {
     const quint32 rr = C & 0xFF;
     const quint32 gg = (C >> 8) & 0xFF;
@@ -21,7 +21,7 @@ quint32 ColorToConfigNumber(quint32 C)
     return (rr << 24) | (gg << 16) | (bb << 8) | tt;
 }
 
-quint32 ConfigTextToColor(const QString& S)
+TColor ConfigTextToColor(const QString& S)
 {
     quint64 value = 0;
     bool valid = !S.isEmpty();
@@ -49,7 +49,7 @@ quint32 ConfigTextToColor(const QString& S)
     return ConfigNumberToColor(quint32(value));
 }
 
-QString ColorToConfigText(quint32 C)
+QString ColorToConfigText(TColor C)
 {
     return Format(u"%.8x", {ColorToConfigNumber(C)});
 }

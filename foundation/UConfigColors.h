@@ -9,23 +9,25 @@
 // These routines belong to the component library's GUI helpers (UGUIUtils),
 // which re-exports them; they live here because the configuration store and
 // the map-data code, below the component library, read colours through them.
+#include "foundation/UColor.h"
+
 #include <QString>
 #include <QtGlobal>
 
 // The opacity of a colour: its top byte.
-inline int ColorAlpha(quint32 C)
+inline int ColorAlpha(TColor C)
 {
     return int(C >> 24);
 }
 
 // 0xRRGGBBTT to 0xAABBGGRR with AA = 255 - TT.
-quint32 ConfigNumberToColor(quint32 N);
+TColor ConfigNumberToColor(quint32 N);
 // The inverse: 0xAABBGGRR to 0xRRGGBBTT with TT = 255 - AA.
-quint32 ColorToConfigNumber(quint32 C);
+quint32 ColorToConfigNumber(TColor C);
 
 // Reads a configuration colour text: a hexadecimal number RRGGBBTT (digits of
 // either case) that fits in 32 bits. Anything else, the empty text among it,
 // raises EConvertError; callers deal with blank values first.
-quint32 ConfigTextToColor(const QString& S);
+TColor ConfigTextToColor(const QString& S);
 // The colour as eight upper-case hexadecimal digits RRGGBBTT.
-QString ColorToConfigText(quint32 C);
+QString ColorToConfigText(TColor C);
