@@ -1,0 +1,41 @@
+#include "globe/CtrlWorldMapLayers.h"
+
+#include <algorithm>
+
+float LineWidthOf(const TMapLineLayer& ALayer, int ALineNumber)
+{
+    if (ALineNumber >= 0 && ALineNumber < ALayer.Widths.size())
+        return ALayer.Widths[ALineNumber];
+    return ALayer.Width;
+}
+
+bool IntInArray(int AValue, const QList<int>& AItems)
+{
+    return std::find(AItems.begin(), AItems.end(), AValue) != AItems.end();
+}
+
+quint32 TTileListPool::Alloc()
+{
+    if (!FFree.empty()) {
+        const quint32 n = FFree.back();
+        FFree.pop_back();
+        return n;
+    }
+    return FNext++;
+}
+
+quint32 TTileListPool::Release(quint32& ASlot)
+{
+    const quint32 n = ASlot;
+    if (n == 0)
+        return 0;
+    FFree.push_back(n);
+    ASlot = 0;
+    return n;
+}
+
+void TTileListPool::Reset()
+{
+    FNext = FirstList;
+    FFree.clear();
+}
