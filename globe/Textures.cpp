@@ -44,7 +44,8 @@ void JpegEmitMessage(j_common_ptr AInfo, int ALevel)
     if (ALevel >= 0)
         return; // trace messages
     auto* err = reinterpret_cast<TJpegError*>(AInfo->err);
-    if (AInfo->err->msg_code == JWRN_JPEG_EOF)
+    const int code = AInfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC)
         err->Truncated = true;
     ++AInfo->err->num_warnings;
 }
