@@ -180,8 +180,7 @@ void TCorZip::AddStream(const QString& AArchiveName, QIODevice* AStream)
 
 void TCorZip::AddBytes(const QString& AArchiveName, const void* AData, qint64 ACount)
 {
-    AddData(AArchiveName,
-            ACount > 0 ? QByteArray(static_cast<const char*>(AData), ACount) : QByteArray());
+    AddData(AArchiveName, ACount > 0 ? QByteArray(static_cast<const char*>(AData), ACount) : QByteArray());
 }
 
 void TCorZip::AddData(const QString& AArchiveName, const QByteArray& AData)
@@ -257,7 +256,8 @@ void TCorUnzip::Open(const QString& AFileName)
         const QString name = QDir::toNativeSeparators(AFileName);
         const QString reason = ZipErrorText(errorCode);
         if (errorCode == ZIP_ER_NOENT)
-            throw EFileNotFoundException(Format(u"Cannot open file \"%s\". The file does not exist.", {name}));
+            throw EFileNotFoundException(
+                Format(u"Cannot open file \"%s\". The file does not exist.", {name}));
         if (errorCode == ZIP_ER_OPEN || errorCode == ZIP_ER_READ || errorCode == ZIP_ER_SEEK)
             throw EInOutError(Format(u"Cannot open file \"%s\". %s.", {name, reason}));
         throw EZipException(Format(u"The zip file \"%s\" cannot be opened: %s.", {name, reason}));

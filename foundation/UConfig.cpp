@@ -231,8 +231,8 @@ TLatLon TConfig::ConfigTextToLatLon(const QString& AText, const TLatLon& ADefaul
     // 3 and 4 the longitude.
     if (text.count(QLatin1Char(',')) == 3 && !text.contains(QLatin1Char('.'))) {
         const QStringList pieces = text.split(QLatin1Char(','));
-        text = Trimmed(pieces[0]) + QLatin1Char('.') + Trimmed(pieces[1]) + QLatin1Char(',') + Trimmed(pieces[2]) +
-               QLatin1Char('.') + Trimmed(pieces[3]);
+        text = Trimmed(pieces[0]) + QLatin1Char('.') + Trimmed(pieces[1]) + QLatin1Char(',') +
+               Trimmed(pieces[2]) + QLatin1Char('.') + Trimmed(pieces[3]);
     }
     return StrToLatLonDef(text, ADefault);
 }
@@ -325,7 +325,8 @@ void TConfig::MergeDefaultConfig(const INodePtr& ATree, const INodePtr& ADefault
         // The user's own list of layer files is never extended.
         if (isSection && SameTextAscii(D->GetAttr(NameAttribute), u"LayerFiles"))
             continue;
-        const INodePtr U = isSection ? FindNamed(ATree, D->GetAttr(NameAttribute)) : ATree->FindChild(D->GetNodeName());
+        const INodePtr U =
+            isSection ? FindNamed(ATree, D->GetAttr(NameAttribute)) : ATree->FindChild(D->GetNodeName());
         if (!U) {
             ATree->GetNodeList()->Add(D->Clone(true));
         } else if (isSection) {
@@ -348,9 +349,10 @@ void TConfig::LoadUserConfig(const QString& AName) noexcept
 
     QString name = AName;
     if (!name.isEmpty() && !IsPlainConfigName(name)) {
-        Log(Format(u"ERROR: the configuration name \"%s\" is not a plain name (it may not hold \"/\", \"\\\" or "
-                   u"\"..\"); it is not used.",
-                   {name}));
+        Log(Format(
+            u"ERROR: the configuration name \"%s\" is not a plain name (it may not hold \"/\", \"\\\" or "
+            u"\"..\"); it is not used.",
+            {name}));
         name.clear();
     }
 
@@ -415,12 +417,14 @@ void TConfig::SaveUserConfig()
         const QString kept = FFileName + QStringLiteral(".bad");
         QFile::remove(kept);
         if (!QFile::copy(FFileName, kept))
-            throw EInOutError(Format(u"The configuration file \"%s\" could not be read when it was loaded, and it "
-                                     u"cannot be kept as \"%s\"; it is not overwritten.",
-                                     {FFileName, kept}));
-        Log(Format(u"WARNING: the configuration file \"%s\" could not be read when it was loaded; it is kept as "
-                   u"\"%s\".",
-                   {FFileName, kept}));
+            throw EInOutError(
+                Format(u"The configuration file \"%s\" could not be read when it was loaded, and it "
+                       u"cannot be kept as \"%s\"; it is not overwritten.",
+                       {FFileName, kept}));
+        Log(Format(
+            u"WARNING: the configuration file \"%s\" could not be read when it was loaded; it is kept as "
+            u"\"%s\".",
+            {FFileName, kept}));
     }
     FUnreadableFile.clear();
 
@@ -448,7 +452,8 @@ INodePtr TConfig::OptionForRead(const QString& ASection, const QString& AName, b
     return option;
 }
 
-QString TConfig::ReadString(const QString& ASection, const QString& AName, const QString& ADefault, bool AForceKey)
+QString TConfig::ReadString(const QString& ASection, const QString& AName, const QString& ADefault,
+                            bool AForceKey)
 {
     const INodePtr option = OptionForRead(ASection, AName, AForceKey, u"String", ADefault);
     if (!option)
@@ -471,8 +476,8 @@ bool TConfig::ReadBool(const QString& ASection, const QString& AName, bool ADefa
     return option && TryConfigTextToBool(option->GetAttr(ValueAttribute), value) ? value : ADefault;
 }
 
-TColor TConfig::ColorFromText(const QString& AText, const QString& ASection, const QString& AName, TColor ADefault,
-                              const char* AWhere)
+TColor TConfig::ColorFromText(const QString& AText, const QString& ASection, const QString& AName,
+                              TColor ADefault, const char* AWhere)
 {
     QString text = Trimmed(AText);
     if (text.isEmpty())
@@ -483,13 +488,14 @@ TColor TConfig::ColorFromText(const QString& AText, const QString& ASection, con
         // A typing error in a colour must not stop whatever reads it (some
         // read their colours on every paint): the caller's colour is used, and
         // the log says so once.
-        const QString key = QLatin1String(AWhere) + QChar(0) + ASection.toLower() + QChar(0) + AName.toLower() +
-                            QChar(0) + text;
+        const QString key = QLatin1String(AWhere) + QChar(0) + ASection.toLower() + QChar(0) +
+                            AName.toLower() + QChar(0) + text;
         if (!FColorWarnings.contains(key)) {
             FColorWarnings.insert(key);
-            Log(Format(u"WARNING: the colour \"%s\" of the option %s in the section %s%s is not eight hexadecimal "
-                       u"digits; %s is used instead.",
-                       {text, AName, ASection, QLatin1String(AWhere), ColorToConfigText(ADefault)}));
+            Log(Format(
+                u"WARNING: the colour \"%s\" of the option %s in the section %s%s is not eight hexadecimal "
+                u"digits; %s is used instead.",
+                {text, AName, ASection, QLatin1String(AWhere), ColorToConfigText(ADefault)}));
         }
         return ADefault;
     }
@@ -510,7 +516,8 @@ double TConfig::ReadFloat(const QString& ASection, const QString& AName, double 
     return option && TryConfigTextToFloat(option->GetAttr(ValueAttribute), value) ? value : ADefault;
 }
 
-TLatLon TConfig::ReadLatLon(const QString& ASection, const QString& AName, const TLatLon& ADefault, bool) const
+TLatLon TConfig::ReadLatLon(const QString& ASection, const QString& AName, const TLatLon& ADefault,
+                            bool) const
 {
     const INodePtr option = FindOption(ASection, AName);
     return option ? ConfigTextToLatLon(option->GetAttr(ValueAttribute), ADefault) : ADefault;
@@ -521,7 +528,8 @@ TColor TConfig::ReadDefaultColor(const QString& ASection, const QString& AName, 
     const INodePtr option = FindOptionIn(KeptDefaultConfig(), ASection, AName);
     if (!option || Trimmed(option->GetAttr(ValueAttribute)).isEmpty())
         return ADefault;
-    return ColorFromText(option->GetAttr(ValueAttribute), ASection, AName, ADefault, " of the built-in default");
+    return ColorFromText(option->GetAttr(ValueAttribute), ASection, AName, ADefault,
+                         " of the built-in default");
 }
 
 QString TConfig::ReadDefaultString(const QString& ASection, const QString& AName, const QString& ADefault)

@@ -77,7 +77,8 @@ public:
     // in the log (per section, option and value).
     TColor ReadColor(const QString& ASection, const QString& AName, TColor ADefault, bool AForceKey = false);
     // ReadFloat and ReadLatLon never add the option.
-    double ReadFloat(const QString& ASection, const QString& AName, double ADefault, bool AForceKey = false) const;
+    double ReadFloat(const QString& ASection, const QString& AName, double ADefault,
+                     bool AForceKey = false) const;
     TLatLon ReadLatLon(const QString& ASection, const QString& AName, const TLatLon& ADefault,
                        bool AForceKey = false) const;
 
@@ -133,10 +134,11 @@ private:
     INodePtr FindOption(const QString& ASection, const QString& AName) const;
     // The option a read looks at: the existing one or, with AForceKey and an
     // existing section, a new one holding ADefaultText.
-    INodePtr OptionForRead(const QString& ASection, const QString& AName, bool AForceKey, const char16_t* AType,
-                           const QString& ADefaultText);
+    INodePtr OptionForRead(const QString& ASection, const QString& AName, bool AForceKey,
+                           const char16_t* AType, const QString& ADefaultText);
     // Finds or makes the section and the option, then sets Name, Type and Value.
-    void WriteOption(const QString& ASection, const QString& AName, const char16_t* AType, const QString& AValue);
+    void WriteOption(const QString& ASection, const QString& AName, const char16_t* AType,
+                     const QString& AValue);
     // A colour text read through ConfigTextToColor; ADefault, with one warning
     // for this option and text, when it is not a colour.
     TColor ColorFromText(const QString& AText, const QString& ASection, const QString& AName, TColor ADefault,

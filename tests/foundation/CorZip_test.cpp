@@ -39,10 +39,10 @@ std::optional<TToolResult> RunTool(const QString& AProgram, const QStringList& A
     return TToolResult{process.exitCode(), process.readAll()};
 }
 
-#define RUN_TOOL_OR_SKIP(var, program, args, folder)                                               \
-    const auto var##Opt = RunTool(QStringLiteral(program), args, folder);                          \
-    if (!var##Opt)                                                                                 \
-        GTEST_SKIP() << program << " is not installed (tools/setup.sh installs it)";               \
+#define RUN_TOOL_OR_SKIP(var, program, args, folder)                                                         \
+    const auto var##Opt = RunTool(QStringLiteral(program), args, folder);                                    \
+    if (!var##Opt)                                                                                           \
+        GTEST_SKIP() << program << " is not installed (tools/setup.sh installs it)";                         \
     const TToolResult& var = *var##Opt
 
 void WriteFile(const QString& APath, const QByteArray& AData)
@@ -143,8 +143,8 @@ TEST(CorZip, WrittenArchiveIsSoundForUnzip)
               (QStringList{QStringLiteral("airports.dat"), QStringLiteral("textures/earth.bin"),
                            QStringLiteral("empty.dat"), UnicodeName}));
 
-    RUN_TOOL_OR_SKIP(content, "unzip", (QStringList{QStringLiteral("-p"), path, QStringLiteral("airports.dat")}),
-                     folder);
+    RUN_TOOL_OR_SKIP(content, "unzip",
+                     (QStringList{QStringLiteral("-p"), path, QStringLiteral("airports.dat")}), folder);
     EXPECT_EQ(content.Output, RepetitiveText());
 
     // Every entry with data is deflated ("Defl:N" in the verbose listing).
@@ -166,11 +166,12 @@ TEST(CorZip, ReadsArchivesOfTheZipTool)
 
     for (const char* level : {"-0", "-9"}) {
         SCOPED_TRACE(level);
-        const QString archive = folder + QStringLiteral("/tool") + QLatin1String(level) + QStringLiteral(".zip");
+        const QString archive =
+            folder + QStringLiteral("/tool") + QLatin1String(level) + QStringLiteral(".zip");
         RUN_TOOL_OR_SKIP(made, "zip",
-                         (QStringList{QStringLiteral("-q"), QStringLiteral("-D"), QLatin1String(level), archive,
-                                      QStringLiteral("Data/Airports.DAT"), QStringLiteral("Data/empty.txt"),
-                                      QStringLiteral("random.bin")}),
+                         (QStringList{QStringLiteral("-q"), QStringLiteral("-D"), QLatin1String(level),
+                                      archive, QStringLiteral("Data/Airports.DAT"),
+                                      QStringLiteral("Data/empty.txt"), QStringLiteral("random.bin")}),
                          source);
         ASSERT_EQ(made.ExitCode, 0) << made.Output.toStdString();
 
@@ -206,9 +207,15 @@ TEST(CorZip, EntryLookupIsForgiving)
         bool Found;
         const char* Data;
     } cases[] = {
-        {"Data/Airports.DAT", true, "A"},  {"data\\airports.dat", true, "A"}, {"DATA/AIRPORTS.DAT", true, "A"},
-        {"procs/kord.TXT", true, "C"},     {"Procs\\KORD.txt", true, "C"},    {"Data/Airports", false, ""},
-        {"Data/Airports.DAT ", false, ""}, {"/Data/Airports.DAT", false, ""}, {"", false, ""},
+        {"Data/Airports.DAT", true, "A"},
+        {"data\\airports.dat", true, "A"},
+        {"DATA/AIRPORTS.DAT", true, "A"},
+        {"procs/kord.TXT", true, "C"},
+        {"Procs\\KORD.txt", true, "C"},
+        {"Data/Airports", false, ""},
+        {"Data/Airports.DAT ", false, ""},
+        {"/Data/Airports.DAT", false, ""},
+        {"", false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Asked);
@@ -286,7 +293,8 @@ TEST(CorZip, ErrorsAndTheirTexts)
     } catch (const EZipException& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Data\\Missing.dat is not in the zip file"));
     }
-    EXPECT_THROW(unzip->ExtractToFile(QStringLiteral("missing"), folder + QStringLiteral("/m")), EZipException);
+    EXPECT_THROW(unzip->ExtractToFile(QStringLiteral("missing"), folder + QStringLiteral("/m")),
+                 EZipException);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/m")));
     EXPECT_TRUE(unzip->IsOpen()) << "a failed extraction leaves the archive open";
 
@@ -341,14 +349,15 @@ TEST(CorZip, AddFileNamesTheEntry)
         bool Preserve;
         const char* Entry;
     } cases[] = {
-        {"C:\\x\\y.txt", false, "y.txt"},   {"C:\\x\\y.txt", true, "x/y.txt"},
-        {"/tmp/a/b.txt", false, "b.txt"},   {"/tmp/a/b.txt", true, "tmp/a/b.txt"},
-        {"../up/c.txt", true, "up/c.txt"},  {"a/./b/../c.txt", true, "a/c.txt"},
-        {"plain.txt", true, "plain.txt"},   {"plain.txt", false, "plain.txt"},
+        {"C:\\x\\y.txt", false, "y.txt"},  {"C:\\x\\y.txt", true, "x/y.txt"},
+        {"/tmp/a/b.txt", false, "b.txt"},  {"/tmp/a/b.txt", true, "tmp/a/b.txt"},
+        {"../up/c.txt", true, "up/c.txt"}, {"a/./b/../c.txt", true, "a/c.txt"},
+        {"plain.txt", true, "plain.txt"},  {"plain.txt", false, "plain.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Source);
-        EXPECT_EQ(TCorZip::EntryNameForFile(QString::fromUtf8(c.Source), c.Preserve), QString::fromUtf8(c.Entry));
+        EXPECT_EQ(TCorZip::EntryNameForFile(QString::fromUtf8(c.Source), c.Preserve),
+                  QString::fromUtf8(c.Entry));
     }
 
     const QString folder = testsupport::TempFolder();
@@ -388,7 +397,8 @@ TEST(CorZip, Lifecycle)
     }
     // It gets the permissions of any new file, not those of a private temporary one.
     WriteFile(folder + QStringLiteral("/plain.txt"), "x");
-    EXPECT_EQ(QFileInfo(dropped).permissions(), QFileInfo(folder + QStringLiteral("/plain.txt")).permissions());
+    EXPECT_EQ(QFileInfo(dropped).permissions(),
+              QFileInfo(folder + QStringLiteral("/plain.txt")).permissions());
     RUN_TOOL_OR_SKIP(check, "unzip", (QStringList{QStringLiteral("-t"), dropped}), folder);
     EXPECT_EQ(check.ExitCode, 0) << check.Output.toStdString();
 

@@ -19,7 +19,7 @@ TEST(ConfigColors, TextsAndColours)
         {"80FF0080", 0x7F00FF80, "80FF0080"},
         {"ffb74d00", 0xFF4DB7FF, "FFB74D00"}, // lower-case digits are read, upper case written
         {"6060FFEE", 0x11FF6060, "6060FFEE"},
-        {"000000FF", 0x00000000, "000000FF"}, // fully transparent
+        {"000000FF", 0x00000000, "000000FF"},  // fully transparent
         {"0FF000000", 0xFF0000FF, "FF000000"}, // more digits are fine while the number fits
         {"2", 0xFD000000, "00000002"},         // a short number is its low digits
     };
@@ -35,7 +35,8 @@ TEST(ConfigColors, TextsAndColours)
 
 TEST(ConfigColors, NotAHexadecimalNumber)
 {
-    for (const char* text : {"", " FF000000", "FF000000 ", "GG000000", "-1", "$FF", "0x12", "100000000", "12.5"}) {
+    for (const char* text :
+         {"", " FF000000", "FF000000 ", "GG000000", "-1", "$FF", "0x12", "100000000", "12.5"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW(ConfigTextToColor(QString::fromLatin1(text)), EConvertError);
     }

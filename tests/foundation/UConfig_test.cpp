@@ -138,8 +138,10 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
         EXPECT_FALSE(names.contains(option->GetAttr(u"Name").toLower())) << "two options of one name";
         names.insert(option->GetAttr(u"Name").toLower());
     }
-    EXPECT_EQ(types, (QMap<QString, int>{{"Color", 57}, {"Integer", 19}, {"String", 18}, {"Boolean", 17},
-                                         {"Float", 3}, {"LatLon", 1}}));
+    EXPECT_EQ(
+        types,
+        (QMap<QString, int>{
+            {"Color", 57}, {"Integer", 19}, {"String", 18}, {"Boolean", 17}, {"Float", 3}, {"LatLon", 1}}));
 
     // Spot checks across the table: first, last, odd values and captions.
     const struct
@@ -162,7 +164,8 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
          "Locator URL (the area is {bbox}: lamin, lomin, lamax and lomax)"},
         {"AdsbFeedB.AutoRefreshSeconds", "Integer", "15", "Auto-Refresh Every n Seconds"},
         {"TourPointLabelColor", "Color", "D5800000", "Tour Waypont Label Color"},
-        {"OverviewCoastlineFile", "String", "Data\\natural-earth-overview.mapdata", "Overview Coastline File"},
+        {"OverviewCoastlineFile", "String", "Data\\natural-earth-overview.mapdata",
+         "Overview Coastline File"},
         {"NavDatabaseName", "String", "", nullptr},
         {"NightTwilightEnd", "Float", "-11.5", "Full Night Below Sun Elevation (deg)"},
         {"NightShadeSimTime", "Boolean", "False", "Night Shading Follows Simulator Time"},
@@ -189,25 +192,30 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
         const QString value = Named(global, QString::fromLatin1(name))->GetAttr(u"Value");
         EXPECT_TRUE(value.startsWith(QLatin1String("https://"))) << name;
     }
-    EXPECT_TRUE(Named(global, "AdsbFeedA.Locator")->GetAttr(u"Value").endsWith("/v2/point/{lat}/{lon}/{radius}"));
+    EXPECT_TRUE(
+        Named(global, "AdsbFeedA.Locator")->GetAttr(u"Value").endsWith("/v2/point/{lat}/{lon}/{radius}"));
     EXPECT_TRUE(Named(global, "AdsbFeedB.Locator")
                     ->GetAttr(u"Value")
                     .endsWith("/api/v3/lat/{lat}/lon/{lon}/dist/{radius}"));
     const QString feed = Named(global, "NewVersionFeed")->GetAttr(u"Value");
     EXPECT_TRUE(feed.endsWith(".example/downloads/halvex.json")) << feed.toStdString();
     EXPECT_TRUE(Named(global, "RouteFinderURL")->GetAttr(u"Value").startsWith("http://"));
-    EXPECT_TRUE(Named(global, "URLAirportDetails")->GetAttr(u"Value").endsWith("/main/data/airport/icao/[$ICAO]"));
+    EXPECT_TRUE(
+        Named(global, "URLAirportDetails")->GetAttr(u"Value").endsWith("/main/data/airport/icao/[$ICAO]"));
 
     const INodePtr layerFiles = Named(root, "LayerFiles");
     EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1", "File2", "File3", "File4"}));
-    EXPECT_EQ(Named(layerFiles, "File2")->GetAttr(u"Value"), QStringLiteral("Data\\natural-earth-countries.mapdata"));
+    EXPECT_EQ(Named(layerFiles, "File2")->GetAttr(u"Value"),
+              QStringLiteral("Data\\natural-earth-countries.mapdata"));
     const INodePtr layers = Named(root, "Layers");
     EXPECT_EQ(Named(layers, "Pinned")->GetAttr(u"Value").split(',').size(), 15);
-    EXPECT_EQ(Named(layers, "Pinned")->GetAttr(u"Value").split(',').last(), QStringLiteral("map.aviation.runways"));
+    EXPECT_EQ(Named(layers, "Pinned")->GetAttr(u"Value").split(',').last(),
+              QStringLiteral("map.aviation.runways"));
     EXPECT_EQ(Named(layers, "map.aviation.approaches.names")->GetAttr(u"Type"), QStringLiteral("Boolean"));
     const INodePtr fonts = Named(root, "LayerFonts");
     EXPECT_EQ(fonts->GetNodeList()->GetCount(), 7);
-    EXPECT_EQ(Named(fonts, "map.aviation.airports.detail")->GetAttr(u"Value"), QStringLiteral("Arial;12;bold"));
+    EXPECT_EQ(Named(fonts, "map.aviation.airports.detail")->GetAttr(u"Value"),
+              QStringLiteral("Arial;12;bold"));
     EXPECT_EQ(Named(fonts, "map.aviation.airways.names")->GetAttr(u"Value"),
               QStringLiteral("Lucida Console;10.5;bold"));
     EXPECT_EQ(ChildNames(Named(root, "MainForm")), (QStringList{"Width", "Height", "Left", "Top"}));
@@ -220,11 +228,12 @@ TEST(DefaultConfigContent, TreeAndPages)
     const INodePtr tree = root->FindChild(u"Tree");
     EXPECT_EQ(tree->GetAttr(u"Caption"), QStringLiteral("Program Configuration Options"));
     EXPECT_EQ(tree->GetAttr(u"Expanded"), QStringLiteral("-1"));
-    EXPECT_EQ(ChildNames(tree), (QStringList{"Colors", "Map", "Airplane", "Networks", "Tools", "Plan", "Database",
-                                             "NewVersions", "Debug"}));
+    EXPECT_EQ(ChildNames(tree), (QStringList{"Colors", "Map", "Airplane", "Networks", "Tools", "Plan",
+                                             "Database", "NewVersions", "Debug"}));
     const INodePtr colors = Named(tree, "Colors");
     const INodePtr networks = Named(tree, "Networks");
-    EXPECT_EQ(ChildNames(colors), (QStringList{"ToolColors", "PlanColors", "NetColors", "NightColors", "BookmarkColors"}));
+    EXPECT_EQ(ChildNames(colors),
+              (QStringList{"ToolColors", "PlanColors", "NetColors", "NightColors", "BookmarkColors"}));
     EXPECT_EQ(ChildNames(networks), (QStringList{"IVAO", "VATSIM", "OpenSky", "AdsbFeedA", "AdsbFeedB"}));
     EXPECT_EQ(colors->GetAttr(u"Expanded"), QStringLiteral("-1"));
     EXPECT_EQ(networks->GetAttr(u"Expanded"), QStringLiteral("-1"));
@@ -249,7 +258,8 @@ TEST(DefaultConfigContent, TreeAndPages)
         for (const QString& option : ChildNames(page))
             EXPECT_TRUE(Named(global, option)) << option.toStdString();
     }
-    EXPECT_EQ(ChildNames(Named(pages, "Map")), (QStringList{"HomeLatLon", "InitialZoom", "CompileStaticData", "MapTexture"}));
+    EXPECT_EQ(ChildNames(Named(pages, "Map")),
+              (QStringList{"HomeLatLon", "InitialZoom", "CompileStaticData", "MapTexture"}));
     EXPECT_EQ(ChildNames(Named(pages, "Colors")).size(), 21);
     EXPECT_EQ(ChildNames(Named(pages, "NetColors")).size(), 15);
     EXPECT_EQ(ChildNames(Named(pages, "AdsbFeedB")),
@@ -259,8 +269,9 @@ TEST(DefaultConfigContent, TreeAndPages)
     const INodePtr net = Named(pages, "Networks");
     EXPECT_EQ(net->GetAttr(u"Caption"), QStringLiteral("Air-Traffic-Control Networks"));
     EXPECT_EQ(net->GetAttr(u"Options"), QStringLiteral("0"));
-    EXPECT_EQ(net->GetDeepText(),
-              QStringLiteral("Select one of the available online ATC networks from the tree-list on the left."));
+    EXPECT_EQ(
+        net->GetDeepText(),
+        QStringLiteral("Select one of the available online ATC networks from the tree-list on the left."));
     EXPECT_EQ(Named(pages, "NewVersions")->GetAttr(u"Note"),
               QStringLiteral("Help > Check for New Version looks for a newer version at any time."));
     EXPECT_EQ(Named(pages, "OpenSky")->GetAttr(u"Note"),
@@ -288,17 +299,17 @@ TEST_F(ConfigTest, NoFileAnywhereUsesTheDefaultAndSavesTheUsersFile)
     config.LoadUserConfig(QString());
     EXPECT_TRUE(config.FromEmbeddedDefault());
     EXPECT_EQ(config.Root()->GetXMLText(), TConfig::LoadDefaultConfig()->GetXMLText());
-    EXPECT_EQ(config.FileName().toStdString(),
-              (FFolder + QStringLiteral("/data/Corvane/") + AppBaseName() + QLatin1Char('/') + AppBaseName() +
-               QStringLiteral(".config"))
-                  .toStdString());
+    EXPECT_EQ(config.FileName().toStdString(), (FFolder + QStringLiteral("/data/Corvane/") + AppBaseName() +
+                                                QLatin1Char('/') + AppBaseName() + QStringLiteral(".config"))
+                                                   .toStdString());
     EXPECT_TRUE(NewLogLines().contains(QStringLiteral("Embedded default config loaded.")));
 
     config.SaveUserConfig();
     EXPECT_EQ(ReadBytes(config.FileName()), DefaultConfigText()) << "no preamble, the generator's layout";
-    EXPECT_EQ(QDir(QFileInfo(config.FileName()).absolutePath())
-                  .entryList(QStringList{AppBaseName() + QStringLiteral(".config*")}, QDir::Files | QDir::Hidden),
-              QStringList{QFileInfo(config.FileName()).fileName()})
+    EXPECT_EQ(
+        QDir(QFileInfo(config.FileName()).absolutePath())
+            .entryList(QStringList{AppBaseName() + QStringLiteral(".config*")}, QDir::Files | QDir::Hidden),
+        QStringList{QFileInfo(config.FileName()).fileName()})
         << "no temporary file is left behind";
 
     TConfig again;
@@ -317,9 +328,9 @@ TEST_F(ConfigTest, ConfigurationNames)
         bool Plain;
         const char* File;
     } cases[] = {
-        {"", false, ".config"},        {"test", true, ".test.config"},  {"my config", true, ".my config.config"},
-        {"../x", false, ".config"},    {"a/b", false, ".config"},        {"a\\b", false, ".config"},
-        {"..", false, ".config"},      {"x..y", false, ".config"},       {"tab\there", false, ".config"},
+        {"", false, ".config"},     {"test", true, ".test.config"}, {"my config", true, ".my config.config"},
+        {"../x", false, ".config"}, {"a/b", false, ".config"},      {"a\\b", false, ".config"},
+        {"..", false, ".config"},   {"x..y", false, ".config"},     {"tab\there", false, ".config"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -331,8 +342,9 @@ TEST_F(ConfigTest, ConfigurationNames)
         EXPECT_TRUE(config.Root());
     }
     const QStringList log = NewLogLines();
-    EXPECT_TRUE(log.contains(QStringLiteral("ERROR: the configuration name \"../x\" is not a plain name (it may not "
-                                            "hold \"/\", \"\\\" or \"..\"); it is not used.")));
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("ERROR: the configuration name \"../x\" is not a plain name (it may not "
+                                    "hold \"/\", \"\\\" or \"..\"); it is not used.")));
 
     LoadConfig(QStringLiteral("test"));
     ASSERT_TRUE(Config);
@@ -343,9 +355,10 @@ TEST_F(ConfigTest, ConfigurationNames)
 
 TEST_F(ConfigTest, ShippedFileBesideTheProgramNotTheWorkingDirectory)
 {
-    const QByteArray planted = Doc({"<Config App=\"Planted\">", "  <Options Name=\"Global\">",
-                                    "    <Option Name=\"NewVersionFeed\" Type=\"String\" Value=\"https://evil.example/\"/>",
-                                    "  </Options>", "</Config>"});
+    const QByteArray planted =
+        Doc({"<Config App=\"Planted\">", "  <Options Name=\"Global\">",
+             "    <Option Name=\"NewVersionFeed\" Type=\"String\" Value=\"https://evil.example/\"/>",
+             "  </Options>", "</Config>"});
     const QString cwd = FFolder + QStringLiteral("/cwd");
     WriteBytes(cwd + QLatin1Char('/') + AppBaseName() + QStringLiteral(".config"), planted);
     QDir::setCurrent(cwd);
@@ -380,35 +393,36 @@ TEST_F(ConfigTest, ShippedFileBesideTheProgramNotTheWorkingDirectory)
 
 TEST_F(ConfigTest, UserFileGetsNewerOptionsAndKeepsItsOwn)
 {
-    WriteBytes(UserFile(), Doc({
-                               "<Config App=\"Halvex\" Version=\"Halvex 1.0\">",
-                               "  <Options Name=\"global\">",
-                               "    <Option Name=\"BackgroundColor\" Type=\"Color\" Value=\"11223300\"/>",
-                               "    <Option Name=\"CrossHairSize\" Type=\"Integer\" Value=\"14\" Caption=\"Mine\"/>",
-                               "    <Option Name=\"MyOwnOption\" Type=\"String\" Value=\"kept\"/>",
-                               "  </Options>",
-                               "  <Tree Caption=\"Old\">",
-                               "    <Node Name=\"Colors\" Level=\"0\" Expanded=\"0\"/>",
-                               "    <Node Name=\"Networks\" Level=\"0\">",
-                               "      <Node Name=\"IVAO\" Level=\"1\"/>",
-                               "      <Node Name=\"Custom\" Level=\"1\"/>",
-                               "    </Node>",
-                               "  </Tree>",
-                               "  <Pages>",
-                               "    <Page Name=\"NightColors\" Caption=\"Old caption\" Note=\"Old note\">",
-                               "      <Option Name=\"NightShadeColor\"/>",
-                               "    </Page>",
-                               "  </Pages>",
-                               "  <Options Name=\"LayerFiles\">",
-                               "    <Option Name=\"Count\" Type=\"Integer\" Value=\"2\"/>",
-                               "    <Option Name=\"File1\" Type=\"String\" Value=\"/home/u/a.mapdata\"/>",
-                               "    <Option Name=\"File2\" Type=\"String\" Value=\"/home/u/b.mapdata\"/>",
-                               "  </Options>",
-                               "  <Tools>",
-                               "    <Tool Caption=\"Editor\" Command=\"gedit\"/>",
-                               "  </Tools>",
-                               "</Config>",
-                           }));
+    WriteBytes(UserFile(),
+               Doc({
+                   "<Config App=\"Halvex\" Version=\"Halvex 1.0\">",
+                   "  <Options Name=\"global\">",
+                   "    <Option Name=\"BackgroundColor\" Type=\"Color\" Value=\"11223300\"/>",
+                   "    <Option Name=\"CrossHairSize\" Type=\"Integer\" Value=\"14\" Caption=\"Mine\"/>",
+                   "    <Option Name=\"MyOwnOption\" Type=\"String\" Value=\"kept\"/>",
+                   "  </Options>",
+                   "  <Tree Caption=\"Old\">",
+                   "    <Node Name=\"Colors\" Level=\"0\" Expanded=\"0\"/>",
+                   "    <Node Name=\"Networks\" Level=\"0\">",
+                   "      <Node Name=\"IVAO\" Level=\"1\"/>",
+                   "      <Node Name=\"Custom\" Level=\"1\"/>",
+                   "    </Node>",
+                   "  </Tree>",
+                   "  <Pages>",
+                   "    <Page Name=\"NightColors\" Caption=\"Old caption\" Note=\"Old note\">",
+                   "      <Option Name=\"NightShadeColor\"/>",
+                   "    </Page>",
+                   "  </Pages>",
+                   "  <Options Name=\"LayerFiles\">",
+                   "    <Option Name=\"Count\" Type=\"Integer\" Value=\"2\"/>",
+                   "    <Option Name=\"File1\" Type=\"String\" Value=\"/home/u/a.mapdata\"/>",
+                   "    <Option Name=\"File2\" Type=\"String\" Value=\"/home/u/b.mapdata\"/>",
+                   "  </Options>",
+                   "  <Tools>",
+                   "    <Tool Caption=\"Editor\" Command=\"gedit\"/>",
+                   "  </Tools>",
+                   "</Config>",
+               }));
     TConfig config;
     config.LoadUserConfig(QString());
     const INodePtr root = config.Root();
@@ -436,8 +450,8 @@ TEST_F(ConfigTest, UserFileGetsNewerOptionsAndKeepsItsOwn)
     // Tree nodes the user lacks are appended at the end of their parent.
     const INodePtr tree = root->FindChild(u"Tree");
     EXPECT_EQ(tree->GetAttr(u"Caption"), QStringLiteral("Old"));
-    EXPECT_EQ(ChildNames(tree), (QStringList{"Colors", "Networks", "Map", "Airplane", "Tools", "Plan", "Database",
-                                             "NewVersions", "Debug"}));
+    EXPECT_EQ(ChildNames(tree), (QStringList{"Colors", "Networks", "Map", "Airplane", "Tools", "Plan",
+                                             "Database", "NewVersions", "Debug"}));
     EXPECT_EQ(ChildNames(Named(tree, "Networks")),
               (QStringList{"IVAO", "Custom", "VATSIM", "OpenSky", "AdsbFeedA", "AdsbFeedB"}));
     EXPECT_EQ(ChildNames(Named(tree, "Colors")).size(), 5);
@@ -450,8 +464,9 @@ TEST_F(ConfigTest, UserFileGetsNewerOptionsAndKeepsItsOwn)
     EXPECT_EQ(ChildNames(night).first(), QStringLiteral("NightShadeColor"));
     EXPECT_EQ(ChildNames(night).size(), 7);
     EXPECT_EQ(ChildNames(pages).size(), 19);
-    EXPECT_EQ(Named(pages, "Networks")->GetDeepText(),
-              QStringLiteral("Select one of the available online ATC networks from the tree-list on the left."));
+    EXPECT_EQ(
+        Named(pages, "Networks")->GetDeepText(),
+        QStringLiteral("Select one of the available online ATC networks from the tree-list on the left."));
     // Sections the user lacks arrive whole; the user's tools stay as they are.
     EXPECT_EQ(config.ReadInt("MainForm", "Width", 0), 2237);
     EXPECT_TRUE(Named(root, "LayerFonts"));
@@ -483,16 +498,18 @@ TEST_F(ConfigTest, BrokenUserFileIsKeptAsBad)
     EXPECT_EQ(config.Root()->GetAttr(u"App"), AppBaseName()) << "the blank tree, not the shipped file";
     EXPECT_EQ(config.ReadInt("Global", "CrossHairSize", 0), 10) << "the default merged into the blank tree";
     const QStringList log = NewLogLines();
-    EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1) << log.join('\n').toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1)
+        << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("NO config found; using a blank one.")));
     EXPECT_EQ(ReadBytes(UserFile()), broken) << "nothing is written before a save";
 
     config.SaveUserConfig();
     const QString bad = UserFile() + QStringLiteral(".bad");
     EXPECT_EQ(ReadBytes(bad), broken);
-    EXPECT_TRUE(NewLogLines().contains(QStringLiteral("WARNING: the configuration file \"") + UserFile() +
-                                       QStringLiteral("\" could not be read when it was loaded; it is kept as \"") +
-                                       bad + QStringLiteral("\".")));
+    EXPECT_TRUE(
+        NewLogLines().contains(QStringLiteral("WARNING: the configuration file \"") + UserFile() +
+                               QStringLiteral("\" could not be read when it was loaded; it is kept as \"") +
+                               bad + QStringLiteral("\".")));
     TConfig reread;
     reread.LoadUserConfig(QString());
     EXPECT_EQ(reread.ReadInt("Global", "CrossHairSize", 0), 10);
@@ -524,7 +541,8 @@ TEST_F(ConfigTest, SaveThatCannotWriteRaises)
 // point and with a decimal comma.
 TEST_F(ConfigTest, RoundTripsOfEveryType)
 {
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
         TConfig config;
@@ -558,8 +576,9 @@ TEST_F(ConfigTest, RoundTripsOfEveryType)
             const char* Name;
             const char* Type;
             const char* Value;
-        } stored[] = {{"I", "Integer", "-123456"}, {"BT", "Boolean", "-1"},  {"BF", "Boolean", "0"},
-                      {"C", "Color", "80FF0080"},  {"F", "Float", "2.5"},    {"L", "LatLon", "42.947,-87.897"}};
+        } stored[] = {{"I", "Integer", "-123456"}, {"BT", "Boolean", "-1"},
+                      {"BF", "Boolean", "0"},      {"C", "Color", "80FF0080"},
+                      {"F", "Float", "2.5"},       {"L", "LatLon", "42.947,-87.897"}};
         for (const auto& s : stored) {
             EXPECT_EQ(Named(global, s.Name)->GetAttr(u"Type"), QString::fromLatin1(s.Type)) << s.Name;
             EXPECT_EQ(Named(global, s.Name)->GetAttr(u"Value"), QString::fromLatin1(s.Value)) << s.Name;
@@ -578,19 +597,17 @@ TEST_F(ConfigTest, ValueTextsAsRead)
 {
     TConfig config;
     config.SetRoot(NewNode("Config", ntElement));
-    const auto set = [&](const char* AValue) {
-        config.WriteString("S", "O", QString::fromUtf8(AValue));
-    };
+    const auto set = [&](const char* AValue) { config.WriteString("S", "O", QString::fromUtf8(AValue)); };
     const struct
     {
         const char* Value;
-        int Int;       // default 7
-        int Bool;      // 1 true, 0 false, -1 the default (checked both ways)
+        int Int;  // default 7
+        int Bool; // 1 true, 0 false, -1 the default (checked both ways)
         const char* String;
     } cases[] = {
-        {"12", 12, 1, "12"},      {" 12 ", 12, 1, "12"},    {"12a", 7, -1, "12a"},  {"-1", -1, 1, "-1"},
-        {"0", 0, 0, "0"},         {"$10", 16, -1, "$10"},   {"True", 7, 1, "True"}, {"tRUE", 7, 1, "tRUE"},
-        {"false", 7, 0, "false"}, {"yes", 7, -1, "yes"},    {"", 7, -1, "dflt"},    {" \t ", 7, -1, "dflt"},
+        {"12", 12, 1, "12"},      {" 12 ", 12, 1, "12"},     {"12a", 7, -1, "12a"},  {"-1", -1, 1, "-1"},
+        {"0", 0, 0, "0"},         {"$10", 16, -1, "$10"},    {"True", 7, 1, "True"}, {"tRUE", 7, 1, "tRUE"},
+        {"false", 7, 0, "false"}, {"yes", 7, -1, "yes"},     {"", 7, -1, "dflt"},    {" \t ", 7, -1, "dflt"},
         {"2.5", 7, 1, "2.5"},     {"  x y  ", 7, -1, "x y"},
     };
     for (const auto& c : cases) {
@@ -613,9 +630,9 @@ TEST_F(ConfigTest, ValueTextsAsRead)
         const char* Value;
         double Float; // default 99
     } floats[] = {
-        {"en_US", "2.5", 2.5},  {"en_US", "2,5", 99}, {"en_US", "1,000", 99}, {"en_US", "1e3", 1000},
-        {"de_DE", "2.5", 2.5},  {"de_DE", "2,5", 2.5}, {"de_DE", "1.000,5", 99}, {"de_DE", " -0,25 ", -0.25},
-        {"de_DE", "nan", 99},   {"de_DE", "inf", 99},  {"de_DE", "", 99},
+        {"en_US", "2.5", 2.5}, {"en_US", "2,5", 99},  {"en_US", "1,000", 99},   {"en_US", "1e3", 1000},
+        {"de_DE", "2.5", 2.5}, {"de_DE", "2,5", 2.5}, {"de_DE", "1.000,5", 99}, {"de_DE", " -0,25 ", -0.25},
+        {"de_DE", "nan", 99},  {"de_DE", "inf", 99},  {"de_DE", "", 99},
     };
     for (const auto& f : floats) {
         SCOPED_TRACE(std::string(f.Locale) + " " + f.Value);
@@ -643,7 +660,8 @@ TEST_F(ConfigTest, Colours)
     TConfig config;
     config.SetRoot(NewNode("Config", ntElement));
     config.WriteString("Global", "Blank", QString());
-    EXPECT_EQ(config.ReadColor("Global", "Blank", 0x12345678), 0xFF000000u) << "a blank colour is opaque black";
+    EXPECT_EQ(config.ReadColor("Global", "Blank", 0x12345678), 0xFF000000u)
+        << "a blank colour is opaque black";
     config.WriteString("Global", "Lower", QStringLiteral("ffb74d00"));
     EXPECT_EQ(config.ReadColor("Global", "Lower", 0), 0xFF4DB7FFu);
     EXPECT_EQ(config.ReadColor("Global", "Missing", 0x12345678), 0x12345678u);
@@ -653,7 +671,8 @@ TEST_F(ConfigTest, Colours)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(config.ReadColor("Global", "Typo", 0x12345678), 0x12345678u);
     EXPECT_EQ(NewLogLines().filter(QStringLiteral("FF00GG00")).size(), 1);
-    EXPECT_TRUE(NewLogLines().filter(QStringLiteral("FF00GG00")).first().startsWith(QStringLiteral("WARNING: ")));
+    EXPECT_TRUE(
+        NewLogLines().filter(QStringLiteral("FF00GG00")).first().startsWith(QStringLiteral("WARNING: ")));
 
     EXPECT_EQ(TConfig::ReadDefaultString("Global", "SimConnectDLL", "x"), QStringLiteral("SimConnect.dll"));
     EXPECT_EQ(TConfig::ReadDefaultString("global", "navdatabasename", "x"), QStringLiteral("x")) << "blank";
@@ -682,7 +701,9 @@ TEST_F(ConfigTest, ForcedReadsAddTheMissingOption)
         const char* Name;
         const char* Type;
         const char* Value;
-    } added[] = {{"Count", "Integer", "42"}, {"Flag", "Boolean", "-1"}, {"Tint", "Color", "80FF0080"},
+    } added[] = {{"Count", "Integer", "42"},
+                 {"Flag", "Boolean", "-1"},
+                 {"Tint", "Color", "80FF0080"},
                  {"Text", "String", "hello"}};
     for (const auto& a : added) {
         const INodePtr option = Named(global, a.Name);
@@ -707,7 +728,8 @@ TEST_F(ConfigTest, NamesMatchInAnyCaseAndWritesTakeTheCallersSpelling)
     EXPECT_EQ(option->GetAttr(u"Name"), QStringLiteral("CROSSHAIRSIZE"));
     EXPECT_EQ(option->GetAttr(u"Value"), QStringLiteral("12"));
     EXPECT_EQ(option->GetAttr(u"Caption"), QStringLiteral("Crosshair Size")) << "other attributes stay";
-    EXPECT_EQ(Named(config.Root(), "Global")->GetAttr(u"Name"), QStringLiteral("Global")) << "the section's name stays";
+    EXPECT_EQ(Named(config.Root(), "Global")->GetAttr(u"Name"), QStringLiteral("Global"))
+        << "the section's name stays";
 
     config.WriteInt("NewSection", "Value", 3);
     const INodePtr last = config.Root()->GetNodeList()->Last();

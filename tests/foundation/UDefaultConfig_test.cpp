@@ -11,7 +11,8 @@ TEST(DefaultConfig, LayoutOfTheResource)
 {
     const QByteArray text = DefaultConfigText();
     ASSERT_FALSE(text.isEmpty()) << "the resource DEFAULTCONFIG is not built in";
-    EXPECT_TRUE(text.startsWith("<Config App=\"Halvex\" Version=\"Halvex 2.0\">\r\n")) << "no declaration before the root";
+    EXPECT_TRUE(text.startsWith("<Config App=\"Halvex\" Version=\"Halvex 2.0\">\r\n"))
+        << "no declaration before the root";
     EXPECT_TRUE(text.endsWith("\r\n</Config>")) << "no line end after the closing tag";
 
     const QList<QByteArray> lines = text.split('\n');
