@@ -393,6 +393,37 @@ public:
     // clockwise from screen-up.
     void SetNorthOnScreen(double ADegrees);
 
+    // --- Drawing helpers (CtrlWorldMapGLDrawing.cpp) ---------------------
+    // For the control's parts and the owner's drawing events, while the
+    // control paints with the globe's projection set. A point at radius R is
+    // (SphereX, SphereY, SphereZ)(lat, lon, R); 1 is the surface.
+    // The current colour: red, green and blue of AColor with Alpha (0..1).
+    void GLSetColor(TColor AColor, double Alpha);
+    // One point of ASize pixels in AColor, opaque.
+    void DrawPoint(const TLatLon& ALatLon, TColor AColor, int ASize, double ARadius);
+    // The shortest route from P0 to P1 along the ellipsoid's geodesic, as one
+    // line strip at radius Alt in the current colour and line width (see
+    // GeodesicRoutePoints: a route under 5 NM is one segment; a longer one
+    // with an end at exactly (0, 0) is not drawn).
+    void DrawGCRoute(const TLatLon& P0, const TLatLon& P1, double Alt);
+    // The small circle of RadiusNM around LL on the unit sphere, seen through
+    // the globe (depth test off while drawing; GL_LESS afterwards). AColor
+    // opaque, or clNone for the current colour. A circle beyond a quarter of
+    // the circumference is drawn around the antipode. Altitude is not used.
+    void DrawCirclePerimeter(const TLatLon& LL, double RadiusNM, TColor AColor, double Altitude = 1);
+    // The same disc filled: AColorCenter at the centre shading to
+    // AColorPeriph at the rim, each with its own alpha (top byte).
+    void DrawFilledCircle(const TLatLon& LL, double RadiusNM, quint32 AColorCenter, quint32 AColorPeriph,
+                          double Altitude = 1);
+    // A ring whose radii are degrees of latitude around LL, in AColor with
+    // its alpha, at radius Altitude.
+    void DrawFilledRing(const TLatLon& LL, double InnerRadius, double OuterRadius, quint32 AColor,
+                        double Altitude);
+    // The cross at the centre of the client area (moShowCenter and the part
+    // mpCenter); leaves client mode with origin (ClientWidth, ClientHeight)
+    // set in any case.
+    void DrawMapCenterCrosshairs();
+
 protected:
     // Fires OnCenterChange with the present MapCenter.
     virtual void CenterChanged();
@@ -437,7 +468,6 @@ protected:
     void DrawMeasureCircle();
     void DrawMeasureLines();
     void DrawMeasureResult();
-    void DrawMapCenterCrosshairs();
     void DrawFleetUnits();
     void DrawBookmarks();
     void DrawEditOverlay();

@@ -48,9 +48,6 @@ void TBaseWorldMapGL::DrawMeasureCircle() {}
 void TBaseWorldMapGL::DrawMeasureLines() {}
 void TBaseWorldMapGL::DrawMeasureResult() {}
 
-// The cross-hairs at the centre of the client area.
-void TBaseWorldMapGL::DrawMapCenterCrosshairs() {}
-
 // The fleet units, the bookmarks and the credit lines of the frame, over
 // everything else.
 void TBaseWorldMapGL::DrawFleetUnits() {}
