@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -436,12 +437,37 @@ TEST(XMLRoundTrip, ThroughAFile)
 
 // ---- real documents ----
 
-// Elements and attributes in document order, as "name" and "@name=value"
-// lines; values are the file's bytes (ours converted back from the code page).
+// The document without its document type declaration (our parser reads none).
+QByteArray WithoutDoctype(QByteArray ABytes)
+{
+    const qsizetype doctype = ABytes.indexOf("<!DOCTYPE");
+    if (doctype < 0)
+        return ABytes;
+    const qsizetype subset = ABytes.indexOf('[', doctype);
+    const qsizetype close = ABytes.indexOf('>', doctype);
+    const qsizetype end = subset >= 0 && subset < close ? ABytes.indexOf("]>", subset) + 2 : close + 1;
+    ABytes.remove(doctype, end - doctype);
+    return ABytes;
+}
+
+bool IsBlankLine(const QByteArray& ALine)
+{
+    for (char c : ALine)
+        if (static_cast<unsigned char>(c) > 32)
+            return false;
+    return true;
+}
+
+// Elements, attributes and text in document order, as "name", "@name=value"
+// and "#line" entries; texts are compared line by line without the blank
+// lines, which is how our parser keeps text. Values are the file's bytes
+// (ours converted back from the code page).
 void Describe(const INodePtr& ANode, QByteArrayList& AOut)
 {
-    if (ANode->GetNodeType() != ntElement)
+    if (ANode->GetNodeType() == ntText) {
+        AOut << '#' + StringToAnsi(ANode->GetText());
         return;
+    }
     AOut << ANode->GetNodeName().toLatin1();
     const IAttributeCollectionPtr attrs = ANode->GetAttrList();
     for (int i = 0; i < attrs->GetCount(); ++i)
@@ -452,6 +478,14 @@ void Describe(const INodePtr& ANode, QByteArrayList& AOut)
 
 void Describe(const pugi::xml_node& ANode, QByteArrayList& AOut)
 {
+    if (ANode.type() == pugi::node_pcdata) {
+        QByteArray text(ANode.value());
+        text.replace("\r\n", "\n").replace('\r', '\n');
+        for (const QByteArray& line : text.split('\n'))
+            if (!IsBlankLine(line))
+                AOut << '#' + line;
+        return;
+    }
     if (ANode.type() != pugi::node_element)
         return;
     AOut << QByteArray(ANode.name());
@@ -461,29 +495,60 @@ void Describe(const pugi::xml_node& ANode, QByteArrayList& AOut)
         Describe(child, AOut);
 }
 
+// Large XML files that Debian ships, written by others: shared-mime-info is
+// installed by the setup; the others come with the Qt and X packages on most
+// machines and are skipped where absent.
 TEST(XMLRealDocuments, AgreesWithPugixml)
 {
+    const char* const files[] = {
+        "/usr/share/mime/packages/freedesktop.org.xml", // shared-mime-info
+        "/usr/share/vulkan/registry/vk.xml",            // libvulkan-dev (with qt6-base-dev)
+        "/usr/share/X11/xkb/rules/evdev.xml",           // xkb-data (with xvfb)
+        "/usr/share/xml/iso-codes/iso_639-3.xml",       // iso-codes
+    };
+    int checked = 0;
+    for (const char* file : files) {
+        const QString path = QString::fromUtf8(file);
+        SCOPED_TRACE(file);
+        QByteArray bytes = ReadFile(path);
+        if (bytes.isEmpty()) {
+            if (checked == 0)
+                GTEST_SKIP() << file << " is missing: install shared-mime-info (tools/setup.sh)";
+            std::printf("%s is not present here; not compared\n", file);
+            continue;
+        }
+        bytes = WithoutDoctype(bytes);
+        const INodePtr ours = Parse(bytes, path);
+        pugi::xml_document theirs;
+        ASSERT_TRUE(theirs.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_escapes,
+                                       pugi::encoding_utf8));
+        QByteArrayList a, b;
+        Describe(ours, a);
+        Describe(theirs.document_element(), b);
+        ASSERT_GT(b.size(), 1000);
+        EXPECT_EQ(a.size(), b.size());
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            ASSERT_EQ(a[i], b[i]) << "item " << i;
+
+        // Written by our generator and read again, it is written the same
+        // (the lines of a text are joined on writing, so the tree itself may
+        // come back with fewer text children).
+        const QByteArray written = TXMLGenerator::ToBytes(ours);
+        const INodePtr again = Parse(written, path);
+        EXPECT_EQ(again->GetDeepText(), ours->GetDeepText());
+        EXPECT_TRUE(TXMLGenerator::ToBytes(again) == written);
+        ++checked;
+    }
+}
+
+TEST(XMLRealDocuments, DocumentTypeDeclarationIsRefused)
+{
     const QString path = QStringLiteral("/usr/share/mime/packages/freedesktop.org.xml");
-    QByteArray bytes = ReadFile(path);
+    const QByteArray bytes = ReadFile(path);
     if (bytes.isEmpty())
         GTEST_SKIP() << path.toStdString() << " is missing: install shared-mime-info (tools/setup.sh)";
-    // The program's parser reads no document type declarations.
-    EXPECT_TRUE(ParseError(bytes, path).startsWith(QStringLiteral("[ERROR #175 in freedesktop.org.xml(2)]")));
-    const qsizetype doctype = bytes.indexOf("<!DOCTYPE");
-    const qsizetype end = bytes.indexOf("]>", doctype);
-    ASSERT_GT(end, doctype);
-    bytes.remove(doctype, end + 2 - doctype);
-
-    const INodePtr ours = Parse(bytes, path);
-    pugi::xml_document theirs;
-    ASSERT_TRUE(theirs.load_buffer(bytes.constData(), std::size_t(bytes.size()), pugi::parse_escapes, pugi::encoding_utf8));
-    QByteArrayList a, b;
-    Describe(ours, a);
-    Describe(theirs.document_element(), b);
-    ASSERT_GT(b.size(), 10000);
-    EXPECT_EQ(a.size(), b.size());
-    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
-        ASSERT_EQ(a[i], b[i]) << "item " << i;
+    EXPECT_TRUE(ParseError(bytes, path).startsWith(QStringLiteral("[ERROR #175 in freedesktop.org.xml(2)]")))
+        << ParseError(bytes, path).toStdString();
 }
 
 } // namespace
