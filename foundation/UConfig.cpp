@@ -6,6 +6,7 @@
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
+#include "foundation/UStrUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,35 +43,6 @@ const QString OptionElement = QStringLiteral("Option");
 const QString NameAttribute = QStringLiteral("Name");
 const QString TypeAttribute = QStringLiteral("Type");
 const QString ValueAttribute = QStringLiteral("Value");
-
-// The text with every character of code 32 or below removed at both ends.
-QString Trimmed(const QString& AText)
-{
-    qsizetype first = 0;
-    qsizetype last = AText.size();
-    while (first < last && AText[first].unicode() <= 32)
-        ++first;
-    while (last > first && AText[last - 1].unicode() <= 32)
-        --last;
-    return (first == 0 && last == AText.size()) ? AText : AText.mid(first, last - first);
-}
-
-bool SameTextAscii(QStringView A, QStringView B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype i = 0; i < A.size(); ++i) {
-        char16_t a = A[i].unicode();
-        char16_t b = B[i].unicode();
-        if (a >= u'A' && a <= u'Z')
-            a = char16_t(a + 32);
-        if (b >= u'A' && b <= u'Z')
-            b = char16_t(b + 32);
-        if (a != b)
-            return false;
-    }
-    return true;
-}
 
 // The first child of AParent whose Name equals AName, ignoring ASCII case.
 INodePtr FindNamed(const INodePtr& AParent, const QString& AName)
@@ -175,17 +147,17 @@ QString TConfig::BoolToConfigText(bool AValue)
 
 bool TConfig::TryConfigTextToBool(const QString& AText, bool& AValue)
 {
-    const QString text = Trimmed(AText);
+    const QString text = TrimmedText(AText);
     double number;
     if (TryConfigTextToFloat(text, number)) {
         AValue = number != 0;
         return true;
     }
-    if (SameTextAscii(text, u"True")) {
+    if (text.compare(u"True", Qt::CaseInsensitive) == 0) {
         AValue = true;
         return true;
     }
-    if (SameTextAscii(text, u"False")) {
+    if (text.compare(u"False", Qt::CaseInsensitive) == 0) {
         AValue = false;
         return true;
     }
@@ -199,7 +171,7 @@ QString TConfig::FloatToConfigText(double AValue)
 
 bool TConfig::TryConfigTextToFloat(const QString& AText, double& AValue)
 {
-    const QString text = Trimmed(AText);
+    const QString text = TrimmedText(AText);
     if (text.isEmpty())
         return false;
     // A decimal point first, as the program writes them; then the user's own
@@ -225,16 +197,9 @@ QString TConfig::LatLonToConfigText(const TLatLon& AValue)
 
 TLatLon TConfig::ConfigTextToLatLon(const QString& AText, const TLatLon& ADefault)
 {
-    QString text = Trimmed(AText);
-    // Older versions wrote the numbers with the user's decimal comma, which
-    // gives four pieces ("42,947,-87,897"): pieces 1 and 2 are the latitude,
-    // 3 and 4 the longitude.
-    if (text.count(QLatin1Char(',')) == 3 && !text.contains(QLatin1Char('.'))) {
-        const QStringList pieces = text.split(QLatin1Char(','));
-        text = Trimmed(pieces[0]) + QLatin1Char('.') + Trimmed(pieces[1]) + QLatin1Char(',') +
-               Trimmed(pieces[2]) + QLatin1Char('.') + Trimmed(pieces[3]);
-    }
-    return StrToLatLonDef(text, ADefault);
+    // StrToLatLon also reads the four pieces ("42,947,-87,897") that older
+    // versions wrote with the user's decimal comma.
+    return StrToLatLonDef(TrimmedText(AText), ADefault);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,7 +288,7 @@ void TConfig::MergeDefaultConfig(const INodePtr& ATree, const INodePtr& ADefault
             continue;
         const bool isSection = D->GetNodeName() == SectionElement;
         // The user's own list of layer files is never extended.
-        if (isSection && SameTextAscii(D->GetAttr(NameAttribute), u"LayerFiles"))
+        if (isSection && D->GetAttr(NameAttribute).compare(u"LayerFiles", Qt::CaseInsensitive) == 0)
             continue;
         const INodePtr U =
             isSection ? FindNamed(ATree, D->GetAttr(NameAttribute)) : ATree->FindChild(D->GetNodeName());
@@ -357,6 +322,7 @@ void TConfig::LoadUserConfig(const QString& AName) noexcept
     }
 
     try {
+        QDir().mkpath(UserDataFolder());
         FFileName = UserConfigFileName(name);
         if (QFileInfo::exists(FFileName)) {
             try {
@@ -458,7 +424,7 @@ QString TConfig::ReadString(const QString& ASection, const QString& AName, const
     const INodePtr option = OptionForRead(ASection, AName, AForceKey, u"String", ADefault);
     if (!option)
         return ADefault;
-    const QString value = Trimmed(option->GetAttr(ValueAttribute));
+    const QString value = TrimmedText(option->GetAttr(ValueAttribute));
     return value.isEmpty() ? ADefault : value;
 }
 
@@ -466,7 +432,7 @@ int TConfig::ReadInt(const QString& ASection, const QString& AName, int ADefault
 {
     const INodePtr option = OptionForRead(ASection, AName, AForceKey, u"Integer", QString::number(ADefault));
     int value;
-    return option && TryStrToIntInv(Trimmed(option->GetAttr(ValueAttribute)), value) ? value : ADefault;
+    return option && TryStrToIntInv(TrimmedText(option->GetAttr(ValueAttribute)), value) ? value : ADefault;
 }
 
 bool TConfig::ReadBool(const QString& ASection, const QString& AName, bool ADefault, bool AForceKey)
@@ -479,7 +445,7 @@ bool TConfig::ReadBool(const QString& ASection, const QString& AName, bool ADefa
 TColor TConfig::ColorFromText(const QString& AText, const QString& ASection, const QString& AName,
                               TColor ADefault, const char* AWhere)
 {
-    QString text = Trimmed(AText);
+    QString text = TrimmedText(AText);
     if (text.isEmpty())
         text = QStringLiteral("00000000");
     try {
@@ -526,7 +492,7 @@ TLatLon TConfig::ReadLatLon(const QString& ASection, const QString& AName, const
 TColor TConfig::ReadDefaultColor(const QString& ASection, const QString& AName, TColor ADefault)
 {
     const INodePtr option = FindOptionIn(KeptDefaultConfig(), ASection, AName);
-    if (!option || Trimmed(option->GetAttr(ValueAttribute)).isEmpty())
+    if (!option || TrimmedText(option->GetAttr(ValueAttribute)).isEmpty())
         return ADefault;
     return ColorFromText(option->GetAttr(ValueAttribute), ASection, AName, ADefault,
                          " of the built-in default");
@@ -535,7 +501,7 @@ TColor TConfig::ReadDefaultColor(const QString& ASection, const QString& AName, 
 QString TConfig::ReadDefaultString(const QString& ASection, const QString& AName, const QString& ADefault)
 {
     const INodePtr option = FindOptionIn(KeptDefaultConfig(), ASection, AName);
-    const QString value = option ? Trimmed(option->GetAttr(ValueAttribute)) : QString();
+    const QString value = option ? TrimmedText(option->GetAttr(ValueAttribute)) : QString();
     return value.isEmpty() ? ADefault : value;
 }
 

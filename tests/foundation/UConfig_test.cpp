@@ -276,6 +276,13 @@ TEST(DefaultConfigContent, TreeAndPages)
               QStringLiteral("Help > Check for New Version looks for a newer version at any time."));
     EXPECT_EQ(Named(pages, "OpenSky")->GetAttr(u"Note"),
               QStringLiteral("Free, no key; 400 requests a day; non-commercial use: cite OpenSky."));
+    // The community feeds' pages: the feed's name, its terms, and whom to cite.
+    EXPECT_EQ(Named(pages, "AdsbFeedA")->GetAttr(u"Caption"), QStringLiteral("AdsbFeedA"));
+    EXPECT_EQ(
+        Named(pages, "AdsbFeedA")->GetAttr(u"Note"),
+        QStringLiteral("Free, no key; 500 requests a day; the data is under the ODbL: cite AdsbFeedA."));
+    EXPECT_EQ(Named(pages, "AdsbFeedB")->GetAttr(u"Note"),
+              QStringLiteral("Free, no key; 1 request a second; personal use: cite AdsbFeedB."));
     EXPECT_EQ(Named(pages, "PlanColors")->GetAttr(u"Caption"), QStringLiteral("Flight-Plan Colors"));
     EXPECT_FALSE(Named(pages, "IVAO")->HasAttr(u"Caption"));
 }
@@ -295,8 +302,10 @@ TEST(DefaultConfigContent, WrittenBackByteForByte)
 TEST_F(ConfigTest, NoFileAnywhereUsesTheDefaultAndSavesTheUsersFile)
 {
     QDir::setCurrent(FFolder);
+    ASSERT_TRUE(QDir(UserDataFolder()).removeRecursively());
     TConfig config;
     config.LoadUserConfig(QString());
+    EXPECT_TRUE(QFileInfo(UserDataFolder()).isDir()) << "the user data folder is made when missing";
     EXPECT_TRUE(config.FromEmbeddedDefault());
     EXPECT_EQ(config.Root()->GetXMLText(), TConfig::LoadDefaultConfig()->GetXMLText());
     EXPECT_EQ(config.FileName().toStdString(), (FFolder + QStringLiteral("/data/Corvane/") + AppBaseName() +
