@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -302,9 +303,11 @@ QByteArray TCorUnzip::ReadEntry(qint64 AIndex, const QString& AEntryName) const
         st.size > zip_uint64_t(MaxEntrySize))
         throw EZipException(Format(u"The entry %s of the zip file \"%s\" is too large to read (%u bytes).",
                                    {AEntryName, QDir::toNativeSeparators(FFileName), quint64(st.size)}));
+    // The declared size is only a hint: a damaged or crafted directory may
+    // promise far more than the entry holds, so the buffer grows as data come.
     QByteArray data;
     if (st.valid & ZIP_STAT_SIZE)
-        data.reserve(qsizetype(st.size));
+        data.reserve(qsizetype(std::min<zip_uint64_t>(st.size, 64u << 20)));
     ReadEntryChunks(FZip, AIndex, AEntryName, FFileName,
                     [&](const char* AChunk, qint64 ACount) { data.append(AChunk, qsizetype(ACount)); });
     return data;

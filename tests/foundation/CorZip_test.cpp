@@ -341,6 +341,66 @@ TEST(CorZip, DamagedEntryRaisesAndKeepsTheTarget)
     EXPECT_EQ(ReadFile(target), QByteArray("previous"));
 }
 
+// Sizes in the archive's directory that do not match the entry: a promise of
+// more than a gigabyte is refused before anything is read, and an entry that
+// holds more than its directory says is not read past it.
+TEST(CorZip, EntrySizesThatLie)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString path = folder + QStringLiteral("/sizes.zip");
+    const QByteArray text = RepetitiveText();
+    {
+        IZipPtr zip = NewZip();
+        zip->CreateZip(path);
+        zip->AddBytes(QStringLiteral("airports.dat"), text.constData(), text.size());
+    }
+    const QByteArray original = ReadFile(path);
+    // The uncompressed size: 22 bytes into the local header, 24 into the
+    // central directory's record.
+    const qsizetype local = original.indexOf(QByteArray("PK\x03\x04", 4));
+    const qsizetype central = original.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_EQ(local, 0);
+    ASSERT_GT(central, 0);
+    const auto withSize = [&](quint32 ASize) {
+        QByteArray bytes = original;
+        for (qsizetype at : {local + 22, central + 24})
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = char((ASize >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+
+    const struct
+    {
+        quint32 Size;
+        const char* Case;
+        const char* Reason;
+    } cases[] = {{0x7FFFFFFFu, "too large", "is too large to read (2147483647 bytes)."},
+                 {100u, "smaller than the data", "the data are longer than the archive says."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        WriteFile(path, withSize(c.Size));
+        IUnzipPtr unzip = NewUnzip();
+        unzip->Open(path);
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        try {
+            unzip->ExtractToStream(QStringLiteral("airports.dat"), &buffer);
+            FAIL() << "a lying entry was read";
+        } catch (const EZipException& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The entry airports.dat of the zip file \"")))
+                << e.what();
+            EXPECT_TRUE(e.Message().contains(QLatin1String(c.Reason))) << e.what();
+        }
+        EXPECT_TRUE(buffer.data().isEmpty());
+        EXPECT_TRUE(unzip->IsOpen());
+    }
+    // The untouched archive reads.
+    WriteFile(path, original);
+    IUnzipPtr unzip = NewUnzip();
+    unzip->Open(path);
+    EXPECT_EQ(Extract(*unzip, QStringLiteral("airports.dat")), text);
+}
+
 TEST(CorZip, AddFileNamesTheEntry)
 {
     const struct
