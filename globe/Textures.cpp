@@ -1,9 +1,11 @@
 #include "globe/Textures.h"
 
 #include "foundation/UFormat.h"
+#include "foundation/ULogger.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QIODevice>
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -225,4 +227,22 @@ QString ShippedEarthTexturePath(bool ANight)
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Data/textures/") +
            (ANight ? QStringLiteral("earth_night.jpg") : QStringLiteral("earth_no_clouds_8k.jpg"));
+}
+
+quint32 LoadShippedEarthTexture(bool ANight)
+{
+    const QString path = ShippedEarthTexturePath(ANight);
+    const QString what = ANight ? QStringLiteral("night") : QStringLiteral("day");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Log(Format(u"WARNING: The %s texture \"%s\" cannot be opened: %s.", {what, path, file.errorString()}));
+        return 0;
+    }
+    quint32 texture = 0;
+    if (!LoadJpegTexture(file, texture)) {
+        Log(Format(u"WARNING: The %s texture \"%s\" is not a JPEG picture that can be decoded.", {what, path}));
+        return 0;
+    }
+    Log(Format(u"The %s texture \"%s\" was loaded: %s.", {what, path, LastTextureInfo()}));
+    return texture;
 }

@@ -63,3 +63,7 @@ bool DecodeJpegTexturePixels(const QByteArray& AData, TTexturePixels& APixels);
 // "Data/textures/earth_no_clouds_8k.jpg" and "Data/textures/earth_night.jpg"
 // beside the executable (the same names as in a texture archive).
 QString ShippedEarthTexturePath(bool ANight);
+// Loads the shipped day or night picture into a texture (the GL context must
+// be current) and logs the outcome with LastTextureInfo(); 0 when the file is
+// missing or cannot be decoded. The answer of a map owner's texture request.
+quint32 LoadShippedEarthTexture(bool ANight);

@@ -1,5 +1,6 @@
 #include "DemoOptions.h"
 
+#include "foundation/UDateTime.h"
 #include "foundation/UInvariantNumbers.h"
 #include "globe/CtrlWorldMapGL.h"
 
@@ -13,6 +14,21 @@ bool ParseLatLonText(const QString& AText, TLatLon& AValue)
         return false;
     AValue = MakeLatLon(lat, lon);
     return true;
+}
+
+bool ParseUtcTimeText(const QString& AText, double& AValue)
+{
+    QString text = AText.trimmed();
+    if (text.size() == 16 && text[10] == QLatin1Char('T'))
+        text[10] = QLatin1Char(' ');
+    // Date and time apart: a UTC time never falls into a local clock change.
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(text.mid(11), QStringLiteral("HH:mm"));
+    if (text.size() != 16 || text[10] != QLatin1Char(' ') || !date.isValid() || !time.isValid())
+        return false;
+    AValue = DateTimeFromQDateTime(QDateTime(date, time, Qt::UTC));
+    // A time of 0 would mean "now" to the map.
+    return AValue != 0;
 }
 
 bool ParseSizeText(const QString& AText, QSize& AValue)
@@ -75,6 +91,46 @@ const std::vector<TDemoOption>& DemoOptions()
                  return false;
              }
              s.Setup.push_back([c](TWorldMapGL& m) { m.SetCenter(c); });
+             return true;
+         }},
+        // After the centre and the tilt: the view as they make it becomes the
+        // free orientation (and the north arrow shows).
+        {QStringLiteral("free-rotation"), QString(), QStringLiteral("Turn the view freely (shows the north arrow)."),
+         QString(),
+         [](const QString&, TDemoScene& s, QString&) {
+             s.Setup.push_back([](TWorldMapGL& m) { m.SetFreeRotation(true); });
+             return true;
+         }},
+        {QStringLiteral("texture"), QStringLiteral("day|night|none"),
+         QStringLiteral("The globe's surface: the shipped day or night picture, or the plain gradient."),
+         QStringLiteral("day"),
+         [](const QString& v, TDemoScene& s, QString& error) {
+             const QString t = v.trimmed().toLower();
+             TMapTextureCat choice = mtcDay;
+             if (t == QLatin1String("night"))
+                 choice = mtcNight;
+             else if (t == QLatin1String("none"))
+                 choice = mtcNone;
+             else if (t != QLatin1String("day")) {
+                 error = QStringLiteral("The texture \"%1\" is not day, night or none.").arg(v);
+                 return false;
+             }
+             s.Setup.push_back([choice](TWorldMapGL& m) { m.SetMapTexture(choice); });
+             return true;
+         }},
+        {QStringLiteral("night-time"), QStringLiteral("\"YYYY-MM-DD HH:MM\""),
+         QStringLiteral("Shade the night side and draw the terminator for this time (UTC)."), QString(),
+         [](const QString& v, TDemoScene& s, QString& error) {
+             double t = 0;
+             if (!ParseUtcTimeText(v, t)) {
+                 error = QStringLiteral("The night time \"%1\" is not a UTC time \"YYYY-MM-DD HH:MM\".").arg(v);
+                 return false;
+             }
+             s.Setup.push_back([t](TWorldMapGL& m) {
+                 m.SetNightTime(t);
+                 m.SetNightShading(true);
+                 m.SetNightTerminator(true);
+             });
              return true;
          }},
     };

@@ -37,5 +37,8 @@ const std::vector<TDemoOption>& DemoOptions();
 
 // "LAT,LON" with a decimal point, whatever the locale.
 bool ParseLatLonText(const QString& AText, TLatLon& AValue);
+// "YYYY-MM-DD HH:MM" (or with a "T" between date and time) as UTC days since
+// 1899-12-30.
+bool ParseUtcTimeText(const QString& AText, double& AValue);
 // "WxH", both at least 16.
 bool ParseSizeText(const QString& AText, QSize& AValue);

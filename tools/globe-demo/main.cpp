@@ -4,9 +4,14 @@
 // under a display (xvfb-run -a globe-demo ... where there is none).
 //
 //   globe-demo --center 43,88 --zoom 2 --tilt 10,0 --size 800x600 --out globe.png
+//   globe-demo --texture day --night-time "2024-06-21 12:00" --free-rotation --out night.png
+//
+// The surface pictures are the shipped ones in Data/textures beside the
+// program, given to the map when it asks for them, as the program does.
 #include "DemoOptions.h"
 
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/Textures.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -79,6 +84,14 @@ int Run(QApplication& AApp)
     window.resize(scene.Size);
     auto* map = new TWorldMapGL(&window);
     map->setGeometry(QRect(QPoint(0, 0), scene.Size));
+    map->OnNeedTexture = [](TBaseWorldMapGL&, TMapTextureCat AChoice, quint32& ATexture) {
+        ATexture = LoadShippedEarthTexture(AChoice == mtcNight);
+        if (ATexture == 0)
+            PrintLine(QStringLiteral("globe-demo: no %1 texture (%2); the globe is drawn without it.")
+                          .arg(AChoice == mtcNight ? QStringLiteral("night") : QStringLiteral("day"),
+                               ShippedEarthTexturePath(AChoice == mtcNight)),
+                      stderr);
+    };
     window.show();
 
     QElapsedTimer waited;
