@@ -13,6 +13,8 @@
 
 // The file name of the store, kept in the folder of the user configuration.
 inline constexpr const char16_t* BookmarkFileName = u"halvex.bookmarks.json";
+// The store's file beside the user configuration file AConfigFileName.
+QString BookmarkStoreFileName(const QString& AConfigFileName);
 
 struct TBookmark
 {

@@ -99,6 +99,16 @@ TEST(BookmarkFile, ExactBytes)
     EXPECT_EQ(doc["bookmarks"][1]["comment"].get<std::string>(), "Two\nlines \"quoted\" \\ / Z\xc3\xbcrich");
 
     EXPECT_EQ(BookmarksToJSON({}), QByteArray("{\n  \"format\": \"Bookmarks\",\n  \"version\": 1,\n  \"bookmarks\": []\n}"));
+
+    // The store's file holds exactly these bytes: no byte-order mark, LF
+    // line ends, beside the user configuration file.
+    const QString folder = testsupport::TempFolder();
+    const QString file = BookmarkStoreFileName(folder + QStringLiteral("/cfg/halvex.config"));
+    EXPECT_EQ(file, folder + QStringLiteral("/cfg/halvex.bookmarks.json"));
+    TBookmarkStore store(file);
+    store.ReplaceAll(list);
+    store.Delete({2}); // the temporary point became a user bookmark
+    EXPECT_EQ(ReadBytes(file), expected);
 }
 
 TEST(BookmarkFile, NumberForms)
@@ -112,6 +122,13 @@ TEST(BookmarkFile, NumberForms)
         {47.123456789, "47.12345679"}, {8, "8"},          {-0.0, "0"},         {0.000000004, "0"},
         {0.00001, "0.00001"},          {0.000005, "5E-6"}, {-12.000000004, "-12"}, {179.99999999, "179.99999999"},
         {0.1, "0.1"},                  {-33.8688197, "-33.8688197"},
+        // Halves of the decimal text go to the even neighbour.
+        {47.123456785, "47.12345678"}, {-47.123456775, "-47.12345678"},
+        {47.1234567851, "47.12345679"}, {1.0 / 512, "0.00195312"},
+        {3.0 / 512, "0.00585938"},     {0.000000015, "2E-8"},
+        {0.000000005, "0"},            {0.0000000051, "1E-8"},
+        {0.000000095, "1E-7"},         {-89.999999995, "-90"},
+        {0.0000000009, "0"},           {12.5, "12.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -183,7 +200,15 @@ TEST(BookmarkFile, ObjectFormsAndErrors)
         {"42", "The file has no list of bookmarks (\"bookmarks\")."},
         {"null", "The file has no list of bookmarks (\"bookmarks\")."},
         {"{\"bookmarks\": {\"name\": \"a\"}}", "The member \"bookmarks\" of the file is not a list"},
+        {"[{\"name\": \"\xff\", \"latitude\": 1, \"longitude\": 2}]", "The file is not valid JSON: "},
+        {"[{\"latitude\": 1e400, \"longitude\": 2}]", "The file is not valid JSON: "},
     };
+    // Deep nesting is read without recursion: a plain error, no crash.
+    const QByteArray deep = QByteArray(200000, '[') + QByteArray(200000, ']');
+    int deepSkipped = 0;
+    EXPECT_TRUE(ParseBookmarksJSON(deep, deepSkipped).isEmpty());
+    EXPECT_EQ(deepSkipped, 1);
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         try {
@@ -365,6 +390,33 @@ TEST(BookmarkStore, UnreadableOwnFileIsKeptAsBadCopy)
     store.Add(MakeBookmark(QStringLiteral("new"), 1, 2, QString()));
     EXPECT_EQ(ReadBytes(file), BookmarksToJSON(store.UserBookmarks()));
     EXPECT_EQ(ReadBytes(file + QStringLiteral(".bad")), broken);
+}
+
+TEST(BookmarkStore, OwnFileWithoutListIsKeptAsBadCopy)
+{
+    const QString file = testsupport::TempFolder() + QStringLiteral("/halvex.bookmarks.json");
+    const QByteArray noList = "{\"format\": \"Bookmarks\", \"version\": 1}";
+    WriteBytes(file, noList);
+    TBookmarkStore store(file);
+    store.LoadDefault();
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(ReadBytes(file + QStringLiteral(".bad")), noList);
+    EXPECT_TRUE(LogText().contains(QStringLiteral(": WARNING: Could not read the bookmarks from \"") + file +
+                                   QStringLiteral("\": The file has no list of bookmarks (\"bookmarks\").")));
+}
+
+TEST(BookmarkStore, LoadDefaultCountsSkippedEntries)
+{
+    const QString file = testsupport::TempFolder() + QStringLiteral("/halvex.bookmarks.json");
+    WriteBytes(file, R"({"bookmarks": [{"name": "a", "latitude": 1, "longitude": 2},
+                                       {"name": "b", "latitude": 1},
+                                       {"name": "c", "latitude": -91, "longitude": 0}]})");
+    TBookmarkStore store(file);
+    store.LoadDefault();
+    EXPECT_EQ(store.UserCount(), 1);
+    EXPECT_TRUE(LogHasLine(QStringLiteral("1 bookmarks loaded from \"") + file +
+                           QStringLiteral("\" (2 entries without a valid position skipped).")));
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral(".bad")));
 }
 
 TEST(BookmarkStore, MissingOwnFileChangesNothing)
