@@ -280,7 +280,8 @@ TEST(MapDataFile, FindsLayerFolders)
         {"listed folders all absent",
          {{"metadata.xml", MetadataWithLayers({"a", "b"})}, {"other/table.tsv", table}},
          {},
-         {},
+         {"the layer \"a\" of the list is not in the file; it is left out",
+          "the layer \"b\" of the list is not in the file; it is left out"},
          "EMapData: It has no layer: no folder with geometry.i32 or table.tsv"},
         {"directory order without a list",
          {{"notes.txt", "x"},
@@ -305,8 +306,7 @@ TEST(MapDataFile, FindsLayerFolders)
             Raised([&] { folders = OnBytes(bytes, [&](QIODevice& AStream) { return TMapArchive(AStream).Folders(root, warnings); }); });
         EXPECT_EQ(error, c.Error.empty() ? "(nothing raised)" : c.Error) << c.Name;
         EXPECT_EQ(folders, c.Folders) << c.Name;
-        if (c.Error.empty())
-            EXPECT_EQ(warnings, c.Warnings) << c.Name;
+        EXPECT_EQ(warnings, c.Warnings) << c.Name; // also those found before a failure
     }
 
     // The listed layers' warnings reach the file record.
@@ -547,7 +547,9 @@ TEST(MapDataFile, WriterChecks)
         buffer.open(QIODevice::WriteOnly);
         EXPECT_EQ(Raised([&] { WriteMapDataFile(buffer, file); }), c.Error) << c.Name;
         if (c.Error != "(nothing raised)")
+        {
             EXPECT_TRUE(data.isEmpty()) << c.Name; // nothing written on a failure
+        }
     }
 }
 

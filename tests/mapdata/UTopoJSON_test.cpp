@@ -196,7 +196,9 @@ TEST(TopoJSON, NaturalEarthRoundTrip)
             EXPECT_EQ(outline.Layers[l].TotalPoints, total);
             EXPECT_EQ(outline.Layers[l].Rings, rings);
             if (layer.HasTable)
+            {
                 EXPECT_EQ(layer.Table.ValueOf(0, u"name"), objects[l].Geometries[0].PropertyValues.value(0));
+            }
 
             // Every coordinate within 1e-7 degree of the source's.
             double worst = 0;

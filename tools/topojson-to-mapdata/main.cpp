@@ -60,8 +60,8 @@ int main(int argc, char** argv)
             features += layer.FeatureCount();
             total += layerTotal;
         }
-        std::printf("%s: %d layers, %d features, %d points\n", output.toUtf8().constData(), int(data.Layers.size()),
-                    features, total);
+        std::printf("%s: %d layer%s, %d features, %d points\n", output.toUtf8().constData(), int(data.Layers.size()),
+                    data.Layers.size() == 1 ? "" : "s", features, total);
         return 0;
     }
     catch (const Exception& e)
