@@ -3,10 +3,20 @@
 #include "UAnsiCodePage.h"
 #include "UFormat.h"
 
+#include <cstring>
+
 QString AnsiBytesToString(const char* AData, qsizetype ALength)
 {
-    // Windows-1252 differs from Latin-1 only in the bytes 0x80 to 0x9F.
-    for (qsizetype i = 0; i < ALength; ++i) {
+    // Windows-1252 differs from Latin-1 only in the bytes 0x80 to 0x9F. Runs
+    // of ASCII are passed over eight bytes at a time.
+    qsizetype i = 0;
+    for (; i + 8 <= ALength; i += 8) {
+        quint64 word;
+        std::memcpy(&word, AData + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < ALength; ++i) {
         const unsigned char b = static_cast<unsigned char>(AData[i]);
         if (b >= 0x80 && b <= 0x9F)
             return AnsiToString(AData, ALength);

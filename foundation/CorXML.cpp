@@ -190,22 +190,30 @@ void TXMLParserImpl::NextToken()
     FScanner->NextNonJunk();
 }
 
-void TXMLParserImpl::Fatal(int ACode, QStringView AFormat)
+void TXMLParserImpl::Fatal(int ACode, const char16_t* AFormat)
 {
-    ReportError(ACode, AFormat, {FScanner->GetToken()}, true);
+    ReportError(ACode, QStringView(AFormat), {FScanner->GetToken()}, true);
 }
 
-void TXMLParserImpl::Expect(quint8 AKind1, quint8 AKind2, int ACode, QStringView AFormat)
-{
-    const quint8 kind = Kind();
-    if (kind != AKind1 && kind != AKind2)
-        Fatal(ACode, AFormat);
-}
-
-TXMLParserImpl::TNameEntry& TXMLParserImpl::NameEntry(const char* ABytes, int ALength)
+TXMLParserImpl::TNameSlot& TXMLParserImpl::NameSlot(const char* ABytes, int ALength)
 {
     FKey.assign(ABytes, std::size_t(ALength));
-    return FNames[FKey];
+    return *FNames.try_emplace(FKey).first;
+}
+
+TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace,
+                                                       const char* ABytes, int ALength)
+{
+    if (APlace < AGuess.size()) {
+        TNameSlot* guess = AGuess[APlace];
+        if (guess && guess->first.size() == std::size_t(ALength) && std::memcmp(guess->first.data(), ABytes, std::size_t(ALength)) == 0)
+            return *guess;
+    } else {
+        AGuess.resize(APlace + 1, nullptr);
+    }
+    TNameSlot& slot = NameSlot(ABytes, ALength);
+    AGuess[APlace] = &slot;
+    return slot;
 }
 
 INodePtr TXMLParserImpl::Parse()
@@ -243,7 +251,8 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             ReportError(601, u"Elements are nested more than %d levels deep", {XMLMaxNesting}, true);
         ++FDepth;
         guard.Depth = &FDepth;
-        TNameEntry& entry = NameEntry(FScanner->TokenBytes(), FScanner->TokenLen());
+        TNameEntry& entry =
+            GuessedSlot(FElementGuess, std::size_t(FDepth), FScanner->TokenBytes(), FScanner->TokenLen()).second;
         if (entry.Element.isNull())
             entry.Element = FScanner->GetToken();
         ANode = NewNode(entry.Element, ntElement);
@@ -307,12 +316,12 @@ void TXMLParserImpl::ParseAttribute()
             Expect(tkIdentifier, tkIdentifier, 541, u"Expecting attribute name after the namespace, found\"%s\"");
             composed.append(FScanner->TokenBytes(), std::size_t(FScanner->TokenLen()));
             NextToken();
-            TNameEntry& entry = NameEntry(composed.data(), int(composed.size()));
+            TNameEntry& entry = NameSlot(composed.data(), int(composed.size())).second;
             if (!entry.Attr)
                 entry.Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
             name = entry.Attr;
         } else {
-            TNameEntry& entry = NameEntry(bytes, length);
+            TNameEntry& entry = GuessedSlot(FAttrGuess, FAttrNames.size(), bytes, length).second;
             if (!entry.Attr)
                 entry.Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
             name = entry.Attr;
@@ -323,7 +332,7 @@ void TXMLParserImpl::ParseAttribute()
     Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
     const char* bytes = FScanner->TokenBytes();
     const int length = FScanner->TokenLen();
-    QString value = AnsiBytesToString(bytes, length);
+    QString value = ValueText(bytes, length);
     if (length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"')
         value = DequoteDouble(value);
     if (std::memchr(bytes, '&', std::size_t(length)))
@@ -351,6 +360,22 @@ void TXMLParserImpl::ParseAttribute()
     }
     FAttrNames.push_back(name);
     FAttrValues.push_back(std::move(value));
+}
+
+QString TXMLParserImpl::ValueText(const char* ABytes, int ALength)
+{
+    if (ALength > TValueCacheSlot::kMaxLength)
+        return AnsiBytesToString(ABytes, ALength);
+    unsigned hash = unsigned(ALength);
+    for (int i = 0; i < ALength; ++i)
+        hash = hash * 31 + static_cast<unsigned char>(ABytes[i]);
+    TValueCacheSlot& slot = FValueCache[hash % kValueCacheSize];
+    if (slot.Length != ALength || std::memcmp(slot.Bytes, ABytes, std::size_t(ALength)) != 0) {
+        slot.Length = ALength;
+        std::memcpy(slot.Bytes, ABytes, std::size_t(ALength));
+        slot.Text = AnsiBytesToString(ABytes, ALength);
+    }
+    return slot.Text;
 }
 
 void TXMLParserImpl::FlushAttributes(TNode* ANode)

@@ -90,13 +90,29 @@ private:
         const TAttrName* Attr = nullptr;
     };
 
+    using TNameSlot = std::pair<const std::string, TNameEntry>;
+
     void NextToken();
     quint8 Kind() const { return FScanner->TokenID(); }
-    void Expect(quint8 AKind1, quint8 AKind2, int ACode, QStringView AFormat);
-    void Fatal(int ACode, QStringView AFormat);
-    TNameEntry& NameEntry(const char* ABytes, int ALength);
+    // A fatal report unless the current kind is one of the two. The format
+    // becomes a text only when the report is made.
+    void Expect(quint8 AKind1, quint8 AKind2, int ACode, const char16_t* AFormat)
+    {
+        const quint8 kind = Kind();
+        if (kind != AKind1 && kind != AKind2)
+            Fatal(ACode, AFormat);
+    }
+    void Fatal(int ACode, const char16_t* AFormat);
+    TNameSlot& NameSlot(const char* ABytes, int ALength);
+    // The slot of a name, tried first against AGuess (the name met at the
+    // same place before: records repeat their names in the same order).
+    TNameSlot& GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace, const char* ABytes, int ALength);
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
+    // The text of an attribute value's bytes. Short values (flags, codes,
+    // numbers) recur throughout a document: they come from a small cache and
+    // share one text each.
+    QString ValueText(const char* ABytes, int ALength);
     void FlushAttributes(TNode* ANode);
     void ParseContent(TNode* ANode);
     void ParseClosingTag(TNode* ANode);
@@ -109,7 +125,19 @@ private:
     int FDepth = 0;
     std::unordered_map<std::string, TNameEntry> FNames;
     std::string FKey;
+    // The names last met at each nesting level and at each place in a tag.
+    std::vector<TNameSlot*> FElementGuess;
+    std::vector<TNameSlot*> FAttrGuess;
     QString FTextName;
+    struct TValueCacheSlot
+    {
+        static constexpr int kMaxLength = 16;
+        int Length = -1;
+        char Bytes[kMaxLength];
+        QString Text;
+    };
+    static constexpr std::size_t kValueCacheSize = 512;
+    std::unique_ptr<TValueCacheSlot[]> FValueCache = std::make_unique<TValueCacheSlot[]>(kValueCacheSize);
     // The attributes of the tag being read.
     std::vector<const TAttrName*> FAttrNames;
     std::vector<QString> FAttrValues;

@@ -60,6 +60,16 @@ constexpr std::array<bool, 256> MakeSet(const char* AChars, bool ALetters, bool 
 constexpr std::array<quint8, 256> kClass = MakeClasses();
 constexpr std::array<bool, 256> kNameChar = MakeSet("_-.:", true, true);
 constexpr std::array<bool, 256> kNumberChar = MakeSet(".Ee", false, true);
+// Bytes that end the quick scan of a quoted value: its quote, the line ends
+// (which are counted) and NUL.
+constexpr std::array<bool, 256> MakeStringStop(char AQuote)
+{
+    std::array<bool, 256> s{};
+    s[static_cast<unsigned char>(AQuote)] = s['\r'] = s['\n'] = s[0] = true;
+    return s;
+}
+constexpr std::array<bool, 256> kStopInDouble = MakeStringStop('"');
+constexpr std::array<bool, 256> kStopInSingle = MakeStringStop('\'');
 // Bytes that end a stretch of text: "<", the line ends and NUL.
 constexpr std::array<bool, 256> kTextStop = [] {
     std::array<bool, 256> s{};
@@ -160,16 +170,18 @@ void TXMLTokenizer::Scan()
                 ++FLOCCount;
                 continue;
             case bcQuote: {
+                const std::array<bool, 256>& stop = b == '"' ? kStopInDouble : kStopInSingle;
                 const int start = pos + 1;
                 int p = start;
-                while (p < len && src[p] != char(b) && src[p] != 0) {
-                    if (src[p] == '\r') {
-                        if (p + 1 < len && src[p + 1] == '\n')
-                            ++p;
-                        NewLine();
-                    } else if (src[p] == '\n') {
-                        NewLine();
-                    }
+                for (;;) {
+                    while (p < len && !stop[At(src, p)])
+                        ++p;
+                    if (p >= len || src[p] == char(b) || src[p] == 0)
+                        break;
+                    // A line end inside the value: CR LF, a bare CR or a bare LF.
+                    if (src[p] == '\r' && p + 1 < len && src[p + 1] == '\n')
+                        ++p;
+                    NewLine();
                     ++p;
                 }
                 Make(tkString, start, p - start);
