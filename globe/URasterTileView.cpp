@@ -1,6 +1,7 @@
 #include "globe/URasterTileView.h"
 
 #include "globe/UMapCamera.h"
+#include "globe/UOSMTiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,4 +161,109 @@ bool FindTileView(const TMapCamera& ACamera, int AMinLevel, int AMaxLevel, bool 
             return ACamera.ClientToLatLon(AX, AY, ALat, ALon);
         },
         extra, poleInView, AMinLevel, AMaxLevel, ADrawBelowMin, AView);
+}
+
+// ---------------------------------------------------------------------------
+// Tile textures
+
+TLatLon TilePatchCorner(int AColumn, int ARow, int AA, int AB, int ATilesPerSide)
+{
+    return TLatLon{TileRowLatitude(ARow + double(AB) / kTilePatchSteps, ATilesPerSide),
+                   TileColumnLongitude(AColumn + double(AA) / kTilePatchSteps, ATilesPerSide)};
+}
+
+quint32 TTileTextureCache::Find(quint64 AKey)
+{
+    const auto it = FTextures.find(AKey);
+    if (it == FTextures.end())
+        return 0;
+    FOrder.splice(FOrder.end(), FOrder, it->Place);
+    return it->Texture;
+}
+
+void TTileTextureCache::Insert(quint64 AKey, quint32 ATexture, std::vector<quint32>& AEvicted)
+{
+    const auto it = FTextures.find(AKey);
+    if (it != FTextures.end()) {
+        // A key has one texture: a replaced one goes.
+        if (it->Texture != ATexture)
+            AEvicted.push_back(it->Texture);
+        it->Texture = ATexture;
+        FOrder.splice(FOrder.end(), FOrder, it->Place);
+        return;
+    }
+    FOrder.push_back(AKey);
+    FTextures.insert(AKey, TEntry{ATexture, std::prev(FOrder.end())});
+    while (FOrder.size() > size_t(MaxTextures)) {
+        const quint64 oldest = FOrder.front();
+        FOrder.pop_front();
+        AEvicted.push_back(FTextures.take(oldest).Texture);
+    }
+}
+
+std::vector<quint32> TTileTextureCache::TakeAll()
+{
+    std::vector<quint32> textures;
+    textures.reserve(size_t(FTextures.size()));
+    for (const quint64 key : FOrder)
+        textures.push_back(FTextures.value(key).Texture);
+    FOrder.clear();
+    FTextures.clear();
+    return textures;
+}
+
+quint32 TileTexture(TTileTextureCache& ACache, const TTileTextureMaker& AMaker, int AZ, int AX, int AY,
+                    int& AUploads, bool& ARepaint)
+{
+    const quint64 key = TOSMTileLoader::Key(AZ, AX, AY);
+    if (const quint32 texture = ACache.Find(key))
+        return texture;
+    if (AUploads >= kMaxTileUploadsPerFrame) {
+        ARepaint = true;
+        return 0;
+    }
+    int width = 0, height = 0;
+    const QByteArray pixels = AMaker.Pixels ? AMaker.Pixels(AZ, AX, AY, width, height) : QByteArray();
+    if (pixels.isEmpty() || width <= 0 || height <= 0 || pixels.size() < qsizetype(width) * height * 4)
+        return 0;
+    ++AUploads;
+    const quint32 texture = AMaker.Upload(pixels, width, height);
+    if (texture == 0)
+        return 0;
+    std::vector<quint32> evicted;
+    ACache.Insert(key, texture, evicted);
+    if (AMaker.Delete)
+        for (const quint32 old : evicted)
+            AMaker.Delete(old);
+    return texture;
+}
+
+// ---------------------------------------------------------------------------
+// Credits
+
+QString OSMCreditText()
+{
+    return QStringLiteral("Map data (c) OpenStreetMap contributors");
+}
+
+void AddCreditText(QStringList& ACredits, const QString& AText)
+{
+    if (!AText.isEmpty() && !ACredits.contains(AText, Qt::CaseInsensitive))
+        ACredits.append(AText);
+}
+
+QStringList CreditLines(const QStringList& AFrameCredits, bool AOSMDrawn)
+{
+    QStringList lines = AFrameCredits;
+    if (AOSMDrawn && !lines.contains(OSMCreditText(), Qt::CaseInsensitive))
+        lines.prepend(OSMCreditText());
+    return lines;
+}
+
+void CreditLinePlace(int AIndex, int AClientWidth, int AClientHeight, int APPI, int ATextWidth, int& ALeft,
+                     int& ABaseline)
+{
+    auto scaled = [APPI](int ALength) { return int(std::nearbyint(ALength * double(APPI) / 96)); };
+    ABaseline = AClientHeight - scaled(5) - AIndex * scaled(18);
+    ALeft = std::max(std::min(AClientWidth - scaled(300), AClientWidth - scaled(8) - ATextWidth), scaled(8));
 }

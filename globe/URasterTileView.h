@@ -1,9 +1,11 @@
 #pragma once
 // Which raster tiles a view of the globe needs: the tile level that matches
 // the globe's scale on the screen, and the columns and rows of that level
-// that the view shows. The control draws these (CtrlWorldMapGLRasterTiles);
-// the computation is plain arithmetic over the camera so that it can be
-// checked without OpenGL.
+// that the view shows; the per-layer cache of tile textures with its
+// least-recently-used eviction and the per-frame upload budget; and the
+// credit lines of a frame. The control draws with these; everything here is
+// plain arithmetic and bookkeeping (OpenGL calls are passed in) so that it
+// can be checked without OpenGL.
 //
 // Tiles follow the web-map scheme: level z has n = 2^z columns from 180 W
 // eastwards and n rows from 85.0511 N southwards in Web Mercator.
@@ -15,7 +17,13 @@
 // view every column is taken.
 #include "foundation/MapTypes.h"
 
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
 #include <functional>
+#include <list>
 #include <vector>
 
 class TMapCamera;
@@ -75,3 +83,87 @@ bool FindTileView(int AWidth, int AHeight, double AZoomFactor, const TClientToLa
 // within the client area are probed too, and a pole in view (facing the
 // viewer inside the client area) is probed and takes every column.
 bool FindTileView(const TMapCamera& ACamera, int AMinLevel, int AMaxLevel, bool ADrawBelowMin, TTileView& AView);
+
+// ---------------------------------------------------------------------------
+// Tile textures
+
+// The corner (AA, AB), AA, AB = 0..4, of the 4 x 4 patch grid of a tile,
+// as latitude and longitude in degrees: the tile is drawn as 16 quads so
+// that it follows the sphere.
+inline constexpr int kTilePatchSteps = 4;
+TLatLon TilePatchCorner(int AColumn, int ARow, int AA, int AB, int ATilesPerSide);
+
+// The textures of one tile layer by tile key, least recently used first;
+// at most MaxTextures are kept.
+class TTileTextureCache
+{
+public:
+    static constexpr int MaxTextures = 320;
+
+    // The texture of a key, which becomes the most recently used; 0 when
+    // the key has none.
+    quint32 Find(quint64 AKey);
+    // Adds a key's texture as the most recently used and appends to
+    // AEvicted the textures of the least recently used keys beyond
+    // MaxTextures, which are forgotten (the caller deletes them).
+    void Insert(quint64 AKey, quint32 ATexture, std::vector<quint32>& AEvicted);
+    // Forgets every key and answers their textures.
+    std::vector<quint32> TakeAll();
+
+    int Count() const { return int(FTextures.size()); }
+    // The keys, least recently used first.
+    std::vector<quint64> Order() const { return {FOrder.begin(), FOrder.end()}; }
+
+private:
+    struct TEntry
+    {
+        quint32 Texture = 0;
+        std::list<quint64>::iterator Place;
+    };
+    std::list<quint64> FOrder;
+    QHash<quint64, TEntry> FTextures;
+};
+
+// How many textures all tile layers together create in one frame.
+inline constexpr int kMaxTileUploadsPerFrame = 6;
+
+// What making a tile's texture needs: the loader's decoded pixels (BGRA;
+// empty while the tile is not cached yet) and the upload of such pixels as
+// a texture, answering its name, and the deletion of a texture.
+struct TTileTextureMaker
+{
+    std::function<QByteArray(int AZ, int AX, int AY, int& AWidth, int& AHeight)> Pixels;
+    std::function<quint32(const QByteArray& APixels, int AWidth, int AHeight)> Upload;
+    std::function<void(quint32 ATexture)> Delete;
+};
+
+// The texture of a tile: from the cache, or, while this frame's uploads
+// (AUploads, over all layers) last, made from the loader's pixels and
+// cached (evicting the least recently used beyond the cache's limit). 0
+// when the tile has no texture yet; ARepaint is set when the frame's uploads
+// are used up, so that the next frame continues.
+quint32 TileTexture(TTileTextureCache& ACache, const TTileTextureMaker& AMaker, int AZ, int AX, int AY,
+                    int& AUploads, bool& ARepaint);
+
+// ---------------------------------------------------------------------------
+// Credits
+
+// The credit of the base map, shown first whenever it was drawn.
+QString OSMCreditText();
+
+// Appends a credit unless it is empty or an equal text, compared without
+// regard to case, is there.
+void AddCreditText(QStringList& ACredits, const QString& AText);
+
+// The credit lines of a frame, bottom line first: the frame's credits, with
+// the base map's credit put first when the base map was drawn and it is not
+// among them.
+QStringList CreditLines(const QStringList& AFrameCredits, bool AOSMDrawn);
+
+// Where credit line AIndex (0 the bottom line) goes in a client area, at
+// APPI pixels per inch, for a text ATextWidth pixels wide: its left edge
+// (towards the right edge, at most 300 pixels from it, at least 8 pixels
+// from the left) and its baseline (5 pixels above the bottom, 18 pixels per
+// line). Lengths are for 96 pixels per inch, scaled and rounded.
+void CreditLinePlace(int AIndex, int AClientWidth, int AClientHeight, int APPI, int ATextWidth, int& ALeft,
+                     int& ABaseline);

@@ -1,6 +1,7 @@
 #include "globe/URasterTileView.h"
 
 #include "globe/UMapCamera.h"
+#include "globe/UOSMTiles.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -263,4 +264,221 @@ TEST(RasterTileView, EveryViewIsCovered)
                            << view.ColumnFirst << "+" << view.ColumnCount << " rows " << view.RowFirst << ".."
                            << view.RowLast;
             }
+}
+
+// ---------------------------------------------------------------------------
+// Tile textures
+
+TEST(RasterTileView, PatchCornersFollowTheTileEdges)
+{
+    // Level 1: the tile (1, 0) is the north-eastern quarter of the world.
+    const TLatLon nw = TilePatchCorner(1, 0, 0, 0, 2);
+    const TLatLon se = TilePatchCorner(1, 0, 4, 4, 2);
+    EXPECT_NEAR(nw.Latitude, 85.0511, 1e-4);
+    EXPECT_DOUBLE_EQ(nw.Longitude, 0);
+    EXPECT_NEAR(se.Latitude, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(se.Longitude, 180);
+    // The patch lines are equally spaced in Mercator, not in latitude: the
+    // middle corner lies at the tile's Mercator middle.
+    const TLatLon mid = TilePatchCorner(1, 0, 2, 2, 2);
+    EXPECT_DOUBLE_EQ(mid.Longitude, 90);
+    EXPECT_NEAR(mid.Latitude, TileRowLatitude(0.5, 2), 1e-12);
+    EXPECT_GT(mid.Latitude, 85.0511 / 2);
+    // Neighbouring tiles share their edges.
+    for (int b = 0; b <= 4; ++b) {
+        const TLatLon a = TilePatchCorner(5, 9, 4, b, 16), c = TilePatchCorner(6, 9, 0, b, 16);
+        EXPECT_DOUBLE_EQ(a.Latitude, c.Latitude);
+        EXPECT_DOUBLE_EQ(a.Longitude, c.Longitude);
+    }
+}
+
+TEST(RasterTileView, TextureCacheEvictsTheLeastRecentlyUsed)
+{
+    TTileTextureCache cache;
+    std::vector<quint32> evicted;
+    for (quint32 i = 1; i <= quint32(TTileTextureCache::MaxTextures); ++i)
+        cache.Insert(i, 1000 + i, evicted);
+    EXPECT_TRUE(evicted.empty());
+    EXPECT_EQ(cache.Count(), TTileTextureCache::MaxTextures);
+    // Using the two oldest keys saves them from the next evictions.
+    EXPECT_EQ(cache.Find(1), 1001u);
+    EXPECT_EQ(cache.Find(2), 1002u);
+    EXPECT_EQ(cache.Find(999), 0u);
+    cache.Insert(500, 1500, evicted);
+    cache.Insert(501, 1501, evicted);
+    cache.Insert(502, 1502, evicted);
+    EXPECT_EQ(evicted, (std::vector<quint32>{1003, 1004, 1005}));
+    EXPECT_EQ(cache.Count(), TTileTextureCache::MaxTextures);
+    EXPECT_EQ(cache.Find(3), 0u);
+    const std::vector<quint64> order = cache.Order();
+    ASSERT_EQ(order.size(), size_t(TTileTextureCache::MaxTextures));
+    EXPECT_EQ(order.front(), 6u);
+    EXPECT_EQ(std::vector<quint64>(order.end() - 5, order.end()), (std::vector<quint64>{1, 2, 500, 501, 502}));
+    // A key given a new texture lets the old one go.
+    evicted.clear();
+    cache.Insert(6, 2006, evicted);
+    EXPECT_EQ(evicted, (std::vector<quint32>{1006}));
+    EXPECT_EQ(cache.Order().back(), 6u);
+    // Taking all empties it.
+    const std::vector<quint32> all = cache.TakeAll();
+    EXPECT_EQ(all.size(), size_t(TTileTextureCache::MaxTextures));
+    EXPECT_EQ(all.back(), 2006u);
+    EXPECT_EQ(cache.Count(), 0);
+    EXPECT_EQ(cache.Find(6), 0u);
+}
+
+namespace {
+
+// Tiles of a level-5 grid, as a loader and an OpenGL context would give
+// them: pixels for the cached ones, textures numbered in upload order.
+struct TFakeTiles
+{
+    std::set<quint64> Cached;
+    std::vector<quint64> Asked;
+    quint32 NextTexture = 1;
+    std::vector<quint32> Deleted;
+
+    TTileTextureMaker Maker()
+    {
+        TTileTextureMaker maker;
+        maker.Pixels = [this](int AZ, int AX, int AY, int& AWidth, int& AHeight) {
+            const quint64 key = TOSMTileLoader::Key(AZ, AX, AY);
+            Asked.push_back(key);
+            if (!Cached.count(key)) {
+                AWidth = AHeight = 0;
+                return QByteArray();
+            }
+            AWidth = AHeight = 256;
+            return QByteArray(256 * 256 * 4, '\x7f');
+        };
+        maker.Upload = [this](const QByteArray&, int, int) { return NextTexture++; };
+        maker.Delete = [this](quint32 ATexture) { Deleted.push_back(ATexture); };
+        return maker;
+    }
+};
+
+} // namespace
+
+// When 20 tiles come into view, 6 are uploaded in the first frame and the
+// rest over the following frames, each of which the budget asks for.
+TEST(RasterTileView, SixUploadsAFrameOverAllLayers)
+{
+    TFakeTiles tiles;
+    for (int x = 0; x < 5; ++x)
+        for (int y = 0; y < 4; ++y)
+            tiles.Cached.insert(TOSMTileLoader::Key(5, x, y));
+    const TTileTextureMaker maker = tiles.Maker();
+    TTileTextureCache cache;
+    std::vector<int> drawnPerFrame;
+    bool repaint = true;
+    for (int frame = 0; frame < 10 && repaint; ++frame) {
+        int uploads = 0, drawn = 0;
+        repaint = false;
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 4; ++y)
+                drawn += TileTexture(cache, maker, 5, x, y, uploads, repaint) != 0;
+        EXPECT_LE(uploads, kMaxTileUploadsPerFrame);
+        drawnPerFrame.push_back(drawn);
+    }
+    EXPECT_EQ(drawnPerFrame, (std::vector<int>{6, 12, 18, 20}));
+    EXPECT_FALSE(repaint);
+    EXPECT_EQ(tiles.Asked.size(), 20u); // each tile decoded once
+    EXPECT_EQ(cache.Count(), 20);
+
+    // The budget is shared: a second layer in the same frame gets what the
+    // first one left.
+    TTileTextureCache other;
+    int uploads = 4;
+    repaint = false;
+    EXPECT_NE(TileTexture(other, maker, 5, 0, 0, uploads, repaint), 0u);
+    EXPECT_NE(TileTexture(other, maker, 5, 1, 0, uploads, repaint), 0u);
+    EXPECT_FALSE(repaint);
+    EXPECT_EQ(TileTexture(other, maker, 5, 2, 0, uploads, repaint), 0u);
+    EXPECT_TRUE(repaint);
+    EXPECT_EQ(uploads, kMaxTileUploadsPerFrame);
+    // A cached texture costs nothing.
+    EXPECT_NE(TileTexture(other, maker, 5, 0, 0, uploads, repaint), 0u);
+}
+
+TEST(RasterTileView, TilesNotCachedYetHaveNoTexture)
+{
+    TFakeTiles tiles;
+    const TTileTextureMaker maker = tiles.Maker();
+    TTileTextureCache cache;
+    int uploads = 0;
+    bool repaint = false;
+    EXPECT_EQ(TileTexture(cache, maker, 7, 3, 3, uploads, repaint), 0u);
+    EXPECT_EQ(uploads, 0); // nothing uploaded, nothing spent
+    EXPECT_FALSE(repaint); // the loader's notification repaints when it arrives
+    EXPECT_EQ(tiles.Asked.size(), 1u);
+    // Once it is cached, the next frame shows it.
+    tiles.Cached.insert(TOSMTileLoader::Key(7, 3, 3));
+    EXPECT_EQ(TileTexture(cache, maker, 7, 3, 3, uploads, repaint), 1u);
+    EXPECT_EQ(uploads, 1);
+}
+
+TEST(RasterTileView, CacheLimitDeletesTheOldestTextures)
+{
+    // 330 tiles drawn one after the other: the first 10 textures are deleted.
+    TFakeTiles tiles;
+    for (int x = 0; x < 330; ++x)
+        tiles.Cached.insert(TOSMTileLoader::Key(9, x, 0));
+    const TTileTextureMaker maker = tiles.Maker();
+    TTileTextureCache cache;
+    for (int x = 0; x < 330; ++x) {
+        int uploads = 0;
+        bool repaint = false;
+        ASSERT_EQ(TileTexture(cache, maker, 9, x, 0, uploads, repaint), quint32(x + 1));
+    }
+    EXPECT_EQ(tiles.Deleted, (std::vector<quint32>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(cache.Count(), TTileTextureCache::MaxTextures);
+}
+
+// ---------------------------------------------------------------------------
+// Credits
+
+TEST(RasterTileView, CreditsOfAFrame)
+{
+    QStringList credits;
+    AddCreditText(credits, QStringLiteral("Charts (c) Example Aero"));
+    AddCreditText(credits, QString());
+    AddCreditText(credits, QStringLiteral("Terrain by Somebody"));
+    AddCreditText(credits, QStringLiteral("CHARTS (C) EXAMPLE AERO")); // a second layer's, another case
+    EXPECT_EQ(credits, (QStringList{QStringLiteral("Charts (c) Example Aero"), QStringLiteral("Terrain by Somebody")}));
+
+    // The base map's credit goes first when the base map was drawn.
+    EXPECT_EQ(CreditLines(credits, false), credits);
+    const QStringList lines = CreditLines(credits, true);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Map data (c) OpenStreetMap contributors"));
+    EXPECT_EQ(lines.mid(1), credits);
+    // Not twice, whatever its case.
+    QStringList withOsm = credits;
+    AddCreditText(withOsm, QStringLiteral("map data (C) openstreetmap contributors"));
+    EXPECT_EQ(CreditLines(withOsm, true), withOsm);
+    EXPECT_TRUE(CreditLines({}, false).isEmpty());
+    EXPECT_EQ(CreditLines({}, true), QStringList{OSMCreditText()});
+}
+
+TEST(RasterTileView, CreditLinesStandInTheLowerRightCorner)
+{
+    struct TCase
+    {
+        int Index, Width, Height, PPI, TextWidth;
+        int Left, Baseline;
+    };
+    const TCase cases[] = {
+        {0, 1000, 800, 96, 120, 700, 795},   // 300 from the right edge
+        {1, 1000, 800, 96, 120, 700, 777},   // 18 higher per line
+        {0, 1000, 800, 96, 400, 592, 795},   // a long text keeps 8 from the right edge
+        {0, 300, 800, 96, 400, 8, 795},      // but at least 8 from the left
+        {2, 1000, 800, 144, 120, 550, 800 - 8 - 2 * 27}, // 1.5 times: 450, 12, 27, 8 (7.5 rounds to even)
+        {0, 1000, 800, 120, 700, 290, 794},  // 1.25 times: 375, 10, 6 (6.25)
+    };
+    for (const TCase& c : cases) {
+        int left = -1, baseline = -1;
+        CreditLinePlace(c.Index, c.Width, c.Height, c.PPI, c.TextWidth, left, baseline);
+        EXPECT_EQ(left, c.Left) << c.Index << " " << c.Width << " " << c.PPI << " " << c.TextWidth;
+        EXPECT_EQ(baseline, c.Baseline) << c.Index << " " << c.Width << " " << c.PPI;
+    }
 }
