@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <cmath>
 
 namespace {
@@ -470,6 +471,75 @@ TEST(AreaPolygons, NaturalEarthCountries)
     countries.Totals(polygons, rings, points);
     EXPECT_GE(polygons, 177);
     EXPECT_GT(rings, polygons); // South Africa's hole at least
+}
+
+TEST(AreaPolygons, NaturalEarthAsGeoJSONAgreesWithTheMapDataLayer)
+{
+    // The same countries once as a map data layer (rings unwrapped across the
+    // antimeridian, found through the longitude offsets) and once as GeoJSON
+    // (polygons cut at the meridian): the hit test must agree everywhere.
+    HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-110m.json");
+    QFile source(path);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const TMapDataLayer layer =
+        TopoJSONToMapData(ReadTopoJSON(source.readAll()), QStringLiteral("countries")).Layers.at(0);
+    TCountries fromMapData;
+    ASSERT_TRUE(fromMapData.LoadFromMapData(layer, true, QStringLiteral("countries")));
+
+    // Each polygon with its holes, the longitudes as stored, rings closed.
+    nlohmann::json features = nlohmann::json::array();
+    for (int f = 0; f < layer.FeatureCount(); ++f)
+    {
+        const TMapFeature& feature = layer.Features[std::size_t(f)];
+        nlohmann::json polygons = nlohmann::json::array();
+        for (const TMapPolygon& polygon : MapFeaturePolygons(feature))
+        {
+            nlohmann::json rings = nlohmann::json::array();
+            std::vector<int> paths{polygon.Outer};
+            paths.insert(paths.end(), polygon.Holes.begin(), polygon.Holes.end());
+            for (const int p : paths)
+            {
+                nlohmann::json ring = nlohmann::json::array();
+                const std::vector<TMapPoint>& points = feature.Paths[std::size_t(p)].Points;
+                for (std::size_t i = 0; i <= points.size(); ++i)
+                {
+                    const TMapPoint& point = points[i % points.size()];
+                    ring.push_back({point.Lon / 1e7, point.Lat / 1e7});
+                }
+                rings.push_back(ring);
+            }
+            polygons.push_back(rings);
+        }
+        features.push_back({{"type", "Feature"},
+                            {"properties", {{"name", layer.Table.ValueOf(f, u"name").toStdString()}}},
+                            {"geometry", {{"type", "MultiPolygon"}, {"coordinates", polygons}}}});
+    }
+    const nlohmann::json collection = {{"type", "FeatureCollection"}, {"features", features}};
+    const QString name = WriteTemp(QStringLiteral("countries-110m.geojson"), QByteArray::fromStdString(collection.dump()));
+    ASSERT_TRUE(IsGeoJSONAreaFile(name));
+    TCountries fromGeoJSON;
+    ASSERT_TRUE(fromGeoJSON.LoadFromGeoJSON(name));
+    ASSERT_EQ(fromGeoJSON.Count(), fromMapData.Count());
+
+    int hits = 0;
+    QStringList differences;
+    for (double lat = -88.75; lat < 90; lat += 2.5)
+        for (double lon = -179.6; lon <= 180; lon += 2.2)
+        {
+            const int a = fromMapData.IndexAt(lat, lon);
+            const int b = fromGeoJSON.IndexAt(lat, lon);
+            hits += a >= 0;
+            if (a != b)
+                differences << QStringLiteral("%1,%2: %3 / %4").arg(lat).arg(lon).arg(a).arg(b);
+        }
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(QStringLiteral("; ")).toStdString();
+    EXPECT_GT(hits, 2000); // land, Antarctica included
+    // The antimeridian pieces of Fiji and Russia are found in both.
+    for (const auto& [lat, lon] : {std::pair{-16.3, -179.9}, {-16.6, 179.5}, {68.0, -179.5}, {68.0, 179.5}})
+    {
+        EXPECT_GE(fromGeoJSON.IndexAt(lat, lon), 0) << lat << ", " << lon;
+        EXPECT_EQ(fromGeoJSON.IndexAt(lat, lon), fromMapData.IndexAt(lat, lon)) << lat << ", " << lon;
+    }
 }
 
 } // namespace
