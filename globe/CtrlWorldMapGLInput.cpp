@@ -307,15 +307,32 @@ void TBaseWorldMapGL::MouseMove(const TShiftState& AShift, int AX, int AY)
                 const TVec3 v = Camera().ClientToArcball(AX, AY, inside);
                 ApplyOrient(Mat3Mul(Mat3RotateOnto(FDragCam0, v), FDragOrient0));
             } else if (FDragging) {
-                double glat = 0, glon = 0;
-                Camera().ScreenToGlobe(AX, AY, glat, glon);
-                // A point far outside the disc has no position to follow.
-                if (glat != 100) {
-                    const double dLon = NormalizeLon(FDragOrigin.Longitude - glon);
-                    const double dLat = onDisc ? FDragOrigin.Latitude - glat : 0;
-                    TLatLon c = FCamera.StoredCenter();
-                    c.Latitude += dLat;
-                    c.Longitude += FCamera.CenterSign() * dLon;
+                // The centre that puts the grabbed point exactly under the
+                // mouse; where there is none (off the disc, or beyond the
+                // grabbed parallel's reach) the step by the difference of
+                // latitude and longitude under the mouse, which only comes
+                // near it.
+                TLatLon c = FCamera.StoredCenter();
+                double dLat = 0, dLon = 0, glat = 0, glon = 0;
+                bool follow = false;
+                TLatLon exact;
+                if (onDisc && Camera().DragCenter(FDragOrigin, AX, AY, exact)) {
+                    dLat = exact.Latitude - c.Latitude;
+                    dLon = NormalizeLon(exact.Longitude - c.Longitude);
+                    c = exact;
+                    follow = true;
+                } else {
+                    Camera().ScreenToGlobe(AX, AY, glat, glon);
+                    // A point far outside the disc has no position to follow.
+                    if (glat != 100) {
+                        dLon = NormalizeLon(FDragOrigin.Longitude - glon);
+                        dLat = onDisc ? FDragOrigin.Latitude - glat : 0;
+                        c.Latitude += dLat;
+                        c.Longitude += FCamera.CenterSign() * dLon;
+                        follow = true;
+                    }
+                }
+                if (follow) {
                     ClampLatLon(c, true);
                     FCamera.MoveCenter(c);
                     UpdateDebugWatchDblDbl(QStringLiteral("Lat, Lon"), lat, lon);

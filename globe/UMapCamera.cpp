@@ -394,6 +394,55 @@ bool TMapCamera::ClientToLatLon(double AClientX, double AClientY, double& ALat, 
     return result;
 }
 
+bool TMapCamera::DragCenter(const TLatLon& AGrabbed, double AClientX, double AClientY, TLatLon& ACenter) const
+{
+    const double s = std::max(FClientWidth, FClientHeight);
+    if (s <= 0 || FZoomFact <= 0)
+        return false;
+    double x = (AClientX - FClientCenter.x()) * 2 / s / FZoomFact;
+    double y = (FClientCenter.y() - AClientY) * 2 / s / FZoomFact;
+    const double f = x * x + y * y;
+    if (!(f <= 1))
+        return false;
+    const double z = std::sqrt(1 - f);
+    if (FNorthDown) {
+        x = -x;
+        y = -y;
+    }
+    // The view turns the grabbed point v = (cos p sin d, sin p, cos p cos d),
+    // d = its longitude less the centre's, about the x axis by the centre's
+    // latitude a. The screen's x fixes sin d; the turn by a then carries
+    // (sin p, cos p cos d) onto (y, z), which have the same length.
+    const double phi = AGrabbed.Latitude * kDegToRad;
+    const double cp = std::cos(phi), sp = std::sin(phi);
+    if (cp < 1e-12 || std::fabs(x) > cp * (1 + 1e-12))
+        return false;
+    const double sinD = std::clamp(x / cp, -1.0, 1.0);
+    const double cosAbs = std::sqrt(std::max(0.0, 1 - sinD * sinD));
+    bool found = false;
+    double best = 0;
+    for (double cosD : {cosAbs, -cosAbs}) {
+        double a = std::atan2(z, y) - std::atan2(cp * cosD, sp);
+        if (a > M_PI)
+            a -= 2 * M_PI;
+        else if (a <= -M_PI)
+            a += 2 * M_PI;
+        if (std::fabs(a) > M_PI / 2 + 1e-12)
+            continue;
+        TLatLon c{std::clamp(a * kRadToDeg, -90.0, 90.0),
+                  NormalizeLon(AGrabbed.Longitude - std::atan2(sinD, cosD) * kRadToDeg)};
+        const double dLat = c.Latitude - FMapCenter.Latitude;
+        const double dLon = NormalizeLon(c.Longitude - FMapCenter.Longitude);
+        const double distance = dLat * dLat + dLon * dLon;
+        if (!found || distance < best) {
+            found = true;
+            best = distance;
+            ACenter = c;
+        }
+    }
+    return found;
+}
+
 bool TMapCamera::LatLonToClient(double ALat, double ALon, double& AX, double& AY) const
 {
     const TVec3 v = Mat3MulVec(ViewOrient(), LatLonToVec(ALat, ALon));

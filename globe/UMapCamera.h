@@ -121,6 +121,12 @@ public:
     // formulas' position, or (100, 400) when those fail.
     bool ScreenToGlobe(double AClientX, double AClientY, double& ALat, double& ALon) const;
     bool ClientToLatLon(double AClientX, double AClientY, double& ALat, double& ALon) const;
+    // The stored centre that puts AGrabbed (a position before the tilt, as
+    // ScreenToGlobe gives it) exactly under the client point with north kept
+    // up (or down): the latitude/longitude drag. False when there is none:
+    // the point lies off the disc, or farther sideways than the grabbed
+    // parallel reaches. Of two answers the one nearer the present centre.
+    bool DragCenter(const TLatLon& AGrabbed, double AClientX, double AClientY, TLatLon& ACenter) const;
     // Client pixels of a position; true when it faces the viewer.
     bool LatLonToClient(double ALat, double ALon, double& AX, double& AY) const;
     // The arcball vector under a client point (for dragging under free

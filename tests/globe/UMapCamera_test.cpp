@@ -1,6 +1,7 @@
 #include "globe/UMapCamera.h"
 
 #include <QLocale>
+#include <QPointF>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
@@ -479,4 +480,46 @@ TEST(MapCamera, ResetGoesToZero)
     EXPECT_EQ(c.Zoom(), 0);
     EXPECT_EQ(c.ZoomFactor(), 1);
     EXPECT_FALSE(c.Tilted());
+}
+
+TEST(MapCamera, DragCentrePutsTheGrabbedPointUnderThePointer)
+{
+    // For views without free rotation: a point grabbed somewhere, the
+    // pointer somewhere else on the disc; the centre found puts the point
+    // (before the tilt, as ScreenToGlobe gives it) under the pointer.
+    const QPointF grabs[] = {{420, 310}, {650, 120}, {150, 500}, {400, 60}};
+    const QPointF pointers[] = {{300, 330}, {560, 200}, {220, 420}, {420, 90}};
+    int checked = 0;
+    for (const TView& v : kViews) {
+        if (v.Free)
+            continue;
+        for (const QPointF& g : grabs)
+            for (const QPointF& p : pointers) {
+                TMapCamera c = MakeCamera(v);
+                double lat = 0, lon = 0;
+                if (!c.ScreenToGlobe(g.x(), g.y(), lat, lon))
+                    continue;
+                TLatLon centre;
+                if (!c.DragCenter(MakeLatLon(lat, lon), p.x(), p.y(), centre))
+                    continue;
+                c.MoveCenter(centre);
+                double glat = 0, glon = 0;
+                ASSERT_TRUE(c.ScreenToGlobe(p.x(), p.y(), glat, glon)) << v.Name;
+                EXPECT_NEAR(glat, lat, 1e-7) << v.Name << " " << g.x() << "," << g.y() << " to " << p.x();
+                EXPECT_NEAR(NormalizeLon(glon - lon), 0, 1e-7) << v.Name << " " << g.x() << " to " << p.x();
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 50);
+    // None for a pointer off the disc, or farther sideways than the grabbed
+    // parallel reaches (grabbed at 80 degrees north, pulled to the rim).
+    TMapCamera c;
+    c.SetClientSize(800, 600);
+    TLatLon centre;
+    EXPECT_FALSE(c.DragCenter(MakeLatLon(43, 88), 5, 5, centre));
+    c.MoveCenter(MakeLatLon(80, 0));
+    EXPECT_FALSE(c.DragCenter(MakeLatLon(80, 0), 780, 300, centre));
+    // A small pull stays near the present centre.
+    ASSERT_TRUE(c.DragCenter(MakeLatLon(80, 0), 410, 300, centre));
+    EXPECT_NEAR(centre.Latitude, 80, 2);
 }
