@@ -469,7 +469,8 @@ TLabelPoint PointAtDistance(std::span<const TLabelPoint> APoints, std::span<cons
     if (!(length > 0))
         return APoints[i];
     const double t = (ADistance - ACumulative[i]) / length;
-    return {APoints[i].X + t * (APoints[i + 1].X - APoints[i].X), APoints[i].Y + t * (APoints[i + 1].Y - APoints[i].Y)};
+    return {APoints[i].X + t * (APoints[i + 1].X - APoints[i].X),
+            APoints[i].Y + t * (APoints[i + 1].Y - APoints[i].Y)};
 }
 
 TLabelPolyline SmoothForLabel(std::span<const TLabelPoint> APoints, double AWindow, double AStep, bool AWhole,
@@ -558,8 +559,9 @@ TLabelPolyline SmoothForLabel(std::span<const TLabelPoint> APoints, double AWind
 bool PlaceAlongPath(std::span<const TLabelPoint> APoints, std::span<const double> ACumulative,
                     TLabelPolyline& AReversedPoints, std::vector<double>& AReversedCumulative,
                     std::span<const double> AAdvances, int ALastGlyph, double AAscent, double ADescent,
-                    double AOffset, double AShift, const TLabelPlacer* APlacer, std::vector<TLabelGlyph>& AGlyphs,
-                    std::vector<TLabelBox>& ABoxes, std::vector<TLabelPoint>& ADirections, bool& ATested)
+                    double AOffset, double AShift, const TLabelPlacer* APlacer,
+                    std::vector<TLabelGlyph>& AGlyphs, std::vector<TLabelBox>& ABoxes,
+                    std::vector<TLabelPoint>& ADirections, bool& ATested)
 {
     AGlyphs.clear();
     ABoxes.clear();
@@ -692,9 +694,10 @@ bool PlaceAlongPath(std::span<const TLabelPoint> APoints, std::span<const double
     return true;
 }
 
-bool PlaceLineLabel(std::span<const TLabelPoint> APoints, double APathLength, std::span<const double> AAdvances,
-                    int ALastGlyph, double AAscent, double ADescent, double AOffset, double AMinLength,
-                    TLabelPlacer* APlacer, std::vector<TLabelGlyph>& AGlyphs, bool AOverlap)
+bool PlaceLineLabel(std::span<const TLabelPoint> APoints, double APathLength,
+                    std::span<const double> AAdvances, int ALastGlyph, double AAscent, double ADescent,
+                    double AOffset, double AMinLength, TLabelPlacer* APlacer,
+                    std::vector<TLabelGlyph>& AGlyphs, bool AOverlap)
 {
     AGlyphs.clear();
     const int lastGlyph = std::min<qsizetype>(ALastGlyph, qsizetype(AAdvances.size()) - 1);
@@ -728,8 +731,8 @@ bool PlaceLineLabel(std::span<const TLabelPoint> APoints, double APathLength, st
         double shift = std::clamp(((j + 1) / 2) * stride, 0.0, slack / 2);
         if (j % 2 == 1)
             shift = -shift;
-        if (!PlaceAlongPath(path, cum, reversed, reversedCum, AAdvances, lastGlyph, AAscent, ADescent, AOffset,
-                            shift, tester, glyphs, boxes, directions, tested))
+        if (!PlaceAlongPath(path, cum, reversed, reversedCum, AAdvances, lastGlyph, AAscent, ADescent,
+                            AOffset, shift, tester, glyphs, boxes, directions, tested))
             continue;
         bool taken;
         if (!APlacer)

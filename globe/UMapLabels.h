@@ -221,13 +221,15 @@ TLabelPolyline SmoothForLabel(std::span<const TLabelPoint> APoints, double AWind
 bool PlaceAlongPath(std::span<const TLabelPoint> APoints, std::span<const double> ACumulative,
                     TLabelPolyline& AReversedPoints, std::vector<double>& AReversedCumulative,
                     std::span<const double> AAdvances, int ALastGlyph, double AAscent, double ADescent,
-                    double AOffset, double AShift, const TLabelPlacer* APlacer, std::vector<TLabelGlyph>& AGlyphs,
-                    std::vector<TLabelBox>& ABoxes, std::vector<TLabelPoint>& ADirections, bool& ATested);
+                    double AOffset, double AShift, const TLabelPlacer* APlacer,
+                    std::vector<TLabelGlyph>& AGlyphs, std::vector<TLabelBox>& ABoxes,
+                    std::vector<TLabelPoint>& ADirections, bool& ATested);
 
 // Places a text along a projected line piece: smooths the piece, tries the
 // middle first and then stretches on either side, and adds the text's boxes
 // to the placer (without testing them when AOverlap is set). True when the
 // text was placed; AGlyphs then holds one glyph per character.
-bool PlaceLineLabel(std::span<const TLabelPoint> APoints, double APathLength, std::span<const double> AAdvances,
-                    int ALastGlyph, double AAscent, double ADescent, double AOffset, double AMinLength,
-                    TLabelPlacer* APlacer, std::vector<TLabelGlyph>& AGlyphs, bool AOverlap);
+bool PlaceLineLabel(std::span<const TLabelPoint> APoints, double APathLength,
+                    std::span<const double> AAdvances, int ALastGlyph, double AAscent, double ADescent,
+                    double AOffset, double AMinLength, TLabelPlacer* APlacer,
+                    std::vector<TLabelGlyph>& AGlyphs, bool AOverlap);

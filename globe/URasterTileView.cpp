@@ -73,7 +73,7 @@ void CircularColumnRun(const std::vector<int>& AColumns, int ATilesPerSide, int&
 
 bool FindTileView(int AWidth, int AHeight, double AZoomFactor, const TClientToLatLonFunc& AClientToLatLon,
                   const std::vector<TLatLon>& AExtraProbes, bool APoleInView, int AMinLevel, int AMaxLevel,
-                  bool ADrawBelowMin, TTileView& AView)
+                  bool ADrawBelowMin, TRasterTileView& AView)
 {
     int level = 0;
     if (!TileLevelForScale(AWidth, AHeight, AZoomFactor, level))
@@ -108,7 +108,7 @@ bool FindTileView(int AWidth, int AHeight, double AZoomFactor, const TClientToLa
     std::vector<int> columns(lons.size());
     for (; level >= AMinLevel && level >= 0; --level) {
         const int n = 1 << level;
-        TTileView view;
+        TRasterTileView view;
         view.Level = level;
         view.RowFirst = n - 1;
         view.RowLast = 0;
@@ -131,7 +131,8 @@ bool FindTileView(int AWidth, int AHeight, double AZoomFactor, const TClientToLa
     return false;
 }
 
-bool FindTileView(const TMapCamera& ACamera, int AMinLevel, int AMaxLevel, bool ADrawBelowMin, TTileView& AView)
+bool FindTileView(const TMapCamera& ACamera, int AMinLevel, int AMaxLevel, bool ADrawBelowMin,
+                  TRasterTileView& AView)
 {
     const int w = ACamera.ClientWidth();
     const int h = ACamera.ClientHeight();

@@ -33,7 +33,7 @@ inline constexpr double kMaxTileLatitude = 85.0511;
 // Tile keys hold columns and rows below 2^28.
 inline constexpr int kMaxTileLevel = 28;
 
-struct TTileView
+struct TRasterTileView
 {
     int Level = 0;
     int ColumnFirst = 0; // the westernmost column of the run
@@ -77,12 +77,13 @@ using TClientToLatLonFunc = std::function<bool(double AX, double AY, double& ALa
 // probe lies on the globe or no level down to AMinLevel is small enough.
 bool FindTileView(int AWidth, int AHeight, double AZoomFactor, const TClientToLatLonFunc& AClientToLatLon,
                   const std::vector<TLatLon>& AExtraProbes, bool APoleInView, int AMinLevel, int AMaxLevel,
-                  bool ADrawBelowMin, TTileView& AView);
+                  bool ADrawBelowMin, TRasterTileView& AView);
 // The same for a camera. Where the globe's rim crosses the client area, the
 // probes of the grid may all miss the rim's tiles, so points along the rim
 // within the client area are probed too, and a pole in view (facing the
 // viewer inside the client area) is probed and takes every column.
-bool FindTileView(const TMapCamera& ACamera, int AMinLevel, int AMaxLevel, bool ADrawBelowMin, TTileView& AView);
+bool FindTileView(const TMapCamera& ACamera, int AMinLevel, int AMaxLevel, bool ADrawBelowMin,
+                  TRasterTileView& AView);
 
 // ---------------------------------------------------------------------------
 // Tile textures

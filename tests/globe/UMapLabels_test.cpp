@@ -27,8 +27,8 @@ using TQuad = std::array<TLabelPoint, 4>;
 TQuad Corners(const TLabelBox& B)
 {
     const double c = std::cos(B.Angle), s = std::sin(B.Angle);
-    const double ux = c * B.HalfW, uy = s * B.HalfW;   // half the x axis
-    const double vx = -s * B.HalfH, vy = c * B.HalfH;  // half the y axis
+    const double ux = c * B.HalfW, uy = s * B.HalfW;  // half the x axis
+    const double vx = -s * B.HalfH, vy = c * B.HalfH; // half the y axis
     return {TLabelPoint{B.CX - ux - vx, B.CY - uy - vy}, TLabelPoint{B.CX + ux - vx, B.CY + uy - vy},
             TLabelPoint{B.CX + ux + vx, B.CY + uy + vy}, TLabelPoint{B.CX - ux + vx, B.CY - uy + vy}};
 }
@@ -82,13 +82,11 @@ TEST(LabelPlacer, MarginKeepsTwoPixelsBetweenBoxes)
         double CY;
         bool Fits;
     } cases[] = {
-        {63, true},    // 13 > 10 + 0.5 + 2
-        {62, false},   // 12 < 12.5
-        {62.5, false}, // exactly the margin apart still collides
-        {62.51, true},
-        {37.49, true}, // the same above
-        {37.5, false},
-        {50, false},   // inside
+        {63, true},                   // 13 > 10 + 0.5 + 2
+        {62, false},                  // 12 < 12.5
+        {62.5, false},                // exactly the margin apart still collides
+        {62.51, true}, {37.49, true}, // the same above
+        {37.5, false}, {50, false},   // inside
     };
     for (const Case& c : cases)
         EXPECT_EQ(placer.FitsBox(Box(50, c.CY, 10, 0.5)), c.Fits) << "centre y " << c.CY;
@@ -97,7 +95,7 @@ TEST(LabelPlacer, MarginKeepsTwoPixelsBetweenBoxes)
     placer.SetMargin(0);
     EXPECT_FALSE(placer.FitsBox(Box(50, 70.5, 10, 10.5))); // touches y = 60
     EXPECT_TRUE(placer.FitsBox(Box(50, 70.51, 10, 10.5)));
-    EXPECT_FALSE(placer.FitsBox(Box(110, 50, 10, 5)));     // touches x = 100
+    EXPECT_FALSE(placer.FitsBox(Box(110, 50, 10, 5))); // touches x = 100
 }
 
 TEST(LabelPlacer, RotatedBoxesUseTheirExactOutlines)
@@ -326,9 +324,9 @@ TEST(LabelRules, LinesAlignInTheirBlock)
         TLabelPlace Place;
         double Left, Pen;
     } cases[] = {
-        {lpEast, 100, 99},        {lpNorthEast, 100, 99},   {lpSouthEast, 100, 99},
-        {lpWest, 115, 114},       {lpNorthWest, 115, 114},  {lpSouthWest, 115, 114},
-        {lpNorth, 107.5, 107},    {lpSouth, 107.5, 107},    {lpCenter, 107.5, 107},
+        {lpEast, 100, 99},     {lpNorthEast, 100, 99},  {lpSouthEast, 100, 99},
+        {lpWest, 115, 114},    {lpNorthWest, 115, 114}, {lpSouthWest, 115, 114},
+        {lpNorth, 107.5, 107}, {lpSouth, 107.5, 107},   {lpCenter, 107.5, 107},
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(AlignInBlock(c.Place, 100, 40, 25), c.Left) << int(c.Place);
@@ -355,7 +353,8 @@ TEST(LabelRules, InkExtentOfText)
     inkLeft[' '] = 1;
     inkRight[' '] = 0;
     // Ink tables one entry short: code 127 moves the pen but has no ink.
-    std::vector<qint16> shortLeft(inkLeft.begin(), inkLeft.end() - 1), shortRight(inkRight.begin(), inkRight.end() - 1);
+    std::vector<qint16> shortLeft(inkLeft.begin(), inkLeft.end() - 1),
+        shortRight(inkRight.begin(), inkRight.end() - 1);
     struct Case
     {
         const char* Text;
@@ -367,9 +366,13 @@ TEST(LabelRules, InkExtentOfText)
         {"A ", 1, 7},
         {"jA", -1, 12},
         {"Aj", 1, 12},
-        {"   ", 0, 12},        // no ink: the whole advance
-        {"A\xC8" "A", 1, 15},  // a code beyond the tables is skipped
-        {"\x7F" "A", 7, 13},   // code 127 has no ink entry
+        {"   ", 0, 12}, // no ink: the whole advance
+        {"A\xC8"
+         "A",
+         1, 15}, // a code beyond the tables is skipped
+        {"\x7F"
+         "A",
+         7, 13}, // code 127 has no ink entry
     };
     for (const Case& c : cases) {
         double left = NaN, right = NaN;
@@ -399,15 +402,15 @@ TEST(LabelRules, ZoomSteps)
         double Value, Rank, Zoom;
         bool Shown;
     } shown[] = {
-        {&none, &none, NaN, NaN, 1, true},     // no steps: everything shows
-        {&steps, &none, 5, NaN, 12, true},     // value reaches the threshold
+        {&none, &none, NaN, NaN, 1, true}, // no steps: everything shows
+        {&steps, &none, 5, NaN, 12, true}, // value reaches the threshold
         {&steps, &none, 4.9, NaN, 12, false},
-        {&steps, &none, 20, NaN, 7, false},    // zoomed out the threshold is 50
-        {&steps, &none, NaN, 0, 12, false},    // a NaN value never shows with steps
-        {&none, &ranks, NaN, 2, 9, true},      // rank at most the threshold
+        {&steps, &none, 20, NaN, 7, false}, // zoomed out the threshold is 50
+        {&steps, &none, NaN, 0, 12, false}, // a NaN value never shows with steps
+        {&none, &ranks, NaN, 2, 9, true},   // rank at most the threshold
         {&none, &ranks, NaN, 2, 3, false},
-        {&none, &ranks, NaN, NaN, 9, false},   // a NaN rank never shows with steps
-        {&steps, &ranks, 60, 1, 3, true},      // both must hold
+        {&none, &ranks, NaN, NaN, 9, false}, // a NaN rank never shows with steps
+        {&steps, &ranks, 60, 1, 3, true},    // both must hold
         {&steps, &ranks, 60, 3, 3, false},
         {&steps, &ranks, 1, 1, 3, false},
     };
@@ -426,17 +429,12 @@ TEST(LabelRules, PriorityOrder)
         int Index2;
         int Result;
     } cases[] = {
-        {1, 0, 5, 2, 0, 0, -1},     // lower rank first
-        {2, 0, 0, 1, 0, 5, 1},
-        {1, 9, 5, 1, 3, 0, -1},     // at equal ranks the larger value
-        {1, 3, 0, 1, 9, 5, 1},
-        {NaN, 9, 0, 1000, 0, 5, 1}, // a NaN rank after every number
-        {1000, 0, 5, NaN, 9, 0, -1},
-        {NaN, 9, 5, NaN, 3, 0, -1}, // both NaN: by value
-        {1, NaN, 0, 1, -1e300, 5, 1},
-        {1, 4, 3, 1, 4, 7, -1},     // then the index
-        {NaN, NaN, 7, NaN, NaN, 3, 1},
-        {1, 4, 3, 1, 4, 3, 0},
+        {1, 0, 5, 2, 0, 0, -1},                                    // lower rank first
+        {2, 0, 0, 1, 0, 5, 1},         {1, 9, 5, 1, 3, 0, -1},     // at equal ranks the larger value
+        {1, 3, 0, 1, 9, 5, 1},         {NaN, 9, 0, 1000, 0, 5, 1}, // a NaN rank after every number
+        {1000, 0, 5, NaN, 9, 0, -1},   {NaN, 9, 5, NaN, 3, 0, -1}, // both NaN: by value
+        {1, NaN, 0, 1, -1e300, 5, 1},  {1, 4, 3, 1, 4, 7, -1},     // then the index
+        {NaN, NaN, 7, NaN, NaN, 3, 1}, {1, 4, 3, 1, 4, 3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompareLabelPriority(c.Rank1, c.Value1, c.Index1, c.Rank2, c.Value2, c.Index2), c.Result)
@@ -449,8 +447,8 @@ TEST(LabelRules, PriorityOrder)
         double Rank, Value;
         int Index;
     };
-    std::vector<Label> labels{{NaN, 5, 0}, {2, 1, 1}, {1, NaN, 2}, {1, 7, 3}, {2, 1, 4},
-                              {NaN, NaN, 5}, {1, 7, 6}, {0, -3, 7}, {2, 9, 8}, {NaN, 5, 9}};
+    std::vector<Label> labels{{NaN, 5, 0},   {2, 1, 1}, {1, NaN, 2}, {1, 7, 3}, {2, 1, 4},
+                              {NaN, NaN, 5}, {1, 7, 6}, {0, -3, 7},  {2, 9, 8}, {NaN, 5, 9}};
     std::sort(labels.begin(), labels.end(), [](const Label& A, const Label& B) {
         return CompareLabelPriority(A.Rank, A.Value, A.Index, B.Rank, B.Value, B.Index) < 0;
     });
@@ -491,7 +489,9 @@ TEST(LabelLines, ClipToTheView)
     } cases[] = {
         {"inside", Line({{10, 10}, {50, 20}, {90, 40}}), 3, {Line({{10, 10}, {50, 20}, {90, 40}})}},
         {"through", Line({{-50, 25}, {150, 25}}), 2, {Line({{0, 25}, {100, 25}})}},
-        {"leaves and re-enters", Line({{10, 10}, {50, 10}, {50, 90}, {60, 90}, {60, 10}, {90, 10}}), 6,
+        {"leaves and re-enters",
+         Line({{10, 10}, {50, 10}, {50, 90}, {60, 90}, {60, 10}, {90, 10}}),
+         6,
          {Line({{10, 10}, {50, 10}, {50, 50}}), Line({{60, 50}, {60, 10}, {90, 10}})}},
         {"outside", Line({{-10, -10}, {-20, 60}, {200, 70}}), 3, {}},
         {"corner to corner", Line({{-10, -5}, {110, 55}}), 2, {Line({{0, 0}, {100, 50}})}},
@@ -500,7 +500,9 @@ TEST(LabelLines, ClipToTheView)
         {"count beyond the points", Line({{10, 10}, {20, 10}}), 99, {Line({{10, 10}, {20, 10}})}},
         {"one point", Line({{10, 10}}), 1, {}},
         {"negative count", Line({{10, 10}, {20, 10}}), -3, {}},
-        {"a NaN point splits", Line({{10, 10}, {20, 10}, {NaN, 10}, {30, 20}, {40, 20}}), 5,
+        {"a NaN point splits",
+         Line({{10, 10}, {20, 10}, {NaN, 10}, {30, 20}, {40, 20}}),
+         5,
          {Line({{10, 10}, {20, 10}}), Line({{30, 20}, {40, 20}})}},
     };
     for (const Case& c : cases) {
@@ -536,7 +538,8 @@ TEST(LabelLines, PointAtDistance)
     struct Case
     {
         double Distance, X, Y;
-    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {5, 5, 0}, {9.5, 9.5, 0}, {10, 10, 0}, {12, 10, 2}, {15, 10, 5}, {99, 10, 5}};
+    } cases[] = {{-1, 0, 0},  {0, 0, 0},   {5, 5, 0},   {9.5, 9.5, 0},
+                 {10, 10, 0}, {12, 10, 2}, {15, 10, 5}, {99, 10, 5}};
     for (const Case& c : cases) {
         int hint = -1;
         const TLabelPoint p = PointAtDistance(path, cum, c.Distance, hint);
@@ -606,7 +609,8 @@ TEST(LabelLines, SmoothingRoundsCornersAndKeepsStraightStretches)
     }
 
     // A straight line stays its two ends.
-    EXPECT_TRUE(SamePoints(SmoothForLabel(Line({{0, 0}, {30, 40}}), 26, 1, false, cum), Line({{0, 0}, {30, 40}})));
+    EXPECT_TRUE(
+        SamePoints(SmoothForLabel(Line({{0, 0}, {30, 40}}), 26, 1, false, cum), Line({{0, 0}, {30, 40}})));
     EXPECT_DOUBLE_EQ(cum.back(), 50);
 
     // A right-angle corner becomes a bend of small steps that passes inside
@@ -719,8 +723,8 @@ TEST(LineLabels, TiltedAndVerticalLinesTurnTheGlyphs)
     {
         const char* Name;
         TLabelPolyline Line;
-        double Angle;     // of every glyph, degrees
-        double SideX;     // the baselines lie this way across the line
+        double Angle; // of every glyph, degrees
+        double SideX; // the baselines lie this way across the line
         double SideY;
     } cases[] = {
         {"down by 1 degree", Line({{0, 100}, {200, 100 + 200 * tan1}}), 1, tan1, -1},
@@ -757,8 +761,8 @@ TEST(LineLabels, TiltedAndVerticalLinesTurnTheGlyphs)
             EXPECT_NEAR(distance, Offset, 1e-6) << c.Name;
             EXPECT_GT((g.X - mid.X) * c.SideX + (g.Y - mid.Y) * c.SideY, 0) << c.Name;
             // That side is the left of the reading direction.
-            EXPECT_NEAR((g.X - c.Line[0].X) * std::sin(g.Angle) - (g.Y - c.Line[0].Y) * std::cos(g.Angle), Offset,
-                        1e-6)
+            EXPECT_NEAR((g.X - c.Line[0].X) * std::sin(g.Angle) - (g.Y - c.Line[0].Y) * std::cos(g.Angle),
+                        Offset, 1e-6)
                 << c.Name;
         }
         // The middle glyph sits at the line's middle: from its baseline's
@@ -772,7 +776,8 @@ TEST(LineLabels, TiltedAndVerticalLinesTurnTheGlyphs)
         // A turned label's boxes are its glyph boxes.
         EXPECT_EQ(placer.Count(), 5);
         for (size_t i = 0; i < placed.Glyphs.size(); ++i)
-            EXPECT_FALSE(placer.FitsBox(Box(GlyphBox(placed.Glyphs[i], 8).CX, GlyphBox(placed.Glyphs[i], 8).CY, 0.1, 0.1)))
+            EXPECT_FALSE(placer.FitsBox(
+                Box(GlyphBox(placed.Glyphs[i], 8).CX, GlyphBox(placed.Glyphs[i], 8).CY, 0.1, 0.1)))
                 << c.Name;
     }
 }
@@ -794,7 +799,8 @@ TEST(LineLabels, TooShortPiecesGetNoLabel)
         {"as long as the minimum length", 100, 100, true},
     };
     for (const Case& c : cases) {
-        const TPlaced placed = Place(Line({{10, 100}, {10 + c.Length, 100}}), advances, nullptr, false, c.MinLength);
+        const TPlaced placed =
+            Place(Line({{10, 100}, {10 + c.Length, 100}}), advances, nullptr, false, c.MinLength);
         EXPECT_EQ(placed.Placed, c.Placed) << c.Name;
     }
     // No glyphs, or glyphs without width, place nothing.
@@ -824,10 +830,10 @@ TEST(LineLabels, CurvedLinesWithinTheBendLimits)
         int Glyphs;
         bool Placed;
     } cases[] = {
-        {"gentle arc", Arc(100, 180, 0), 5, true},              // 4.6 degrees a glyph, 18 in all
+        {"gentle arc", Arc(100, 180, 0), 5, true}, // 4.6 degrees a glyph, 18 in all
         {"gentle arc drawn backwards", Arc(100, 0, 180), 5, true},
         {"long text on a gentle arc", Arc(100, 180, 0), 15, false}, // 80 degrees from the first glyph
-        {"tight arc", Arc(18, 180, 0), 3, false},               // over 20 degrees a glyph
+        {"tight arc", Arc(18, 180, 0), 3, false},                   // over 20 degrees a glyph
         {"short corner", Line({{0, 100}, {40, 100}, {40, 140}}), 5, false},
         {"corner with long legs", Line({{0, 100}, {150, 100}, {150, 250}}), 5, true},
         // A hairpin whose legs are shorter than the text, and one whose
@@ -980,7 +986,8 @@ TEST(LineLabels, OneAttemptAlongAPath)
         double Shift;
         bool Placed;
         double FirstX;
-    } cases[] = {{0, true, 80}, {30, true, 50}, {-30, true, 110}, {80, true, 0}, {80.1, false, 0}, {-80.1, false, 0}};
+    } cases[] = {{0, true, 80}, {30, true, 50},   {-30, true, 110},
+                 {80, true, 0}, {80.1, false, 0}, {-80.1, false, 0}};
     for (const Case& c : cases) {
         const bool placed = PlaceAlongPath(path, cum, reversed, reversedCum, advances, 3, Ascent, Descent, 0,
                                            c.Shift, &placer, glyphs, boxes, directions, tested);
@@ -1006,8 +1013,9 @@ TEST(LineLabels, OneAttemptAlongAPath)
                                glyphs, boxes, directions, tested));
     EXPECT_EQ(glyphs.size(), 4u);
     // Too few points.
-    EXPECT_FALSE(PlaceAlongPath(TLabelPolyline{{0, 0}}, std::vector<double>{0}, reversed, reversedCum, advances, 3,
-                                Ascent, Descent, 0, 0, nullptr, glyphs, boxes, directions, tested));
+    EXPECT_FALSE(PlaceAlongPath(TLabelPolyline{{0, 0}}, std::vector<double>{0}, reversed, reversedCum,
+                                advances, 3, Ascent, Descent, 0, 0, nullptr, glyphs, boxes, directions,
+                                tested));
 }
 
 TEST(LineLabels, PlacedLabelsNeverOverlap)
@@ -1023,7 +1031,8 @@ TEST(LineLabels, PlacedLabelsNeverOverlap)
     int curved = 0;
     for (int k = 0; k < 300; ++k) {
         if (k % 3 == 0) {
-            const TLabelBox box = MakeLabelBox(coord(rng), coord(rng) * 0.7, 20 + 40 * unit(rng), Ascent, Descent);
+            const TLabelBox box =
+                MakeLabelBox(coord(rng), coord(rng) * 0.7, 20 + 40 * unit(rng), Ascent, Descent);
             if (placer.TryAdd(std::array{box}))
                 labels.push_back({box});
             continue;

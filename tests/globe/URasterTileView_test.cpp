@@ -3,9 +3,9 @@
 #include "globe/UMapCamera.h"
 #include "globe/UOSMTiles.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -20,7 +20,7 @@ TMapCamera CameraAt(double ALat, double ALon, int AZoom, int AWidth = 1000, int 
 }
 
 // The columns of the run, in order.
-std::vector<int> RunColumns(const TTileView& AView)
+std::vector<int> RunColumns(const TRasterTileView& AView)
 {
     std::vector<int> cols;
     for (int i = 0; i < AView.ColumnCount; ++i)
@@ -29,7 +29,7 @@ std::vector<int> RunColumns(const TTileView& AView)
 }
 
 // Every tile under a fine grid of client points lies in the view.
-void ExpectViewCoversScreen(const TMapCamera& ACamera, const TTileView& AView)
+void ExpectViewCoversScreen(const TMapCamera& ACamera, const TRasterTileView& AView)
 {
     const int n = AView.TilesPerSide();
     const std::vector<int> run = RunColumns(AView);
@@ -58,12 +58,11 @@ TEST(RasterTileView, LevelFollowsTheGlobesScale)
         int Level;
     };
     const TCase cases[] = {
-        {1000, 1000, 1.0, 4},      // 12.27 -> 3.62 -> 4
-        {1000, 400, 1.0, 4},       // the larger side counts
-        {400, 1000, 1.0, 4},
-        {1000, 1000, 0.25, 2},     // 3.07 -> 1.62
-        {1000, 1000, 5.9605, 6},   // zoom 8
-        {1000, 1000, 0.01, -3},    // 0.12 -> -3.03
+        {1000, 1000, 1.0, 4},                           // 12.27 -> 3.62 -> 4
+        {1000, 400, 1.0, 4},                            // the larger side counts
+        {400, 1000, 1.0, 4},     {1000, 1000, 0.25, 2}, // 3.07 -> 1.62
+        {1000, 1000, 5.9605, 6},                        // zoom 8
+        {1000, 1000, 0.01, -3},                         // 0.12 -> -3.03
     };
     for (const TCase& c : cases) {
         int level = 99;
@@ -105,14 +104,14 @@ TEST(RasterTileView, CircularColumnRunIsTheShortest)
     };
     const TCase cases[] = {
         {{3, 5, 4, 4}, 8, 3, 3},
-        {{7, 0, 6, 1}, 8, 6, 4},         // across the antimeridian
+        {{7, 0, 6, 1}, 8, 6, 4}, // across the antimeridian
         {{2}, 8, 2, 1},
         {{0, 1, 2, 3, 4, 5, 6, 7}, 8, 0, 8},
-        {{0, 4}, 8, 0, 5},               // equally short both ways: no wrap
+        {{0, 4}, 8, 0, 5}, // equally short both ways: no wrap
         {{63, 0, 1, 62, 61}, 64, 61, 5},
-        {{0, 20, 40}, 64, 0, 41},        // the gap round the back is the widest
-        {{0, 31, 40}, 64, 31, 34},       // 31..63 and 0 is shorter than 0..40
-        {{40, 31, 0}, 64, 31, 34},       // in any order
+        {{0, 20, 40}, 64, 0, 41},  // the gap round the back is the widest
+        {{0, 31, 40}, 64, 31, 34}, // 31..63 and 0 is shorter than 0..40
+        {{40, 31, 0}, 64, 31, 34}, // in any order
     };
     for (const TCase& c : cases) {
         int first = -1, count = -1;
@@ -128,7 +127,7 @@ TEST(RasterTileView, ViewAcrossTheAntimeridianKeepsItsLevel)
 {
     for (const double lon : {180.0, -179.0, 179.0}) {
         const TMapCamera camera = CameraAt(10, lon, 8);
-        TTileView view;
+        TRasterTileView view;
         ASSERT_TRUE(FindTileView(camera, 6, 19, false, view)) << lon;
         EXPECT_EQ(view.Level, 6) << lon;
         EXPECT_LE(view.TileCount(), kMaxTilesPerView);
@@ -146,7 +145,7 @@ TEST(RasterTileView, ViewAwayFromTheAntimeridianIsAPlainRange)
 {
     for (const TLatLon centre : {TLatLon{48, 11}, TLatLon{-33.9, 151.2}, TLatLon{0, -160}}) {
         const TMapCamera camera = CameraAt(centre.Latitude, centre.Longitude, 8);
-        TTileView view;
+        TRasterTileView view;
         ASSERT_TRUE(FindTileView(camera, 3, 19, true, view)) << centre.Longitude;
         EXPECT_EQ(view.Level, 6);
         const int n = view.TilesPerSide();
@@ -167,7 +166,8 @@ TEST(RasterTileView, ViewAwayFromTheAntimeridianIsAPlainRange)
         EXPECT_LE(view.ColumnFirst + view.ColumnCount, n);
         // The centre's column is in the middle of the run.
         const int centreColumn = TileColumn(centre.Longitude, n);
-        EXPECT_LE(std::abs(2 * (centreColumn - view.ColumnFirst) - (view.ColumnCount - 1)), 1) << centre.Longitude;
+        EXPECT_LE(std::abs(2 * (centreColumn - view.ColumnFirst) - (view.ColumnCount - 1)), 1)
+            << centre.Longitude;
         ExpectViewCoversScreen(camera, view);
     }
 }
@@ -184,17 +184,14 @@ TEST(RasterTileView, CoarseViewsFallBackOrDrawNothing)
         int Level;
     };
     const TCase cases[] = {
-        {0, 3, true, true, 3},
-        {0, 3, false, true, 3},
-        {0, 4, false, false, 0},
-        {-12, 3, true, true, 3},  // the scale asks for level 0
-        {-12, 3, false, false, 0},
-        {8, 8, false, false, 0},  // MinLevel 8 while the scale gives 6
-        {40, 3, true, true, 16},  // 16.49
-        {50, 3, true, true, 19},  // the scale asks for 20: held at MaxLevel
+        {0, 3, true, true, 3},     {0, 3, false, true, 3},
+        {0, 4, false, false, 0},   {-12, 3, true, true, 3}, // the scale asks for level 0
+        {-12, 3, false, false, 0}, {8, 8, false, false, 0}, // MinLevel 8 while the scale gives 6
+        {40, 3, true, true, 16},                            // 16.49
+        {50, 3, true, true, 19},                            // the scale asks for 20: held at MaxLevel
     };
     for (const TCase& c : cases) {
-        TTileView view;
+        TRasterTileView view;
         const bool drawn = FindTileView(CameraAt(20, 30, c.Zoom), c.MinLevel, 19, c.DrawBelowMin, view);
         EXPECT_EQ(drawn, c.Drawn) << "zoom " << c.Zoom << " min " << c.MinLevel;
         if (drawn && c.Drawn) {
@@ -212,7 +209,7 @@ TEST(RasterTileView, LevelStaysWithinTheTileKey)
     int level = 0;
     ASSERT_TRUE(TileLevelForScale(1000, 1000, camera.ZoomFactor(), level));
     EXPECT_EQ(level, 36);
-    TTileView view;
+    TRasterTileView view;
     ASSERT_TRUE(FindTileView(camera, 3, 40, true, view));
     EXPECT_EQ(view.Level, kMaxTileLevel);
     EXPECT_EQ(view.TileCount(), 1);
@@ -223,7 +220,7 @@ TEST(RasterTileView, PoleInViewTakesEveryColumn)
 {
     for (const double lat : {90.0, -90.0, 88.0}) {
         const TMapCamera camera = CameraAt(lat, 30, 10);
-        TTileView view;
+        TRasterTileView view;
         ASSERT_TRUE(FindTileView(camera, 3, 19, true, view)) << lat;
         EXPECT_EQ(view.ColumnCount, view.TilesPerSide()) << lat;
         EXPECT_LE(view.TileCount(), kMaxTilesPerView) << lat;
@@ -233,9 +230,10 @@ TEST(RasterTileView, PoleInViewTakesEveryColumn)
 
 TEST(RasterTileView, NothingOnTheGlobeDrawsNothing)
 {
-    TTileView view;
+    TRasterTileView view;
     EXPECT_FALSE(FindTileView(
-        1000, 1000, 1.0, [](double, double, double&, double&) { return false; }, {}, false, 3, 19, true, view));
+        1000, 1000, 1.0, [](double, double, double&, double&) { return false; }, {}, false, 3, 19, true,
+        view));
 }
 
 // Views all over the globe and at every scale up to street level, the
@@ -252,7 +250,7 @@ TEST(RasterTileView, EveryViewIsCovered)
                     camera.SetMapTilt(TLatLon{25, -30});
                 if (lon == 0)
                     camera.SetNorthDown(true);
-                TTileView view;
+                TRasterTileView view;
                 if (!FindTileView(camera, 0, 19, true, view)) {
                     ADD_FAILURE() << lat << "," << lon << " zoom " << zoom;
                     continue;
@@ -313,7 +311,8 @@ TEST(RasterTileView, TextureCacheEvictsTheLeastRecentlyUsed)
     const std::vector<quint64> order = cache.Order();
     ASSERT_EQ(order.size(), size_t(TTileTextureCache::MaxTextures));
     EXPECT_EQ(order.front(), 6u);
-    EXPECT_EQ(std::vector<quint64>(order.end() - 5, order.end()), (std::vector<quint64>{1, 2, 500, 501, 502}));
+    EXPECT_EQ(std::vector<quint64>(order.end() - 5, order.end()),
+              (std::vector<quint64>{1, 2, 500, 501, 502}));
     // A key given a new texture lets the old one go.
     evicted.clear();
     cache.Insert(6, 2006, evicted);
@@ -444,7 +443,8 @@ TEST(RasterTileView, CreditsOfAFrame)
     AddCreditText(credits, QString());
     AddCreditText(credits, QStringLiteral("Terrain by Somebody"));
     AddCreditText(credits, QStringLiteral("CHARTS (C) EXAMPLE AERO")); // a second layer's, another case
-    EXPECT_EQ(credits, (QStringList{QStringLiteral("Charts (c) Example Aero"), QStringLiteral("Terrain by Somebody")}));
+    EXPECT_EQ(credits, (QStringList{QStringLiteral("Charts (c) Example Aero"),
+                                    QStringLiteral("Terrain by Somebody")}));
 
     // The base map's credit goes first when the base map was drawn.
     EXPECT_EQ(CreditLines(credits, false), credits);
@@ -468,12 +468,12 @@ TEST(RasterTileView, CreditLinesStandInTheLowerRightCorner)
         int Left, Baseline;
     };
     const TCase cases[] = {
-        {0, 1000, 800, 96, 120, 700, 795},   // 300 from the right edge
-        {1, 1000, 800, 96, 120, 700, 777},   // 18 higher per line
-        {0, 1000, 800, 96, 400, 592, 795},   // a long text keeps 8 from the right edge
-        {0, 300, 800, 96, 400, 8, 795},      // but at least 8 from the left
+        {0, 1000, 800, 96, 120, 700, 795},               // 300 from the right edge
+        {1, 1000, 800, 96, 120, 700, 777},               // 18 higher per line
+        {0, 1000, 800, 96, 400, 592, 795},               // a long text keeps 8 from the right edge
+        {0, 300, 800, 96, 400, 8, 795},                  // but at least 8 from the left
         {2, 1000, 800, 144, 120, 550, 800 - 8 - 2 * 27}, // 1.5 times: 450, 12, 27, 8 (7.5 rounds to even)
-        {0, 1000, 800, 120, 700, 290, 794},  // 1.25 times: 375, 10, 6 (6.25)
+        {0, 1000, 800, 120, 700, 290, 794},              // 1.25 times: 375, 10, 6 (6.25)
     };
     for (const TCase& c : cases) {
         int left = -1, baseline = -1;
