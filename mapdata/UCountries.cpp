@@ -1,6 +1,7 @@
 #include "UCountries.h"
 
 #include "UMapDataText.h"
+#include "UMapJSON.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
@@ -9,13 +10,12 @@
 
 #include <QFile>
 
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 
 namespace {
 
-using TJson = nlohmann::ordered_json;
+using TJson = TMapJson;
 
 constexpr qint64 Turn6 = 360000000; // 360 degrees in 1e-6 degree
 constexpr qint64 Half6 = 180000000;
@@ -230,11 +230,6 @@ TCountryRing ToCountryRing(const std::vector<TGeoPoint>& APoints)
         ring.push_back(TCountryPoint{qint32(RoundHalfEven(p.Y * 1e6)), qint32(RoundHalfEven(p.X * 1e6))});
     return ring;
 }
-
-// Deeper nesting than any GeoJSON needs (a MultiPolygon position lies at
-// level 8); the limit keeps the recursive JSON text of a property value from
-// exhausting the stack.
-constexpr int GeoJSONDepthLimit = 512;
 
 const TRegex& GeoJSONAreaPattern()
 {
@@ -539,26 +534,7 @@ void TCountries::ReadGeoJSON(const QString& AFileName)
     file.close();
 
     TJson root;
-    try
-    {
-        QByteArrayView text(bytes);
-        if (text.startsWith("\xEF\xBB\xBF"))
-            text = text.sliced(3);
-        bool tooDeep = false;
-        const TJson::parser_callback_t limitDepth = [&tooDeep](int ADepth, TJson::parse_event_t, TJson&) {
-            if (ADepth > GeoJSONDepthLimit)
-                tooDeep = true;
-            return !tooDeep;
-        };
-        root = TJson::parse(text.begin(), text.end(), limitDepth);
-        if (tooDeep)
-            Fail(QStringLiteral("it is not a GeoJSON object"));
-    }
-    catch (const TJson::exception&)
-    {
-        Fail(QStringLiteral("it is not a GeoJSON object"));
-    }
-    if (!root.is_object())
+    if (!ParseMapJSON(bytes, root) || !root.is_object())
         Fail(QStringLiteral("it is not a GeoJSON object"));
 
     const auto typeAt = root.find("type");

@@ -1,15 +1,15 @@
 #include "UTopoJSON.h"
 
 #include "UMapDataText.h"
+#include "UMapJSON.h"
 #include "foundation/UInvariantNumbers.h"
 
-#include <nlohmann/json.hpp>
 
 #include <QSet>
 
 namespace {
 
-using TJson = nlohmann::ordered_json;
+using TJson = TMapJson;
 using TPoint = TMapLatLon;
 
 [[noreturn]] void NotTopoJSON(const QString& AReason)
@@ -263,14 +263,9 @@ QString FolderName(const QString& AName, QSet<QString>& AUsed)
 std::vector<TTopoObject> ReadTopoJSON(const QByteArray& AJson)
 {
     TJson topology;
-    try
-    {
-        topology = TJson::parse(AJson.constBegin(), AJson.constEnd());
-    }
-    catch (const TJson::exception& e)
-    {
-        NotTopoJSON(QString::fromUtf8(e.what()));
-    }
+    QString error;
+    if (!ParseMapJSON(AJson, topology, &error))
+        NotTopoJSON(error);
     if (!topology.is_object() || TypeOf(topology) != "Topology")
         NotTopoJSON(QStringLiteral("its type is not Topology"));
     const TDecoder decoder(topology);

@@ -125,7 +125,17 @@ TEST(TopoJSON, RefusesOtherTexts)
          "The text is not TopoJSON: the arc index 3 is out of range"},
         {R"({"type": "Topology", "arcs": [[[0, "x"]]], "objects": {}})", "The text is not TopoJSON: a coordinate is not a number"},
     };
-    for (const TCase& c : cases)
+    // Nested GeometryCollections far deeper than a topology needs.
+    QByteArray deep = R"({"type": "Topology", "arcs": [], "objects": {"a": )";
+    for (int i = 0; i < 100000; ++i)
+        deep += R"({"type": "GeometryCollection", "geometries": [)";
+    for (int i = 0; i < 100000; ++i)
+        deep += "]}";
+    deep += "}}";
+    const std::string deepText = deep.toStdString();
+    std::vector<TCase> all(std::begin(cases), std::end(cases));
+    all.push_back({deepText.c_str(), "The text is not TopoJSON: it is nested more than 512 levels deep"});
+    for (const TCase& c : all)
     {
         try
         {
