@@ -39,3 +39,18 @@ void TTileListPool::Reset()
     FNext = FirstList;
     FFree.clear();
 }
+
+TColor AreaFillColorOf(const TMapAreaLayer& ALayer, int AArea, int AAreaCount)
+{
+    if (ALayer.FillColors.size() == AAreaCount && AArea >= 0 && AArea < AAreaCount)
+        return ALayer.FillColors[AArea];
+    return ALayer.FillColor;
+}
+
+bool LabelLayerHidden(const TMapLabelLayer& ALayer, const QList<int>& AHiddenLineLayers, int AHiddenAreaLayer,
+                      const QList<int>& AHiddenCircleLayers)
+{
+    return (ALayer.CircleLayer >= 0 && IntInArray(ALayer.CircleLayer, AHiddenCircleLayers)) ||
+           (ALayer.LineLayer >= 0 && IntInArray(ALayer.LineLayer, AHiddenLineLayers)) ||
+           (ALayer.AreaLayer >= 0 && ALayer.AreaLayer == AHiddenAreaLayer);
+}

@@ -15,7 +15,11 @@
 // shares gets a copy of its own, which is again a new array.)
 #include "foundation/MapTypes.h"
 #include "foundation/UColor.h"
+#include "globe/UMapLabels.h"
+#include "mapdata/UMapFonts.h"
+#include "mapdata/UMapSymbols.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -23,6 +27,18 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+class TCountries;
+
+// Whether two handed-in arrays are the same array (the same shared block),
+// not merely equal. Two empty arrays count as the same: neither draws. A
+// cache reads the arrays it holds through const access only: a non-const
+// operator[] on a shared array copies it, and the copy is another array.
+template <class T>
+bool SameArray(const QList<T>& A, const QList<T>& B)
+{
+    return A.isSharedWith(B);
+}
 
 // One line layer.
 struct TMapLineLayer
@@ -36,6 +52,81 @@ struct TMapLineLayer
     QString Credit;   // added to the frame's credits when the layer is drawn
     QList<float> Widths;       // pixels per line number; empty: all Width
     QList<float> GroundWidths; // kilometres per line number; not empty: ribbons
+};
+
+// A fill that the user gave one area of an area layer.
+struct TCountryFill
+{
+    int CountryIndex = 0; // index into the layer's areas
+    TColor Color = 0;
+};
+
+// One area layer.
+struct TMapAreaLayer
+{
+    // The areas; not owned by the record (the caller keeps them alive while
+    // the layer is assigned). Null draws nothing.
+    const TCountries* Areas = nullptr;
+    // Change number: the control rebuilds the layer's lists when it differs
+    // from the number they were built with.
+    int Serial = 0;
+    bool Filled = false;
+    TColor FillColor = 0;
+    // The colour of each area by area index; used only when it is exactly as
+    // long as the areas; NoFillColor leaves that area unfilled.
+    QList<TColor> FillColors;
+    bool Outlined = false;
+    TColor OutlineColor = 0;  // drawn opaque
+    float OutlineWidth = 0;   // pixels; 0 or less draws no outline
+    float FillOpacity = 0;    // alpha of the fills and user fills; 0 or less: AreaFillOpacity
+    QList<TCountryFill> UserFills; // drawn on the surface
+};
+
+enum TMapLabelKind {
+    mlkPoint, // beside a symbol
+    mlkLine,  // on a line
+    mlkArea,  // at an area's label point
+};
+
+// One label of a label layer.
+struct TMapLabel
+{
+    TMapLabelKind Kind = mlkPoint;
+    // For point and area labels a line feed starts a further text line.
+    QString Text;
+    int Feature = 0; // carried for the caller; the control does not read it
+    double Rank = 0;  // compared with the layer's RankSteps
+    double Value = 0; // compared with the layer's LabelSteps
+    // The anchors: indices into the layer's Circles (point labels), line
+    // numbers of its Lines (line labels) or area indices of its Areas (area
+    // labels). Negative or out-of-range entries are skipped.
+    QList<int> Items;
+};
+
+// One label layer.
+struct TMapLabelLayer
+{
+    QList<TMapLabel> Labels; // in the order in which they claim space
+    TMapSymbols Circles;     // the points that point labels sit beside
+    // The lines that line labels follow, separated as the Points of a line
+    // layer but numbered by counting the non-empty runs (ForEachLabelLine).
+    QList<TLatLon> Lines;
+    const TCountries* Areas = nullptr; // the areas of area labels; not owned
+    // The layers these labels belong to, or -1: hiding one of them hides the labels.
+    int CircleLayer = -1;
+    int LineLayer = -1;
+    int AreaLayer = -1;
+    TColor Color = 0; // drawn opaque
+    TMapFont Font;
+    QList<TLabelStep> LabelSteps; // zoom steps of the lowest Value shown; empty: no test
+    QList<TLabelStep> RankSteps;  // zoom steps of the highest Rank shown; empty: no test
+    double MinRadius = 0; // pixels; smaller symbols get no point label unless steps are given
+    double MinWidth = 0;  // pixels; narrower areas get no area label
+    double MinLength = 0; // pixels; shorter lines get no line label
+    TLabelPlace Place = lpEast;
+    double Gap = 0;       // pixels between a symbol and its text
+    bool Overlap = false; // drawn without the collision test (the space is still reserved)
+    bool Legs = false;    // straight text at the middle of each line, not curved along it
 };
 
 enum TMapUnitKind { mukOther, mukVehicle, mukShip, mukAircraft };
@@ -64,6 +155,37 @@ inline float EffectiveFillOpacity(float AFillOpacity)
 {
     return AFillOpacity > 0 ? AFillOpacity : AreaFillOpacity;
 }
+
+// The fill colour of area AArea of a layer of AAreaCount areas: its entry in
+// FillColors when that array is exactly as long as the areas, else the
+// layer's FillColor (NoFillColor: not filled).
+TColor AreaFillColorOf(const TMapAreaLayer& ALayer, int AArea, int AAreaCount);
+
+// Whether a label layer is switched off with a layer it belongs to: its
+// circle layer or line layer in the hidden lists, or its area layer the
+// hidden one.
+bool LabelLayerHidden(const TMapLabelLayer& ALayer, const QList<int>& AHiddenLineLayers, int AHiddenAreaLayer,
+                      const QList<int>& AHiddenCircleLayers);
+
+// The geometry of a label layer's Lines for its line labels, kept until the
+// Lines array is replaced; the 8-bit texts of the labels until the Labels
+// array is replaced. Built by the label drawing.
+struct TLineLabelCache
+{
+    QList<TLatLon> Points; // the Lines array it was built from
+    std::vector<float> X, Y, Z; // each point on the unit sphere
+    // First point and point count of each line (empty runs left out).
+    std::vector<int> Starts, Counts;
+    // Each line's centre (normalised sum of its points), its angular radius
+    // around it (radians, plus 1e-5; pi when the centre is undefined), its
+    // length (the sum of its chords) and the point at half that length.
+    std::vector<float> CX, CY, CZ;
+    std::vector<float> Radius;
+    std::vector<float> Len;
+    std::vector<float> MidX, MidY, MidZ;
+    QList<TMapLabel> Labels;       // the Labels array the texts belong to
+    std::vector<QByteArray> Texts; // per label, its text in the fonts' 8-bit code page
+};
 
 // Walks the lines of a line layer's points: AFn(ALineNumber, AFirst, ACount)
 // for every run of non-separator points, numbered by the separators before
@@ -110,10 +232,7 @@ template <class T>
 class TArrayCacheKey
 {
 public:
-    bool Matches(const QList<T>& AArray) const
-    {
-        return FValid && FHeld.constData() == AArray.constData() && FHeld.size() == AArray.size();
-    }
+    bool Matches(const QList<T>& AArray) const { return FValid && SameArray(FHeld, AArray); }
     void Hold(const QList<T>& AArray)
     {
         FHeld = AArray;

@@ -326,10 +326,13 @@ bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius
     const double e = ACap.Radius + std::max(AExtraRadius, 0.0);
     if (e >= Pi)
         return true;
-    const double sinE = std::sin(e);
-    // Wholly behind the horizon of the orthographic view.
-    if (!AView.SeeThrough && e < Pi / 2 && Vec3Dot(CapCentre(ACap), AView.Toward) < -sinE - 1e-9)
-        return false;
+    // Wholly behind the horizon of the orthographic view (the sine only for
+    // caps whose centre lies on the far side at all).
+    if (!AView.SeeThrough && e < Pi / 2) {
+        const double toward = Vec3Dot(CapCentre(ACap), AView.Toward);
+        if (toward < -1e-9 && toward < -std::sin(e) - 1e-9)
+            return false;
+    }
     const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1;
     double sx = 0;
     double sy = 0;
@@ -411,4 +414,100 @@ bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B)
     return A.FillColor == B.FillColor && A.OutlineColor == B.OutlineColor && A.FillKind == B.FillKind &&
            A.OutlineKind == B.OutlineKind && A.OutlineOn == B.OutlineOn && A.FillAlpha == B.FillAlpha &&
            A.Choice == B.Choice && A.FillColors == B.FillColors && A.JoinWidth == B.JoinWidth;
+}
+
+// ---------------------------------------------------------------------------
+// Label tiles
+
+bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
+{
+    return SameArray(ACache.Labels, ALayer.Labels) && SameArray(ACache.Circles, ALayer.Circles) &&
+           SameArray(ACache.Lines, ALayer.Lines) && ACache.Mark.size() == size_t(ALayer.Labels.size());
+}
+
+void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
+{
+    ACache.Labels = ALayer.Labels;
+    ACache.Circles = ALayer.Circles;
+    ACache.Lines = ALayer.Lines;
+    ACache.PointTiles = BuildSymbolTiles(ACache.Circles, 4096, 1024);
+    std::vector<std::vector<int>> tilesOfLine;
+    ACache.LineTiles = BuildLineTiles(std::span<const TLatLon>(ACache.Lines.constData(), size_t(ACache.Lines.size())),
+                                      4096, tilesOfLine);
+
+    // The point tile of each symbol.
+    std::vector<int> tileOfCircle(size_t(ACache.Circles.size()), -1);
+    for (size_t t = 0; t < ACache.PointTiles.Items.size(); ++t)
+        for (int i : ACache.PointTiles.Items[t])
+            tileOfCircle[size_t(i)] = int(t);
+
+    const size_t count = size_t(ACache.Labels.size());
+    std::vector<std::vector<int>> pointLists(count);
+    std::vector<std::vector<int>> lineLists(count);
+    ACache.Always.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const TMapLabel& label = ACache.Labels.at(qsizetype(i)); // const: no copy of the held array
+        switch (label.Kind) {
+        case mlkPoint:
+            for (int a : label.Items)
+                if (a >= 0 && size_t(a) < tileOfCircle.size())
+                    pointLists[i].push_back(tileOfCircle[size_t(a)]);
+            break;
+        case mlkLine:
+            for (int a : label.Items)
+                if (a >= 0 && size_t(a) < tilesOfLine.size())
+                    lineLists[i].insert(lineLists[i].end(), tilesOfLine[size_t(a)].begin(),
+                                        tilesOfLine[size_t(a)].end());
+            break;
+        case mlkArea:
+            ACache.Always.push_back(int(i));
+            break;
+        }
+    }
+    ACache.PointLabels = InvertTileLists(pointLists, TileCount(ACache.PointTiles));
+    ACache.LineLabels = InvertTileLists(lineLists, TileCount(ACache.LineTiles));
+    ACache.Mark.assign(count, 0);
+    ACache.Stamp = 0;
+}
+
+bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, const TTileView& AView)
+{
+    if (!LabelTileCacheCurrent(ACache, ALayer))
+        BuildLabelTileCache(ACache, ALayer);
+    if (++ACache.Stamp == 0) {
+        std::fill(ACache.Mark.begin(), ACache.Mark.end(), 0u);
+        ACache.Stamp = 1;
+    }
+    const quint32 stamp = ACache.Stamp;
+    const auto stampAll = [&](const std::vector<int>& ALabels) {
+        for (int i : ALabels)
+            ACache.Mark[size_t(i)] = stamp;
+    };
+
+    const double p = AView.Scale;
+    const double gap = ALayer.Gap / p;
+    bool allVisible = true;
+    const TMapTiles& points = ACache.PointTiles;
+    for (size_t t = 0; t < points.Caps.size(); ++t) {
+        const double reach =
+            std::max(std::max(points.MaxRadiusPx[t], 3.0) / p, points.MaxRadiusKm[t] / TileEarthRadiusKm) + gap;
+        if (CapVisible(points.Caps[t], AView, reach, 2))
+            stampAll(ACache.PointLabels[t]);
+        else
+            allVisible = false;
+    }
+    const TMapTiles& lines = ACache.LineTiles;
+    for (size_t t = 0; t < lines.Caps.size(); ++t) {
+        if (CapVisible(lines.Caps[t], AView, 0, 2))
+            stampAll(ACache.LineLabels[t]);
+        else
+            allVisible = false;
+    }
+    stampAll(ACache.Always);
+    return !allVisible;
+}
+
+bool LabelMarked(const TLabelTileCache& ACache, int ALabel)
+{
+    return ALabel >= 0 && size_t(ALabel) < ACache.Mark.size() && ACache.Mark[size_t(ALabel)] == ACache.Stamp;
 }

@@ -8,6 +8,7 @@
 // whole layer when it lies behind the globe. The small geometric tests for
 // corners and round joins of wide lines live here too.
 #include "foundation/MapTypes.h"
+#include "globe/CtrlWorldMapLayers.h"
 #include "globe/CtrlWorldMapUtils.h"
 #include "mapdata/UMapSymbols.h"
 
@@ -121,10 +122,13 @@ bool IsBendAt(const TLatLon& A, const TLatLon& B, const TLatLon& C);
 bool IsCornerPoint(std::span<const TLatLon> APoints, qsizetype AIndex);
 bool SameExactPoint(const TLatLon& A, const TLatLon& B);
 
+// The mean earth radius in kilometres by which ground radii become angles.
+inline constexpr double TileEarthRadiusKm = 6371.0088;
+
 // ---------------------------------------------------------------------------
 // The control's caches built on the tiles. Arrays taken "by reference" are
 // implicitly shared copies: the cache keeps the layer's array alive and tells
-// a new array from the same one by isSharedWith.
+// a new array from the same one by SameArray (CtrlWorldMapLayers.h).
 
 // Everything besides the symbols that shapes a circle layer's tile lists.
 struct TSymbolLook
@@ -161,3 +165,40 @@ struct TLineTileCache
     std::vector<int> LineOf;    // per point, its line number; built on demand
     bool Joins = false;
 };
+
+// One per label layer: the labels sorted by the tiles their anchors lie in,
+// so that a frame examines only the labels of visible tiles.
+struct TLabelTileCache
+{
+    // The arrays the cache was built from.
+    QList<TMapLabel> Labels;
+    TMapSymbols Circles;
+    QList<TLatLon> Lines;
+    TMapTiles PointTiles; // the Circles in tiles (limits 4096 and 1024, as for symbols)
+    TMapTiles LineTiles;  // the Lines in tiles (one tile below 4096 segments)
+    // For each point tile the labels with an anchor in it, for each line
+    // tile the labels whose lines touch it; ascending.
+    std::vector<std::vector<int>> PointLabels;
+    std::vector<std::vector<int>> LineLabels;
+    std::vector<int> Always; // the area labels: always candidates
+    // Per label, the stamp of the last frame in which it was a candidate.
+    std::vector<quint32> Mark;
+    quint32 Stamp = 0; // the current frame's stamp
+};
+
+// Whether the cache was built from the layer's Labels, Circles and Lines
+// arrays (and has a mark for each label).
+bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& ALayer);
+// Builds the cache from the layer's arrays: the tiles of its points and
+// lines, the labels of each tile (anchors outside the arrays are skipped),
+// the area labels, every mark 0 and the stamp 0.
+void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer);
+// Once per frame in which the layer is drawn: rebuilds the cache when it is
+// not current, advances the stamp (after a wrap every mark is cleared and
+// the stamp is 1) and stamps the labels of every tile that can be visible in
+// AView, whose Scale is the pixels per radian, and every area label. True when
+// some tile is out of view, so that only marked labels are candidates; false
+// when every tile is visible and the marks need not be read.
+bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, const TTileView& AView);
+// Whether label ALabel was stamped in the current frame.
+bool LabelMarked(const TLabelTileCache& ACache, int ALabel);

@@ -113,3 +113,68 @@ TEST(HiddenSets, IntInArray)
     EXPECT_FALSE(IntInArray(2, {1, 3}));
     EXPECT_FALSE(IntInArray(0, {}));
 }
+
+TEST(AreaLayers, FillColorsOnlyWhenOnePerArea)
+{
+    TMapAreaLayer layer;
+    layer.FillColor = 0x112233;
+    layer.FillColors = {1, NoFillColor, 3};
+    EXPECT_EQ(AreaFillColorOf(layer, 0, 3), 1u);
+    EXPECT_EQ(AreaFillColorOf(layer, 1, 3), NoFillColor); // that area is left unfilled
+    EXPECT_EQ(AreaFillColorOf(layer, 2, 3), 3u);
+    // One entry short (or long) of the areas: every area takes the layer's colour.
+    for (int area = 0; area < 4; ++area) {
+        EXPECT_EQ(AreaFillColorOf(layer, area, 4), 0x112233u);
+        EXPECT_EQ(AreaFillColorOf(layer, area, 2), 0x112233u);
+    }
+    EXPECT_EQ(AreaFillColorOf(layer, -1, 3), 0x112233u);
+    layer.FillColors.clear();
+    EXPECT_EQ(AreaFillColorOf(layer, 0, 0), 0x112233u);
+}
+
+TEST(HiddenSets, LabelLayersGoWithTheirLayers)
+{
+    struct Case
+    {
+        int CircleLayer, LineLayer, AreaLayer;
+        bool Hidden;
+    };
+    // Hidden: line layer 2, area layer 1, circle layers 0 and 4.
+    const Case cases[] = {
+        {-1, -1, -1, false}, {-1, 2, -1, true},  {-1, 3, -1, false}, {-1, -1, 1, true},  {-1, -1, 0, false},
+        {0, -1, -1, true},   {4, -1, -1, true},  {2, -1, -1, false}, {1, 1, 2, false},   {3, 2, 0, true},
+    };
+    for (const Case& c : cases) {
+        TMapLabelLayer layer;
+        layer.CircleLayer = c.CircleLayer;
+        layer.LineLayer = c.LineLayer;
+        layer.AreaLayer = c.AreaLayer;
+        EXPECT_EQ(LabelLayerHidden(layer, {2}, 1, {0, 4}), c.Hidden)
+            << c.CircleLayer << " " << c.LineLayer << " " << c.AreaLayer;
+    }
+    // -1 means "none": it is never hidden, even when -1 is in a list or is
+    // the hidden area layer.
+    TMapLabelLayer none;
+    EXPECT_FALSE(LabelLayerHidden(none, {-1}, -1, {-1}));
+}
+
+TEST(ArrayCacheKey, SameArrayIsIdentity)
+{
+    const QList<int> a{1, 2, 3};
+    const QList<int> shared = a;
+    const QList<int> equal{1, 2, 3};
+    EXPECT_TRUE(SameArray(a, shared));
+    EXPECT_FALSE(SameArray(a, equal));
+    // A record copied with its arrays still holds the same arrays.
+    TMapLabelLayer layer;
+    layer.Labels = {TMapLabel{}};
+    const TMapLabelLayer copy = layer;
+    EXPECT_TRUE(SameArray(layer.Labels, copy.Labels));
+    // Const reading keeps the identity; writing through operator[] makes a copy.
+    const TMapLabel& first = std::as_const(layer.Labels)[0];
+    (void)first;
+    EXPECT_TRUE(SameArray(layer.Labels, copy.Labels));
+    layer.Labels[0].Rank = 2;
+    EXPECT_FALSE(SameArray(layer.Labels, copy.Labels));
+    EXPECT_EQ(copy.Labels[0].Rank, 0);
+}

@@ -1,6 +1,8 @@
 #include "globe/UMapTiles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -429,4 +431,205 @@ TEST(MapTiles, SymbolLooks)
     b = a;
     b.Choice = 12;
     EXPECT_FALSE(SameSymbolLook(a, b));
+}
+
+// ---------------------------------------------------------------------------
+// Label tiles
+
+namespace {
+
+TMapLabel Label(TMapLabelKind AKind, std::initializer_list<int> AItems)
+{
+    TMapLabel label;
+    label.Kind = AKind;
+    label.Text = QStringLiteral("x");
+    label.Items = AItems;
+    return label;
+}
+
+// A label layer whose 2000 screen-sized circles are tiled, with a line in
+// front of a view from (0, 0) and one behind it.
+TMapLabelLayer TiledLabelLayer()
+{
+    TMapLabelLayer layer;
+    layer.Circles = Scattered(2000);
+    layer.Circles[0] = Symbol(1, 1);     // in front
+    layer.Circles[1] = Symbol(-1, 179);  // behind
+    layer.Circles[2] = Symbol(1, 2);     // in front, the same cell as 0
+    layer.Lines = {MakeLatLon(2, 2), MakeLatLon(2, 3), MakeLatLon(0, 0), MakeLatLon(2, 178), MakeLatLon(2, 177),
+                   MakeLatLon(0, 0), MakeLatLon(5, 5)};
+    layer.Labels = {
+        Label(mlkPoint, {0}),        // 0: in front
+        Label(mlkPoint, {1}),        // 1: behind
+        Label(mlkPoint, {1, 2, 0}),  // 2: one anchor in front
+        Label(mlkLine, {0}),         // 3: the line in front
+        Label(mlkLine, {1}),         // 4: the line behind
+        Label(mlkArea, {5}),         // 5: always a candidate
+        Label(mlkPoint, {-1, 2000}), // 6: no valid anchor
+        Label(mlkLine, {2, 7, -3}),  // 7: a line of one point and lines that do not exist
+    };
+    return layer;
+}
+
+std::vector<int> Marked(const TLabelTileCache& ACache)
+{
+    std::vector<int> marked;
+    for (int i = 0; i < int(ACache.Mark.size()); ++i)
+        if (LabelMarked(ACache, i))
+            marked.push_back(i);
+    return marked;
+}
+
+} // namespace
+
+TEST(LabelTiles, LabelsAreSortedIntoTheTilesOfTheirAnchors)
+{
+    const TMapLabelLayer layer = TiledLabelLayer();
+    TLabelTileCache cache;
+    EXPECT_FALSE(LabelTileCacheCurrent(cache, layer));
+    BuildLabelTileCache(cache, layer);
+    EXPECT_TRUE(LabelTileCacheCurrent(cache, layer));
+    ASSERT_GT(TileCount(cache.PointTiles), 1);
+    ASSERT_EQ(cache.LineTiles.Tiles, std::vector<int>({-1})); // two segments: one tile
+    ASSERT_EQ(cache.PointLabels.size(), size_t(TileCount(cache.PointTiles)));
+    ASSERT_EQ(cache.LineLabels.size(), 1u);
+    EXPECT_EQ(cache.LineLabels[0], std::vector<int>({3, 4}));
+    EXPECT_EQ(cache.Always, std::vector<int>({5}));
+    EXPECT_EQ(cache.Mark, std::vector<quint32>(8, 0));
+    EXPECT_EQ(cache.Stamp, 0u);
+
+    // Each point label sits in the tiles of its valid anchors, once per tile.
+    std::vector<std::vector<int>> tilesOfLabel(layer.Labels.size());
+    for (size_t t = 0; t < cache.PointLabels.size(); ++t) {
+        EXPECT_TRUE(std::is_sorted(cache.PointLabels[t].begin(), cache.PointLabels[t].end()));
+        for (int i : cache.PointLabels[t])
+            tilesOfLabel[size_t(i)].push_back(cache.PointTiles.Tiles[t]);
+    }
+    EXPECT_EQ(tilesOfLabel[0], std::vector<int>({TileCellOf(1, 1)}));
+    EXPECT_EQ(tilesOfLabel[1], std::vector<int>({TileCellOf(-1, 179)}));
+    std::vector<int> two = {TileCellOf(-1, 179), TileCellOf(1, 1)};
+    std::sort(two.begin(), two.end());
+    EXPECT_EQ(tilesOfLabel[2], two);
+    for (int i : {3, 4, 5, 6, 7})
+        EXPECT_TRUE(tilesOfLabel[size_t(i)].empty()) << i;
+}
+
+TEST(LabelTiles, OnlyTheLabelsOfVisibleTilesAreCandidates)
+{
+    TMapLabelLayer layer = TiledLabelLayer();
+    // Enough segments to tile the lines too: a long line of its own puts the
+    // near and the far line into tiles of their own.
+    layer.Lines.append(MakeLatLon(0, 0));
+    for (int i = 0; i < 4100; ++i)
+        layer.Lines.append(MakeLatLon(-60, 100 + i * 1e-4));
+    TLabelTileCache cache;
+    const TTileView front = ViewFrom(0, 0, 800, 600, 300);
+    EXPECT_TRUE(MarkLabelCandidates(cache, layer, front));
+    EXPECT_GT(TileCount(cache.LineTiles), 1);
+    EXPECT_EQ(cache.Stamp, 1u);
+    EXPECT_EQ(Marked(cache), std::vector<int>({0, 2, 3, 5}));
+
+    // From the other side the other anchors are seen.
+    const TTileView back = ViewFrom(0, 180, 800, 600, 300);
+    EXPECT_TRUE(MarkLabelCandidates(cache, layer, back));
+    EXPECT_EQ(cache.Stamp, 2u);
+    EXPECT_EQ(Marked(cache), std::vector<int>({1, 2, 4, 5}));
+
+    // Seen through the globe, the whole of which is on the screen, every tile
+    // is in view: the marks need not be read (they are all set even so).
+    TTileView through = ViewFrom(0, 0, 800, 600, 300);
+    through.SeeThrough = true;
+    EXPECT_FALSE(MarkLabelCandidates(cache, layer, through));
+    EXPECT_EQ(Marked(cache), std::vector<int>({0, 1, 2, 3, 4, 5}));
+
+    // Zoomed in south of the circles (about 2.3 by 1.7 degrees on the screen):
+    // the far side is gone, and so is the near line 2 degrees north.
+    EXPECT_TRUE(MarkLabelCandidates(cache, layer, ViewFrom(0, 0.5, 800, 600, 20000)));
+    EXPECT_EQ(Marked(cache), std::vector<int>({0, 2, 5}));
+}
+
+TEST(LabelTiles, EveryTileVisibleLeavesTheMarksUnread)
+{
+    // A small layer: one point tile and one line tile, both in view.
+    TMapLabelLayer layer;
+    layer.Circles = {Symbol(1, 1), Symbol(2, 2)};
+    layer.Lines = {MakeLatLon(3, 3), MakeLatLon(4, 4)};
+    layer.Labels = {Label(mlkPoint, {1}), Label(mlkLine, {0}), Label(mlkPoint, {})};
+    TLabelTileCache cache;
+    EXPECT_FALSE(MarkLabelCandidates(cache, layer, ViewFrom(0, 0, 800, 600, 300)));
+    // Behind the globe the one tile culls the whole layer.
+    EXPECT_TRUE(MarkLabelCandidates(cache, layer, ViewFrom(0, 180, 800, 600, 300)));
+    EXPECT_TRUE(Marked(cache).empty());
+
+    // The gap and the symbol's size widen a point tile's reach: a circle just
+    // beyond the right edge of a close view comes into reach with a gap.
+    TMapLabelLayer edge;
+    const double justOff = (std::asin(400.0 / 4000) + 40.0 / 4000) * 180 / Pi;
+    edge.Circles = {Symbol(0, justOff, 1)};
+    edge.Labels = {Label(mlkPoint, {0})};
+    TLabelTileCache edgeCache;
+    EXPECT_TRUE(MarkLabelCandidates(edgeCache, edge, ViewFrom(0, 0, 800, 600, 4000)));
+    edge.Gap = 40;
+    EXPECT_FALSE(MarkLabelCandidates(edgeCache, edge, ViewFrom(0, 0, 800, 600, 4000)));
+    edge.Gap = 0;
+    edge.Circles = {Symbol(0, justOff, 40)};
+    EXPECT_FALSE(MarkLabelCandidates(edgeCache, edge, ViewFrom(0, 0, 800, 600, 4000)));
+}
+
+TEST(LabelTiles, RebuiltForNewArraysNotForTheSame)
+{
+    TMapLabelLayer layer = TiledLabelLayer();
+    TLabelTileCache cache;
+    const TTileView front = ViewFrom(0, 0, 800, 600, 300);
+    MarkLabelCandidates(cache, layer, front);
+    MarkLabelCandidates(cache, layer, front);
+    EXPECT_EQ(cache.Stamp, 2u); // the same arrays: kept, the stamp runs on
+
+    // The same arrays in another record are the same arrays.
+    const TMapLabelLayer copy = layer;
+    EXPECT_TRUE(LabelTileCacheCurrent(cache, copy));
+
+    // A new array with equal contents is another array.
+    const struct
+    {
+        const char* Name;
+        std::function<void(TMapLabelLayer&)> Change;
+    } changes[] = {
+        {"labels", [](TMapLabelLayer& L) { L.Labels = QList<TMapLabel>(L.Labels.cbegin(), L.Labels.cend()); }},
+        {"circles", [](TMapLabelLayer& L) { L.Circles = TMapSymbols(L.Circles.cbegin(), L.Circles.cend()); }},
+        {"lines", [](TMapLabelLayer& L) { L.Lines = QList<TLatLon>(L.Lines.cbegin(), L.Lines.cend()); }},
+        // Writing to an array that the cache shares makes it a new one.
+        {"written", [](TMapLabelLayer& L) { L.Circles[0].Lat = 1; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.Name);
+        TMapLabelLayer changed = layer;
+        c.Change(changed);
+        EXPECT_FALSE(LabelTileCacheCurrent(cache, changed));
+        MarkLabelCandidates(cache, changed, front);
+        EXPECT_EQ(cache.Stamp, 1u); // rebuilt
+        EXPECT_TRUE(LabelTileCacheCurrent(cache, changed));
+        MarkLabelCandidates(cache, layer, front); // back to the first arrays: rebuilt again
+        EXPECT_EQ(cache.Stamp, 1u);
+    }
+    // Marks of the wrong length (a cache taken over half built) rebuild too.
+    cache.Mark.pop_back();
+    EXPECT_FALSE(LabelTileCacheCurrent(cache, layer));
+}
+
+TEST(LabelTiles, StampWrapClearsTheMarks)
+{
+    TMapLabelLayer layer = TiledLabelLayer();
+    TLabelTileCache cache;
+    MarkLabelCandidates(cache, layer, ViewFrom(0, 0, 800, 600, 300));
+    const std::vector<int> first = Marked(cache);
+    ASSERT_EQ(std::count(first.begin(), first.end(), 1), 0); // label 1 lies behind the globe
+    // A label stamped just before the wrap must not count after it.
+    cache.Stamp = 0xFFFFFFFFu;
+    cache.Mark[1] = 1;
+    MarkLabelCandidates(cache, layer, ViewFrom(0, 0, 800, 600, 300));
+    EXPECT_EQ(cache.Stamp, 1u);
+    EXPECT_EQ(Marked(cache), first);
+    EXPECT_FALSE(LabelMarked(cache, -1));
+    EXPECT_FALSE(LabelMarked(cache, 8));
 }
