@@ -303,11 +303,16 @@ QList<TColor> SymbolFillColors(const TMapSymbols& ASymbols, const TSymbolStyle& 
         base = NoFillColor;
     else if (AStyle.FillColor.Kind == sckColor)
         base = AStyle.FillColor.Color;
-    double low = ASymbols.first().Value;
+    // The signed range of the values; a symbol without a value does not widen it.
+    double low = std::numeric_limits<double>::quiet_NaN();
     double high = low;
     for (const TMapSymbol& s : ASymbols) {
-        low = std::min(low, s.Value);
-        high = std::max(high, s.Value);
+        if (std::isnan(s.Value))
+            continue;
+        if (std::isnan(low) || s.Value < low)
+            low = s.Value;
+        if (std::isnan(high) || s.Value > high)
+            high = s.Value;
     }
     QList<TColor> colors;
     colors.reserve(ASymbols.size());

@@ -347,6 +347,16 @@ TEST(MapSymbols, FillColors)
     // The negative fill only counts on signed layers.
     style.Signed = false;
     EXPECT_TRUE(SymbolFillColors(list, style, layer, true).isEmpty());
+
+    // A symbol without a value (first or anywhere) leaves the ramp's range to the others.
+    style.FillColor.Kind = sckRamp;
+    const TColor top = Rgb(200, 200, 200);
+    for (const TMapSymbols& values : {Symbols({NAN, 10, 0}), Symbols({10, NAN, 0})}) {
+        const QList<TColor> colors = SymbolFillColors(values, style, layer, true);
+        ASSERT_EQ(colors.size(), 3);
+        EXPECT_EQ(colors[values[0].Value == 10 ? 0 : 1], top);
+        EXPECT_EQ(colors[2], Rgb(0, 0, 0));
+    }
 }
 
 TEST(MapSymbols, StyleColorOf)
