@@ -748,26 +748,35 @@ TEST(DOMAttributes, BeyondSixteenBitIndexes)
 {
     // Past 65535 places the block has no chains and is searched from the
     // front; lookups, removals and the way back must all keep working.
+    // The first 65,000 go in as one block (the parser's way, without the
+    // duplicate checks that make a crowded node slow to build); the rest one
+    // by one, so that the block grows past the limit.
     INodePtr n = Element(QStringLiteral("n"));
-    QString text;
-    const int count = 66000;
-    for (int i = 0; i < count; ++i)
-        text += QStringLiteral("a%1=%1\n").arg(i);
-    n->Instance()->SetAttrText(text);
+    const int count = 65600;
+    const int bulk = 65000;
+    std::vector<const TAttrName*> names;
+    std::vector<QString> values;
+    for (int i = 0; i < bulk; ++i) {
+        names.push_back(TNode::InternAttrName(QStringLiteral("a%1").arg(i)));
+        values.push_back(QString::number(i));
+    }
+    n->Instance()->AppendAttrsUnchecked(names.data(), values.data(), bulk);
+    for (int i = bulk; i < count; ++i)
+        n->SetAttrInt(QStringLiteral("a%1").arg(i), i);
     ASSERT_EQ(n->GetAttrList()->GetCount(), count);
-    for (int i : {0, 1, 65534, 65535, 65999})
+    for (int i : {0, 1, 65534, 65535, 65599})
         EXPECT_EQ(n->GetAttrInt(QStringLiteral("a%1").arg(i)), i) << i;
     n->GetAttrList()->Delete("a7");
-    for (int i = count - 500; i < count; ++i)
+    for (int i = count - 100; i < count; ++i)
         n->GetAttrList()->Delete(QStringLiteral("a%1").arg(i));
     n->Instance()->SqueezeAttrs(); // back under the limit: chains are made again
-    EXPECT_EQ(n->GetAttrList()->GetCount(), count - 501);
+    EXPECT_EQ(n->GetAttrList()->GetCount(), count - 101);
     EXPECT_FALSE(n->HasAttr("a7"));
-    EXPECT_FALSE(n->HasAttr("a65999"));
+    EXPECT_FALSE(n->HasAttr("a65599"));
     EXPECT_EQ(n->GetAttrInt("a8"), 8);
     EXPECT_EQ(n->GetAttrInt("a65499"), 65499);
     n->SetAttr("extra", QStringLiteral("1"));
-    EXPECT_EQ(n->GetAttrList()->GetItemName(count - 501), QStringLiteral("extra"));
+    EXPECT_EQ(n->GetAttrList()->GetItemName(count - 101), QStringLiteral("extra"));
     EXPECT_EQ(n->GetAttrInt("extra"), 1);
 }
 

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -77,6 +79,23 @@ TEST(XMLParser, MessagesNameTheFileOnly)
     EXPECT_EQ(ParseError("<a/x>", QStringLiteral("C:\\Plans\\trip.fplx")),
               QStringLiteral("[ERROR #422 in trip.fplx(1)]: Unexpected token: \"x\"."));
     EXPECT_EQ(ParseError("<a/x>", QString()), QStringLiteral("[ERROR #422 in ?file?(1)]: Unexpected token: \"x\"."));
+}
+
+TEST(XMLParser, ReportsBelowFatalArePrinted)
+{
+    TXMLParserImpl parser;
+    parser.SetFileName(QStringLiteral("/plans/trip.xml"));
+    testing::internal::CaptureStdout();
+    parser.ReportWarning(12, u"Odd value \"%s\" in %d places", {QStringLiteral("x"), 3});
+    parser.ReportError(13, u"Not fatal", {}, false);
+    parser.ReportInfo(14, u"Info", {});
+    parser.ReportHint(15, u"Hint", {});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "[WARNING #12 in trip.xml(1)]: Odd value \"x\" in 3 places.\n"
+                   "[ERROR #13 in trip.xml(1)]: Not fatal.\n"
+                   "[INFO #14 in trip.xml(1)]: Info.\n"
+                   "[HINT #15 in trip.xml(1)]: Hint.\n");
+    EXPECT_THROW(parser.ReportError(16, u"Fatal", {}, true), EXMLParseError);
 }
 
 TEST(XMLParser, InvalidAttributeNameRaisesTheModelsError)
@@ -289,6 +308,41 @@ TEST(XMLGenerator, SaveReplacesAtomically)
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         EXPECT_EQ(ReadFile(path), QByteArray("<new/>"));
     }
+}
+
+// A full disk, stood in for by a limit on the size of the files the process
+// may write: the save raises and the old file stays whole.
+TEST(XMLGenerator, FailedWriteKeepsTheOldFile)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString path = folder + QStringLiteral("/plan.xml");
+    TXMLGenerator::SaveToFile(Element(QStringLiteral("old")), path);
+    INodePtr big = Element(QStringLiteral("big"));
+    for (int i = 0; i < 2000; ++i)
+        big->GetNodeList()->AddNew(QStringLiteral("Waypoint"), ntElement)->SetAttrInt("Index", i);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString message;
+    try {
+        TXMLGenerator::SaveToFile(big, path);
+    } catch (const EInOutError& e) {
+        message = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The file ") + path + QStringLiteral(" could not be written: ")))
+        << message.toStdString();
+    EXPECT_EQ(ReadFile(path), QByteArray("<old/>"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("plan.xml")}); // no leftovers
+    // Without the limit the same save goes through.
+    TXMLGenerator::SaveToFile(big, path);
+    EXPECT_EQ(ReadFile(path), TXMLGenerator::ToBytes(big));
 }
 
 TEST(XMLGenerator, StreamWriteErrorsRaise)
