@@ -9,9 +9,10 @@
 #include "foundation/UStrUtils.h"
 
 #include <QFile>
-
+#include <QSet>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
