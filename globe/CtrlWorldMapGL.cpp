@@ -178,6 +178,9 @@ void TBaseWorldMapGL::ContextLost()
     FTileListNext = FirstPoolList;
     FTileListFree.clear();
     FFontsPPI = 0;
+    FGridLists.clear();
+    FGridAxisLists.clear();
+    FGridListSets.clear();
 }
 
 void TBaseWorldMapGL::FinalizeOpenGL()

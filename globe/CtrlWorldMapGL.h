@@ -26,6 +26,7 @@
 #include "foundation/UExceptions.h"
 #include "globe/CtrlWorldMapUtils.h"
 #include "globe/UMapCamera.h"
+#include "globe/UMapGridLines.h"
 #include "globe/UMapTilt.h"
 
 #include <QCursor>
@@ -331,6 +332,12 @@ public:
     TLabelLayerDrawnFunc LabelLayerDrawn;
     TGridLinesDrawnFunc GridLinesDrawn;
 
+    // --- Grid lines (CtrlWorldMapGLGrid.cpp) -----------------------------
+    // The sets of grid lines, drawn in this order when moShowGrid is on and
+    // GridLinesDrawn (unassigned: all) says so; the array is copied.
+    const std::vector<TMapGridLines>& GridLines() const { return FGridLines; }
+    void SetGridLines(const std::vector<TMapGridLines>& AValue);
+
     // Surface textures (GL names) that the owner supplied on request.
     quint32 DayTex = 0;
     quint32 NightTex = 0;
@@ -475,6 +482,8 @@ protected:
     void DrawFrameCredits();
     // The lists that DeleteGlobe drops besides the spheres and the night.
     void DeleteGridLists();
+    // Compiles the main and the axis list of grid set AIndex.
+    void CompileGridLines(int AIndex);
     void DeleteUserFillLists();
     // Makes the glyph lists of the fonts for the present resolution.
     void MakeMapFonts();
@@ -559,6 +568,13 @@ protected:
 
     // raster tiles
     QStringList FFrameCredits;
+
+    // grid: the sets handed in, and per set the main list, the axis list and
+    // the record they were compiled from
+    std::vector<TMapGridLines> FGridLines;
+    std::vector<quint32> FGridLists;
+    std::vector<quint32> FGridAxisLists;
+    std::vector<TMapGridLines> FGridListSets;
 
     // context
     bool OpenGLReady = false;

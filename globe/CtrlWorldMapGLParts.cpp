@@ -33,15 +33,6 @@ void TBaseWorldMapGL::DrawAreaLayers() {}
 // The label layers.
 void TBaseWorldMapGL::DrawLabelLayers() {}
 
-// Whether grid sets were given or grid lists are left to draw.
-bool TBaseWorldMapGL::GridLinesPresent() const
-{
-    return false;
-}
-
-// The grid lines (drawn with the depth test passing always).
-void TBaseWorldMapGL::DrawGridLines() {}
-
 // The measurement in progress, by measuring mode, and its result.
 void TBaseWorldMapGL::DrawMeasureLine() {}
 void TBaseWorldMapGL::DrawMeasureCircle() {}
@@ -54,8 +45,7 @@ void TBaseWorldMapGL::DrawFleetUnits() {}
 void TBaseWorldMapGL::DrawBookmarks() {}
 void TBaseWorldMapGL::DrawFrameCredits() {}
 
-// The grid lists and the user-fill lists, dropped with the globe's lists.
-void TBaseWorldMapGL::DeleteGridLists() {}
+// The user-fill lists, dropped with the globe's lists.
 void TBaseWorldMapGL::DeleteUserFillLists() {}
 
 // Makes the fonts' glyph lists for the control's present resolution; the

@@ -1,0 +1,207 @@
+// The map control's grid lines and drawing helpers on the screen: where the
+// lines land, which set draws the equator and the prime meridian, and a
+// reference picture of the graticule on the globe.
+#include "globe/CtrlWorldMapGL.h"
+
+#include "ImageCompare.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+constexpr TColor kRed = 0xFF0000FF;
+constexpr TColor kGreen = 0xFF00FF00;
+constexpr TColor kYellow = 0xFF00FFFF;
+constexpr TColor kMagenta = 0xFFFF00FF;
+
+// The map as a child filling a window, with the gradient globe (no
+// textures) and no cross-hairs unless a test asks for them.
+class TGridView
+{
+public:
+    explicit TGridView(int AWidth = 400, int AHeight = 400)
+    {
+        Window.resize(AWidth, AHeight);
+        Map = new TWorldMapGL(&Window);
+        Map->setGeometry(0, 0, AWidth, AHeight);
+        Map->SetOptions({moShowSurface, moShowGrid});
+        Map->SetMapTexture(mtcGradient);
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
+            QTest::qWait(20);
+        EXPECT_TRUE(Map->IsOpenGLReady());
+    }
+
+    QImage Frame()
+    {
+        QImage image;
+        Map->CopyFrameToBitmap(image);
+        return image;
+    }
+
+    QPointF Client(double ALat, double ALon) const
+    {
+        double x = 0, y = 0;
+        EXPECT_TRUE(Map->LatLonToClient(ALat, ALon, x, y)) << ALat << "," << ALon;
+        return QPointF(x, y);
+    }
+
+    QWidget Window;
+    TWorldMapGL* Map = nullptr;
+};
+
+QRgb Rgb(TColor AColor)
+{
+    return qRgb(int(AColor & 0xFF), int((AColor >> 8) & 0xFF), int((AColor >> 16) & 0xFF));
+}
+
+int ChannelDelta(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// Whether a pixel within ARadius of the point has the colour.
+bool ColorNear(const QImage& AImage, const QPointF& AAt, TColor AColor, int ARadius = 1, int ATolerance = 40)
+{
+    const int cx = int(std::lround(AAt.x())), cy = int(std::lround(AAt.y()));
+    for (int y = cy - ARadius; y <= cy + ARadius; ++y)
+        for (int x = cx - ARadius; x <= cx + ARadius; ++x)
+            if (AImage.valid(x, y) && ChannelDelta(AImage.pixel(x, y), Rgb(AColor)) <= ATolerance)
+                return true;
+    return false;
+}
+
+TMapGridLines Set(TMapGridKind AKind, double ASpacing, TColor AColor, float AWidth = 1)
+{
+    TMapGridLines s;
+    s.Kind = AKind;
+    s.Spacing = ASpacing;
+    s.EquatorColor = AColor;
+    s.PoleColor = AColor;
+    s.Width = AWidth;
+    return s;
+}
+
+} // namespace
+
+TEST(MapGridLines, GraticuleOnTheGlobeMatchesReference)
+{
+    TGridView view;
+    view.Map->SetCenter({30, 20});
+    TMapGridLines parallels = Set(mgkParallels, 30, kGreen);
+    parallels.PoleColor = 0xFF808000; // teal towards the poles
+    view.Map->SetGridLines({parallels, Set(mgkMeridians, 30, kGreen), Set(mgkEquator, 0, kRed, 2),
+                            Set(mgkTropics, 0, kYellow), Set(mgkCardinalMeridians, 0, kMagenta, 2)});
+    const QImage image = view.Frame();
+    ASSERT_EQ(image.size(), QSize(400, 400));
+    EXPECT_TRUE(testsupport::MatchesReference(image, QStringLiteral("grid-30-20"), 60, 24));
+
+    // The special lines are drawn in their own colours, over the set's.
+    EXPECT_TRUE(ColorNear(image, view.Client(0, 45), kRed));
+    EXPECT_TRUE(ColorNear(image, view.Client(10, 0), kMagenta));
+    EXPECT_TRUE(ColorNear(image, view.Client(23.4395, 45), kYellow));
+    // A third of the way to the pole colour at 30 degrees.
+    EXPECT_TRUE(ColorNear(image, view.Client(30, 45), 0xFF2BD500));
+    EXPECT_TRUE(ColorNear(image, view.Client(45, 30), kGreen));
+    // Meridians stop 10 degrees short of the pole; the cardinal ones do not.
+    EXPECT_FALSE(ColorNear(image, view.Client(85, 30), kGreen, 1, 60));
+    EXPECT_TRUE(ColorNear(image, view.Client(85, 0), kMagenta));
+    // No line between them.
+    EXPECT_FALSE(ColorNear(image, view.Client(15, 15), kGreen, 2, 60));
+}
+
+TEST(MapGridLines, AxisLinesWhenNoSpecialLineIsDrawn)
+{
+    TGridView view(300, 300);
+    view.Map->SetCenter({20, 20});
+    view.Map->SetGridLines({Set(mgkParallels, 30, kGreen), Set(mgkMeridians, 45, kGreen),
+                            Set(mgkEquator, 0, kRed), Set(mgkCardinalMeridians, 0, kMagenta)});
+    bool specialDrawn = false;
+    view.Map->GridLinesDrawn = [&](int AIndex) { return AIndex < 2 || specialDrawn; };
+    QImage image = view.Frame();
+    // The sets draw the equator and the prime meridian themselves.
+    EXPECT_TRUE(ColorNear(image, view.Client(0, 30), kGreen));
+    EXPECT_TRUE(ColorNear(image, view.Client(30, 0), kGreen));
+
+    specialDrawn = true;
+    image = view.Frame();
+    EXPECT_TRUE(ColorNear(image, view.Client(0, 30), kRed));
+    EXPECT_FALSE(ColorNear(image, view.Client(0, 30), kGreen, 0, 60));
+    EXPECT_TRUE(ColorNear(image, view.Client(30, 0), kMagenta));
+
+    // Without moShowGrid nothing of it is drawn; fewer sets drop the rest.
+    view.Map->SetOptions({moShowSurface});
+    image = view.Frame();
+    EXPECT_FALSE(ColorNear(image, view.Client(0, 30), kRed, 1, 60));
+    view.Map->SetOptions({moShowSurface, moShowGrid});
+    view.Map->SetGridLines({Set(mgkParallels, 30, kGreen)});
+    image = view.Frame();
+    EXPECT_TRUE(ColorNear(image, view.Client(0, 30), kGreen)); // the parallels' own equator again
+    EXPECT_FALSE(ColorNear(image, view.Client(30, 0), kMagenta, 1, 60));
+    // A changed record is compiled again.
+    view.Map->SetGridLines({Set(mgkParallels, 30, kYellow)});
+    image = view.Frame();
+    EXPECT_TRUE(ColorNear(image, view.Client(30, 10), kYellow));
+}
+
+TEST(MapGridLines, WidthZeroAndStippleDrawWithoutError)
+{
+    TGridView view(300, 300);
+    view.Map->SetCenter({20, 10});
+    // Width 0 is no width OpenGL takes: drawn 1 pixel wide instead of
+    // failing the frame.
+    TMapGridLines dashed = Set(mgkMeridians, 30, kYellow, 0);
+    dashed.Stipple = 0x0FFF;
+    view.Map->SetGridLines({dashed});
+    std::vector<std::string> errors;
+    TBaseWorldMapGL::SetExceptionHandler([&](const std::exception& E) { errors.push_back(E.what()); });
+    const QImage image = view.Frame();
+    TBaseWorldMapGL::SetExceptionHandler(nullptr);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? std::string() : errors.front());
+    // (Mesa's software renderer starts the pattern afresh at every segment
+    // of a strip, so only the pattern's first bits show there.)
+    int on = 0;
+    for (double lat = -40; lat <= 40; lat += 0.5)
+        on += ColorNear(image, view.Client(lat, 30), kYellow, 1, 60) ? 1 : 0;
+    EXPECT_GT(on, 20);
+}
+
+TEST(MapDrawingHelpers, RoutesCirclesAndCrosshairsLandWhereProjected)
+{
+    TGridView view(400, 400);
+    view.Map->SetOptions({moShowSurface, moShowCenter});
+    view.Map->SetCrossHairColor(0x0000FFFF); // yellow, its alpha ignored
+    view.Map->SetCenter({46, -37});
+    const TLatLon london{51.5, -0.1}, newYork{40.6, -73.8};
+    view.Map->OnAfterDrawMap = [&](TBaseWorldMapGL& M) {
+        glLineWidth(3);
+        M.GLSetColor(kRed, 1);
+        M.DrawGCRoute(london, newYork, 1.0003);
+        M.GLSetColor(kGreen, 1);
+        M.DrawCirclePerimeter({40, -20}, 300, clNone); // the current colour
+        M.DrawPoint({30, -50}, kMagenta, 7, 1.001);
+        glLineWidth(1);
+    };
+    const QImage image = view.Frame();
+    // The route passes the geodesic's midpoint, north of the plain
+    // latitude-longitude line between the ends.
+    EXPECT_TRUE(ColorNear(image, view.Client(52.298286, -41.179634), kRed));
+    EXPECT_FALSE(ColorNear(image, view.Client(46.05, -36.95), kRed, 2, 60));
+    // The circle of 300 NM (5 degrees of arc) around (40, -20).
+    EXPECT_TRUE(ColorNear(image, view.Client(45, -20), kGreen));
+    EXPECT_TRUE(ColorNear(image, view.Client(35, -20), kGreen));
+    EXPECT_FALSE(ColorNear(image, view.Client(40, -20), kGreen, 2, 60));
+    EXPECT_TRUE(ColorNear(image, view.Client(30, -50), kMagenta, 2));
+    // The cross: 9 by 9 pixels, 1 thick, at the centre.
+    EXPECT_TRUE(ColorNear(image, QPointF(200, 200), kYellow, 0));
+    EXPECT_TRUE(ColorNear(image, QPointF(200, 196), kYellow, 0));
+    EXPECT_TRUE(ColorNear(image, QPointF(204, 200), kYellow, 0));
+    EXPECT_FALSE(ColorNear(image, QPointF(206, 200), kYellow, 0));
+    EXPECT_FALSE(ColorNear(image, QPointF(202, 202), kYellow, 0));
+}
