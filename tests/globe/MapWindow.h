@@ -18,6 +18,14 @@ public:
     void SetMapModeForTest(TMapMode AMode) { FMapMode = AMode; }
     bool Dragging() const { return FDragging; }
     bool Rolling() const { return FRolling; }
+    // As a drag, roll or edit of the map holds the mouse.
+    void HoldMouse(bool AHold)
+    {
+        if (AHold)
+            CaptureMouse();
+        else
+            ReleaseMouse();
+    }
 };
 
 class TMapWindow
