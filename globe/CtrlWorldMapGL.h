@@ -28,6 +28,7 @@
 #include "globe/UMapCamera.h"
 #include "globe/UMapGridLines.h"
 #include "globe/UMapTilt.h"
+#include "globe/UMeasureTools.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -82,8 +83,6 @@ private:
 };
 
 enum TMapTextureCat { mtcNone, mtcFlat, mtcGradient, mtcNight, mtcDay };
-enum TMapMode { MapModeNormal, MapModeMeasureNone, MapModeMeasureActive, MapModeMeasureEnd };
-enum TMeasureMode { MeasureModeNone, MeasureModeLine, MeasureModeCircle, MeasureModeMultiline };
 enum TMapEditMouse { emHover, emDown, emDrag, emUp, emClick, emDblClick };
 
 class TBaseWorldMapGL;
@@ -127,7 +126,9 @@ using TMapKeyEvent = std::function<void(TBaseWorldMapGL& Sender, int& Key, Qt::K
 using TMapWheelEvent =
     std::function<void(TBaseWorldMapGL& Sender, Qt::KeyboardModifiers Shift, const QPoint& MousePos, bool& Handled)>;
 
-class TBaseWorldMapGL : public QOpenGLWidget
+// The measuring state and its rules come from TMeasureTools (UMeasureTools);
+// the control draws the measurement (CtrlWorldMapGLMeasure.cpp).
+class TBaseWorldMapGL : public QOpenGLWidget, public TMeasureTools
 {
     Q_OBJECT
 
@@ -239,8 +240,6 @@ public:
     void SetCrossHairLineWidth(int AValue);
     TColor CrossHairColor() const { return FCrossHairColor; }
     void SetCrossHairColor(TColor AValue);
-    TMapMode MapMode() const { return FMapMode; }
-    TMeasureMode MeasureMode() const { return FMeasureMode; }
 
     // Duration of the last frame in milliseconds and frames per second.
     quint32 Tick() const { return FTick; }
@@ -474,7 +473,14 @@ protected:
     void DrawMeasureLine();
     void DrawMeasureCircle();
     void DrawMeasureLines();
+    void DrawMeasurePolygon();
+    void DrawMeasureTicks(const TLatLon& P0, const TLatLon& P1);
     void DrawMeasureResult();
+    // TMeasureTools
+    void MeasureRepaint() override;
+    void MeasureCenterMap(const TLatLon& ALatLon) override;
+    void DoMeasureChanged() override;
+    Qt::KeyboardModifiers MeasureKeysNow() const override;
     void DrawFleetUnits();
     void DrawBookmarks();
     void DrawEditOverlay();
@@ -498,8 +504,7 @@ protected:
     mutable TMapCamera FCamera;
     TLatLon FDefaultMapCenter{43, 88};
 
-    // mode
-    TMapMode FMapMode = MapModeNormal;
+    // mode (the measuring mode FMapMode is TMeasureTools's)
     TMapTextureCat FMapTexture = mtcDay;
 
     // dragging and rolling (mouse input)
@@ -587,11 +592,6 @@ protected:
     std::array<QString, MaxCoastSets> FCoastSetCredit;
     double FMinCountryZoomFact = 1.0;
 
-    // measuring
-    TMeasureMode FMeasureMode = MeasureModeNone;
-    TColor FMeasureColor = 0xFF00B2FF;
-    QString FMeasureUnits = QStringLiteral(" NM");
-
     // --- Mouse and keyboard (CtrlWorldMapGLInput.cpp) --------------------
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
@@ -620,7 +620,7 @@ protected:
     void PlaceBookmark(int AIndex, double ALat, double ALon);
     void SelectBookmark(int AIndex);
     void UpdateBookmarkCursor(int AX, int AY);
-    void ToggleMeasureMode(const TLatLon& AWhere, Qt::KeyboardModifiers AShift);
+    // The moving point of an active measurement follows the mouse.
     void MeasureFollowMouse(int AX, int AY);
     // The hand cursor over the north arrow.
     void UpdateNorthArrowCursor(int AX, int AY);

@@ -33,12 +33,6 @@ void TBaseWorldMapGL::DrawAreaLayers() {}
 // The label layers.
 void TBaseWorldMapGL::DrawLabelLayers() {}
 
-// The measurement in progress, by measuring mode, and its result.
-void TBaseWorldMapGL::DrawMeasureLine() {}
-void TBaseWorldMapGL::DrawMeasureCircle() {}
-void TBaseWorldMapGL::DrawMeasureLines() {}
-void TBaseWorldMapGL::DrawMeasureResult() {}
-
 // The fleet units, the bookmarks and the credit lines of the frame, over
 // everything else.
 void TBaseWorldMapGL::DrawFleetUnits() {}
@@ -73,8 +67,3 @@ void TBaseWorldMapGL::SelectBookmark(int AIndex)
     Repaint();
 }
 void TBaseWorldMapGL::UpdateBookmarkCursor(int /*AX*/, int /*AY*/) {}
-
-// Measuring as the mouse drives it: a double click starts, extends or ends a
-// measurement (by the modifier keys); the free end follows the mouse.
-void TBaseWorldMapGL::ToggleMeasureMode(const TLatLon& /*AWhere*/, Qt::KeyboardModifiers /*AShift*/) {}
-void TBaseWorldMapGL::MeasureFollowMouse(int /*AX*/, int /*AY*/) {}
