@@ -166,13 +166,13 @@ int main(int argc, char** argv)
     }
 
     const QByteArray index = ChartIndex();
-    const TFigures figures = Measure(QStringLiteral("chart-index.xml"), index, 3);
+    const TFigures figures = Measure(QStringLiteral("chart-index.xml"), index, 5);
 
     // The generator, on the tree read from the generated document.
     const INodePtr tree = TXMLParser::LoadFromBytes(index, QStringLiteral("chart-index.xml"));
     double best = 1e30;
     qsizetype size = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         const auto start = Clock::now();
         const QByteArray bytes = TXMLGenerator::ToBytes(tree);
         best = std::min(best, Seconds(start));
