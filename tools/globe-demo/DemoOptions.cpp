@@ -43,6 +43,34 @@ bool ParseSizeText(const QString& AText, QSize& AValue)
     return true;
 }
 
+bool ParseLatLonListText(const QString& AText, std::vector<TLatLon>& AValue)
+{
+    AValue.clear();
+    for (const QString& part : AText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        TLatLon p;
+        if (!ParseLatLonText(part, p))
+            return false;
+        AValue.push_back(p);
+    }
+    return !AValue.empty();
+}
+
+void MeasureOnMap(TWorldMapGL& AMap, const QString& ATool, const std::vector<TLatLon>& APoints)
+{
+    if (APoints.empty())
+        return;
+    AMap.SetMapMode(MapModeMeasureNone);
+    AMap.SetMeasureMode(ATool == QLatin1String("radius") ? MeasureModeCircle : MeasureModeLine);
+    AMap.ToggleMeasureMode(APoints[0], {});
+    AMap.ToggleMeasureMode(APoints.size() > 1 ? APoints[1] : APoints[0], {});
+    if (ATool == QLatin1String("radius"))
+        return;
+    for (size_t i = 2; i < APoints.size(); ++i)
+        AMap.ToggleMeasureMode(APoints[i], Qt::ShiftModifier);
+    if (ATool == QLatin1String("area"))
+        AMap.ToggleMeasureMode(APoints.back(), Qt::ShiftModifier | Qt::ControlModifier);
+}
+
 const std::vector<TDemoOption>& DemoOptions()
 {
     // The tilt comes before the centre: the centre names the point in the
@@ -131,6 +159,40 @@ const std::vector<TDemoOption>& DemoOptions()
                  m.SetNightShading(true);
                  m.SetNightTerminator(true);
              });
+             return true;
+         }},
+        // The tool comes before the points, which are measured with it.
+        {QStringLiteral("mode"), QStringLiteral("line|radius|area"), QStringLiteral("The tool of --measure."),
+         QStringLiteral("line"),
+         [](const QString& v, TDemoScene& s, QString& error) {
+             const QString t = v.trimmed().toLower();
+             if (t != QLatin1String("line") && t != QLatin1String("radius") && t != QLatin1String("area")) {
+                 error = QStringLiteral("The measuring mode \"%1\" is not line, radius or area.").arg(v);
+                 return false;
+             }
+             s.MeasureTool = t;
+             return true;
+         }},
+        {QStringLiteral("measure"), QStringLiteral("\"LAT,LON;LAT,LON;...\""),
+         QStringLiteral("Measure from point to point (radius: centre and edge; area: the polygon, 3 points or more)."),
+         QString(),
+         [](const QString& v, TDemoScene& s, QString& error) {
+             std::vector<TLatLon> points;
+             if (!ParseLatLonListText(v, points)) {
+                 error = QStringLiteral("The points \"%1\" are not LAT,LON;LAT,LON;... in degrees.").arg(v);
+                 return false;
+             }
+             const size_t least = s.MeasureTool == QLatin1String("area") ? 3 : 2;
+             if (points.size() < least) {
+                 error = QStringLiteral("The %1 needs at least %2 points.").arg(s.MeasureTool).arg(least);
+                 return false;
+             }
+             if (s.MeasureTool == QLatin1String("radius") && points.size() != 2) {
+                 error = QStringLiteral("The radius takes two points: the centre and a point of the circle.");
+                 return false;
+             }
+             const QString tool = s.MeasureTool;
+             s.Setup.push_back([tool, points](TWorldMapGL& m) { MeasureOnMap(m, tool, points); });
              return true;
          }},
     };

@@ -20,6 +20,8 @@ struct TDemoScene
     QSize Size{800, 600};
     QString Out;
     std::vector<std::function<void(TWorldMapGL&)>> Setup;
+    // The tool of --measure: "line", "radius" or "area".
+    QString MeasureTool = QStringLiteral("line");
 };
 
 struct TDemoOption
@@ -42,3 +44,9 @@ bool ParseLatLonText(const QString& AText, TLatLon& AValue);
 bool ParseUtcTimeText(const QString& AText, double& AValue);
 // "WxH", both at least 16.
 bool ParseSizeText(const QString& AText, QSize& AValue);
+// "LAT,LON;LAT,LON;...": at least one point, each as ParseLatLonText reads it.
+bool ParseLatLonListText(const QString& AText, std::vector<TLatLon>& AValue);
+// Measures APoints on the map as a user's double clicks would: a line (a
+// path through more points), a radius from the first point to the second,
+// or an area: the path closed into a polygon (at least three points).
+void MeasureOnMap(TWorldMapGL& AMap, const QString& ATool, const std::vector<TLatLon>& APoints);
