@@ -4,8 +4,13 @@
 // work on it (glFinish); Qt's composition of the window is not counted.
 // Run under a display, for instance: xvfb-run -a -s "-screen 0 1920x1080x24"
 // bench-globe-frame [--frames N]. The view is globe-demo's default (centre
-// 43, 88, zoom 0).
+// 43, 88, zoom 0), timed twice: the bare globe, then the globe with the
+// shipped day picture, the night shade and the terminator of 21 June 2024
+// 12:00 UTC. The last line is the bare globe's median; the line before it
+// the textured, night-shaded one's.
+#include "foundation/UDateTime.h"
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/Textures.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -79,23 +84,58 @@ int main(int argc, char** argv)
         map->RenderFrame();
         return double(t.nsecsElapsed()) / 1e6;
     };
-    for (int i = 0; i < 10; ++i) // warm up
-        frame();
-    std::vector<double> times;
-    times.reserve(size_t(frames));
-    for (int i = 0; i < frames; ++i)
-        times.push_back(frame());
-    if (drawn < frames) {
-        std::fprintf(stderr, "bench-globe-frame: only %d of %d frames were drawn.\n", drawn, frames);
-        return 1;
-    }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
+    // The median of the frames of one view; -1 when frames were not drawn.
+    auto timeView = [&](const char* AName) {
+        drawn = 0;
+        for (int i = 0; i < 10; ++i) // warm up (the first frame compiles and loads)
+            frame();
+        drawn = 0;
+        std::vector<double> times;
+        times.reserve(size_t(frames));
+        for (int i = 0; i < frames; ++i)
+            times.push_back(frame());
+        if (drawn < frames) {
+            std::fprintf(stderr, "bench-globe-frame: only %d of %d frames of the %s were drawn.\n", drawn, frames,
+                         AName);
+            return -1.0;
+        }
+        std::sort(times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        std::printf("%s: %d frames at %dx%d, fastest %.2f ms, slowest %.2f ms, median %.2f ms\n", AName, frames,
+                    map->width(), map->height(), times.front(), times.back(), median);
+        return median;
+    };
+
     map->makeCurrent();
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     map->doneCurrent();
-    std::printf("frames: %d at %dx%d, fastest %.2f ms, slowest %.2f ms\n", frames, map->width(), map->height(),
-                times.front(), times.back());
-    std::printf("result: %.2f ms/frame\n", median);
+
+    const double bare = timeView("bare globe");
+    if (bare < 0)
+        return 1;
+
+    // The textured, night-shaded view.
+    bool textured = true;
+    map->OnNeedTexture = [&](TBaseWorldMapGL&, TMapTextureCat AChoice, quint32& ATexture) {
+        ATexture = LoadShippedEarthTexture(AChoice == mtcNight);
+        textured = textured && ATexture != 0;
+    };
+    map->ResetSurfaceTextures();
+    map->SetMapTexture(mtcDay);
+    double nightTime = 0;
+    TryEncodeDateTime(2024, 6, 21, 12, 0, 0, 0, nightTime);
+    map->SetNightTime(nightTime);
+    map->SetNightShading(true);
+    map->SetNightTerminator(true);
+    const double shaded = timeView("textured, night-shaded globe");
+    if (shaded < 0)
+        return 1;
+    if (!textured || map->DayTex == 0) {
+        std::fprintf(stderr, "bench-globe-frame: the day picture %s could not be loaded.\n",
+                     ShippedEarthTexturePath(false).toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("result (textured, night-shaded): %.2f ms/frame\n", shaded);
+    std::printf("result: %.2f ms/frame\n", bare);
     return 0;
 }
