@@ -473,3 +473,55 @@ TEST(MeasureTools, TicksByScreenLength)
     // A leg across the rim keeps the ticks that face the viewer.
     EXPECT_EQ(MeasureTicks(MakeLatLon(0, 60), MakeLatLon(0, 140), m, 400, 400, 1).size(), 1u);
 }
+
+// ---------------------------------------------------------------------------
+// The points in the bookmark store
+
+TEST(MeasureTools, PointsLiveInTheBookmarkStoreAsTemporaryBookmarks)
+{
+    // The main window's wiring: every change hands the points to the store,
+    // and a temporary bookmark moved in the store moves its point.
+    class TLinkedTools : public TMeasureTools
+    {
+    public:
+        TBookmarkStore* Store = nullptr;
+
+    protected:
+        void DoMeasureChanged() override
+        {
+            if (Store)
+                Store->SetTemporary(MeasureBookmarks());
+        }
+    };
+    TBookmarkStore store{QString()};
+    store.Add(MakeBookmark(QStringLiteral("Home"), 47, 8, QString()));
+    TLinkedTools t;
+    t.Store = &store;
+    store.OnMoveTemporary = [&t](int AIndex, double ALat, double ALon) { t.MoveMeasurePoint(AIndex, ALat, ALon); };
+
+    t.SetMapMode(MapModeMeasureNone);
+    t.SetMeasureMode(MeasureModeLine);
+    t.ToggleMeasureMode(MakeLatLon(10, 10), NoKeys);
+    EXPECT_EQ(store.Count(), 1); // nothing while the end follows the mouse
+    t.ToggleMeasureMode(MakeLatLon(10, 12), NoKeys);
+    ASSERT_EQ(store.Count(), 3);
+    EXPECT_EQ(store.GetItem(1).Name, QStringLiteral("Measure start"));
+    EXPECT_TRUE(store.GetItem(2).Temporary);
+    EXPECT_EQ(NearestBookmark(store.All(), 10, 12.01, 5), 2);
+
+    // Dragging the end's bookmark on the map: the store asks the measurement.
+    TBookmark moved = store.GetItem(2);
+    moved.Lat = 11;
+    store.Replace(2, moved);
+    EXPECT_TRUE(Same(t.MeasureEnd(), MakeLatLon(11, 12)));
+    EXPECT_EQ(store.GetItem(2).Lat, 11);
+    EXPECT_NEAR(t.MeasureDistance(), LatLonDistance(MakeLatLon(10, 10), MakeLatLon(11, 12), EarthRadiusNM), 1e-9);
+    EXPECT_EQ(store.UserCount(), 1);
+    EXPECT_EQ(store.GetItem(0).Name, QStringLiteral("Home"));
+
+    // A new measurement takes the points away until it is finished.
+    t.ToggleMeasureMode(MakeLatLon(0, 5), NoKeys);
+    EXPECT_EQ(store.Count(), 1);
+    t.SetMapMode(MapModeMeasureNone);
+    EXPECT_EQ(store.Count(), 1);
+}
