@@ -175,8 +175,7 @@ void TBaseWorldMapGL::ContextLost()
     FTerminatorList = 0;
     DayTex = NightTex = 0;
     FDayTexAsked = FNightTexAsked = false;
-    FTileListNext = FirstPoolList;
-    FTileListFree.clear();
+    ForgetLayerCaches();
     FFontsPPI = 0;
     FGridLists.clear();
     FGridAxisLists.clear();
@@ -194,8 +193,8 @@ void TBaseWorldMapGL::FinalizeOpenGL()
             DeleteGlobe();
             if (FCoastSetCount > 0)
                 glDeleteLists(CoastSetListBase, FCoastSetCount);
-            if (FTileListNext > FirstPoolList)
-                glDeleteLists(FirstPoolList, GLsizei(FTileListNext - FirstPoolList));
+            if (FTileLists.Next() > FirstPoolList)
+                glDeleteLists(FirstPoolList, GLsizei(FTileLists.Next() - FirstPoolList));
             if (DayTex)
                 glDeleteTextures(1, &DayTex);
             if (NightTex)

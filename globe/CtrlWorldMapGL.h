@@ -24,14 +24,17 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UColor.h"
 #include "foundation/UExceptions.h"
+#include "globe/CtrlWorldMapLayers.h"
 #include "globe/CtrlWorldMapUtils.h"
 #include "globe/UMapCamera.h"
 #include "globe/UMapGridLines.h"
+#include "globe/UMapTiles.h"
 #include "globe/UMapTilt.h"
 #include "globe/UMeasureTools.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QMenu>
 #include <QOpenGLWidget>
@@ -41,6 +44,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 // A failure of the OpenGL context or of a frame.
@@ -337,6 +341,45 @@ public:
     const std::vector<TMapGridLines>& GridLines() const { return FGridLines; }
     void SetGridLines(const std::vector<TMapGridLines>& AValue);
 
+    // --- Layers (CtrlWorldMapGLLayers.cpp) -------------------------------
+    // The layer records the owner hands in. Each setter shares the caller's
+    // array (no copy) and repaints; the caches of the drawing parts know an
+    // array by its identity, so a builder that changes a layer's geometry
+    // hands in a new array. A kind of layer whose drawn callback is not
+    // assigned draws nothing.
+    const QList<TMapCircleLayer>& CircleLayers() const { return FCircleLayers; }
+    void SetCircleLayers(const QList<TMapCircleLayer>& AValue);
+    TCirclePartDrawnFunc CirclePartDrawn;
+    const QList<TMapLineLayer>& LineLayers() const { return FLineLayers; }
+    void SetLineLayers(const QList<TMapLineLayer>& AValue);
+    const QList<TMapAreaLayer>& AreaLayers() const { return FAreaLayers; }
+    void SetAreaLayers(const QList<TMapAreaLayer>& AValue);
+    TAreaPartDrawnFunc AreaPartDrawn;
+    // Also sets the line-label and label-tile caches to one per layer,
+    // keeping those of the first layers.
+    const QList<TMapLabelLayer>& LabelLayers() const { return FLabelLayers; }
+    void SetLabelLayers(const QList<TMapLabelLayer>& AValue);
+    const QList<TMapUnit>& FleetUnits() const { return FFleetUnits; }
+    void SetFleetUnits(const QList<TMapUnit>& AValue);
+    // Hidden sets: single layers switched off without changing the arrays (the
+    // lists are copied). A label layer goes with its circle, line or area layer.
+    const QList<int>& HiddenLineLayers() const { return FHiddenLineLayers; }
+    void SetHiddenLineLayers(const QList<int>& AValue);
+    int HiddenAreaLayer() const { return FHiddenAreaLayer; }
+    void SetHiddenAreaLayer(int AValue);
+    const QList<int>& HiddenCircleLayers() const { return FHiddenCircleLayers; }
+    void SetHiddenCircleLayers(const QList<int>& AValue);
+    // Whether label layer AIndex is hidden with one of its layers (or does not exist).
+    bool LabelLayerHiddenAt(int AIndex) const;
+    // The tile view of a frame: InitTileView with the projection matrix, the
+    // client size and the pixels per radian (half the larger side times the
+    // zoom factor), seeing through the globe when its surface is not drawn.
+    // False when it cannot be made; the line and circle layers then draw
+    // nothing and the labels go without tile pre-selection.
+    static bool MakeTileViewOf(std::span<const double> AMatrix, double AWidth, double AHeight, double AZoomFactor,
+                               bool ASurfaceShown, TTileView& AView);
+    bool MakeTileView(TTileView& AView);
+
     // Surface textures (GL names) that the owner supplied on request.
     quint32 DayTex = 0;
     quint32 NightTex = 0;
@@ -495,6 +538,15 @@ protected:
     void MakeMapFonts();
     // Forgets everything that lived in a context that is going away.
     void ContextLost();
+    // Display-list numbers of the layer caches and symbol shapes from the
+    // pool; FreeTileList deletes the list in a slot (not 0), returns its
+    // number to the pool and sets the slot to 0.
+    quint32 AllocTileList();
+    void FreeTileList(quint32& ASlot);
+    void FreeSymbolTileCache(TSymbolTileCache& ACache);
+    // With the context: the pool restarts, the symbol and line caches and
+    // the shape lists are forgotten.
+    void ForgetLayerCaches();
 
     // Asks for a repaint (never paints at once).
     void Repaint() { update(); }
@@ -554,8 +606,21 @@ protected:
     qint64 FTerminatorKey = 0;
 
     // display-list pool of the layer caches
-    quint32 FTileListNext = FirstPoolList;
-    std::vector<quint32> FTileListFree;
+    TTileListPool FTileLists;
+
+    // layers handed in, and the caches built from them (one per layer)
+    QList<TMapCircleLayer> FCircleLayers;
+    QList<TMapLineLayer> FLineLayers;
+    QList<TMapAreaLayer> FAreaLayers;
+    QList<TMapLabelLayer> FLabelLayers;
+    QList<TMapUnit> FFleetUnits;
+    std::vector<TSymbolTileCache> FSymbolTiles;
+    std::vector<TSymbolTileCache> FOverlayTiles;
+    std::vector<TLineTileCache> FLineTiles;
+    std::vector<TLineLabelCache> FLineLabels;
+    std::vector<TLabelTileCache> FLabelTiles;
+    // the symbol shapes in unit size, by shape key (pool numbers)
+    QHash<int, quint32> FShapeLists;
 
     // bookmarks
     bool FShowBookmarks = true;
@@ -569,6 +634,8 @@ protected:
     // hidden sets
     int FHiddenCoastSet = -1;
     int FHiddenAreaLayer = -1;
+    QList<int> FHiddenLineLayers;
+    QList<int> FHiddenCircleLayers;
     bool FHiddenCountries = false;
 
     // raster tiles

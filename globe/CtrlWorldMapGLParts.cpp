@@ -15,9 +15,6 @@ void TBaseWorldMapGL::DrawUserFills() {}
 // Forgets the labels placed in the previous frame (client width and height).
 void TBaseWorldMapGL::ClearLabelPlacer() {}
 
-// Frees the symbol and overlay caches of circle layers that are gone.
-void TBaseWorldMapGL::PrepareCircleLayers() {}
-
 // The circle layers drawn under (AOverLines false) or over the line layers.
 void TBaseWorldMapGL::DrawCircleLayers(bool /*AOverLines*/) {}
 

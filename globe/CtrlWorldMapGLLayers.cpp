@@ -1,0 +1,139 @@
+// The layer records the control accepts from its owner, the hidden sets, the
+// display-list pool of the layer caches and the tile view that the drawing of
+// the layers culls with. How each kind of layer is drawn is in its own part.
+#include "globe/CtrlWorldMapGL.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// Layer properties: the caller's arrays are shared, not copied; a cache that
+// was built from an array recognises it by identity.
+
+void TBaseWorldMapGL::SetCircleLayers(const QList<TMapCircleLayer>& AValue)
+{
+    FCircleLayers = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetLineLayers(const QList<TMapLineLayer>& AValue)
+{
+    FLineLayers = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetAreaLayers(const QList<TMapAreaLayer>& AValue)
+{
+    FAreaLayers = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetLabelLayers(const QList<TMapLabelLayer>& AValue)
+{
+    FLabelLayers = AValue;
+    // The caches of the first layers stay; new layers start with empty ones.
+    const size_t count = size_t(FLabelLayers.size());
+    FLineLabels.resize(count);
+    FLabelTiles.resize(count);
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetFleetUnits(const QList<TMapUnit>& AValue)
+{
+    FFleetUnits = AValue;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Hidden sets (copies: QList's copy on write keeps the caller's later changes
+// out of them)
+
+void TBaseWorldMapGL::SetHiddenLineLayers(const QList<int>& AValue)
+{
+    FHiddenLineLayers = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetHiddenAreaLayer(int AValue)
+{
+    if (AValue == FHiddenAreaLayer)
+        return;
+    FHiddenAreaLayer = AValue;
+    Repaint();
+}
+
+void TBaseWorldMapGL::SetHiddenCircleLayers(const QList<int>& AValue)
+{
+    FHiddenCircleLayers = AValue;
+    Repaint();
+}
+
+bool TBaseWorldMapGL::LabelLayerHiddenAt(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= FLabelLayers.size())
+        return true;
+    return LabelLayerHidden(FLabelLayers[AIndex], FHiddenLineLayers, FHiddenAreaLayer, FHiddenCircleLayers);
+}
+
+// ---------------------------------------------------------------------------
+// Display-list pool
+
+quint32 TBaseWorldMapGL::AllocTileList()
+{
+    return FTileLists.Alloc();
+}
+
+void TBaseWorldMapGL::FreeTileList(quint32& ASlot)
+{
+    if (const quint32 list = FTileLists.Release(ASlot))
+        glDeleteLists(list, 1);
+}
+
+void TBaseWorldMapGL::FreeSymbolTileCache(TSymbolTileCache& ACache)
+{
+    for (quint32& list : ACache.Lists)
+        FreeTileList(list);
+}
+
+// Frees the symbol and overlay caches of circle layers that are gone.
+void TBaseWorldMapGL::PrepareCircleLayers()
+{
+    const size_t count = size_t(FCircleLayers.size());
+    for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles}) {
+        for (size_t i = count; i < caches->size(); ++i)
+            FreeSymbolTileCache((*caches)[i]);
+        caches->resize(count);
+    }
+}
+
+void TBaseWorldMapGL::ForgetLayerCaches()
+{
+    FTileLists.Reset();
+    FSymbolTiles.clear();
+    FOverlayTiles.clear();
+    FLineTiles.clear();
+    FShapeLists.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Tile view
+
+bool TBaseWorldMapGL::MakeTileViewOf(std::span<const double> AMatrix, double AWidth, double AHeight,
+                                     double AZoomFactor, bool ASurfaceShown, TTileView& AView)
+{
+    const double pixelsPerRadian = std::max(AWidth, AHeight) / 2 * AZoomFactor;
+    if (!InitTileView(AMatrix, AWidth, AHeight, pixelsPerRadian, AView))
+        return false;
+    // Without the surface the far side shows through: nothing lies behind the globe.
+    AView.SeeThrough = !ASurfaceShown;
+    return true;
+}
+
+bool TBaseWorldMapGL::MakeTileView(TTileView& AView)
+{
+    // The projection matrix that InitProjectionMode loads holds the whole
+    // view transform.
+    const bool surface = SurfaceShown();
+    const TGLMatrix matrix = Camera().ProjectionMatrix(surface);
+    return MakeTileViewOf(matrix, width(), height(), ZoomFactor(), surface, AView);
+}
