@@ -6,8 +6,8 @@
 
 #include "foundation/UAnsiCodePage.h"
 
-#include <QGuiApplication>
 #include <GL/gl.h>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -92,7 +92,8 @@ void TBaseWorldMapGL::DrawMeasureCircle()
     glLineWidth(3);
     GLColorRGBA(FMeasureColor);
     glDepthFunc(GL_ALWAYS);
-    DrawCirclePerimeter(FMeasureStart, SphereDistance(FMeasureStart, FMeasureEnd, EarthRadiusNM), FMeasureColor);
+    DrawCirclePerimeter(FMeasureStart, SphereDistance(FMeasureStart, FMeasureEnd, EarthRadiusNM),
+                        FMeasureColor);
     glDepthFunc(GL_LESS);
 }
 

@@ -438,7 +438,8 @@ std::vector<TMeasureTick> MeasureTicks(const TLatLon& P0, const TLatLon& P1, con
         const double dx = sx / len;
         const double dy = sy / len;
         const double f = ALength / (s * e);
-        const TVec3 w{f * (-dy * r0.X + dx * r1.X), f * (-dy * r0.Y + dx * r1.Y), f * (-dy * r0.Z + dx * r1.Z)};
+        const TVec3 w{f * (-dy * r0.X + dx * r1.X), f * (-dy * r0.Y + dx * r1.Y),
+                      f * (-dy * r0.Z + dx * r1.Z)};
         TMeasureTick tick{};
         const double c[3] = {p.X * MeasureLineRadius, p.Y * MeasureLineRadius, p.Z * MeasureLineRadius};
         const double wv[3] = {w.X, w.Y, w.Z};

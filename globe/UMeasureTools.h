@@ -19,8 +19,20 @@
 #include <Qt>
 #include <vector>
 
-enum TMapMode { MapModeNormal, MapModeMeasureNone, MapModeMeasureActive, MapModeMeasureEnd };
-enum TMeasureMode { MeasureModeNone, MeasureModeLine, MeasureModeCircle, MeasureModeMultiline };
+enum TMapMode
+{
+    MapModeNormal,
+    MapModeMeasureNone,
+    MapModeMeasureActive,
+    MapModeMeasureEnd
+};
+enum TMeasureMode
+{
+    MeasureModeNone,
+    MeasureModeLine,
+    MeasureModeCircle,
+    MeasureModeMultiline
+};
 
 // The radius of the filled polygon above the globe, of the legs' lines, and
 // the largest piece of the polygon's mesh in degrees.

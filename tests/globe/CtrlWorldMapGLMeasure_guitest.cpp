@@ -68,7 +68,8 @@ TEST(MapMeasure, MeasuredLineMatchesReference)
     view.Map->ToggleMeasureMode(MakeLatLon(35, -20), {});
     view.Map->ToggleMeasureMode(MakeLatLon(5, 45), {});
     ASSERT_EQ(view.Map->MapMode(), MapModeMeasureEnd);
-    EXPECT_TRUE(testsupport::MatchesReference(WithoutResultText(view.Frame()), QStringLiteral("measure-line"), 60, 24));
+    EXPECT_TRUE(testsupport::MatchesReference(WithoutResultText(view.Frame()), QStringLiteral("measure-line"),
+                                              60, 24));
 }
 
 TEST(MapMeasure, ClosedPolygonAndCircleMatchReference)
@@ -81,13 +82,13 @@ TEST(MapMeasure, ClosedPolygonAndCircleMatchReference)
     view.Map->ToggleMeasureMode(MakeLatLon(5, -5), Qt::ShiftModifier);
     view.Map->ToggleMeasureMode(MakeLatLon(5, -5), Qt::ShiftModifier | Qt::ControlModifier);
     ASSERT_TRUE(view.Map->MeasureClosed());
-    EXPECT_TRUE(
-        testsupport::MatchesReference(WithoutResultText(view.Frame()), QStringLiteral("measure-polygon"), 60, 24));
+    EXPECT_TRUE(testsupport::MatchesReference(WithoutResultText(view.Frame()),
+                                              QStringLiteral("measure-polygon"), 60, 24));
 
     TMapWindow circle(400, 400);
     StartMeasuring(circle, MeasureModeCircle);
     circle.Map->ToggleMeasureMode(MakeLatLon(20, 10), {});
     circle.Map->ToggleMeasureMode(MakeLatLon(45, 10), {});
-    EXPECT_TRUE(
-        testsupport::MatchesReference(WithoutResultText(circle.Frame()), QStringLiteral("measure-circle"), 60, 24));
+    EXPECT_TRUE(testsupport::MatchesReference(WithoutResultText(circle.Frame()),
+                                              QStringLiteral("measure-circle"), 60, 24));
 }

@@ -35,7 +35,8 @@ const QLocale English(QLocale::English, QLocale::UnitedStates);
 
 bool Same(const TLatLon& A, const TLatLon& B, double ATolerance = 1e-9)
 {
-    return std::fabs(A.Latitude - B.Latitude) <= ATolerance && std::fabs(A.Longitude - B.Longitude) <= ATolerance;
+    return std::fabs(A.Latitude - B.Latitude) <= ATolerance &&
+           std::fabs(A.Longitude - B.Longitude) <= ATolerance;
 }
 
 std::string Text(const TLatLon& P)
@@ -46,7 +47,11 @@ std::string Text(const TLatLon& P)
 // One step of a measurement and the state it leaves.
 struct TStep
 {
-    enum { DblClick, Follow } Kind;
+    enum
+    {
+        DblClick,
+        Follow
+    } Kind;
     Qt::KeyboardModifiers Keys;
     TLatLon At;
     TMapMode Mode;
@@ -257,7 +262,8 @@ TEST(MeasureTools, ChangeMeasureTool)
     EXPECT_FALSE(t.MeasureClosed());
     EXPECT_TRUE(Same(t.MeasureStart(), MakeLatLon(0, 10)));
     EXPECT_TRUE(Same(t.MeasureEnd(), MakeLatLon(1, 11)));
-    EXPECT_NEAR(t.MeasureDistance(), LatLonDistance(MakeLatLon(0, 10), MakeLatLon(1, 11), EarthRadiusNM), 1e-9);
+    EXPECT_NEAR(t.MeasureDistance(), LatLonDistance(MakeLatLon(0, 10), MakeLatLon(1, 11), EarthRadiusNM),
+                1e-9);
 
     // While the start follows the mouse the circle takes the leg as its radius.
     t.ChangeMeasureTool(MeasureModeLine);
@@ -275,7 +281,7 @@ TEST(MeasureTools, BookmarksAndMovingTheirPoints)
     t.SetMeasureMode(MeasureModeLine);
     t.ToggleMeasureMode(MakeLatLon(1, 1), NoKeys);
     EXPECT_TRUE(t.MeasureBookmarks().isEmpty()); // not finished yet
-    t.MoveMeasurePoint(0, 5, 5);                  // refused while active
+    t.MoveMeasurePoint(0, 5, 5);                 // refused while active
     EXPECT_TRUE(Same(t.MeasureStart(), MakeLatLon(1, 1)));
     t.ToggleMeasureMode(MakeLatLon(1, 2), NoKeys);
     EXPECT_EQ(Names(t.MeasureBookmarks()), QStringList({"Measure start", "Measure end"}));
@@ -294,7 +300,8 @@ TEST(MeasureTools, BookmarksAndMovingTheirPoints)
     t.ToggleMeasureMode(MakeLatLon(4, 4), Shift);
     ASSERT_EQ(t.MeasureList().size(), 3u);
     const TBookmarkArray open = t.MeasureBookmarks();
-    EXPECT_EQ(Names(open), QStringList({"Measure point 1", "Measure point 2", "Measure point 3", "Measure point 4"}));
+    EXPECT_EQ(Names(open),
+              QStringList({"Measure point 1", "Measure point 2", "Measure point 3", "Measure point 4"}));
     EXPECT_EQ(open[3].Lat, 4);
     t.MoveMeasurePoint(2, 3.5, 3.5); // the last fixed point carries the start
     EXPECT_TRUE(Same(t.MeasureStart(), MakeLatLon(3.5, 3.5)));
@@ -352,13 +359,16 @@ TEST(MeasureTools, ResultTexts)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Distance);
-        EXPECT_EQ(MeasureDistanceText(c.Mode, c.Distance, c.Angle, c.Course, QStringLiteral(" NM"), English).toStdString(),
+        EXPECT_EQ(MeasureDistanceText(c.Mode, c.Distance, c.Angle, c.Course, QStringLiteral(" NM"), English)
+                      .toStdString(),
                   QString::fromUtf16(c.Text).toStdString());
     }
     // The user's separators.
     const QLocale german(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(MeasureDistanceText(MeasureModeLine, 1234.6, 20.5, 1.26, QStringLiteral(" NM"), german).toStdString(),
-              QStringLiteral("Distance=1.235 NM  (1.421 miles, 2.286 km, 20\u00b030')   Course=1,3\u00b0").toStdString());
+    EXPECT_EQ(
+        MeasureDistanceText(MeasureModeLine, 1234.6, 20.5, 1.26, QStringLiteral(" NM"), german).toStdString(),
+        QStringLiteral("Distance=1.235 NM  (1.421 miles, 2.286 km, 20\u00b030')   Course=1,3\u00b0")
+            .toStdString());
 
     EXPECT_EQ(MeasureAreaText(0.5, QStringLiteral(" NM"), English),
               QStringLiteral("Area=0.500 NM\u00b2 (0.662 sq miles, 1.71 km\u00b2)"));
@@ -380,7 +390,8 @@ TEST(MeasureTools, ResultLinesByTool)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].toStdString(), "Radius=60 NM  (69 miles, 111 km, 1\u00b0)");
     EXPECT_FALSE(lines[0].contains(QStringLiteral("Course")));
-    EXPECT_EQ(lines[1], MeasureAreaText(SphericalCapArea(t.MeasureDistance(), EarthRadiusNM), QStringLiteral(" NM"), English));
+    EXPECT_EQ(lines[1], MeasureAreaText(SphericalCapArea(t.MeasureDistance(), EarthRadiusNM),
+                                        QStringLiteral(" NM"), English));
 
     // A path: the sums of its legs; a closed one adds its area.
     t.ChangeMeasureTool(MeasureModeLine);
@@ -420,12 +431,15 @@ TEST(MeasureTools, AreaOfADegreeSquareMatchesTheGeodesicArea)
     ASSERT_EQ(mesh.size() % 9, 0u);
     double sum = 0;
     for (size_t i = 0; i + 8 < mesh.size(); i += 9) {
-        const double ux = mesh[i + 3] - mesh[i], uy = mesh[i + 4] - mesh[i + 1], uz = mesh[i + 5] - mesh[i + 2];
-        const double vx = mesh[i + 6] - mesh[i], vy = mesh[i + 7] - mesh[i + 1], vz = mesh[i + 8] - mesh[i + 2];
+        const double ux = mesh[i + 3] - mesh[i], uy = mesh[i + 4] - mesh[i + 1],
+                     uz = mesh[i + 5] - mesh[i + 2];
+        const double vx = mesh[i + 6] - mesh[i], vy = mesh[i + 7] - mesh[i + 1],
+                     vz = mesh[i + 8] - mesh[i + 2];
         sum += 0.5 * std::sqrt(std::pow(uy * vz - uz * vy, 2) + std::pow(uz * vx - ux * vz, 2) +
                                std::pow(ux * vy - uy * vx, 2));
     }
-    const double unitArea = t.MeasureArea() / (EarthRadiusNM * EarthRadiusNM) * MeasureFillRadius * MeasureFillRadius;
+    const double unitArea =
+        t.MeasureArea() / (EarthRadiusNM * EarthRadiusNM) * MeasureFillRadius * MeasureFillRadius;
     EXPECT_NEAR(sum / unitArea, 1, 0.001);
 }
 
@@ -445,7 +459,8 @@ TEST(MeasureTools, TicksByScreenLength)
         int Ticks;
     };
     // 400 / 2 pixels per radian: 8.594 degrees is 30 pixels, 17.19 is 60.
-    const Case cases[] = {{5, 1, 0}, {8.5, 1, 0}, {8.7, 1, 1}, {17, 1, 1}, {17.3, 1, 3}, {40, 1, 3}, {5, 2, 1}, {0, 1, 0}};
+    const Case cases[] = {{5, 1, 0},    {8.5, 1, 0}, {8.7, 1, 1}, {17, 1, 1},
+                          {17.3, 1, 3}, {40, 1, 3},  {5, 2, 1},   {0, 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Degrees);
         const std::vector<TMeasureTick> ticks =
@@ -497,7 +512,9 @@ TEST(MeasureTools, PointsLiveInTheBookmarkStoreAsTemporaryBookmarks)
     store.Add(MakeBookmark(QStringLiteral("Home"), 47, 8, QString()));
     TLinkedTools t;
     t.Store = &store;
-    store.OnMoveTemporary = [&t](int AIndex, double ALat, double ALon) { t.MoveMeasurePoint(AIndex, ALat, ALon); };
+    store.OnMoveTemporary = [&t](int AIndex, double ALat, double ALon) {
+        t.MoveMeasurePoint(AIndex, ALat, ALon);
+    };
 
     t.SetMapMode(MapModeMeasureNone);
     t.SetMeasureMode(MeasureModeLine);
@@ -515,7 +532,8 @@ TEST(MeasureTools, PointsLiveInTheBookmarkStoreAsTemporaryBookmarks)
     store.Replace(2, moved);
     EXPECT_TRUE(Same(t.MeasureEnd(), MakeLatLon(11, 12)));
     EXPECT_EQ(store.GetItem(2).Lat, 11);
-    EXPECT_NEAR(t.MeasureDistance(), LatLonDistance(MakeLatLon(10, 10), MakeLatLon(11, 12), EarthRadiusNM), 1e-9);
+    EXPECT_NEAR(t.MeasureDistance(), LatLonDistance(MakeLatLon(10, 10), MakeLatLon(11, 12), EarthRadiusNM),
+                1e-9);
     EXPECT_EQ(store.UserCount(), 1);
     EXPECT_EQ(store.GetItem(0).Name, QStringLiteral("Home"));
 
