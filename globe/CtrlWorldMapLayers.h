@@ -7,7 +7,7 @@
 //
 // Arrays are Qt's implicitly shared lists. Assigning a layer property shares
 // the caller's array without copying it; the control's caches recognise an
-// array by the identity of its shared block (TArrayCacheKey), not by its
+// array by the identity of its shared block (SameArray), not by its
 // contents, so a builder that changes a layer's geometry hands in a new
 // array. A cache holds a reference to the block it was built from: the block
 // stays alive, and another array can never take its address while the cache

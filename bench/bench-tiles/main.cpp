@@ -72,7 +72,7 @@ bool TileVisible(const TMapTiles& ATiles, size_t ATile, const TTileView& AView)
 {
     const double p = AView.Scale; // pixels per radian of the globe
     const double reach =
-        std::max(std::max(ATiles.MaxRadiusPx[ATile], 3.0) / p, ATiles.MaxRadiusKm[ATile] / 6371.0088);
+        std::max(std::max(ATiles.MaxRadiusPx[ATile], 3.0) / p, ATiles.MaxRadiusKm[ATile] / TileEarthRadiusKm);
     return CapVisible(ATiles.Caps[ATile], AView, reach, OutlineWidth + 2);
 }
 
