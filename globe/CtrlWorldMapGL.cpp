@@ -175,6 +175,7 @@ void TBaseWorldMapGL::ContextLost()
     FTerminatorList = 0;
     DayTex = NightTex = 0;
     FDayTexAsked = FNightTexAsked = false;
+    ReleaseRasterTileTextures(false);
     ForgetLayerCaches();
     FFontsPPI = 0;
     FGridLists.clear();
@@ -199,6 +200,7 @@ void TBaseWorldMapGL::FinalizeOpenGL()
                 glDeleteTextures(1, &DayTex);
             if (NightTex)
                 glDeleteTextures(1, &NightTex);
+            ReleaseRasterTileTextures(true);
         }
     }
     FCoastSetCount = 0;
@@ -321,6 +323,7 @@ void TBaseWorldMapGL::DrawScene()
 void TBaseWorldMapGL::DoDrawScene()
 {
     FFrameCredits.clear();
+    FOSMCredit = false;
     if (SurfaceShown()) {
         DrawSurface();
         DrawRasterTiles();
@@ -406,8 +409,7 @@ void TBaseWorldMapGL::DrawCoastSets()
 
 void TBaseWorldMapGL::AddFrameCredit(const QString& ACredit)
 {
-    if (!ACredit.isEmpty() && !FFrameCredits.contains(ACredit))
-        FFrameCredits.append(ACredit);
+    AddCreditText(FFrameCredits, ACredit);
 }
 
 void TBaseWorldMapGL::CheckGLError(const QString& APlace)

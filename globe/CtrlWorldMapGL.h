@@ -30,6 +30,8 @@
 #include "globe/UMapGridLines.h"
 #include "globe/UMapTiles.h"
 #include "globe/UMapTilt.h"
+#include "globe/UOSMTiles.h"
+#include "globe/URasterTileView.h"
 #include "globe/UMeasureTools.h"
 
 #include <QCursor>
@@ -303,6 +305,21 @@ public:
     // The credit lines collected while drawing the current frame.
     const QStringList& FrameCredits() const { return FFrameCredits; }
     void AddFrameCredit(const QString& ACredit);
+    // The credit lines to print for the frame, bottom line first: the base
+    // map's credit first when the base map was drawn.
+    QStringList FrameCreditLines() const { return CreditLines(FFrameCredits, FOSMCredit); }
+
+    // --- Raster tiles (CtrlWorldMapGLRasterTiles.cpp) --------------------
+    // The base map's tiles; switching them on makes the loader (in OSMFolder,
+    // by default the user data folder's "OSMTiles"), off frees it and its
+    // textures.
+    bool OSMTiles() const { return FOSMTiles; }
+    void SetOSMTiles(bool AValue);
+    const QString& OSMFolder() const { return FOSMFolder; }
+    void SetOSMFolder(const QString& AValue) { FOSMFolder = AValue; }
+    // The further raster tile layers, drawn over the base map in this order.
+    std::vector<std::unique_ptr<TMapTileLayer>>& TileLayers();
+    void DeleteOSMTextures();
 
     // The north arrow's place in client pixels, and whether it is shown.
     bool NorthArrowCircle(int& ACx, int& ACy, int& AR);
@@ -500,6 +517,12 @@ protected:
     void DrawSurface();
     quint32 SurfaceTexture(TMapTextureCat AChoice);
     void DrawRasterTiles();
+    // One raster tile layer; true when it drew.
+    bool DrawTileLayer(TOSMTileLoader* ALoader, TTileTextureCache& ATextures, int AMinLevel, int AMaxLevel,
+                       bool ADrawBelowMin, double AOpacity);
+    // Forgets the textures of all raster tile layers, deleting them when
+    // ADelete (the context must then be current).
+    void ReleaseRasterTileTextures(bool ADelete);
     void DrawUserFills();
     void DrawNightShade();
     void DrawTerminator();
@@ -640,6 +663,13 @@ protected:
 
     // raster tiles
     QStringList FFrameCredits;
+    bool FOSMTiles = false;
+    QString FOSMFolder;
+    std::unique_ptr<TOSMTileLoader> FOSMLoader;
+    TTileTextureCache FOSMTextures;
+    int FOSMUploads = 0;     // textures made in this frame, over all layers
+    bool FOSMCredit = false; // the base map was drawn in this frame
+    std::vector<std::unique_ptr<TMapTileLayer>> FTileLayers;
 
     // grid: the sets handed in, and per set the main list, the axis list and
     // the record they were compiled from

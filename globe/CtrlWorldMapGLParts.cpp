@@ -5,9 +5,6 @@
 // unit that draws it.
 #include "globe/CtrlWorldMapGL.h"
 
-// The raster map tiles on the surface.
-void TBaseWorldMapGL::DrawRasterTiles() {}
-
 // The user fills of the area layers (under the night shade when the surface
 // is shown).
 void TBaseWorldMapGL::DrawUserFills() {}

@@ -268,3 +268,17 @@ void CreditLinePlace(int AIndex, int AClientWidth, int AClientHeight, int APPI, 
     ABaseline = AClientHeight - scaled(5) - AIndex * scaled(18);
     ALeft = std::max(std::min(AClientWidth - scaled(300), AClientWidth - scaled(8) - ATextWidth), scaled(8));
 }
+
+// ---------------------------------------------------------------------------
+// Raster tile layers
+
+TMapTileLayer::TMapTileLayer() = default;
+TMapTileLayer::~TMapTileLayer() = default;
+
+double TMapTileLayer::FrameOpacity() const
+{
+    const double opacity = OpacityOf ? double(OpacityOf()) : double(Opacity);
+    if (!(opacity > 0))
+        return 0;
+    return std::min(opacity, 1.0);
+}

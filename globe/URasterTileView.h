@@ -24,9 +24,11 @@
 #include <QtGlobal>
 #include <functional>
 #include <list>
+#include <memory>
 #include <vector>
 
 class TMapCamera;
+class TOSMTileLoader;
 
 inline constexpr int kMaxTilesPerView = 72;
 inline constexpr double kMaxTileLatitude = 85.0511;
@@ -168,3 +170,39 @@ QStringList CreditLines(const QStringList& AFrameCredits, bool AOSMDrawn);
 // line). Lengths are for 96 pixels per inch, scaled and rounded.
 void CreditLinePlace(int AIndex, int AClientWidth, int AClientHeight, int APPI, int ATextWidth, int& ALeft,
                      int& ABaseline);
+
+// ---------------------------------------------------------------------------
+// Raster tile layers
+
+// A raster tile layer that the owner adds to the control's TileLayers
+// besides the base map: its own tile server, cache folder, tile levels,
+// opacity and credit. The control creates its loader and texture cache at
+// its first draw; the layer frees them. Textures still in the cache are
+// deleted by the control while its context is current (or go with the
+// context).
+class TMapTileLayer
+{
+public:
+    TMapTileLayer();
+    ~TMapTileLayer();
+    TMapTileLayer(const TMapTileLayer&) = delete;
+    TMapTileLayer& operator=(const TMapTileLayer&) = delete;
+
+    QString UrlTemplate; // "{z}", "{x}" and "{y}" stand for the tile
+    QString Folder;      // the cache folder
+    int MinLevel = 0;    // tile levels allowed
+    int MaxLevel = 19;
+    int MaxAgeDays = 0; // cached tiles older than this are fetched again (0: never)
+    bool Offline = false;
+    float Opacity = 1;                // 0..1
+    std::function<float()> OpacityOf; // when set, replaces Opacity at every frame
+    QString Credit;                   // shown while the layer is drawn
+    std::function<bool()> Drawn;      // the layer is drawn only when set and true
+
+    // The opacity of this frame: OpacityOf when set, else Opacity, held
+    // within 0..1 (NaN counts as 0).
+    double FrameOpacity() const;
+
+    std::unique_ptr<TOSMTileLoader> FLoader;
+    std::unique_ptr<TTileTextureCache> FTextures;
+};
