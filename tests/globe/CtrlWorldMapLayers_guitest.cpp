@@ -276,6 +276,16 @@ TEST(MapLayers, TileViewOfTheFrame)
     EXPECT_NEAR(sx, cx, 1e-6);
     EXPECT_NEAR(sy, cy, 1e-6);
 
+    // Tilted, the view still projects where the camera does.
+    map.SetMapTilt(TLatLon{25, -10});
+    ASSERT_TRUE(map.MakeTileView(view));
+    ASSERT_TRUE(map.LatLonToClient(40, 70, cx, cy));
+    TileViewProject(view, p.X, p.Y, p.Z, sx, sy);
+    EXPECT_NEAR(sx, cx, 1e-6);
+    EXPECT_NEAR(sy, cy, 1e-6);
+    map.SetMapTilt(TLatLon{0, 0});
+    ASSERT_TRUE(map.MakeTileView(view));
+
     // The antipode lies behind the globe, unless the surface is not drawn.
     const TVec3 far = LatLonToVec3(MakeLatLon(-30, -120));
     const TMapCap farCap{far.X, far.Y, far.Z, 0.01};
