@@ -9,6 +9,7 @@
 #include "globe/Textures.h"
 
 #include <QFile>
+#include <GL/gl.h>
 #include <cmath>
 #include <vector>
 
@@ -261,4 +262,47 @@ TEST(GlobeSurface, NightShadedGlobeMatchesReference)
     const QImage night = view.Frame();
     EXPECT_NE(view.Map->NightTex, 0u);
     EXPECT_TRUE(testsupport::MatchesReference(night, QStringLiteral("globe-night-40-w90"), 400, 24));
+}
+
+TEST(EditOverlay, DrawnInClientPixelsOverTheMapWithTheStateRestored)
+{
+    TMapWindow view(400, 200); // the globe's disc is 400 pixels across
+    GLint depthPrior = 0, depthInside = 0, depthAfter = 0;
+    GLfloat widthPrior = 0, widthAfter = 0;
+    view.Map->OnAfterDrawMap = [&](TBaseWorldMapGL&) {
+        glGetIntegerv(GL_DEPTH_FUNC, &depthPrior);
+        glGetFloatv(GL_LINE_WIDTH, &widthPrior);
+    };
+    view.Map->OnDrawEditOverlay = [&](TBaseWorldMapGL&) {
+        glGetIntegerv(GL_DEPTH_FUNC, &depthInside);
+        glLineWidth(5);
+        // Half-transparent red squares, y down: one in the corner off the
+        // globe, one over its middle.
+        glColor4f(1, 0, 0, 0.5f);
+        glBegin(GL_QUADS);
+        for (const QPoint& p : {QPoint(2, 2), QPoint(14, 2), QPoint(14, 14), QPoint(2, 14), QPoint(190, 90),
+                                QPoint(210, 90), QPoint(210, 110), QPoint(190, 110)})
+            glVertex3d(p.x(), p.y(), 0.5);
+        glEnd();
+    };
+    const QImage image = view.Frame();
+    EXPECT_EQ(depthInside, GL_ALWAYS);
+    // Blended over the background and over the globe.
+    const QRgb corner = image.pixel(8, 8), middle = image.pixel(200, 100);
+    EXPECT_NEAR(qRed(corner), (255 + 0x11) / 2, 3);
+    EXPECT_NEAR(qBlue(corner), 0x33 / 2, 3);
+    EXPECT_NEAR(qRed(middle), (255 + 0x99) / 2, 3);
+    EXPECT_NEAR(qGreen(middle), 0x99 / 2, 3);
+    // Beside the squares the map is as it was.
+    EXPECT_EQ(image.pixel(20, 8), qRgb(0x11, 0x11, 0x33));
+    EXPECT_LE(std::abs(qRed(image.pixel(220, 100)) - 0x99), 2);
+    // What the overlay changed did not stay.
+    view.Map->makeCurrent();
+    glGetIntegerv(GL_DEPTH_FUNC, &depthAfter);
+    glGetFloatv(GL_LINE_WIDTH, &widthAfter);
+    const bool culling = glIsEnabled(GL_CULL_FACE);
+    view.Map->doneCurrent();
+    EXPECT_EQ(depthAfter, depthPrior);
+    EXPECT_EQ(widthAfter, widthPrior);
+    EXPECT_TRUE(culling);
 }
