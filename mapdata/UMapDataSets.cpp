@@ -204,6 +204,32 @@ void RemoveOldCoastlinePage(const INodePtr& ARoot)
             tree->GetNodeList()->Remove(node);
 }
 
+void CheckCoastlineNodes(const QByteArray& ANodes)
+{
+    if (ANodes.size() < 32 || ANodes.size() % 16 != 0)
+        throw EMapData(QStringLiteral("Invalid coastline file size"));
+    const qsizetype count = ANodes.size() / 16;
+    bool segment = false;
+    bool previousNode = false;
+    for (qsizetype i = 0; i < count; ++i)
+    {
+        double lat = 0, lon = 0;
+        std::memcpy(&lat, ANodes.constData() + i * 16, sizeof lat);
+        std::memcpy(&lon, ANodes.constData() + i * 16 + 8, sizeof lon);
+        if (!std::isfinite(lat) || !std::isfinite(lon))
+            throw EMapData(QStringLiteral("Invalid coastline coordinate"));
+        if (std::abs(lat) > 90 || std::abs(lon) > 180)
+            throw EMapData(QStringLiteral("Coastline coordinate outside geographic bounds"));
+        // A node of exactly (0, 0) separates two lines.
+        const bool node = !(lat == 0 && lon == 0);
+        if (node && previousNode)
+            segment = true;
+        previousNode = node;
+    }
+    if (!segment)
+        throw EMapData(QStringLiteral("Coastline file contains no line segments"));
+}
+
 int DataSetIndexOfLayerKey(const QString& AKey)
 {
     const qsizetype at = AKey.indexOf(QStringLiteral("data."), 0, Qt::CaseInsensitive);
@@ -355,29 +381,7 @@ std::unique_ptr<TMapLayer> TMapDataSet::LoadLayer()
         stream->write(block);
     }
     stream->seek(0);
-
-    const QByteArray& bytes = stream->buffer();
-    if (bytes.size() < 32 || bytes.size() % 16 != 0)
-        throw EMapData(QStringLiteral("Invalid coastline file size"));
-    const qsizetype count = bytes.size() / 16;
-    bool segment = false;
-    bool previousNode = false;
-    for (qsizetype i = 0; i < count; ++i)
-    {
-        double lat = 0, lon = 0;
-        std::memcpy(&lat, bytes.constData() + i * 16, sizeof lat);
-        std::memcpy(&lon, bytes.constData() + i * 16 + 8, sizeof lon);
-        if (!std::isfinite(lat) || !std::isfinite(lon))
-            throw EMapData(QStringLiteral("Invalid coastline coordinate"));
-        if (std::abs(lat) > 90 || std::abs(lon) > 180)
-            throw EMapData(QStringLiteral("Coastline coordinate outside geographic bounds"));
-        const bool node = !(lat == 0 && lon == 0);
-        if (node && previousNode)
-            segment = true;
-        previousNode = node;
-    }
-    if (!segment)
-        throw EMapData(QStringLiteral("Coastline file contains no line segments"));
+    CheckCoastlineNodes(stream->buffer());
     return layer;
 }
 

@@ -72,6 +72,13 @@ QString ProgramRelativePath(const QString& ASource);
 // page "Data": that page (when it holds nothing else) and its tree node are
 // removed from ARoot, the configuration's document.
 void RemoveOldCoastlinePage(const INodePtr& ARoot);
+// The checks of a set's line nodes (pairs of latitude and longitude doubles):
+// at least two nodes and whole nodes only, EMapData "Invalid coastline file
+// size"; finite values, "Invalid coastline coordinate"; latitudes within 90
+// and longitudes within 180 degrees, "Coastline coordinate outside geographic
+// bounds"; and two consecutive nodes that are not the (0, 0) separator,
+// "Coastline file contains no line segments".
+void CheckCoastlineNodes(const QByteArray& ANodes);
 // The 1-based index that follows "data." in a data-set layer's key
 // ("base.coastlines.data.2" gives 2); 0 when there is none.
 int DataSetIndexOfLayerKey(const QString& AKey);
@@ -124,10 +131,8 @@ public:
     // The layer's line nodes (pairs of latitude and longitude doubles, (0, 0)
     // between lines) in a memory stream positioned at its start.
     std::unique_ptr<QIODevice> OpenData();
-    // A vector map layer holding OpenData's nodes, checked: EMapData "Invalid
-    // coastline file size", "Invalid coastline coordinate", "Coastline
-    // coordinate outside geographic bounds" or "Coastline file contains no
-    // line segments".
+    // A vector map layer (no parent) holding OpenData's nodes, checked by
+    // CheckCoastlineNodes.
     std::unique_ptr<TMapLayer> LoadLayer();
     // Copies the stored data byte for byte into AFileName, through a temporary
     // file renamed into place when complete (a failure leaves an existing file
