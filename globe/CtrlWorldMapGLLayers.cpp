@@ -91,8 +91,7 @@ void TBaseWorldMapGL::FreeTileList(quint32& ASlot)
 
 void TBaseWorldMapGL::FreeSymbolTileCache(TSymbolTileCache& ACache)
 {
-    for (quint32& list : ACache.Lists)
-        FreeTileList(list);
+    FreeTileLists(ACache.Lists, [this](quint32& ASlot) { FreeTileList(ASlot); });
 }
 
 // Frees the symbol and overlay caches of circle layers that are gone.

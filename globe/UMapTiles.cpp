@@ -417,6 +417,76 @@ bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B)
 }
 
 // ---------------------------------------------------------------------------
+// Symbol and line caches
+
+void FreeTileLists(std::vector<quint32>& ALists, const TFreeTileListProc& AFree)
+{
+    for (quint32& list : ALists)
+        if (list != 0)
+            AFree(list);
+}
+
+bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook,
+                           const TFreeTileListProc& AFree)
+{
+    if (!SameArray(ACache.Symbols, ASymbols)) {
+        FreeTileLists(ACache.Lists, AFree);
+        ACache.Symbols = ASymbols;
+        ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024);
+        const size_t slotCount = size_t(TileCount(ACache.Tiles)) * 3;
+        ACache.Lists.assign(slotCount, 0);
+        ACache.ListPx.assign(slotCount, 0);
+        ACache.Look = ALook;
+        return true;
+    }
+    if (!SameSymbolLook(ACache.Look, ALook)) {
+        FreeTileLists(ACache.Lists, AFree);
+        ACache.Look = ALook;
+    }
+    return false;
+}
+
+bool UpdateLineTileCache(TLineTileCache& ACache, const TMapLineLayer& ALayer, const TFreeTileListProc& AFree)
+{
+    bool rebuilt = false;
+    if (!SameArray(ACache.Points, ALayer.Points)) {
+        FreeTileLists(ACache.Lists, AFree);
+        ACache.Points = ALayer.Points;
+        std::vector<std::vector<int>> lineTiles;
+        ACache.Tiles = BuildLineTiles(
+            std::span<const TLatLon>(ACache.Points.constData(), size_t(ACache.Points.size())), 4096, lineTiles);
+        ACache.Lists.assign(size_t(TileCount(ACache.Tiles)), 0);
+        ACache.LineOf.clear();
+        rebuilt = true;
+    }
+    if (!SameArray(ACache.Widths, ALayer.Widths)) {
+        FreeTileLists(ACache.Lists, AFree);
+        ACache.Widths = ALayer.Widths;
+    }
+    return rebuilt;
+}
+
+void SetLineTileJoins(TLineTileCache& ACache, bool AJoins, const TFreeTileListProc& AFree)
+{
+    if (ACache.Joins == AJoins)
+        return;
+    FreeTileLists(ACache.Lists, AFree);
+    ACache.Joins = AJoins;
+}
+
+std::vector<int> LineNumbersOf(std::span<const TLatLon> APoints)
+{
+    std::vector<int> lineOf(APoints.size());
+    int line = 0;
+    for (size_t i = 0; i < APoints.size(); ++i) {
+        lineOf[i] = line;
+        if (IsSeparator(APoints[i]))
+            ++line;
+    }
+    return lineOf;
+}
+
+// ---------------------------------------------------------------------------
 // Label tiles
 
 bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& ALayer)

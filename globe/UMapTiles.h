@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -165,6 +166,32 @@ struct TLineTileCache
     std::vector<int> LineOf;    // per point, its line number; built on demand
     bool Joins = false;
 };
+
+// Releases one display-list slot of a cache (the control's FreeTileList:
+// deletes the list, returns its number to the pool, sets the slot to 0).
+using TFreeTileListProc = std::function<void(quint32& ASlot)>;
+
+// Releases every list slot of a cache.
+void FreeTileLists(std::vector<quint32>& ALists, const TFreeTileListProc& AFree);
+
+// Brings a symbol cache to the symbols and look of a frame. Another array
+// than the one it was built from (equal contents or not) frees its lists,
+// takes the array, sorts it into tiles (limits 4096 and 1024) and gives
+// three empty list slots per tile; the same array with another look frees
+// the lists and keeps the tiles. True when the tiles were built anew.
+bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook,
+                           const TFreeTileListProc& AFree);
+
+// Brings a line cache to a line layer: another Points array frees the lists,
+// takes the array, sorts its segments into tiles (one tile below 4096) with
+// one empty list slot per tile, and forgets LineOf; another Widths array
+// frees the lists and takes the array. True when the tiles were built anew.
+bool UpdateLineTileCache(TLineTileCache& ACache, const TMapLineLayer& ALayer, const TFreeTileListProc& AFree);
+// Sets whether the line lists have round joins; a change frees the lists.
+void SetLineTileJoins(TLineTileCache& ACache, bool AJoins, const TFreeTileListProc& AFree);
+// Per point its line number, the number of separators before it (a
+// separator itself counts those before it).
+std::vector<int> LineNumbersOf(std::span<const TLatLon> APoints);
 
 // One per label layer: the labels sorted by the tiles their anchors lie in,
 // so that a frame examines only the labels of visible tiles.

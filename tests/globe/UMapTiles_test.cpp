@@ -633,3 +633,159 @@ TEST(LabelTiles, StampWrapClearsTheMarks)
     EXPECT_FALSE(LabelMarked(cache, -1));
     EXPECT_FALSE(LabelMarked(cache, 8));
 }
+
+// ---------------------------------------------------------------------------
+// Symbol and line caches
+
+namespace {
+
+// Stands in for the control's pool: records the freed numbers.
+struct TFreed
+{
+    std::vector<quint32> Numbers;
+    TFreeTileListProc Proc()
+    {
+        return [this](quint32& ASlot) {
+            Numbers.push_back(ASlot);
+            ASlot = 0;
+        };
+    }
+};
+
+// Fills the empty slots with made-up list numbers from 100 upwards.
+void FillSlots(std::vector<quint32>& ALists)
+{
+    quint32 next = 100;
+    for (quint32& list : ALists)
+        list = next++;
+}
+
+} // namespace
+
+TEST(TileCaches, SymbolCacheRebuildsForANewArrayNotForTheSame)
+{
+    TFreed freed;
+    TSymbolTileCache cache;
+    TMapSymbols symbols = Scattered(2000);
+    TSymbolLook look;
+    look.FillColor = 0x123456;
+    look.FillColors = {1, 2, 3};
+
+    EXPECT_TRUE(UpdateSymbolTileCache(cache, symbols, look, freed.Proc()));
+    const int tiles = TileCount(cache.Tiles);
+    ASSERT_GT(tiles, 1);
+    EXPECT_EQ(cache.Lists, std::vector<quint32>(size_t(tiles) * 3, 0));
+    EXPECT_EQ(cache.ListPx, std::vector<double>(size_t(tiles) * 3, 0));
+    EXPECT_TRUE(freed.Numbers.empty()); // empty slots are not freed
+    FillSlots(cache.Lists);
+    cache.Lists[4] = 0;
+
+    // The same array (in another record too) and an equal look: nothing changes.
+    const TMapSymbols same = symbols;
+    TSymbolLook equalLook = look;
+    equalLook.FillColors = QList<TColor>({1, 2, 3}); // another array, the same colours
+    EXPECT_FALSE(UpdateSymbolTileCache(cache, same, equalLook, freed.Proc()));
+    EXPECT_TRUE(freed.Numbers.empty());
+    EXPECT_EQ(cache.Lists[0], 100u);
+
+    // Another look on the same array: the lists go, the tiles stay.
+    TSymbolLook other = look;
+    other.OutlineOn = true;
+    EXPECT_FALSE(UpdateSymbolTileCache(cache, symbols, other, freed.Proc()));
+    EXPECT_EQ(freed.Numbers.size(), size_t(tiles) * 3 - 1);
+    EXPECT_EQ(cache.Lists, std::vector<quint32>(size_t(tiles) * 3, 0));
+    EXPECT_TRUE(SameSymbolLook(cache.Look, other));
+    EXPECT_EQ(TileCount(cache.Tiles), tiles);
+
+    // A new array with equal contents is built anew, and so is the array
+    // once written to.
+    const struct
+    {
+        const char* Name;
+        std::function<TMapSymbols()> Make;
+    } arrays[] = {
+        {"equal copy", [&] { return TMapSymbols(symbols.cbegin(), symbols.cend()); }},
+        {"written", [&] {
+             TMapSymbols written = cache.Symbols;
+             written[0].RadiusPx = 6;
+             return written;
+         }},
+    };
+    for (const auto& a : arrays) {
+        SCOPED_TRACE(a.Name);
+        FillSlots(cache.Lists);
+        freed.Numbers.clear();
+        const TMapSymbols array = a.Make();
+        EXPECT_TRUE(UpdateSymbolTileCache(cache, array, other, freed.Proc()));
+        EXPECT_EQ(freed.Numbers.size(), size_t(tiles) * 3);
+        EXPECT_TRUE(SameArray(cache.Symbols, array));
+        EXPECT_EQ(cache.Lists, std::vector<quint32>(size_t(TileCount(cache.Tiles)) * 3, 0));
+        EXPECT_FALSE(UpdateSymbolTileCache(cache, array, other, freed.Proc()));
+    }
+
+    // The cache keeps its array alive: the caller's array may go.
+    symbols = TMapSymbols();
+    EXPECT_EQ(cache.Symbols.size(), 2000);
+}
+
+TEST(TileCaches, LineCacheFollowsPointsWidthsAndJoins)
+{
+    TFreed freed;
+    TLineTileCache cache;
+    TMapLineLayer layer;
+    for (int i = 0; i < 5000; ++i)
+        layer.Points.append(MakeLatLon(-40 + i * 0.01, 10 + i * 0.02));
+    layer.Widths = {2, 3};
+
+    EXPECT_TRUE(UpdateLineTileCache(cache, layer, freed.Proc()));
+    const int tiles = TileCount(cache.Tiles);
+    ASSERT_GT(tiles, 1);
+    EXPECT_EQ(cache.Lists, std::vector<quint32>(size_t(tiles), 0));
+    EXPECT_TRUE(SameArray(cache.Widths, layer.Widths));
+    FillSlots(cache.Lists);
+    cache.LineOf = LineNumbersOf(std::span<const TLatLon>(layer.Points.constData(), size_t(layer.Points.size())));
+
+    // The same arrays: nothing changes.
+    const TMapLineLayer copy = layer;
+    EXPECT_FALSE(UpdateLineTileCache(cache, copy, freed.Proc()));
+    EXPECT_TRUE(freed.Numbers.empty());
+
+    // A new Widths array, even an equal one, frees the lists but keeps the tiles.
+    layer.Widths = QList<float>({2, 3});
+    EXPECT_FALSE(UpdateLineTileCache(cache, layer, freed.Proc()));
+    EXPECT_EQ(freed.Numbers.size(), size_t(tiles));
+    EXPECT_EQ(cache.LineOf.size(), 5000u);
+
+    // Joins switched: the lists go again, once.
+    FillSlots(cache.Lists);
+    freed.Numbers.clear();
+    SetLineTileJoins(cache, true, freed.Proc());
+    SetLineTileJoins(cache, true, freed.Proc());
+    EXPECT_TRUE(cache.Joins);
+    EXPECT_EQ(freed.Numbers.size(), size_t(tiles));
+
+    // A new Points array with the same points: the tiles are built anew.
+    FillSlots(cache.Lists);
+    freed.Numbers.clear();
+    layer.Points = QList<TLatLon>(layer.Points.cbegin(), layer.Points.cend());
+    EXPECT_TRUE(UpdateLineTileCache(cache, layer, freed.Proc()));
+    EXPECT_EQ(freed.Numbers.size(), size_t(tiles));
+    EXPECT_TRUE(cache.LineOf.empty());
+    EXPECT_EQ(TileCount(cache.Tiles), tiles);
+    EXPECT_TRUE(cache.Joins); // the joins flag is the drawing's to set
+}
+
+TEST(TileCaches, LineNumbersCountTheSeparatorsBefore)
+{
+    const std::vector<TLatLon> points = {MakeLatLon(1, 1), MakeLatLon(0, 0), MakeLatLon(0, 0), MakeLatLon(2, 2),
+                                         MakeLatLon(3, 3), MakeLatLon(0, 0), MakeLatLon(4, 4)};
+    EXPECT_EQ(LineNumbersOf(points), std::vector<int>({0, 0, 1, 2, 2, 2, 3}));
+    EXPECT_TRUE(LineNumbersOf({}).empty());
+    // The numbers by which Widths are indexed, as the line walk gives them.
+    const QList<TLatLon> list(points.begin(), points.end());
+    const std::vector<int> numbers = LineNumbersOf(points);
+    ForEachLayerLine(list, [&](int ALine, qsizetype AFirst, qsizetype ACount) {
+        for (qsizetype i = AFirst; i < AFirst + ACount; ++i)
+            EXPECT_EQ(numbers[size_t(i)], ALine) << i;
+    });
+}
