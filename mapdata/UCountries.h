@@ -9,11 +9,14 @@
 // half the globe; GeoJSON polygons are cut at the meridian instead.
 #include "UDataArchive.h"
 #include "UMapDataFile.h"
+#include "foundation/UColor.h"
 #include "foundation/UExceptions.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -131,3 +134,122 @@ bool IsGeoJSONAreaFile(const QString& AFileName);
 // ring) cut at the 180th meridian: one polygon per turn of the globe that the
 // polygon reaches into, each within -180..180.
 std::vector<std::vector<std::vector<TGeoPoint>>> CutAtAntimeridian(std::vector<std::vector<TGeoPoint>> ARings);
+
+// ---------------------------------------------------------------------------
+// Fills of single areas and country list files
+
+// A fill of one area: its index in a TCountries and its colour.
+struct TCountryFill
+{
+    int CountryIndex = 0;
+    TColor Color = 0;
+};
+
+class TCountryFillStore;
+using TCountryFillNotifyEvent = std::function<void(TCountryFillStore& Sender)>;
+
+// The fills that the user gave single areas of one layer: (area id, colour)
+// pairs in the order they were added, with the compact text kept in the
+// configuration ("FR=0000FF;DE=2255CC", the colour as red, green, blue).
+// Every change calls OnChange; BeginUpdate/EndUpdate gather the changes of a
+// batch into one call.
+class TCountryFillStore
+{
+public:
+    int Count() const { return int(FIds.size()); }
+
+    void BeginUpdate();
+    void EndUpdate();
+
+    // The entry at an index; raise EArgumentOutOfRangeException outside 0..Count-1.
+    const QString& IdAt(int AIndex) const;
+    TColor ColorAt(int AIndex) const;
+    // The colour of the first entry whose id equals AId ignoring ASCII case;
+    // false and 0 when there is none.
+    bool Find(QStringView AId, TColor& AColor) const;
+    // Gives the area the colour (masked to 24 bits). An existing entry keeps
+    // its id and place and signals a change only when its colour differs; a
+    // new id is appended.
+    void SetFill(const QString& AId, TColor AColor);
+    // Removes the first entry with that id (ignoring ASCII case).
+    void Clear(QStringView AId);
+    void ClearAll();
+    // Replaces every entry by those of ASource, in its order, and signals one change.
+    void Assign(const TCountryFillStore& ASource);
+
+    // The fill text: "id=RRGGBB" entries separated by ";". An entry whose id
+    // holds ";" or "=" or starts with a double quote is written in double
+    // quotes (inner quotes doubled), so that it reads back whole.
+    QString ToText() const;
+    // Replaces the entries by those of a fill text; pieces that are no valid
+    // entry are skipped, repeated ids are kept. Signals one change.
+    void FromText(QStringView AText);
+
+    // (area index, colour) for each entry whose id the areas have, in order.
+    QList<TCountryFill> Fills(const TCountries& ACountries) const;
+
+    TCountryFillNotifyEvent OnChange;
+
+private:
+    void Changed();
+
+    QStringList FIds;
+    std::vector<TColor> FColors; // parallel to FIds
+    int FUpdating = 0;
+    bool FChangedWhileUpdating = false;
+};
+
+// True when both stores hold the same ids (ignoring ASCII case) with the same
+// colours, in any order.
+bool SameFills(const TCountryFillStore& A, const TCountryFillStore& B);
+
+// True when some non-empty entry of the ";"-separated list ANew is not among
+// the entries of AOld (whole entries, ignoring case): the fill text of a layer
+// gained or changed a fill. Entries in double quotes are read as one entry.
+bool HasNewListEntries(QStringView AOld, QStringView ANew);
+
+// The file name and folder last used for the country list files of a layer.
+class TCountryListFile;
+using TCountryListFileNotifyEvent = std::function<void(TCountryListFile& Sender)>;
+
+class TCountryListFile
+{
+public:
+    const QString& FileName() const { return FFileName; }
+    const QString& Folder() const { return FFolder; } // without a trailing "/"
+    // Also takes the file's folder (an empty name keeps the folder); calls
+    // OnChange when the name or the folder changed.
+    void SetFileName(const QString& Value);
+    void SetFolder(const QString& Value);
+
+    TCountryListFileNotifyEvent OnChange;
+
+private:
+    QString FFileName;
+    QString FFolder;
+};
+
+// A country list file that cannot be taken; the message is a lower-case
+// fragment that follows the caller's sentence.
+HALVEX_DECLARE_EXCEPTION(ECountryListFile, Exception);
+
+// Writes a country list file (".countrylist", JSON in UTF-8). AIds and ANames
+// are the ids and names of the layer's areas, index by index. AAll writes
+// every area (with its colour where the store has one), else only the
+// store's fills. The file is replaced only when it was written completely;
+// failures raise EInOutError.
+void SaveCountryListFile(const QString& AFileName, const QStringList& AIds, const QStringList& ANames,
+                         const TCountryFillStore& AStore, bool AAll);
+
+// Reads a country list file and replaces the fills of AStore by its entries
+// (an entry that names an area by its name instead of its id gets the id).
+// ANoColor receives the number of entries with an id but no colour. Raises
+// ECountryListFile, or EInOutError when the file cannot be read; AStore is
+// then unchanged.
+void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, const QStringList& ANames,
+                         TCountryFillStore& AStore, int& ANoColor);
+
+// The automatic colour of an area from a palette-number column: the values 1
+// to 7 give the first seven colours of the ColorBrewer scheme Set1, anything
+// else (and an empty column name) grey 888888.
+TColor AreaPaletteColor(const TCountries& AAreas, int AIndex, QStringView AColumn);
