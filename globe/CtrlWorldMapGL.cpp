@@ -181,6 +181,9 @@ void TBaseWorldMapGL::ContextLost()
     FGridLists.clear();
     FGridAxisLists.clear();
     FGridListSets.clear();
+    // The glyph lists are made again with the fonts; the atlases on demand.
+    FGlyphAtlases.clear();
+    FFontMetrics.clear();
 }
 
 void TBaseWorldMapGL::FinalizeOpenGL()
@@ -192,6 +195,7 @@ void TBaseWorldMapGL::FinalizeOpenGL()
         if (current.Ready()) {
             // Qt keeps the context itself; what the control made in it goes.
             DeleteGlobe();
+            ClearGlyphAtlases();
             if (FCoastSetCount > 0)
                 glDeleteLists(CoastSetListBase, FCoastSetCount);
             if (FTileLists.Next() > FirstPoolList)
@@ -245,12 +249,17 @@ void TBaseWorldMapGL::paintGL()
     try {
         QElapsedTimer timer;
         timer.start();
+        FPainting = true;
         DrawScene();
+        FPainting = false;
+        PaintCenterTexts();
         const qint64 elapsed = timer.elapsed();
         FTick = quint32(elapsed);
         if (elapsed != 0)
             FPerSec = int(std::nearbyint(1000.0 / double(elapsed)));
     } catch (const std::exception& e) {
+        FPainting = false;
+        FCenterTexts.clear();
         HandleException(e);
     }
 }

@@ -27,6 +27,7 @@
 #include "globe/CtrlWorldMapLayers.h"
 #include "globe/CtrlWorldMapUtils.h"
 #include "globe/UMapCamera.h"
+#include "globe/UMapGlyphs.h"
 #include "globe/UMapGridLines.h"
 #include "globe/UMapTiles.h"
 #include "globe/UMapTilt.h"
@@ -48,6 +49,8 @@
 #include <initializer_list>
 #include <span>
 #include <vector>
+
+class QPainter;
 
 // A failure of the OpenGL context or of a frame.
 HALVEX_DECLARE_EXCEPTION(EOpenGLError, Exception);
@@ -352,6 +355,41 @@ public:
     TLabelLayerDrawnFunc LabelLayerDrawn;
     TGridLinesDrawnFunc GridLinesDrawn;
 
+    // --- Fonts and text (CtrlWorldMapGLText.cpp) -------------------------
+    // The glyph list base of a map font: the built-in fonts' own, else an
+    // extra font's, made on first use (up to 100; past them 64700).
+    quint32 FontList(const TMapFont& AFont);
+    // The pixel height of the font's lines.
+    int FontLineHeight(const TMapFont& AFont);
+    // The measures and the glyph atlas of a font for the label code: an
+    // index into FontMetrics and GlyphAtlas, made on first use; the atlas
+    // index is -1 when no atlas can be made (no context).
+    int BitmapFontMetricsOf(const TMapFont& AFont);
+    int GlyphAtlasOf(const TMapFont& AFont);
+    const TBitmapFontMetrics& FontMetrics(int AIndex) const { return FFontMetrics[size_t(AIndex)]; }
+    const TGlyphAtlas& GlyphAtlas(int AIndex) const { return FGlyphAtlases[size_t(AIndex)]; }
+    // Drops the atlases (their textures) and the font metrics.
+    void ClearGlyphAtlases();
+    // The extra fonts made so far.
+    const std::vector<TMapFont>& LayerFonts() const { return FLayerFonts; }
+    // The resolution the fonts were made for (0 before the context).
+    int FontsPPI() const { return FFontsPPI; }
+    // The font of the fleet units' names.
+    const TMapFont& FleetNameFont() const { return FFleetNameFont; }
+    void SetFleetNameFont(const TMapFont& AValue);
+    // Draws S in the ANSI code page with the glyph lists from the current
+    // list base at the current raster position (code 255 draws nothing).
+    void GLTextOut(const QString& S);
+    // S at the point of ALatLon at radius ARadius with the lists from
+    // AFontList; AColor opaque, or clNone for the current colour.
+    void DrawText(const TLatLon& ALatLon, TColor AColor, const QString& AText, double ARadius, quint32 AFontList);
+    // The same at the raster position (X, Y, Z) (client mode).
+    void AbsDrawText(double X, double Y, double Z, TColor AColor, int AFontBase, const QString& AText);
+    // S in the canvas font at 24 pt, centred on the client area's middle
+    // with its top at Y, in C without its alpha; painted over the frame
+    // after its OpenGL drawing.
+    void DrawTextCenter(quint32 Y, TColor C, const QString& S);
+
     // --- Grid lines (CtrlWorldMapGLGrid.cpp) -----------------------------
     // The sets of grid lines, drawn in this order when moShowGrid is on and
     // GridLinesDrawn (unassigned: all) says so; the array is copied.
@@ -559,6 +597,16 @@ protected:
     void DeleteUserFillLists();
     // Makes the glyph lists of the fonts for the present resolution.
     void MakeMapFonts();
+    // The glyph lists of codes 0..254 of AFont from AListBase on.
+    void CompileGlyphLists(const QFont& AFont, quint32 AListBase);
+    // The font of an extra map font, with its glyph lists at AListBase.
+    QFont MakeLayerFont(const TMapFont& AFont, quint32 AListBase);
+    // The font whose glyph lists start at ABase.
+    QFont FontOfList(quint32 ABase) const;
+    // Paints the texts of DrawTextCenter over the frame.
+    void PaintCenterTexts();
+    struct TCenterText;
+    void DrawCenterTextsWith(QPainter& APainter, const std::vector<TCenterText>& ATexts);
     // Forgets everything that lived in a context that is going away.
     void ContextLost();
     // Display-list numbers of the layer caches and symbol shapes from the
@@ -670,6 +718,29 @@ protected:
     int FOSMUploads = 0;     // textures made in this frame, over all layers
     bool FOSMCredit = false; // the base map was drawn in this frame
     std::vector<std::unique_ptr<TMapTileLayer>> FTileLayers;
+
+    // fonts: the built-in fonts (by their lists), the canvas font, the extra
+    // fonts, and the label code's metrics and atlases
+    QFont FontLucida;
+    QFont FontLucida14B;
+    QFont FontCallsign;
+    QFont FontArial14B;
+    QFont FontArial16;
+    QFont FontArial16B;
+    QFont FCanvasFont;
+    std::vector<TMapFont> FLayerFonts;
+    std::vector<QFont> FLayerFontHandles;
+    TMapFont FFleetNameFont;
+    std::vector<TBitmapFontMetrics> FFontMetrics;
+    std::vector<TGlyphAtlas> FGlyphAtlases;
+    struct TCenterText
+    {
+        int Y = 0;
+        TColor Color = 0;
+        QString Text;
+    };
+    std::vector<TCenterText> FCenterTexts;
+    bool FPainting = false;
 
     // grid: the sets handed in, and per set the main list, the axis list and
     // the record they were compiled from

@@ -36,13 +36,6 @@ void TBaseWorldMapGL::DrawFrameCredits() {}
 // The user-fill lists, dropped with the globe's lists.
 void TBaseWorldMapGL::DeleteUserFillLists() {}
 
-// Makes the fonts' glyph lists for the control's present resolution; the
-// pixel sizes of the map's own figures (the north arrow) follow it.
-void TBaseWorldMapGL::MakeMapFonts()
-{
-    FFontsPPI = CurrentPPI();
-}
-
 // The bookmarks on the map as the mouse handling sees them: the one under a
 // client point (-1: none), the position of one and moving it, the selection
 // (-1 clears it) and the hover cursor.

@@ -39,3 +39,12 @@ int MapFontPixelHeight(const TMapFont& AFont, double APpi);
 
 // The size as written in the text form and the caption ("9.5", "10").
 QString MapFontSizeText(double ASize);
+
+// The map fonts of the map control's built-in glyph lists: the default label
+// font and the fonts of its own texts (at 96 pixels per inch 14, 18, 12, 16
+// and 16 pixels high).
+inline const TMapFont DefaultMapFont{QStringLiteral("Lucida Console"), 10.5, false, false};
+inline const TMapFont LucidaBoldMapFont{QStringLiteral("Lucida Console"), 13.5, true, false};
+inline const TMapFont CallsignMapFont{QStringLiteral("Lucida Console"), 9, false, false};
+inline const TMapFont ArialMapFont{QStringLiteral("Arial"), 12, false, false};
+inline const TMapFont ArialBoldMapFont{QStringLiteral("Arial"), 12, true, false};

@@ -1,8 +1,11 @@
 #include "DemoOptions.h"
 
+#include "foundation/UConfigColors.h"
 #include "foundation/UDateTime.h"
 #include "foundation/UInvariantNumbers.h"
 #include "globe/CtrlWorldMapGL.h"
+
+#include <GL/gl.h>
 
 bool ParseLatLonText(const QString& AText, TLatLon& AValue)
 {
@@ -195,6 +198,73 @@ const std::vector<TDemoOption>& DemoOptions()
              s.Setup.push_back([tool, points](TWorldMapGL& m) { MeasureOnMap(m, tool, points); });
              return true;
          }},
+        {QStringLiteral("grid"), QString(),
+         QStringLiteral("Draw the graticule every 15 degrees with the equator, the tropics, the polar circles and "
+                        "the prime and 180th meridians, in the default configuration's colours."),
+         QString(),
+         [](const QString&, TDemoScene& s, QString&) {
+             s.Setup.push_back([](TWorldMapGL& m) {
+                 m.SetGridLines(DemoGridLines());
+                 TMapCtrlOptions o = m.Options();
+                 o.Include(moShowGrid);
+                 m.SetOptions(o);
+             });
+             return true;
+         }},
+        {QStringLiteral("text"), QStringLiteral("\"LAT,LON,TEXT\""),
+         QStringLiteral("Write TEXT with its anchor (a yellow dot) at LAT,LON; may be given more than once."),
+         QString(),
+         [](const QString& v, TDemoScene& s, QString& error) {
+             TLatLon p;
+             QString text;
+             if (!ParseTextAtText(v, p, text)) {
+                 error = QStringLiteral("The text \"%1\" is not LAT,LON,TEXT with LAT and LON in degrees.").arg(v);
+                 return false;
+             }
+             s.Setup.push_back([p, text](TWorldMapGL& m) {
+                 // Each text adds itself to what the map already draws.
+                 TMapNotifyEvent before = m.OnAfterDrawMap;
+                 m.OnAfterDrawMap = [before, p, text](TBaseWorldMapGL& AMap) {
+                     if (before)
+                         before(AMap);
+                     // Glyphs keep the depth of their anchor: over the
+                     // curved globe they are drawn whatever lies below.
+                     glDepthFunc(GL_ALWAYS);
+                     AMap.DrawText(p, 0xFFFFFF, text, 1.001, FontListLucida);
+                     AMap.DrawPoint(p, 0x00FFFF, 5, 1.001);
+                     glDepthFunc(GL_LEQUAL);
+                 };
+             });
+             return true;
+         }},
     };
     return options;
+}
+
+bool ParseTextAtText(const QString& AText, TLatLon& APoint, QString& AWritten)
+{
+    const qsizetype first = AText.indexOf(QLatin1Char(','));
+    const qsizetype second = first < 0 ? -1 : AText.indexOf(QLatin1Char(','), first + 1);
+    if (second < 0 || !ParseLatLonText(AText.left(second), APoint))
+        return false;
+    AWritten = AText.mid(second + 1);
+    return !AWritten.isEmpty();
+}
+
+std::vector<TMapGridLines> DemoGridLines()
+{
+    auto set = [](TMapGridKind AKind, const char* AEquator, const char* APole) {
+        TMapGridLines g;
+        g.Kind = AKind;
+        g.Spacing = 15;
+        g.EquatorColor = ConfigTextToColor(QString::fromLatin1(AEquator));
+        g.PoleColor = ConfigTextToColor(QString::fromLatin1(APole));
+        g.Width = 1;
+        return g;
+    };
+    // GridColorEquatorial and GridColorPolar for the graticule, then the
+    // colours of the special lines.
+    return {set(mgkParallels, "06350000", "00007700"),    set(mgkMeridians, "06350000", "00007700"),
+            set(mgkEquator, "33660000", "33660000"),      set(mgkTropics, "00666600", "00666600"),
+            set(mgkPolarCircles, "00666600", "00666600"), set(mgkCardinalMeridians, "00660000", "00660000")};
 }

@@ -4,6 +4,7 @@
 // is drawn. A new option is one more row in DemoOptions() (DemoOptions.cpp);
 // the steps run in the order of the rows, once per value given.
 #include "foundation/MapTypes.h"
+#include "globe/UMapGridLines.h"
 
 #include <QSize>
 #include <QString>
@@ -44,6 +45,11 @@ bool ParseLatLonText(const QString& AText, TLatLon& AValue);
 bool ParseUtcTimeText(const QString& AText, double& AValue);
 // "WxH", both at least 16.
 bool ParseSizeText(const QString& AText, QSize& AValue);
+// "LAT,LON,TEXT": the point as ParseLatLonText reads it and a text that is
+// not empty (it may hold commas).
+bool ParseTextAtText(const QString& AText, TLatLon& APoint, QString& AWritten);
+// The grid sets of --grid.
+std::vector<TMapGridLines> DemoGridLines();
 // "LAT,LON;LAT,LON;...": at least one point, each as ParseLatLonText reads it.
 bool ParseLatLonListText(const QString& AText, std::vector<TLatLon>& AValue);
 // Measures APoints on the map as a user's double clicks would: a line (a

@@ -1,0 +1,328 @@
+// The map control's fonts and text: the glyph lists of the built-in fonts
+// and of the extra fonts that layers ask for, the font metrics and glyph
+// atlases of the label code, and text at map positions, at client positions
+// and centred over the map (see UMapGlyphs for the glyphs and the numbering
+// of the lists).
+#include "globe/CtrlWorldMapGL.h"
+
+#include "foundation/UAnsiCodePage.h"
+
+#include <QFontMetrics>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Whether the control's context is current, making it so outside painting.
+class TFontContext
+{
+public:
+    explicit TFontContext(QOpenGLWidget& AWidget) : FWidget(AWidget)
+    {
+        QOpenGLContext* ctx = AWidget.context();
+        if (ctx && QOpenGLContext::currentContext() != ctx) {
+            AWidget.makeCurrent();
+            FMade = true;
+        }
+        FReady = ctx && QOpenGLContext::currentContext() == ctx;
+    }
+    ~TFontContext()
+    {
+        if (FMade)
+            FWidget.doneCurrent();
+    }
+    bool Ready() const { return FReady; }
+
+private:
+    QOpenGLWidget& FWidget;
+    bool FMade = false;
+    bool FReady = false;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Glyph lists
+
+void TBaseWorldMapGL::CompileGlyphLists(const QFont& AFont, quint32 AListBase)
+{
+    // glBitmap draws in device pixels: the glyphs are drawn at the device
+    // size of the font.
+    QFont font(AFont);
+    const double dpr = devicePixelRatioF();
+    if (dpr > 0 && std::fabs(dpr - 1) > 1e-6)
+        font.setPixelSize(std::max(1, int(std::lround(AFont.pixelSize() * dpr))));
+    const std::vector<TGlyphBitmap> glyphs = RenderGlyphBitmaps(font);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int code = 0; code < GlyphListCount; ++code) {
+        const TGlyphBitmap& g = glyphs[size_t(code)];
+        glNewList(AListBase + quint32(code), GL_COMPILE);
+        if (g.HasInk())
+            glBitmap(g.Width, g.Height, GLfloat(g.XOrig), GLfloat(g.YOrig), GLfloat(g.Advance), 0,
+                     reinterpret_cast<const GLubyte*>(g.Bits.constData()));
+        else {
+            // A glyph without ink still moves the pen; an empty bitmap of no
+            // size is not kept by every implementation's lists.
+            static const GLubyte none = 0;
+            glBitmap(1, 1, 0, 0, GLfloat(g.Advance), 0, &none);
+        }
+        glEndList();
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+void TBaseWorldMapGL::MakeMapFonts()
+{
+    InstallMapFontSubstitutions();
+    const int ppi = CurrentPPI();
+    TFontContext context(*this);
+    const bool gl = context.Ready();
+    for (const TBuiltInMapFont& f : BuiltInMapFonts()) {
+        const QFont font =
+            MakeMapQFont(QString::fromLatin1(f.Face), ScaledFontPixels(f.Pixels, ppi), f.Bold, false, false);
+        if (gl)
+            CompileGlyphLists(font, f.List);
+        switch (f.List) {
+        case FontListLucida:
+            FontLucida = font;
+            break;
+        case FontListLucida14B:
+            FontLucida14B = font;
+            break;
+        case FontListCallsign:
+            FontCallsign = font;
+            break;
+        case FontListArial14B:
+            FontArial14B = font;
+            break;
+        case FontListArial16:
+            FontArial16 = font;
+            break;
+        case FontListArial16B:
+            FontArial16B = font;
+            break;
+        }
+    }
+    // Lists that the context numbers itself (glGenLists) come after the
+    // highest number in use: an empty list at the end of the extra fonts'
+    // stretch keeps them out of the glyph blocks made later.
+    const quint32 reserved = LayerFontList(MaxLayerFonts - 1) + LayerFontListStep - 1;
+    if (gl && !glIsList(reserved)) {
+        glNewList(reserved, GL_COMPILE);
+        glEndList();
+    }
+    FCanvasFont = FontLucida;
+    FFontsPPI = ppi;
+    ClearGlyphAtlases();
+    for (size_t i = 0; i < FLayerFonts.size(); ++i)
+        FLayerFontHandles[i] = MakeLayerFont(FLayerFonts[i], LayerFontList(int(i)));
+}
+
+QFont TBaseWorldMapGL::MakeLayerFont(const TMapFont& AFont, quint32 AListBase)
+{
+    const QFont font = MakeMapQFont(AFont, FFontsPPI > 0 ? FFontsPPI : CurrentPPI(), false);
+    TFontContext context(*this);
+    if (context.Ready())
+        CompileGlyphLists(font, AListBase);
+    return font;
+}
+
+quint32 TBaseWorldMapGL::FontList(const TMapFont& AFont)
+{
+    int added = -1;
+    const quint32 base = MapFontListBase(AFont, FLayerFonts, added);
+    if (added >= 0) {
+        FLayerFonts.push_back(AFont);
+        FLayerFontHandles.push_back(MakeLayerFont(AFont, base));
+    }
+    return base;
+}
+
+QFont TBaseWorldMapGL::FontOfList(quint32 ABase) const
+{
+    switch (ABase) {
+    case FontListLucida:
+        return FontLucida;
+    case FontListLucida14B:
+        return FontLucida14B;
+    case FontListArial14B:
+        return FontArial14B;
+    case FontListArial16:
+        return FontArial16;
+    case FontListArial16B:
+        return FontArial16B;
+    case FontListCallsign:
+        return FontCallsign;
+    default:
+        break;
+    }
+    if (ABase >= FirstLayerFontList) {
+        const size_t i = (ABase - FirstLayerFontList) / LayerFontListStep;
+        if (i < FLayerFontHandles.size())
+            return FLayerFontHandles[i];
+    }
+    return FontLucida;
+}
+
+int TBaseWorldMapGL::FontLineHeight(const TMapFont& AFont)
+{
+    const QFont font = FontOfList(FontList(AFont));
+    const int height = QFontMetrics(font).height();
+    return height > 0 ? height : MapFontPixelHeight(AFont, FFontsPPI > 0 ? FFontsPPI : CurrentPPI());
+}
+
+// ---------------------------------------------------------------------------
+// Metrics and atlases of the label code
+
+int TBaseWorldMapGL::BitmapFontMetricsOf(const TMapFont& AFont)
+{
+    const quint32 base = FontList(AFont);
+    for (size_t i = 0; i < FFontMetrics.size(); ++i)
+        if (FFontMetrics[i].List == base)
+            return int(i);
+    FFontMetrics.push_back(MakeBitmapFontMetrics(FontOfList(base), base));
+    return int(FFontMetrics.size()) - 1;
+}
+
+int TBaseWorldMapGL::GlyphAtlasOf(const TMapFont& AFont)
+{
+    const TMapFont font = AFont.Face.isEmpty() ? DefaultMapFont : AFont;
+    for (size_t i = 0; i < FGlyphAtlases.size(); ++i)
+        if (FGlyphAtlases[i].Font == font)
+            return int(i);
+    TFontContext context(*this);
+    if (!context.Ready())
+        return -1;
+    TGlyphAtlas atlas;
+    atlas.Font = font;
+    const QImage alpha = RenderGlyphAtlas(atlas, FFontsPPI > 0 ? FFontsPPI : CurrentPPI());
+    if (alpha.isNull())
+        return -1;
+    GLint bound = 0, alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(alpha.bytesPerLine()));
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlas.Width, atlas.Height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 alpha.constBits());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    atlas.Texture = texture;
+    FGlyphAtlases.push_back(std::move(atlas));
+    return int(FGlyphAtlases.size()) - 1;
+}
+
+void TBaseWorldMapGL::ClearGlyphAtlases()
+{
+    {
+        TFontContext context(*this);
+        if (context.Ready())
+            for (const TGlyphAtlas& a : FGlyphAtlases)
+                if (a.Texture) {
+                    const GLuint name = a.Texture;
+                    glDeleteTextures(1, &name);
+                }
+    }
+    FGlyphAtlases.clear();
+    FFontMetrics.clear();
+}
+
+void TBaseWorldMapGL::SetFleetNameFont(const TMapFont& AValue)
+{
+    if (AValue == FFleetNameFont)
+        return;
+    FFleetNameFont = AValue;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Text output
+
+void TBaseWorldMapGL::GLTextOut(const QString& S)
+{
+    // Code 255 has no glyph list; its byte is left out rather than calling
+    // whatever list might carry that number.
+    QByteArray bytes = StringToAnsi(S);
+    bytes.removeIf([](char c) { return static_cast<unsigned char>(c) == 255; });
+    if (!bytes.isEmpty())
+        glCallLists(GLsizei(bytes.size()), GL_UNSIGNED_BYTE, bytes.constData());
+}
+
+void TBaseWorldMapGL::DrawText(const TLatLon& ALatLon, TColor AColor, const QString& AText, double ARadius,
+                               quint32 AFontList)
+{
+    if (AColor != clNone) // clNone keeps the current colour
+        glColor4ub(GLubyte(AColor & 0xFF), GLubyte((AColor >> 8) & 0xFF), GLubyte((AColor >> 16) & 0xFF), 255);
+    glRasterPos3d(SphereX(ALatLon.Latitude, ALatLon.Longitude, ARadius),
+                  SphereY(ALatLon.Latitude, ALatLon.Longitude, ARadius),
+                  SphereZ(ALatLon.Latitude, ALatLon.Longitude, ARadius));
+    glListBase(AFontList);
+    GLTextOut(AText);
+}
+
+void TBaseWorldMapGL::AbsDrawText(double X, double Y, double Z, TColor AColor, int AFontBase, const QString& AText)
+{
+    if (AColor != clNone)
+        glColor4ub(GLubyte(AColor & 0xFF), GLubyte((AColor >> 8) & 0xFF), GLubyte((AColor >> 16) & 0xFF), 255);
+    glRasterPos3d(X, Y, Z);
+    glListBase(GLuint(AFontBase));
+    GLTextOut(AText);
+}
+
+void TBaseWorldMapGL::DrawTextCenter(quint32 Y, TColor C, const QString& S)
+{
+    // Painted over the frame once its OpenGL drawing is done
+    // (PaintCenterTexts).
+    FCenterTexts.push_back(TCenterText{int(std::min<quint32>(Y, 1u << 30)), C, S});
+    if (!FPainting)
+        Repaint();
+}
+
+void TBaseWorldMapGL::PaintCenterTexts()
+{
+    if (FCenterTexts.empty())
+        return;
+    const std::vector<TCenterText> texts = std::move(FCenterTexts);
+    FCenterTexts.clear();
+    // Qt's painter draws with OpenGL too; the map's culling and depth test
+    // would take its glyphs away.
+    const bool culling = glIsEnabled(GL_CULL_FACE), depth = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    {
+        QPainter painter(this);
+        DrawCenterTextsWith(painter, texts);
+    }
+    if (culling)
+        glEnable(GL_CULL_FACE);
+    if (depth)
+        glEnable(GL_DEPTH_TEST);
+}
+
+void TBaseWorldMapGL::DrawCenterTextsWith(QPainter& APainter, const std::vector<TCenterText>& ATexts)
+{
+    QFont font = FCanvasFont;
+    font.setPointSize(24);
+    font.setStyleStrategy(QFont::PreferDefault);
+    APainter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const TCenterText& t : ATexts) {
+        APainter.setPen(QColor(int(t.Color & 0xFF), int((t.Color >> 8) & 0xFF), int((t.Color >> 16) & 0xFF)));
+        // Centred on the middle of the client area, its top at Y.
+        const int w = metrics.horizontalAdvance(t.Text);
+        APainter.drawText(QPoint(width() / 2 - w / 2, t.Y + metrics.ascent()), t.Text);
+    }
+}

@@ -1,0 +1,281 @@
+#include "globe/UMapGlyphs.h"
+
+#include "foundation/UAnsiCodePage.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+const std::array<TBuiltInMapFont, 6>& BuiltInMapFonts()
+{
+    static const std::array<TBuiltInMapFont, 6> fonts{{
+        {FontListLucida, "Lucida Console", 14, false},
+        {FontListLucida14B, "Lucida Console", 18, true},
+        {FontListCallsign, "Lucida Console", 12, false},
+        {FontListArial14B, "Arial", 16, true},
+        {FontListArial16, "Arial", 16, false},
+        {FontListArial16B, "Arial", 16, true},
+    }};
+    return fonts;
+}
+
+int ScaledFontPixels(int APixels96, int APpi)
+{
+    return std::max(1, int(std::lround(double(APixels96) * APpi / 96.0)));
+}
+
+quint32 MapFontListBase(const TMapFont& AFont, const std::vector<TMapFont>& AExtraFonts, int& ANewIndex)
+{
+    ANewIndex = -1;
+    if (AFont.Face.isEmpty() || AFont == DefaultMapFont)
+        return FontListLucida;
+    if (AFont == LucidaBoldMapFont)
+        return FontListLucida14B;
+    if (AFont == CallsignMapFont)
+        return FontListCallsign;
+    if (AFont == ArialMapFont)
+        return FontListArial16;
+    if (AFont == ArialBoldMapFont)
+        return FontListArial16B;
+    for (size_t i = 0; i < AExtraFonts.size(); ++i)
+        if (AExtraFonts[i] == AFont)
+            return LayerFontList(int(i));
+    if (AExtraFonts.size() < size_t(MaxLayerFonts)) {
+        ANewIndex = int(AExtraFonts.size());
+        return LayerFontList(ANewIndex);
+    }
+    return FontListLucida;
+}
+
+void InstallMapFontSubstitutions()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Qt turns to a substitute only when the face itself is missing.
+        QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Segoe UI"), QStringLiteral("DejaVu Sans"));
+    });
+}
+
+QFont MakeMapQFont(const QString& AFace, int APixelHeight, bool ABold, bool AItalic, bool AAntialias)
+{
+    InstallMapFontSubstitutions();
+    QFont font(AFace.isEmpty() ? DefaultMapFont.Face : AFace);
+    font.setPixelSize(std::clamp(APixelHeight, 1, 4096));
+    font.setWeight(ABold ? QFont::Bold : QFont::Normal);
+    font.setItalic(AItalic);
+    font.setKerning(false);
+    font.setStyleStrategy(AAntialias ? QFont::PreferAntialias : QFont::NoAntialias);
+    return font;
+}
+
+QFont MakeMapQFont(const TMapFont& AFont, double APpi, bool AAntialias)
+{
+    return MakeMapQFont(AFont.Face, MapFontPixelHeight(AFont, APpi), AFont.Bold, AFont.Italic, AAntialias);
+}
+
+bool IsAnsiControlCode(int ACode)
+{
+    const char16_t u = AnsiToUnicode(static_cast<unsigned char>(ACode));
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+namespace {
+
+QString AnsiCharText(int ACode)
+{
+    return QString(QChar(AnsiToUnicode(static_cast<unsigned char>(ACode))));
+}
+
+QFont WithoutAntialiasing(const QFont& AFont)
+{
+    QFont font(AFont);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+} // namespace
+
+std::vector<TGlyphBitmap> RenderGlyphBitmaps(const QFont& AFont)
+{
+    const QFont font = WithoutAntialiasing(AFont);
+    const QFontMetrics fm(font);
+    const int ascent = fm.ascent(), descent = fm.descent();
+    // Room on every side for glyphs that reach beyond their advance (italics,
+    // accents above the ascent).
+    const int pad = std::max(font.pixelSize(), 1) + 4;
+    const int width = std::max(fm.maxWidth(), 1) + 2 * pad;
+    const int height = ascent + descent + 2 * pad;
+    const int originX = pad, baseline = pad + ascent;
+
+    std::vector<TGlyphBitmap> glyphs(256);
+    QImage canvas(width, height, QImage::Format_RGB32);
+    if (canvas.isNull())
+        return glyphs;
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    for (int code = 0; code < 256; ++code) {
+        TGlyphBitmap& g = glyphs[size_t(code)];
+        if (IsAnsiControlCode(code))
+            continue;
+        const QString text = AnsiCharText(code);
+        g.Advance = fm.horizontalAdvance(text);
+        painter.fillRect(canvas.rect(), Qt::black);
+        painter.drawText(QPoint(originX, baseline), text);
+
+        int minX = width, maxX = -1, minY = height, maxY = -1;
+        for (int y = 0; y < height; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+            for (int x = 0; x < width; ++x)
+                if (qGreen(row[x]) > 127) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+        }
+        if (maxX < 0)
+            continue;
+        g.Width = maxX - minX + 1;
+        g.Height = maxY - minY + 1;
+        g.XOrig = originX - minX;
+        // Picture row baseline - 1 is the lowest row above the baseline; it
+        // lands on the raster position's row.
+        g.YOrig = maxY - baseline + 1;
+        g.InkLeft = minX - originX;
+        g.InkRight = maxX + 1 - originX;
+        const int stride = (g.Width + 7) / 8;
+        g.Bits = QByteArray(stride * g.Height, '\0');
+        for (int r = 0; r < g.Height; ++r) {
+            // Bitmap rows run bottom-up.
+            const QRgb* src = reinterpret_cast<const QRgb*>(canvas.constScanLine(maxY - r));
+            char* dst = g.Bits.data() + r * stride;
+            for (int c = 0; c < g.Width; ++c)
+                if (qGreen(src[minX + c]) > 127)
+                    dst[c / 8] = char(uchar(dst[c / 8]) | (0x80u >> (c % 8)));
+        }
+    }
+    return glyphs;
+}
+
+TBitmapFontMetrics MakeBitmapFontMetrics(const QFont& AFont, quint32 AList)
+{
+    TBitmapFontMetrics m;
+    m.List = AList;
+    const QFont font = WithoutAntialiasing(AFont);
+    const QFontMetrics fm(font);
+    m.Ascent = fm.ascent();
+    m.Descent = fm.descent();
+    const std::vector<TGlyphBitmap> glyphs = RenderGlyphBitmaps(font);
+    for (int code = 0; code < 256; ++code) {
+        const TGlyphBitmap& g = glyphs[size_t(code)];
+        m.Widths[size_t(code)] = g.Advance;
+        if (g.HasInk()) {
+            m.InkLeft[size_t(code)] = qint16(std::clamp(g.InkLeft, -32768, 32767));
+            m.InkRight[size_t(code)] = qint16(std::clamp(g.InkRight, -32768, 32767));
+        } else {
+            m.InkLeft[size_t(code)] = 1;
+            m.InkRight[size_t(code)] = 0;
+        }
+    }
+    return m;
+}
+
+bool LayoutGlyphAtlas(const std::array<int, 256>& ABoxWidths, int ATextHeight, TGlyphAtlas& AAtlas)
+{
+    const int textHeight = std::max(ATextHeight, 1);
+    const int width = textHeight <= 28 ? 512 : textHeight <= 64 ? 1024 : 2048;
+    const int cellHeight = textHeight + 4;
+    int x = 0, y = 0;
+    for (int code = 0; code < 32; ++code)
+        AAtlas.Cell[size_t(code)] = QRect();
+    for (int code = 32; code < 256; ++code) {
+        const int cellWidth = std::max(ABoxWidths[size_t(code)], 1) + 4;
+        if (x > 0 && x + cellWidth > width) {
+            x = 0;
+            y += cellHeight;
+        }
+        AAtlas.Cell[size_t(code)] = QRect(x, y, cellWidth, cellHeight);
+        x += cellWidth;
+    }
+    const int needed = y + cellHeight;
+    int height = 64;
+    while (height < needed) {
+        height *= 2;
+        if (height > MaxGlyphAtlasHeight)
+            return false;
+    }
+    AAtlas.Width = width;
+    AAtlas.Height = height;
+    return true;
+}
+
+QImage RenderGlyphAtlas(TGlyphAtlas& AAtlas, double APpi)
+{
+    const QFont font = MakeMapQFont(AAtlas.Font, APpi, true);
+    const QFontMetrics fm(font);
+    const QFontMetricsF fmf(font);
+    AAtlas.Ascent = fm.ascent();
+    AAtlas.Descent = fm.descent();
+    AAtlas.Top = AAtlas.Ascent + 2;
+
+    std::array<int, 256> boxWidths{};
+    for (int code = 0; code < 256; ++code) {
+        const size_t c = size_t(code);
+        AAtlas.Advance[c] = 0;
+        AAtlas.Left[c] = 0;
+        if (code < 32)
+            continue;
+        if (IsAnsiControlCode(code)) {
+            AAtlas.Left[c] = -2;
+            boxWidths[c] = 1;
+            continue;
+        }
+        // The ink runs from the left bearing to the advance less the right
+        // bearing; the cell takes it in whole pixels.
+        const QChar ch(AnsiToUnicode(static_cast<unsigned char>(code)));
+        const double advance = fmf.horizontalAdvance(ch);
+        const int a = int(std::floor(fmf.leftBearing(ch)));
+        const int right = int(std::ceil(advance - fmf.rightBearing(ch)));
+        const int b = right - a;
+        AAtlas.Advance[c] = advance;
+        AAtlas.Left[c] = a - 2;
+        boxWidths[c] = b < 2 ? 1 : b;
+    }
+    if (!LayoutGlyphAtlas(boxWidths, AAtlas.Ascent + AAtlas.Descent, AAtlas))
+        return QImage();
+
+    QImage picture(AAtlas.Width, AAtlas.Height, QImage::Format_RGB32);
+    if (picture.isNull())
+        return QImage();
+    picture.fill(Qt::black);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        for (int code = 32; code < 256; ++code) {
+            if (IsAnsiControlCode(code))
+                continue;
+            const QRect& cell = AAtlas.Cell[size_t(code)];
+            painter.drawText(QPointF(cell.left() - AAtlas.Left[size_t(code)], cell.top() + AAtlas.Top),
+                             AnsiCharText(code));
+        }
+    }
+    QImage alpha(AAtlas.Width, AAtlas.Height, QImage::Format_Alpha8);
+    if (alpha.isNull())
+        return QImage();
+    for (int y = 0; y < AAtlas.Height; ++y) {
+        const QRgb* src = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        uchar* dst = alpha.scanLine(y);
+        for (int x = 0; x < AAtlas.Width; ++x)
+            dst[x] = uchar(qGreen(src[x]));
+    }
+    return alpha;
+}

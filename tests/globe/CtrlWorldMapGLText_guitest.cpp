@@ -1,0 +1,208 @@
+// The map control's fonts and text on the screen: the glyph lists of the
+// fonts, extra fonts up to their limit, metrics and atlases, and texts that
+// land where their anchors project.
+#include "globe/CtrlWorldMapGL.h"
+
+#include "ImageCompare.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFFFF;
+constexpr TColor kYellow = 0xFF00FFFF;
+
+class TTextView
+{
+public:
+    explicit TTextView(int AWidth = 400, int AHeight = 300)
+    {
+        Window.resize(AWidth, AHeight);
+        Map = new TWorldMapGL(&Window);
+        Map->setGeometry(0, 0, AWidth, AHeight);
+        Map->SetOptions({moShowSurface});
+        Map->SetMapTexture(mtcGradient);
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
+            QTest::qWait(20);
+        EXPECT_TRUE(Map->IsOpenGLReady());
+    }
+
+    QImage Frame()
+    {
+        QImage image;
+        Map->CopyFrameToBitmap(image);
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    QPointF Client(const TLatLon& P) const
+    {
+        double x = 0, y = 0;
+        EXPECT_TRUE(Map->LatLonToClient(P.Latitude, P.Longitude, x, y));
+        return QPointF(x, y);
+    }
+
+    QWidget Window;
+    TWorldMapGL* Map = nullptr;
+};
+
+bool IsColor(QRgb APixel, TColor AColor, int ATolerance = 60)
+{
+    return std::abs(qRed(APixel) - int(AColor & 0xFF)) <= ATolerance &&
+           std::abs(qGreen(APixel) - int((AColor >> 8) & 0xFF)) <= ATolerance &&
+           std::abs(qBlue(APixel) - int((AColor >> 16) & 0xFF)) <= ATolerance;
+}
+
+// The box of the pixels of a colour within ARect (empty when none).
+QRect InkBox(const QImage& AImage, const QRect& ARect, TColor AColor)
+{
+    QRect box;
+    const QRect r = ARect.intersected(AImage.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (IsColor(AImage.pixel(x, y), AColor))
+                box = box.united(QRect(x, y, 1, 1));
+    return box;
+}
+
+} // namespace
+
+TEST(MapText, GlyphListsOfTheBuiltInFonts)
+{
+    TTextView view;
+    view.Map->makeCurrent();
+    for (quint32 base : {64700u, 65000u, 65300u, 65600u, 65900u, 66200u}) {
+        for (int code : {0, 32, 65, 127, 200, 254})
+            EXPECT_TRUE(glIsList(base + quint32(code))) << base << "+" << code;
+        EXPECT_FALSE(glIsList(base + 255)) << base;
+    }
+    view.Map->doneCurrent();
+    EXPECT_EQ(view.Map->FontsPPI(), view.Map->logicalDpiY());
+}
+
+TEST(MapText, TextsLandOnTheirProjectedPointsAndMatchReference)
+{
+    TTextView view;
+    view.Map->SetCenter({20, 10});
+    const std::vector<TLatLon> points{{20, 10}, {35, -15}, {5, 30}};
+    const TMapFont big{QStringLiteral("DejaVu Sans"), 20, true, false};
+    quint32 bigList = 0;
+    view.Map->OnAfterDrawMap = [&](TBaseWorldMapGL& M) {
+        // Glyphs are drawn at the depth of their raster position: over the
+        // curved globe the test must pass always, as the map's own texts do.
+        glDepthFunc(GL_ALWAYS);
+        bigList = M.FontList(big);
+        M.DrawText(points[0], kWhite, QStringLiteral("L"), 1.001, FontListLucida);
+        M.DrawText(points[1], kWhite, QStringLiteral("L"), 1.001, FontListArial16B);
+        M.DrawText(points[2], kWhite, QStringLiteral("L"), 1.001, bigList);
+        // clNone keeps the colour set before.
+        M.GLSetColor(kYellow, 1);
+        M.DrawText({-20, 0}, clNone, QStringLiteral("Null, 0\u00B0 \u20AC"), 1.001, FontListArial16);
+        // Client pixels.
+        M.InitClientMode(0, 0);
+        M.AbsDrawText(10, M.height() - 10, 1, kWhite, int(FontListArial16B), QStringLiteral("L and more"));
+        M.InitProjectionMode();
+        M.DrawTextCenter(20, kYellow, QStringLiteral("Centre"));
+        glDepthFunc(GL_LEQUAL);
+    };
+    const QImage image = view.Frame();
+    EXPECT_EQ(bigList, 67000u);
+    EXPECT_TRUE(testsupport::MatchesReference(image, QStringLiteral("text-20-10"), 60, 48));
+
+    // The "L" sits on the baseline through the anchor with its stem at the
+    // anchor plus the glyph's left bearing: its ink box's lower left corner
+    // is the anchor's pixel, within a pixel.
+    const std::vector<TMapFont> fonts{DefaultMapFont, ArialBoldMapFont, big};
+    std::vector<QPointF> anchors;
+    for (const TLatLon& p : points)
+        anchors.push_back(view.Client(p));
+    anchors.push_back(QPointF(10, view.Map->height() - 10));
+    for (size_t i = 0; i < anchors.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QPointF at = anchors[i];
+        const QRect box = InkBox(image, QRect(int(at.x()) - 3, int(at.y()) - 40, 14, 42), kWhite);
+        ASSERT_FALSE(box.isEmpty());
+        const TMapFont& font = i < fonts.size() ? fonts[i] : ArialBoldMapFont;
+        const TBitmapFontMetrics& m = view.Map->FontMetrics(view.Map->BitmapFontMetricsOf(font));
+        // Pixel (px, py) covers client x px..px+1; the raster position's
+        // pixel is the one it falls in, and the glyph's lowest row lies just
+        // above the baseline.
+        EXPECT_NEAR(box.left(), std::floor(at.x()) + m.InkLeft['L'], 1.0);
+        EXPECT_NEAR(box.bottom() + 1, at.y(), 1.0);
+        EXPECT_NEAR(box.height(), m.Ascent * 0.72, m.Ascent * 0.2); // a capital's height
+    }
+    // The text in the current colour, and the centred text.
+    const QPointF null = view.Client({-20, 0});
+    EXPECT_FALSE(InkBox(image, QRect(int(null.x()), int(null.y()) - 16, 80, 18), kYellow).isEmpty())
+        << null.x() << "," << null.y();
+    const QRect centre = InkBox(image, QRect(0, 0, view.Map->width(), 60), kYellow);
+    ASSERT_FALSE(centre.isEmpty());
+    EXPECT_NEAR(centre.center().x(), view.Map->width() / 2.0, 3);
+    EXPECT_GE(centre.top(), 20);
+    EXPECT_GT(centre.height(), 16); // 24 pt
+}
+
+TEST(MapText, ExtraFontsUpToTheLimitAndTheirMetricsAndAtlases)
+{
+    TTextView view(200, 200);
+    // Fonts of the built-in lists add no extra font.
+    EXPECT_EQ(view.Map->FontList(TMapFont{QString(), 11, false, false}), 64700u);
+    EXPECT_EQ(view.Map->FontList(DefaultMapFont), 64700u);
+    EXPECT_EQ(view.Map->FontList(CallsignMapFont), 66200u);
+    EXPECT_TRUE(view.Map->LayerFonts().empty());
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(view.Map->FontList(TMapFont{QStringLiteral("Liberation Serif"), 4 + 0.5 * i, false, false}),
+                  67000u + 300u * quint32(i));
+    EXPECT_EQ(view.Map->FontList(TMapFont{QStringLiteral("Liberation Mono"), 10, false, false}), 64700u);
+    EXPECT_EQ(view.Map->LayerFonts().size(), 100u);
+    view.Map->makeCurrent();
+    EXPECT_TRUE(glIsList(67000 + 'A'));
+    EXPECT_TRUE(glIsList(67000 + 300 * 99 + 'A'));
+    EXPECT_FALSE(glIsList(67000 + 300 * 99 + 255));
+    view.Map->doneCurrent();
+
+    // Metrics and atlases are made once per font.
+    const TMapFont f{QStringLiteral("Arial"), 12, true, false};
+    const int m = view.Map->BitmapFontMetricsOf(f);
+    EXPECT_EQ(view.Map->BitmapFontMetricsOf(ArialBoldMapFont), m);
+    EXPECT_EQ(view.Map->FontMetrics(m).List, 65900u);
+    EXPECT_GT(view.Map->FontLineHeight(f), 12);
+    const int a = view.Map->GlyphAtlasOf(f);
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(view.Map->GlyphAtlasOf(TMapFont{QStringLiteral("arial"), 12.004, true, false}), a);
+    const TGlyphAtlas& atlas = view.Map->GlyphAtlas(a);
+    EXPECT_EQ(atlas.Width, 512);
+    view.Map->makeCurrent();
+    EXPECT_TRUE(glIsTexture(atlas.Texture));
+    const GLuint texture = atlas.Texture;
+    view.Map->doneCurrent();
+    // An empty face is the default font's atlas.
+    EXPECT_EQ(view.Map->GlyphAtlasOf(TMapFont{}), view.Map->GlyphAtlasOf(DefaultMapFont));
+    view.Map->ClearGlyphAtlases();
+    view.Map->makeCurrent();
+    EXPECT_FALSE(glIsTexture(texture));
+    view.Map->doneCurrent();
+}
+
+TEST(MapText, ShowsWholeTextsWithBlanksAndCapitals)
+{
+    TTextView view;
+    view.Map->SetCenter({0, 0});
+    view.Map->OnAfterDrawMap = [&](TBaseWorldMapGL& M) {
+        glDepthFunc(GL_ALWAYS);
+        M.DrawText({0, 0}, kWhite, QStringLiteral("N N"), 1.001, FontListLucida);
+        glDepthFunc(GL_LEQUAL);
+    };
+    const QImage image = view.Frame();
+    const QPointF at = view.Client({0, 0});
+    const QRect box = InkBox(image, QRect(int(at.x()) - 5, int(at.y()) - 30, 80, 40), kWhite);
+    const TBitmapFontMetrics& m = view.Map->FontMetrics(view.Map->BitmapFontMetricsOf(DefaultMapFont));
+    // Two capitals a blank apart: the blank moves the pen too.
+    EXPECT_NEAR(box.width(), 2 * m.Widths['N'] + m.Widths[' '] - (m.Widths['N'] - (m.InkRight['N'] - m.InkLeft['N'])), 2);
+}
