@@ -441,6 +441,11 @@ public:
     // caller vouches that the names are valid, distinct and not yet on the
     // node (the parser collects a tag's attributes this way).
     void AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount);
+    // The same, copying the values into one text block that all of them share
+    // (one allocation for the whole tag instead of one per value). The values
+    // behave as separate texts: changing one leaves the others alone. A null
+    // view gives a null value.
+    void AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringView* AValues, int ACount);
     // Frees spare attribute places.
     void SqueezeAttrs();
     // Calls AVisitor with the name and value of every attribute in list order,

@@ -6,6 +6,7 @@
 #include "UStrUtils.h"
 
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <type_traits>
 #include <unordered_map>
@@ -649,5 +650,39 @@ void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValue
         new (&places[count + i]) TAttrSlot(ANames[i], std::move(AValues[i]));
         block->Count = count + i + 1;
         LinkSlot(block, count + i, ANames[i]->Hash);
+    }
+}
+
+void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringView* AValues, int ACount)
+{
+    if (ACount <= 0)
+        return;
+    // Every value keeps its own terminating NUL, as a text of its own would.
+    qsizetype total = 0;
+    for (int i = 0; i < ACount; ++i)
+        total += AValues[i].size() + 1;
+    const int count = AttrCount();
+    if (!FAttrs || FAttrs->Capacity - count < ACount)
+        FAttrs = ResizeAttrBlock(FAttrs, count + ACount);
+    QString shared(total, Qt::Uninitialized);
+    QString::DataPointer& block = shared.data_ptr();
+    char16_t* out = block.data();
+    TAttrBlock* attrs = FAttrs;
+    TAttrSlot* places = attrs->Slots();
+    for (int i = 0; i < ACount; ++i) {
+        QString value;
+        if (!AValues[i].isNull()) {
+            const qsizetype n = AValues[i].size();
+            if (n > 0)
+                std::memcpy(out, AValues[i].utf16(), std::size_t(n) * sizeof(char16_t));
+            out[n] = 0;
+            // A further reference to the block, seen as the n characters at out.
+            block.d_ptr()->ref();
+            value = QString(QString::DataPointer(block.d_ptr(), out, n));
+            out += n + 1;
+        }
+        new (&places[count + i]) TAttrSlot(ANames[i], std::move(value));
+        attrs->Count = count + i + 1;
+        LinkSlot(attrs, count + i, ANames[i]->Hash);
     }
 }

@@ -59,6 +59,22 @@ QString DequoteDouble(const QString& AValue)
     return result;
 }
 
+// Windows-1252 bytes as UTF-16 into AOut (ALength places), as
+// AnsiBytesToString reads them.
+void AnsiBytesToChars(const char* AData, int ALength, char16_t* AOut)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(AData);
+    unsigned char high = 0;
+    for (int i = 0; i < ALength; ++i) {
+        AOut[i] = bytes[i];
+        high |= bytes[i];
+    }
+    if (high & 0x80)
+        for (int i = 0; i < ALength; ++i)
+            if (bytes[i] >= 0x80 && bytes[i] <= 0x9F)
+                AOut[i] = AnsiToUnicode(bytes[i]);
+}
+
 bool IsBlankBytes(const char* AData, int ALength)
 {
     for (int i = 0; i < ALength; ++i)
@@ -332,11 +348,26 @@ void TXMLParserImpl::ParseAttribute()
     Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
     const char* bytes = FScanner->TokenBytes();
     const int length = FScanner->TokenLen();
-    QString value = ValueText(bytes, length);
-    if (length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"')
-        value = DequoteDouble(value);
-    if (std::memchr(bytes, '&', std::size_t(length)))
-        value = UnescapeXML(value);
+    // The value goes to the tag's character buffer; the node takes all the
+    // values of its tag at once (FlushAttributes).
+    const qsizetype start = qsizetype(FValueChars.size());
+    const bool quoted = length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"';
+    const bool escaped = std::memchr(bytes, '&', std::size_t(length)) != nullptr;
+    bool nullValue = false;
+    if (quoted || escaped) {
+        QString text = AnsiBytesToString(bytes, length);
+        if (quoted)
+            text = DequoteDouble(text);
+        if (escaped)
+            text = UnescapeXML(text);
+        nullValue = text.isNull();
+        AppendValueText(text);
+    } else {
+        FValueChars.resize(std::size_t(start + length));
+        AnsiBytesToChars(bytes, length, FValueChars.data() + start);
+    }
+    // A null text (a dequoted '""') stays null: Start -1.
+    const TValueSpan value{nullValue ? -1 : start, qsizetype(FValueChars.size()) - start};
     if (!name->Valid)
         throw Exception(Format(u"The attribute name is invalid: \"%s\"", {name->Text}));
     // A repeated attribute replaces the earlier value, in the earlier place.
@@ -345,7 +376,7 @@ void TXMLParserImpl::ParseAttribute()
     if (FAttrNames.size() < kSearched) {
         for (std::size_t i = 0; i < FAttrNames.size(); ++i)
             if (FAttrNames[i] == name) {
-                FAttrValues[i] = std::move(value);
+                FAttrSpans[i] = value;
                 return;
             }
     } else {
@@ -354,38 +385,35 @@ void TXMLParserImpl::ParseAttribute()
                 FAttrIndex.emplace(FAttrNames[i], i);
         const auto [it, added] = FAttrIndex.emplace(name, FAttrNames.size());
         if (!added) {
-            FAttrValues[it->second] = std::move(value);
+            FAttrSpans[it->second] = value;
             return;
         }
     }
     FAttrNames.push_back(name);
-    FAttrValues.push_back(std::move(value));
+    FAttrSpans.push_back(value);
 }
 
-QString TXMLParserImpl::ValueText(const char* ABytes, int ALength)
+void TXMLParserImpl::AppendValueText(const QString& AValue)
 {
-    if (ALength > TValueCacheSlot::kMaxLength)
-        return AnsiBytesToString(ABytes, ALength);
-    unsigned hash = unsigned(ALength);
-    for (int i = 0; i < ALength; ++i)
-        hash = hash * 31 + static_cast<unsigned char>(ABytes[i]);
-    TValueCacheSlot& slot = FValueCache[hash % kValueCacheSize];
-    if (slot.Length != ALength || std::memcmp(slot.Bytes, ABytes, std::size_t(ALength)) != 0) {
-        slot.Length = ALength;
-        std::memcpy(slot.Bytes, ABytes, std::size_t(ALength));
-        slot.Text = AnsiBytesToString(ABytes, ALength);
-    }
-    return slot.Text;
+    const auto* chars = reinterpret_cast<const char16_t*>(AValue.utf16());
+    FValueChars.insert(FValueChars.end(), chars, chars + AValue.size());
 }
 
 void TXMLParserImpl::FlushAttributes(TNode* ANode)
 {
     if (FAttrNames.empty())
         return;
-    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(FAttrNames.size()));
+    const std::size_t count = FAttrNames.size();
+    FAttrViews.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        FAttrViews[i] = FAttrSpans[i].Start < 0
+                            ? QStringView()
+                            : QStringView(FValueChars.data() + FAttrSpans[i].Start, FAttrSpans[i].Length);
+    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrViews.data(), int(count));
     FAttrNames.clear();
-    FAttrValues.clear();
+    FAttrSpans.clear();
     FAttrIndex.clear();
+    FValueChars.clear();
 }
 
 void TXMLParserImpl::ParseContent(TNode* ANode)

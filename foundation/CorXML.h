@@ -109,10 +109,9 @@ private:
     TNameSlot& GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace, const char* ABytes, int ALength);
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
-    // The text of an attribute value's bytes. Short values (flags, codes,
-    // numbers) recur throughout a document: they come from a small cache and
-    // share one text each.
-    QString ValueText(const char* ABytes, int ALength);
+    // Appends a value made as a text (dequoted or unescaped) to the tag's
+    // characters.
+    void AppendValueText(const QString& AValue);
     void FlushAttributes(TNode* ANode);
     void ParseContent(TNode* ANode);
     void ParseClosingTag(TNode* ANode);
@@ -129,18 +128,17 @@ private:
     std::vector<TNameSlot*> FElementGuess;
     std::vector<TNameSlot*> FAttrGuess;
     QString FTextName;
-    struct TValueCacheSlot
+    // The attributes of the tag being read: names, and the values as places
+    // in FValueChars.
+    struct TValueSpan
     {
-        static constexpr int kMaxLength = 16;
-        int Length = -1;
-        char Bytes[kMaxLength];
-        QString Text;
+        qsizetype Start;
+        qsizetype Length;
     };
-    static constexpr std::size_t kValueCacheSize = 512;
-    std::unique_ptr<TValueCacheSlot[]> FValueCache = std::make_unique<TValueCacheSlot[]>(kValueCacheSize);
-    // The attributes of the tag being read.
     std::vector<const TAttrName*> FAttrNames;
-    std::vector<QString> FAttrValues;
+    std::vector<TValueSpan> FAttrSpans;
+    std::vector<char16_t> FValueChars;
+    std::vector<QStringView> FAttrViews;
     std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
 };
 

@@ -164,6 +164,56 @@ TEST(XMLParser, AttributeValues)
     EXPECT_EQ(ns->GetAttr("a:b"), QStringLiteral("1"));
 }
 
+// The values of a tag share one block of characters; each still behaves as a
+// text of its own: changed, renamed, copied or kept after the node is gone.
+TEST(XMLParser, ValuesOfATagBehaveAsSeparateTexts)
+{
+    INodePtr n = Parse("<a x=\"one\" y=\"two &amp; more\" z=\"\" w=\"\x80\x9f\xa9\" e='\"\"' v=\"last\"/>");
+    EXPECT_EQ(n->GetAttr("w"), QString::fromUtf16(u"\u20AC\u0178\u00A9"));
+    EXPECT_TRUE(n->GetAttr("z").isEmpty());
+    EXPECT_FALSE(n->GetAttr("z").isNull());
+    EXPECT_TRUE(n->GetAttr("e").isNull()); // the dequoted empty text
+    const IAttributeCollectionPtr attrs = n->GetAttrList();
+    ASSERT_EQ(attrs->GetCount(), 6);
+    for (int i = 0; i < attrs->GetCount(); ++i) {
+        const QString value = attrs->GetItemValue(i);
+        EXPECT_EQ(value.utf16()[value.size()], 0) << i; // terminated as any text
+    }
+
+    QString x = n->GetAttr("x");
+    x += u'!';
+    EXPECT_EQ(x, QStringLiteral("one!"));
+    EXPECT_EQ(n->GetAttr("x"), QStringLiteral("one"));
+    EXPECT_EQ(n->GetAttr("y"), QStringLiteral("two & more"));
+    n->SetAttr("x", QStringLiteral("changed"));
+    const IAttributePtr v = n->FindAttr("v");
+    v->SetValue(QStringLiteral("other"));
+    EXPECT_TRUE(attrs->Rename("y", "yy"));
+    attrs->Delete("w");
+    EXPECT_EQ(n->Instance()->GetAttrText(), QStringLiteral("x=changed\r\nz=\r\ne=\r\nv=other\r\nyy=two & more\r\n"));
+    const INodePtr copy = n->Clone(true);
+    copy->SetAttr("yy", QStringLiteral("mine"));
+    EXPECT_EQ(n->GetAttr("yy"), QStringLiteral("two & more"));
+
+    // The last holder of a value may grow it in the place the others had.
+    INodePtr m = Parse("<a p=\"abc\" q=\"defghijkl\" r=\"mno\"/>");
+    QString p = m->GetAttr("p");
+    QString r = m->GetAttr("r");
+    QString q = m->GetAttr("q");
+    m.reset();
+    p.append(u"XYZ");
+    r.prepend(u"uvw");
+    EXPECT_EQ(p, QStringLiteral("abcXYZ"));
+    EXPECT_EQ(r, QStringLiteral("uvwmno"));
+    EXPECT_EQ(q, QStringLiteral("defghijkl"));
+    p = QString();
+    r = QString();
+    q.prepend(u"12345");
+    q.append(u"6789");
+    EXPECT_EQ(q, QStringLiteral("12345defghijkl6789"));
+    EXPECT_EQ(q.utf16()[q.size()], 0);
+}
+
 TEST(XMLParser, TextChildren)
 {
     const INodePtr n = Parse("<a>\r\n  first line &amp; more\r\n  second\r\n  <b>inner</b>\r\n   \r\n</a>");
