@@ -4,7 +4,7 @@
 // (UMeasureTools); this file draws its state and answers its hooks.
 #include "globe/CtrlWorldMapGL.h"
 
-#include "foundation/UAnsiCodePage.h"
+#include "globe/UMapGlyphs.h"
 
 #include <GL/gl.h>
 #include <QGuiApplication>
@@ -162,15 +162,9 @@ void TBaseWorldMapGL::DrawMeasureResult()
     const int ppi = FFontsPPI > 0 ? FFontsPPI : 96;
     const int x = ScaledPixels(10, ppi);
     const int h = height();
+    // The bold 16-pixel "Arial" font's glyph lists, in the measuring colour.
     const auto drawText = [this](double AX, double AY, const QString& AText) {
-        // The glyph lists of the bold 16-pixel "Arial" font at the raster
-        // position, one list per byte of the ANSI code page.
-        GLColorRGBA(FMeasureColor);
-        glRasterPos3d(AX, AY, 1);
-        const QByteArray bytes = StringToAnsi(AText);
-        glListBase(65900);
-        glCallLists(GLsizei(bytes.size()), GL_UNSIGNED_BYTE, bytes.constData());
-        glListBase(0);
+        AbsDrawText(AX, AY, 1, FMeasureColor, int(FontListArial16B), AText);
     };
     if (lines.size() > 1) {
         drawText(x, h - ScaledPixels(5, ppi) - ScaledPixels(22, ppi), lines[0]);
