@@ -16,34 +16,23 @@
 #include <cmath>
 #include <typeinfo>
 
-namespace {
-
-// Makes the control's context current for a call outside painting and
-// releases it afterwards; inside painting (already current) it does nothing.
-class TGLCurrent
+TGLCurrent::TGLCurrent(QOpenGLWidget& AWidget) : FWidget(AWidget)
 {
-public:
-    explicit TGLCurrent(QOpenGLWidget& AWidget) : FWidget(AWidget)
-    {
-        QOpenGLContext* ctx = AWidget.context();
-        if (ctx && QOpenGLContext::currentContext() != ctx) {
-            AWidget.makeCurrent();
-            FMade = true;
-        }
-        FReady = ctx && QOpenGLContext::currentContext() == ctx;
+    QOpenGLContext* ctx = AWidget.context();
+    if (ctx && QOpenGLContext::currentContext() != ctx) {
+        AWidget.makeCurrent();
+        FMade = true;
     }
-    ~TGLCurrent()
-    {
-        if (FMade)
-            FWidget.doneCurrent();
-    }
-    bool Ready() const { return FReady; }
+    FReady = ctx && QOpenGLContext::currentContext() == ctx;
+}
 
-private:
-    QOpenGLWidget& FWidget;
-    bool FMade = false;
-    bool FReady = false;
-};
+TGLCurrent::~TGLCurrent()
+{
+    if (FMade)
+        FWidget.doneCurrent();
+}
+
+namespace {
 
 TBaseWorldMapGL::TExceptionHandler& ExceptionHandler()
 {

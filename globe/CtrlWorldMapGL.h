@@ -55,6 +55,24 @@ class QPainter;
 // A failure of the OpenGL context or of a frame.
 HALVEX_DECLARE_EXCEPTION(EOpenGLError, Exception);
 
+// Makes a widget's GL context current for a call outside painting and
+// releases it afterwards; inside painting (already current) it does nothing.
+// Ready tells whether the context is current.
+class TGLCurrent
+{
+public:
+    explicit TGLCurrent(QOpenGLWidget& AWidget);
+    ~TGLCurrent();
+    TGLCurrent(const TGLCurrent&) = delete;
+    TGLCurrent& operator=(const TGLCurrent&) = delete;
+    bool Ready() const { return FReady; }
+
+private:
+    QOpenGLWidget& FWidget;
+    bool FMade = false;
+    bool FReady = false;
+};
+
 enum TMapPart {
     mpCountries,
     mpTerminator,

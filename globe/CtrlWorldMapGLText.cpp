@@ -8,41 +8,10 @@
 #include "foundation/UAnsiCodePage.h"
 
 #include <QFontMetrics>
-#include <QOpenGLContext>
 #include <QPainter>
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// Whether the control's context is current, making it so outside painting.
-class TFontContext
-{
-public:
-    explicit TFontContext(QOpenGLWidget& AWidget) : FWidget(AWidget)
-    {
-        QOpenGLContext* ctx = AWidget.context();
-        if (ctx && QOpenGLContext::currentContext() != ctx) {
-            AWidget.makeCurrent();
-            FMade = true;
-        }
-        FReady = ctx && QOpenGLContext::currentContext() == ctx;
-    }
-    ~TFontContext()
-    {
-        if (FMade)
-            FWidget.doneCurrent();
-    }
-    bool Ready() const { return FReady; }
-
-private:
-    QOpenGLWidget& FWidget;
-    bool FMade = false;
-    bool FReady = false;
-};
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Glyph lists
@@ -80,7 +49,7 @@ void TBaseWorldMapGL::MakeMapFonts()
 {
     InstallMapFontSubstitutions();
     const int ppi = CurrentPPI();
-    TFontContext context(*this);
+    TGLCurrent context(*this);
     const bool gl = context.Ready();
     for (const TBuiltInMapFont& f : BuiltInMapFonts()) {
         const QFont font =
@@ -126,7 +95,7 @@ void TBaseWorldMapGL::MakeMapFonts()
 QFont TBaseWorldMapGL::MakeLayerFont(const TMapFont& AFont, quint32 AListBase)
 {
     const QFont font = MakeMapQFont(AFont, FFontsPPI > 0 ? FFontsPPI : CurrentPPI(), false);
-    TFontContext context(*this);
+    TGLCurrent context(*this);
     if (context.Ready())
         CompileGlyphLists(font, AListBase);
     return font;
@@ -195,7 +164,7 @@ int TBaseWorldMapGL::GlyphAtlasOf(const TMapFont& AFont)
     for (size_t i = 0; i < FGlyphAtlases.size(); ++i)
         if (FGlyphAtlases[i].Font == font)
             return int(i);
-    TFontContext context(*this);
+    TGLCurrent context(*this);
     if (!context.Ready())
         return -1;
     TGlyphAtlas atlas;
@@ -228,7 +197,7 @@ int TBaseWorldMapGL::GlyphAtlasOf(const TMapFont& AFont)
 void TBaseWorldMapGL::ClearGlyphAtlases()
 {
     {
-        TFontContext context(*this);
+        TGLCurrent context(*this);
         if (context.Ready())
             for (const TGlyphAtlas& a : FGlyphAtlases)
                 if (a.Texture) {
