@@ -205,3 +205,27 @@ TEST(MapDrawingHelpers, RoutesCirclesAndCrosshairsLandWhereProjected)
     EXPECT_FALSE(ColorNear(image, QPointF(206, 200), kYellow, 0));
     EXPECT_FALSE(ColorNear(image, QPointF(202, 202), kYellow, 0));
 }
+
+TEST(MapDrawingHelpers, FilledCirclesAndRings)
+{
+    TGridView view(400, 400);
+    view.Map->SetOptions({moShowSurface});
+    view.Map->SetCenter({20, -20});
+    view.Map->OnAfterDrawMap = [&](TBaseWorldMapGL& M) {
+        // Opaque red in the middle fading out towards the rim.
+        M.DrawFilledCircle({20, -20}, 600, 0xFF0000FF, 0x000000FF);
+        M.DrawFilledRing({30, 0}, 1, 2, 0xFF00FF00, 1.001);
+    };
+    const QImage image = view.Frame();
+    EXPECT_TRUE(ColorNear(image, view.Client(20, -20), kRed, 0, 10));
+    // Half way out it is half red over the globe; past the rim no red.
+    const QRgb half = image.pixel(view.Client(25, -20).toPoint());
+    EXPECT_GT(qRed(half), 100);
+    EXPECT_LT(qRed(half), 200);
+    EXPECT_LT(qRed(image.pixel(view.Client(31, -20).toPoint())), 60);
+    // The ring covers 1 to 2 degrees around its centre, not the middle.
+    EXPECT_TRUE(ColorNear(image, view.Client(31.5, 0), kGreen, 0, 10));
+    EXPECT_TRUE(ColorNear(image, view.Client(28.5, 0), kGreen, 0, 10));
+    EXPECT_FALSE(ColorNear(image, view.Client(30, 0), kGreen, 1, 60));
+    EXPECT_FALSE(ColorNear(image, view.Client(32.8, 0), kGreen, 1, 60));
+}
