@@ -1,0 +1,64 @@
+#pragma once
+// Triangle meshes of areas (countries, regions, any filled polygon set) that
+// lie on the globe, ready to be filled with one colour: the area's polygons
+// with their holes are tessellated in the longitude/latitude plane with the
+// GLU tessellator, the triangles are cut along a grid of meridians and
+// parallels so that none is large enough to cut through the curved globe, and
+// the vertices are lifted onto a sphere a little above the globe's surface.
+#include "mapdata/UCountries.h"
+
+#include <vector>
+
+// A point of the longitude/latitude plane, degrees.
+struct TLLPoint
+{
+    double Lon = 0;
+    double Lat = 0;
+    friend bool operator==(const TLLPoint&, const TLLPoint&) = default;
+};
+
+// The collector that the tessellator's callbacks write into.
+class TTessBuilder
+{
+public:
+    // The vertices of the polygon being tessellated: its input points and the
+    // points the tessellator makes where edges cross. PointCount are in use.
+    std::vector<TLLPoint> Points;
+    int PointCount = 0;
+    // Three points per output triangle; TriangleCount points are in use.
+    std::vector<TLLPoint> Triangles;
+    int TriangleCount = 0;
+    // The number of errors that the tessellator reported.
+    int Errors = 0;
+
+    // Appends a point and returns its index.
+    int AddPoint(double ALon, double ALat);
+    // Appends Points[AIndex] to the triangles.
+    void AddVertex(int AIndex);
+};
+
+// The radius of the sphere the fills lie on: a little above the globe (radius
+// 1) so that they are drawn over its surface texture.
+inline constexpr double CountryMeshRadius = 1.0004;
+// The grid, degrees, along which the triangles are cut.
+inline constexpr double CountryMeshStep = 2;
+
+// Triangles (three points each) that cover the area's polygons with the odd
+// winding rule: inner rings are holes. AErrors receives the number of errors
+// the tessellator reported (bad rings); whatever triangles it made are kept.
+// Raises EInvalidOperation "The GLU tessellator is not available" when no
+// tessellator can be made.
+std::vector<TLLPoint> TessellateArea(const TCountry& AArea, int& AErrors);
+
+// The same surface cut so that no triangle crosses a multiple of AStep degrees
+// of longitude or latitude. A trailing incomplete triple is ignored. Points on
+// a cut are computed alike for both triangles that share the cut edge.
+std::vector<TLLPoint> SubdivideTriangles(const std::vector<TLLPoint>& ATriangles, double AStep);
+
+// x, y, z per point in the globe's model space: R·cos φ·sin λ, R·sin φ,
+// R·cos φ·cos λ.
+std::vector<float> ToSphereVertices(const std::vector<TLLPoint>& APoints, double ARadius);
+
+// The fill mesh of an area: three vertices (x, y, z) per triangle on the
+// sphere of radius CountryMeshRadius, cut along the 2-degree grid.
+std::vector<float> BuildCountryMesh(const TCountry& AArea);
