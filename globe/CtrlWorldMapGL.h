@@ -566,8 +566,9 @@ protected:
     void GLColorRGBA(TColor AColor);
     void CompileGlobe();
     void DeleteGlobe();
-    // The control's resolution for fonts and pixel sizes.
-    int CurrentPPI() const;
+    // The control's resolution for fonts and pixel sizes (a test may stand
+    // in another monitor's).
+    virtual int CurrentPPI() const;
 
     // Parts of the frame, in drawing order (DoDrawScene, DrawScene).
     void DrawSurface();

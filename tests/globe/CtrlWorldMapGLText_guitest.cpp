@@ -206,3 +206,54 @@ TEST(MapText, ShowsWholeTextsWithBlanksAndCapitals)
     // Two capitals a blank apart: the blank moves the pen too.
     EXPECT_NEAR(box.width(), 2 * m.Widths['N'] + m.Widths[' '] - (m.Widths['N'] - (m.InkRight['N'] - m.InkLeft['N'])), 2);
 }
+
+namespace {
+
+// A map on a monitor whose resolution the test sets.
+class TPpiMap : public TWorldMapGL
+{
+public:
+    using TWorldMapGL::TWorldMapGL;
+    int Ppi = 96;
+    QFont LayerFontHandle(int AIndex) const { return FLayerFontHandles[size_t(AIndex)]; }
+
+protected:
+    int CurrentPPI() const override { return Ppi; }
+};
+
+} // namespace
+
+TEST(MapText, AnotherResolutionRemakesTheFontsAndEmptiesTheAtlases)
+{
+    QWidget window;
+    window.resize(200, 200);
+    auto* map = new TPpiMap(&window);
+    map->setGeometry(0, 0, 200, 200);
+    map->SetOptions({moShowSurface});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int i = 0; i < 100 && !map->IsOpenGLReady(); ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(map->IsOpenGLReady());
+    EXPECT_EQ(map->FontsPPI(), 96);
+
+    const TMapFont extra{QStringLiteral("Liberation Serif"), 12, false, false};
+    EXPECT_EQ(map->FontList(extra), 67000u);
+    EXPECT_EQ(map->LayerFontHandle(0).pixelSize(), 16);
+    const int ascent96 = map->FontMetrics(map->BitmapFontMetricsOf(DefaultMapFont)).Ascent;
+    ASSERT_EQ(map->GlyphAtlasOf(extra), 0);
+    const int width96 = map->GlyphAtlas(0).Width;
+
+    map->Ppi = 192;
+    QImage frame;
+    map->CopyFrameToBitmap(frame); // the frame notices the new resolution
+    EXPECT_EQ(map->FontsPPI(), 192);
+    EXPECT_EQ(map->LayerFontHandle(0).pixelSize(), 32);
+    EXPECT_EQ(map->FontList(extra), 67000u); // the same block, remade
+    // The metrics and atlases went and come back at the new size.
+    const int m = map->BitmapFontMetricsOf(DefaultMapFont);
+    EXPECT_EQ(m, 0);
+    EXPECT_GT(map->FontMetrics(m).Ascent, ascent96 * 3 / 2);
+    ASSERT_EQ(map->GlyphAtlasOf(extra), 0);
+    EXPECT_GT(map->GlyphAtlas(0).Width, width96);
+}
