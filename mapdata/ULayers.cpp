@@ -3,7 +3,6 @@
 #include "ULayers.h"
 
 #include "UMapDataText.h"
-#include "foundation/CorDOM.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UInvariantNumbers.h"
@@ -113,6 +112,18 @@ bool TryParseZoomLevel(const QString& AText, double& ALevel)
         return false;
     ALevel = ClampZoom(value);
     return true;
+}
+
+QStringList MainLayerDrawOrder()
+{
+    return {QStringLiteral("globe.surface"),   QStringLiteral("base.osm"),        QStringLiteral("charts.sectional"),
+            QStringLiteral("charts.terminal"), QStringLiteral("charts.ifrlow"),   QStringLiteral("charts.ifrhigh"),
+            QStringLiteral("base.night"),      QStringLiteral("base.coastlines"), QStringLiteral("base.countries"),
+            QStringLiteral("base.grid"),       QStringLiteral("plan.tour"),       QStringLiteral("plan.plan"),
+            QStringLiteral("plan.track"),      QStringLiteral("plan.aircraft"),   QStringLiteral("net.firs"),
+            QStringLiteral("net.appdep"),      QStringLiteral("net.ctr"),         QStringLiteral("net.twr"),
+            QStringLiteral("net.gnd"),         QStringLiteral("net.obs"),         QStringLiteral("net.fss"),
+            QStringLiteral("net.pilots"),      QStringLiteral("net.pilotlabels"), QStringLiteral("base.center")};
 }
 
 // ---------------------------------------------------------------------------

@@ -60,6 +60,12 @@ QString ZoomLevelText(double ALevel);
 // (ALevel untouched) when it is no number.
 bool TryParseZoomLevel(const QString& AText, double& ALevel);
 
+// The keys that lead the map's drawing order, as the main window sets them
+// once after building the registry (SetDrawOrder): "globe.surface", "base.osm",
+// the four chart layers, "base.night", "base.coastlines", "base.countries",
+// "base.grid", the plan layers, the network layers and "base.center".
+QStringList MainLayerDrawOrder();
+
 // ---------------------------------------------------------------------------
 // Comma text: entries separated by commas; an entry holding a blank, a comma,
 // a double quote or a control character is written in double quotes with

@@ -618,6 +618,23 @@ TEST(LayerRegistry, DrawingSequence)
     EXPECT_EQ(registry.DrawingSequence().size(), 6);
 }
 
+TEST(LayerRegistry, MainDrawOrderPutsTheMapLayersLast)
+{
+    const QStringList keys = MainLayerDrawOrder();
+    ASSERT_EQ(keys.size(), 24);
+    EXPECT_EQ(keys.first(), QStringLiteral("globe.surface"));
+    EXPECT_EQ(keys.last(), QStringLiteral("base.center"));
+    TLayerRegistry registry;
+    TLayerGroup* group = registry.AddGroup(QStringLiteral("All"));
+    registry.AddGroupLayer(group, lkMapDataFile, "map.cities", "Cities", ltPoints, {});
+    registry.AddLayer(group, "base.center", "Centre", ltLines, nullptr, {});
+    registry.AddLayer(group, "base.grid", "Grid", ltLines, nullptr, {});
+    registry.AddLayer(group, "globe.surface", "Surface", ltRaster, nullptr, {});
+    registry.SetDrawOrder(keys);
+    EXPECT_EQ(Keys(registry.DrawingSequence()),
+              (QStringList{"globe.surface", "base.grid", "base.center", "map.cities"}));
+}
+
 TEST(LayerRegistry, Signatures)
 {
     TTestConfig config;
