@@ -16,6 +16,7 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UColor.h"
 #include "globe/UMapLabels.h"
+#include "mapdata/UCountries.h" // TCountryFill, the fill that the user gave one area
 #include "mapdata/UMapFonts.h"
 #include "mapdata/UMapSymbols.h"
 
@@ -27,8 +28,6 @@
 #include <functional>
 #include <limits>
 #include <vector>
-
-class TCountries;
 
 // Whether two handed-in arrays are the same array (the same shared block),
 // not merely equal. Two empty arrays count as the same: neither draws. A
@@ -52,13 +51,6 @@ struct TMapLineLayer
     QString Credit;   // added to the frame's credits when the layer is drawn
     QList<float> Widths;       // pixels per line number; empty: all Width
     QList<float> GroundWidths; // kilometres per line number; not empty: ribbons
-};
-
-// A fill that the user gave one area of an area layer.
-struct TCountryFill
-{
-    int CountryIndex = 0; // index into the layer's areas
-    TColor Color = 0;
 };
 
 // One area layer.
