@@ -48,24 +48,17 @@ namespace {
 // an exception through: a failure counts as an error of the tessellation.
 // A vertex's data is its index in the builder's points.
 
-void GLAPIENTRY TessBegin(GLenum, void*)
-{
-}
+void GLAPIENTRY TessBegin(GLenum, void*) {}
 
 // Its presence alone makes the tessellator emit independent triangles only.
-void GLAPIENTRY TessEdgeFlag(GLboolean, void*)
-{
-}
+void GLAPIENTRY TessEdgeFlag(GLboolean, void*) {}
 
 void GLAPIENTRY TessVertex(void* AVertex, void* ABuilder)
 {
     auto* builder = static_cast<TTessBuilder*>(ABuilder);
-    try
-    {
+    try {
         builder->AddVertex(int(reinterpret_cast<std::intptr_t>(AVertex)));
-    }
-    catch (...)
-    {
+    } catch (...) {
         ++builder->Errors;
     }
 }
@@ -74,12 +67,9 @@ void GLAPIENTRY TessCombine(GLdouble ACoords[3], void* [4], GLfloat[4], void** A
 {
     auto* builder = static_cast<TTessBuilder*>(ABuilder);
     int index = 0;
-    try
-    {
+    try {
         index = builder->AddPoint(ACoords[0], ACoords[1]);
-    }
-    catch (...)
-    {
+    } catch (...) {
         ++builder->Errors;
     }
     *AOut = reinterpret_cast<void*>(std::intptr_t(index));
@@ -116,17 +106,14 @@ std::vector<TLLPoint> TessellateArea(const TCountry& AArea, int& AErrors)
     gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&TessCombine));
     gluTessCallback(t, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&TessError));
 
-    for (const TCountryPolygon& polygon : AArea.Polygons)
-    {
+    for (const TCountryPolygon& polygon : AArea.Polygons) {
         // The indices restart with every polygon: its triangles are all
         // emitted before the next polygon begins.
         builder->PointCount = 0;
         gluTessBeginPolygon(t, builder.get());
-        for (const TCountryRing& ring : polygon.Rings)
-        {
+        for (const TCountryRing& ring : polygon.Rings) {
             gluTessBeginContour(t);
-            for (const TCountryPoint& point : ring)
-            {
+            for (const TCountryPoint& point : ring) {
                 GLdouble coords[3] = {point.Lon / 1e6, point.Lat / 1e6, 0};
                 const int index = builder->AddPoint(coords[0], coords[1]);
                 // The tessellator copies the coordinates.
@@ -173,8 +160,7 @@ void SplitPiece(const TPiece& APiece, bool ALongitude, double AValue, TPiece& AL
     ALower.clear();
     AUpper.clear();
     const std::size_t n = APiece.size();
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
         const TLLPoint& p = APiece[i];
         const TLLPoint& q = APiece[(i + 1) % n];
         const double cp = Coordinate(p, ALongitude);
@@ -183,8 +169,7 @@ void SplitPiece(const TPiece& APiece, bool ALongitude, double AValue, TPiece& AL
             ALower.push_back(p);
         if (cp >= AValue)
             AUpper.push_back(p);
-        if ((cp < AValue && cq > AValue) || (cp > AValue && cq < AValue))
-        {
+        if ((cp < AValue && cq > AValue) || (cp > AValue && cq < AValue)) {
             const TLLPoint x = Crossing(p, q, ALongitude, AValue);
             ALower.push_back(x);
             AUpper.push_back(x);
@@ -206,16 +191,14 @@ std::vector<TLLPoint> SubdivideTriangles(const std::vector<TLLPoint>& ATriangles
     std::vector<TPiece> next;
     TPiece lower;
     TPiece upper;
-    for (std::size_t t = 0; t < triples; ++t)
-    {
-        pieces.assign(1, TPiece(ATriangles.begin() + std::ptrdiff_t(3 * t), ATriangles.begin() + std::ptrdiff_t(3 * t + 3)));
-        for (const bool longitude : {true, false})
-        {
+    for (std::size_t t = 0; t < triples; ++t) {
+        pieces.assign(1, TPiece(ATriangles.begin() + std::ptrdiff_t(3 * t),
+                                ATriangles.begin() + std::ptrdiff_t(3 * t + 3)));
+        for (const bool longitude : {true, false}) {
             double lo = INFINITY;
             double hi = -INFINITY;
             for (const TPiece& piece : pieces)
-                for (const TLLPoint& p : piece)
-                {
+                for (const TLLPoint& p : piece) {
                     lo = std::min(lo, Coordinate(p, longitude));
                     hi = std::max(hi, Coordinate(p, longitude));
                 }
@@ -223,12 +206,10 @@ std::vector<TLLPoint> SubdivideTriangles(const std::vector<TLLPoint>& ATriangles
                 continue;
             const double first = std::floor(lo / AStep) + 1;
             const double last = std::ceil(hi / AStep) - 1;
-            for (double k = first; k <= last; ++k)
-            {
+            for (double k = first; k <= last; ++k) {
                 const double v = k * AStep;
                 next.clear();
-                for (const TPiece& piece : pieces)
-                {
+                for (const TPiece& piece : pieces) {
                     SplitPiece(piece, longitude, v, lower, upper);
                     if (lower.size() > 2)
                         next.push_back(lower);
@@ -239,8 +220,7 @@ std::vector<TLLPoint> SubdivideTriangles(const std::vector<TLLPoint>& ATriangles
             }
         }
         for (const TPiece& piece : pieces)
-            for (std::size_t i = 1; i + 1 < piece.size(); ++i)
-            {
+            for (std::size_t i = 1; i + 1 < piece.size(); ++i) {
                 if (result.size() + 3 > result.capacity())
                     result.reserve(result.capacity() * 2);
                 result.push_back(piece[0]);
@@ -259,8 +239,7 @@ std::vector<float> ToSphereVertices(const std::vector<TLLPoint>& APoints, double
     constexpr double DegToRad = std::numbers::pi / 180;
     std::vector<float> result;
     result.reserve(APoints.size() * 3);
-    for (const TLLPoint& p : APoints)
-    {
+    for (const TLLPoint& p : APoints) {
         const double phi = p.Lat * DegToRad;
         const double lambda = p.Lon * DegToRad;
         const double c = ARadius * std::cos(phi);
@@ -274,5 +253,6 @@ std::vector<float> ToSphereVertices(const std::vector<TLLPoint>& APoints, double
 std::vector<float> BuildCountryMesh(const TCountry& AArea)
 {
     int errors = 0; // bad rings are drawn as far as the tessellator got
-    return ToSphereVertices(SubdivideTriangles(TessellateArea(AArea, errors), CountryMeshStep), CountryMeshRadius);
+    return ToSphereVertices(SubdivideTriangles(TessellateArea(AArea, errors), CountryMeshStep),
+                            CountryMeshRadius);
 }

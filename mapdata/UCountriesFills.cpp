@@ -30,8 +30,7 @@ bool TryColorText(QStringView AText, TColor& AColor)
     if (AText.size() != 6)
         return false;
     TColor rgb = 0;
-    for (const QChar c : AText)
-    {
+    for (const QChar c : AText) {
         const char16_t u = c.unicode();
         int digit;
         if (u >= u'0' && u <= u'9')
@@ -67,19 +66,14 @@ std::vector<TListPiece> SplitList(QStringView AText)
         return pieces;
     qsizetype i = 0;
     const qsizetype n = AText.size();
-    while (true)
-    {
+    while (true) {
         TListPiece piece;
-        if (i < n && AText[i] == u'"')
-        {
+        if (i < n && AText[i] == u'"') {
             piece.Quoted = true;
             ++i;
-            while (i < n)
-            {
-                if (AText[i] == u'"')
-                {
-                    if (i + 1 < n && AText[i + 1] == u'"')
-                    {
+            while (i < n) {
+                if (AText[i] == u'"') {
+                    if (i + 1 < n && AText[i + 1] == u'"') {
                         piece.Text += u'"';
                         i += 2;
                         continue;
@@ -133,14 +127,14 @@ QString JsonString(QStringView AText)
     QString result;
     result.reserve(AText.size() + 2);
     result += u'"';
-    for (const QChar c : AText)
-    {
+    for (const QChar c : AText) {
         if (c == u'"')
             result += QStringLiteral("\\\"");
         else if (c == u'\\')
             result += QStringLiteral("\\\\");
         else if (c.unicode() < 0x20)
-            result += QStringLiteral("\\u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+            result +=
+                QStringLiteral("\\u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
         else
             result += c;
     }
@@ -170,7 +164,8 @@ QByteArray ReadWholeFile(const QString& AFileName)
     if (!file.exists())
         throw EFileNotFoundException(Format(u"The file \"%s\" does not exist.", {AFileName}));
     if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(Format(u"The file \"%s\" could not be opened: %s", {AFileName, file.errorString()}));
+        throw EInOutError(
+            Format(u"The file \"%s\" could not be opened: %s", {AFileName, file.errorString()}));
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(Format(u"The file \"%s\" could not be read: %s", {AFileName, file.errorString()}));
@@ -185,14 +180,14 @@ void WriteWholeFile(const QString& AFileName, const QByteArray& AData)
     if (!file.open(QIODevice::WriteOnly))
         throw EInOutError(
             Format(u"The file \"%s\" could not be opened for writing: %s", {AFileName, file.errorString()}));
-    if (file.write(AData) != AData.size())
-    {
+    if (file.write(AData) != AData.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
         throw EInOutError(Format(u"The file \"%s\" could not be written: %s", {AFileName, why}));
     }
     if (!file.commit())
-        throw EInOutError(Format(u"The file \"%s\" could not be written: %s", {AFileName, file.errorString()}));
+        throw EInOutError(
+            Format(u"The file \"%s\" could not be written: %s", {AFileName, file.errorString()}));
 }
 
 // The index of each area by its lower-cased id; with repeated ids the last wins.
@@ -219,8 +214,7 @@ void TCountryFillStore::EndUpdate()
 {
     if (FUpdating <= 0)
         return;
-    if (--FUpdating == 0 && FChangedWhileUpdating)
-    {
+    if (--FUpdating == 0 && FChangedWhileUpdating) {
         FChangedWhileUpdating = false;
         if (OnChange)
             OnChange(*this);
@@ -250,8 +244,7 @@ TColor TCountryFillStore::ColorAt(int AIndex) const
 bool TCountryFillStore::Find(QStringView AId, TColor& AColor) const
 {
     for (int i = 0; i < FIds.size(); ++i)
-        if (SameTextAscii(FIds[i], AId))
-        {
+        if (SameTextAscii(FIds[i], AId)) {
             AColor = FColors[std::size_t(i)];
             return true;
         }
@@ -263,8 +256,7 @@ void TCountryFillStore::SetFill(const QString& AId, TColor AColor)
 {
     AColor &= ColorMask;
     for (int i = 0; i < FIds.size(); ++i)
-        if (SameTextAscii(FIds[i], AId))
-        {
+        if (SameTextAscii(FIds[i], AId)) {
             if (FColors[std::size_t(i)] == AColor)
                 return;
             FColors[std::size_t(i)] = AColor;
@@ -279,8 +271,7 @@ void TCountryFillStore::SetFill(const QString& AId, TColor AColor)
 void TCountryFillStore::Clear(QStringView AId)
 {
     for (int i = 0; i < FIds.size(); ++i)
-        if (SameTextAscii(FIds[i], AId))
-        {
+        if (SameTextAscii(FIds[i], AId)) {
             FIds.removeAt(i);
             FColors.erase(FColors.begin() + i);
             Changed();
@@ -299,8 +290,7 @@ void TCountryFillStore::ClearAll()
 
 void TCountryFillStore::Assign(const TCountryFillStore& ASource)
 {
-    if (&ASource != this)
-    {
+    if (&ASource != this) {
         FIds = ASource.FIds;
         FColors = ASource.FColors;
     }
@@ -310,8 +300,7 @@ void TCountryFillStore::Assign(const TCountryFillStore& ASource)
 QString TCountryFillStore::ToText() const
 {
     QString text;
-    for (int i = 0; i < FIds.size(); ++i)
-    {
+    for (int i = 0; i < FIds.size(); ++i) {
         if (i > 0)
             text += u';';
         text += FillEntryText(FIds[i], FColors[std::size_t(i)]);
@@ -323,8 +312,7 @@ void TCountryFillStore::FromText(QStringView AText)
 {
     FIds.clear();
     FColors.clear();
-    for (const TListPiece& piece : SplitList(AText))
-    {
+    for (const TListPiece& piece : SplitList(AText)) {
         // A quoted entry may hold "=" in its id: its colour follows the last one.
         const qsizetype pos = piece.Quoted ? piece.Text.lastIndexOf(u'=') : piece.Text.indexOf(u'=');
         if (pos < 1)
@@ -343,8 +331,7 @@ void TCountryFillStore::FromText(QStringView AText)
 QList<TCountryFill> TCountryFillStore::Fills(const TCountries& ACountries) const
 {
     QList<TCountryFill> fills;
-    for (int i = 0; i < FIds.size(); ++i)
-    {
+    for (int i = 0; i < FIds.size(); ++i) {
         const int index = ACountries.IndexOfId(FIds[i]);
         if (index >= 0)
             fills.append(TCountryFill{index, FColors[std::size_t(i)]});
@@ -356,8 +343,7 @@ bool SameFills(const TCountryFillStore& A, const TCountryFillStore& B)
 {
     if (A.Count() != B.Count())
         return false;
-    for (int i = 0; i < A.Count(); ++i)
-    {
+    for (int i = 0; i < A.Count(); ++i) {
         TColor color = 0;
         if (!B.Find(A.IdAt(i), color) || color != A.ColorAt(i))
             return false;
@@ -368,14 +354,12 @@ bool SameFills(const TCountryFillStore& A, const TCountryFillStore& B)
 bool HasNewListEntries(QStringView AOld, QStringView ANew)
 {
     const std::vector<TListPiece> oldEntries = SplitList(AOld);
-    for (const TListPiece& entry : SplitList(ANew))
-    {
+    for (const TListPiece& entry : SplitList(ANew)) {
         if (entry.Text.isEmpty())
             continue;
         bool known = false;
         for (const TListPiece& old : oldEntries)
-            if (old.Text.compare(entry.Text, Qt::CaseInsensitive) == 0)
-            {
+            if (old.Text.compare(entry.Text, Qt::CaseInsensitive) == 0) {
                 known = true;
                 break;
             }
@@ -391,8 +375,7 @@ bool HasNewListEntries(QStringView AOld, QStringView ANew)
 void TCountryListFile::SetFileName(const QString& Value)
 {
     QString folder = FFolder;
-    if (!Value.isEmpty())
-    {
+    if (!Value.isEmpty()) {
         const qsizetype slash = Value.lastIndexOf(u'/');
         folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : Value.left(slash);
     }
@@ -430,20 +413,15 @@ void SaveCountryListFile(const QString& AFileName, const QStringList& AIds, cons
         line += QStringLiteral("},");
         lines.append(line);
     };
-    if (AAll)
-    {
-        for (int i = 0; i < AIds.size(); ++i)
-        {
+    if (AAll) {
+        for (int i = 0; i < AIds.size(); ++i) {
             TColor color = 0;
             const bool filled = AStore.Find(AIds[i], color);
             addEntry(AIds[i], i < ANames.size() ? ANames[i] : QString(), filled ? &color : nullptr);
         }
-    }
-    else
-    {
+    } else {
         const QHash<QString, int> index = IdIndex(AIds);
-        for (int i = 0; i < AStore.Count(); ++i)
-        {
+        for (int i = 0; i < AStore.Count(); ++i) {
             const int area = index.value(AStore.IdAt(i).toLower(), -1);
             const TColor color = AStore.ColorAt(i);
             addEntry(AStore.IdAt(i), area >= 0 && area < ANames.size() ? ANames[area] : QString(), &color);
@@ -473,11 +451,9 @@ void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, cons
     const TMapJson* list = nullptr;
     if (root.is_array())
         list = &root;
-    else if (root.is_object())
-    {
+    else if (root.is_object()) {
         const auto format = root.find("format");
-        if (format != root.end() && format->is_string())
-        {
+        if (format != root.end() && format->is_string()) {
             const QString name = TrimmedText(FromStd(format->get<std::string>()));
             if (!name.isEmpty() && !SameTextAscii(name, u"CountryList"))
                 Fail(QStringLiteral("the file is not a list of fills (its format is \"") + name +
@@ -498,8 +474,7 @@ void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, cons
     const int named = int(qMin(AIds.size(), ANames.size()));
     TCountryFillStore fills;
     int noColor = 0;
-    for (const TMapJson& entry : *list)
-    {
+    for (const TMapJson& entry : *list) {
         if (!entry.is_object())
             continue;
         const auto idMember = entry.find("id");
@@ -508,14 +483,12 @@ void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, cons
         QString id = TrimmedText(FromStd(idMember->get<std::string>()));
         QString color;
         const auto colorMember = entry.find("color");
-        if (colorMember != entry.end() && colorMember->is_string())
-        {
+        if (colorMember != entry.end() && colorMember->is_string()) {
             color = TrimmedText(FromStd(colorMember->get<std::string>()));
             if (color.startsWith(u'#'))
                 color.remove(0, 1);
         }
-        if (color.isEmpty())
-        {
+        if (color.isEmpty()) {
             ++noColor;
             continue;
         }
@@ -526,8 +499,7 @@ void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, cons
         // An entry may name its area instead of giving its id.
         if (!AIds.isEmpty() && !ids.contains(id.toLower()))
             for (int i = 0; i < named; ++i)
-                if (!AIds[i].isEmpty() && !ANames[i].isEmpty() && SameTextAscii(ANames[i], id))
-                {
+                if (!AIds[i].isEmpty() && !ANames[i].isEmpty() && SameTextAscii(ANames[i], id)) {
                     id = AIds[i];
                     break;
                 }
@@ -545,7 +517,8 @@ void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, cons
 TColor AreaPaletteColor(const TCountries& AAreas, int AIndex, QStringView AColumn)
 {
     // ColorBrewer Set1 as red, green, blue.
-    static constexpr quint32 Palette[7] = {0xe41a1c, 0x377eb8, 0x4daf4a, 0x984ea3, 0xff7f00, 0xffff33, 0xa65628};
+    static constexpr quint32 Palette[7] = {0xe41a1c, 0x377eb8, 0x4daf4a, 0x984ea3,
+                                           0xff7f00, 0xffff33, 0xa65628};
     constexpr TColor Grey = 0x888888;
     if (AColumn.isEmpty())
         return Grey;

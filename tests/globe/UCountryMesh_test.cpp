@@ -19,14 +19,13 @@ using TRingDeg = std::vector<TLLPoint>; // (lon, lat) in degrees
 TCountry Area(const std::vector<std::vector<TRingDeg>>& APolygons)
 {
     TCountry area;
-    for (const std::vector<TRingDeg>& rings : APolygons)
-    {
+    for (const std::vector<TRingDeg>& rings : APolygons) {
         TCountryPolygon polygon;
-        for (const TRingDeg& ring : rings)
-        {
+        for (const TRingDeg& ring : rings) {
             TCountryRing r;
             for (const TLLPoint& p : ring)
-                r.push_back(TCountryPoint{qint32(std::lround(p.Lat * 1e6)), qint32(std::lround(p.Lon * 1e6))});
+                r.push_back(
+                    TCountryPoint{qint32(std::lround(p.Lat * 1e6)), qint32(std::lround(p.Lon * 1e6))});
             polygon.Rings.push_back(r);
         }
         area.Polygons.push_back(polygon);
@@ -42,8 +41,7 @@ TRingDeg Box(double ALon0, double ALat0, double ALon1, double ALat1)
 double PlanarArea(const std::vector<TLLPoint>& ATriangles)
 {
     double sum = 0;
-    for (std::size_t i = 0; i + 2 < ATriangles.size(); i += 3)
-    {
+    for (std::size_t i = 0; i + 2 < ATriangles.size(); i += 3) {
         const TLLPoint &a = ATriangles[i], &b = ATriangles[i + 1], &c = ATriangles[i + 2];
         sum += std::fabs((b.Lon - a.Lon) * (c.Lat - a.Lat) - (c.Lon - a.Lon) * (b.Lat - a.Lat)) / 2;
     }
@@ -54,20 +52,18 @@ double PlanarArea(const std::vector<TLLPoint>& ATriangles)
 // in longitude and latitude (what the fill covers): the integral of cos φ
 // over the region, by Green's theorem the signed sum over the edges of
 // -∫ sin φ dλ.
-template <class TPoints, class TGet>
-double SignedSphereArea(const TPoints& APoints, TGet AGet)
+template <class TPoints, class TGet> double SignedSphereArea(const TPoints& APoints, TGet AGet)
 {
     double sum = 0;
     const std::size_t n = APoints.size();
-    for (std::size_t i = 0; i < n; ++i)
-    {
+    for (std::size_t i = 0; i < n; ++i) {
         const TLLPoint p = AGet(APoints[i]);
         const TLLPoint q = AGet(APoints[(i + 1) % n]);
         const double dLon = (q.Lon - p.Lon) * Rad;
         const double phi1 = p.Lat * Rad, phi2 = q.Lat * Rad;
         const double dPhi = phi2 - phi1;
         sum -= std::fabs(dPhi) < 1e-12 ? dLon * std::sin((phi1 + phi2) / 2)
-                                        : dLon * (std::cos(phi1) - std::cos(phi2)) / dPhi;
+                                       : dLon * (std::cos(phi1) - std::cos(phi2)) / dPhi;
     }
     return sum;
 }
@@ -75,9 +71,9 @@ double SignedSphereArea(const TPoints& APoints, TGet AGet)
 double TrianglesSphereArea(const std::vector<TLLPoint>& ATriangles)
 {
     double sum = 0;
-    for (std::size_t i = 0; i + 2 < ATriangles.size(); i += 3)
-    {
-        const std::vector<TLLPoint> t(ATriangles.begin() + std::ptrdiff_t(i), ATriangles.begin() + std::ptrdiff_t(i + 3));
+    for (std::size_t i = 0; i + 2 < ATriangles.size(); i += 3) {
+        const std::vector<TLLPoint> t(ATriangles.begin() + std::ptrdiff_t(i),
+                                      ATriangles.begin() + std::ptrdiff_t(i + 3));
         sum += std::fabs(SignedSphereArea(t, [](const TLLPoint& p) { return p; }));
     }
     return sum;
@@ -89,8 +85,7 @@ double PolygonsSphereArea(const TCountry& AArea)
     const auto get = [](const TCountryPoint& p) { return TLLPoint{p.Lon / 1e6, p.Lat / 1e6}; };
     double sum = 0;
     for (const TCountryPolygon& polygon : AArea.Polygons)
-        for (std::size_t r = 0; r < polygon.Rings.size(); ++r)
-        {
+        for (std::size_t r = 0; r < polygon.Rings.size(); ++r) {
             const double a = std::fabs(SignedSphereArea(polygon.Rings[r], get));
             sum += r == 0 ? a : -a;
         }
@@ -102,18 +97,18 @@ double PolygonsSphereArea(const TCountry& AArea)
 double MeshSphereArea(const std::vector<float>& AVertices)
 {
     double sum = 0;
-    for (std::size_t i = 0; i + 8 < AVertices.size(); i += 9)
-    {
+    for (std::size_t i = 0; i + 8 < AVertices.size(); i += 9) {
         double v[3][3];
-        for (int k = 0; k < 3; ++k)
-        {
+        for (int k = 0; k < 3; ++k) {
             const double x = AVertices[i + 3 * k], y = AVertices[i + 3 * k + 1], z = AVertices[i + 3 * k + 2];
             const double r = std::sqrt(x * x + y * y + z * z);
             v[k][0] = x / r;
             v[k][1] = y / r;
             v[k][2] = z / r;
         }
-        const auto dot = [](const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+        const auto dot = [](const double* a, const double* b) {
+            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        };
         const double cross[3] = {v[1][1] * v[2][2] - v[1][2] * v[2][1], v[1][2] * v[2][0] - v[1][0] * v[2][2],
                                  v[1][0] * v[2][1] - v[1][1] * v[2][0]};
         const double triple = std::fabs(dot(v[0], cross));
@@ -206,13 +201,13 @@ TEST(CountryMesh, OddWindingRule)
         {"island in the hole", Area({{Box(0, 0, 10, 10), Box(3, 3, 7, 7), Box(4, 4, 6, 6)}}), 88},
         {"ring traced twice", Area({{Box(0, 0, 10, 10), Box(0, 0, 10, 10)}}), 0},
         {"self-crossing ring", Area({{bowtie}}), 2},
-        {"two polygons", Area({{Box(0, 0, 1, 1)}, {Box(20, 20, 23, 21), Box(21, 20.25, 22, 20.75)}}), 1 + 3 - 0.5},
+        {"two polygons", Area({{Box(0, 0, 1, 1)}, {Box(20, 20, 23, 21), Box(21, 20.25, 22, 20.75)}}),
+         1 + 3 - 0.5},
         {"across the antimeridian", Area({{Box(179, -1, 181, 1)}}), 4},
         {"empty ring and polygon", Area({{TRingDeg{}}, {}, {Box(0, 0, 1, 1)}}), 1},
         {"no polygons", TCountry(), 0},
     };
-    for (const TCase& c : cases)
-    {
+    for (const TCase& c : cases) {
         int errors = -1;
         const std::vector<TLLPoint> triangles = TessellateArea(c.Area, errors);
         EXPECT_EQ(errors, 0) << c.Name;
@@ -247,8 +242,7 @@ TEST(CountryMesh, SharedEdgesAreCutAlike)
     EXPECT_EQ(TrianglesOutsideCells(second, 2), 0);
     const auto onEdge = [&](const std::vector<TLLPoint>& APoints) {
         std::set<std::pair<double, double>> set;
-        for (const TLLPoint& p : APoints)
-        {
+        for (const TLLPoint& p : APoints) {
             const double cross = (b.Lon - a.Lon) * (p.Lat - a.Lat) - (b.Lat - a.Lat) * (p.Lon - a.Lon);
             if (std::fabs(cross) < 1e-9)
                 set.insert({p.Lon, p.Lat});
@@ -264,9 +258,24 @@ TEST(CountryMesh, SharedEdgesAreCutAlike)
 
 TEST(CountryMesh, VerticesOnTheSphere)
 {
-    const std::vector<float> v = ToSphereVertices({{0, 0}, {0, 90}, {90, 0}, {180, 0}, {-90, -90}, {45, 30}}, 1.0004);
+    const std::vector<float> v =
+        ToSphereVertices({{0, 0}, {0, 90}, {90, 0}, {180, 0}, {-90, -90}, {45, 30}}, 1.0004);
     ASSERT_EQ(v.size(), 18u);
-    const float expected[18] = {0, 0, 1.0004f, 0, 1.0004f, 0, 1.0004f, 0, 0, 0, 0, -1.0004f, 0, -1.0004f, 0,
+    const float expected[18] = {0,
+                                0,
+                                1.0004f,
+                                0,
+                                1.0004f,
+                                0,
+                                1.0004f,
+                                0,
+                                0,
+                                0,
+                                0,
+                                -1.0004f,
+                                0,
+                                -1.0004f,
+                                0,
                                 float(1.0004 * std::cos(30 * Rad) * std::sin(45 * Rad)),
                                 float(1.0004 * std::sin(30 * Rad)),
                                 float(1.0004 * std::cos(30 * Rad) * std::cos(45 * Rad))};
@@ -281,8 +290,8 @@ TEST(CountryMesh, VerticesOnTheSphere)
     ASSERT_EQ(mesh.size() % 9, 0u);
     EXPECT_GE(mesh.size() / 9, 9u);
     for (std::size_t i = 0; i < mesh.size(); i += 3)
-        EXPECT_NEAR(std::sqrt(mesh[i] * mesh[i] + mesh[i + 1] * mesh[i + 1] + mesh[i + 2] * mesh[i + 2]), 1.0004,
-                    1e-6);
+        EXPECT_NEAR(std::sqrt(mesh[i] * mesh[i] + mesh[i + 1] * mesh[i + 1] + mesh[i + 2] * mesh[i + 2]),
+                    1.0004, 1e-6);
     EXPECT_NEAR(MeshSphereArea(mesh), PolygonsSphereArea(Area({{Box(0, 0, 5, 5)}})), 1e-5);
 }
 
@@ -312,20 +321,20 @@ bool IsSimpleRing(const TCountryRing& ARing)
         return (v > 0) - (v < 0);
     };
     const auto onSegment = [](const TCountryPoint& a, const TCountryPoint& b, const TCountryPoint& c) {
-        return std::min(a.Lon, b.Lon) <= c.Lon && c.Lon <= std::max(a.Lon, b.Lon) && std::min(a.Lat, b.Lat) <= c.Lat &&
-               c.Lat <= std::max(a.Lat, b.Lat);
+        return std::min(a.Lon, b.Lon) <= c.Lon && c.Lon <= std::max(a.Lon, b.Lon) &&
+               std::min(a.Lat, b.Lat) <= c.Lat && c.Lat <= std::max(a.Lat, b.Lat);
     };
     for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = i + 1; j < n; ++j)
-        {
+        for (std::size_t j = i + 1; j < n; ++j) {
             if (j == i + 1 || (i == 0 && j == n - 1))
                 continue; // neighbours
-            const TCountryPoint &a = ARing[i], &b = ARing[(i + 1) % n], &c = ARing[j], &d = ARing[(j + 1) % n];
+            const TCountryPoint &a = ARing[i], &b = ARing[(i + 1) % n], &c = ARing[j],
+                                &d = ARing[(j + 1) % n];
             const int o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
             if (o1 != o2 && o3 != o4)
                 return false;
-            if ((o1 == 0 && onSegment(a, b, c)) || (o2 == 0 && onSegment(a, b, d)) || (o3 == 0 && onSegment(c, d, a)) ||
-                (o4 == 0 && onSegment(c, d, b)))
+            if ((o1 == 0 && onSegment(a, b, c)) || (o2 == 0 && onSegment(a, b, d)) ||
+                (o3 == 0 && onSegment(c, d, a)) || (o4 == 0 && onSegment(c, d, b)))
                 return false;
         }
     return true;
@@ -359,8 +368,7 @@ void CheckCountries(const QString& APath, bool AFull)
     double worldMesh = 0, worldTriangles = 0;
     int centres = 0, centresOutside = 0;
     QStringList crossing;
-    for (int i = 0; i < countries.Count(); ++i)
-    {
+    for (int i = 0; i < countries.Count(); ++i) {
         const TCountry& country = countries.Items(i);
         const std::string name = country.Name.toStdString();
         int errors = -1;
@@ -368,8 +376,7 @@ void CheckCountries(const QString& APath, bool AFull)
         EXPECT_EQ(errors, 0) << name;
         const double area = TrianglesSphereArea(triangles);
         EXPECT_GT(area, 0) << name;
-        if (AFull)
-        {
+        if (AFull) {
             if (HasSimpleRings(country))
                 EXPECT_NEAR(area, PolygonsSphereArea(country), 1e-12 + 1e-9 * area) << name;
             else
@@ -389,8 +396,7 @@ void CheckCountries(const QString& APath, bool AFull)
         worldTriangles += area;
 
         if (AFull)
-            for (std::size_t t = 0; t + 2 < cut.size(); t += 3)
-            {
+            for (std::size_t t = 0; t + 2 < cut.size(); t += 3) {
                 // Slivers are left out: their centres may lie within the
                 // rounding of the hit test (1e-6 degree) of the border.
                 if (PlanarArea({cut[t], cut[t + 1], cut[t + 2]}) < 1e-6)
@@ -405,8 +411,7 @@ void CheckCountries(const QString& APath, bool AFull)
     // Land covers about 29 % of the sphere (4π).
     EXPECT_NEAR(worldTriangles / (4 * 3.14159265358979323846), 0.29, 0.02);
     EXPECT_NEAR(worldMesh, worldTriangles, 1e-4 * worldTriangles);
-    if (AFull)
-    {
+    if (AFull) {
         EXPECT_GT(centres, 10000);
         EXPECT_EQ(centresOutside, 0);
         // Antarctica's ring runs round the pole and is closed by a parallel

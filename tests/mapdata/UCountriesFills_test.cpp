@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -72,7 +72,8 @@ void LoadThreeAreas(TCountries& AAreas)
     TMapDataLayer layer;
     layer.Folder = QStringLiteral("countries");
     layer.HasGeometry = layer.HasTable = true;
-    layer.Features = {TMapFeature{{Square(46, 2)}}, TMapFeature{{Square(51, 10)}}, TMapFeature{{Square(40, -4)}}};
+    layer.Features = {TMapFeature{{Square(46, 2)}}, TMapFeature{{Square(51, 10)}},
+                      TMapFeature{{Square(40, -4)}}};
     layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("palette")};
     layer.Table.Rows = {{QStringLiteral("FRA"), QStringLiteral("France"), QStringLiteral(" 3 ")},
                         {QStringLiteral("DEU"), QStringLiteral("Germany"), QStringLiteral("8")},
@@ -206,8 +207,7 @@ TEST(AreaFills, FillsOfAreasAndPalette)
     TMapDataLayer layer;
     layer.HasTable = true;
     layer.Table.Columns = {QStringLiteral("mapcolor")};
-    for (int i = 0; i <= 8; ++i)
-    {
+    for (int i = 0; i <= 8; ++i) {
         layer.Features.push_back(TMapFeature{{Square(0, i)}});
         layer.Table.Rows.push_back({QString::number(i)});
     }
@@ -241,13 +241,13 @@ TEST(AreaFills, SameFillsAndNewListEntries)
     };
     const TCase cases[] = {
         {u"FR=0000FF;DE=2255CC", u"FR=0000FF;DE=2255CC", false},
-        {u"FR=0000FF;DE=2255CC", u"fr=0000ff", false},      // ignoring case; a removed fill alone
-        {u"FR=0000FF", u"FR=0000FF;DE=2255CC", true},       // added
-        {u"FR=0000FF", u"FR=FF0000", true},                 // changed
+        {u"FR=0000FF;DE=2255CC", u"fr=0000ff", false}, // ignoring case; a removed fill alone
+        {u"FR=0000FF", u"FR=0000FF;DE=2255CC", true},  // added
+        {u"FR=0000FF", u"FR=FF0000", true},            // changed
         {u"FR=0000FF", u"", false},
-        {u"FR=0000FF", u";;FR=0000FF;", false},              // empty entries are no entries
+        {u"FR=0000FF", u";;FR=0000FF;", false}, // empty entries are no entries
         {u"", u"FR=0000FF", true},
-        {u" FR=0000FF", u"FR=0000FF", true},                 // not trimmed
+        {u" FR=0000FF", u"FR=0000FF", true},                               // not trimmed
         {u"\"a;b=0000FF\";FR=0000FF", u"FR=0000FF;\"a;b=0000FF\"", false}, // quoted entries are whole
         {u"\"a;b=0000FF\"", u"\"a;b=FF0000\"", true},
     };
@@ -295,16 +295,17 @@ TEST(AreaFills, CountryListFileAsWritten)
 
     const QString all = TempFile(QStringLiteral("all.countrylist"));
     SaveCountryListFile(all, ids, names, store, true);
-    EXPECT_EQ(ReadFile(all), QByteArray("{\r\n"
-                                        "  \"format\": \"CountryList\",\r\n"
-                                        "  \"version\": 1,\r\n"
-                                        "  \"countries\": [\r\n"
-                                        "    {\"id\":\"FRA\",\"name\":\"France\",\"color\":\"2255CC\"},\r\n"
-                                        "    {\"id\":\"DEU\"},\r\n"
-                                        "    {\"id\":\"X\\\"\\\\\\u0001\",\"name\":\"C\xC3\xB4te\\u0009d'Ivoire\"},\r\n"
-                                        "    {\"id\":\"ESP\",\"name\":\"Spain\",\"color\":\"0000FF\"}\r\n"
-                                        "  ]\r\n"
-                                        "}\r\n"));
+    EXPECT_EQ(ReadFile(all),
+              QByteArray("{\r\n"
+                         "  \"format\": \"CountryList\",\r\n"
+                         "  \"version\": 1,\r\n"
+                         "  \"countries\": [\r\n"
+                         "    {\"id\":\"FRA\",\"name\":\"France\",\"color\":\"2255CC\"},\r\n"
+                         "    {\"id\":\"DEU\"},\r\n"
+                         "    {\"id\":\"X\\\"\\\\\\u0001\",\"name\":\"C\xC3\xB4te\\u0009d'Ivoire\"},\r\n"
+                         "    {\"id\":\"ESP\",\"name\":\"Spain\",\"color\":\"0000FF\"}\r\n"
+                         "  ]\r\n"
+                         "}\r\n"));
 
     const QString fills = TempFile(QStringLiteral("fills.countrylist"));
     SaveCountryListFile(fills, ids, names, store, false);
@@ -338,8 +339,7 @@ TEST(AreaFills, CountryListFileReadBack)
     TCountries areas;
     LoadThreeAreas(areas);
     QStringList ids, names;
-    for (int i = 0; i < areas.Count(); ++i)
-    {
+    for (int i = 0; i < areas.Count(); ++i) {
         ids << areas.Items(i).Id;
         names << areas.Items(i).Name;
     }
@@ -384,7 +384,8 @@ TEST(AreaFills, CountryListFileReading)
     const TCase cases[] = {
         // Names stand for ids; a repeated id keeps its first place and takes the later colour.
         {"\xEF\xBB\xBF{\"format\":\" countrylist \",\"version\":1,\"countries\":["
-         "{\"id\":\"France\",\"color\":\"#0000ff\"},{\"id\":\" deu \",\"color\":\" 2255CC \",\"name\":\"Spain\"},"
+         "{\"id\":\"France\",\"color\":\"#0000ff\"},{\"id\":\" deu \",\"color\":\" 2255CC "
+         "\",\"name\":\"Spain\"},"
          "{\"id\":\"FRANCE\",\"color\":\"FF0000\"},{\"id\":\"Nameless\",\"color\":\"000001\"},"
          "{\"id\":\"Atlantis\",\"color\":\"000002\"}]}",
          {{"FRA", Red}, {"deu", C2255CC}, {"Nameless", 0x010000}, {"Atlantis", 0x020000}},
@@ -399,8 +400,7 @@ TEST(AreaFills, CountryListFileReading)
         {"{\"version\":1.0,\"countries\":[{\"id\":\"x\",\"color\":\"abcdef\"}]}", {{"x", 0xEFCDAB}}, 0},
     };
     const QString name = TempFile(QStringLiteral("case.countrylist"));
-    for (const TCase& c : cases)
-    {
+    for (const TCase& c : cases) {
         WriteFile(QStringLiteral("case.countrylist"), c.Text);
         TCountryFillStore store;
         store.SetFill(QStringLiteral("OLD"), Red);
@@ -430,7 +430,8 @@ TEST(AreaFills, CountryListFileFailures)
     const TCase cases[] = {
         {"{\"countries\":[", "the file is not valid JSON: "},
         {"", "the file is not valid JSON: "},
-        {"{\"format\":\"Bookmarks\",\"countries\":[]}", "the file is not a list of fills (its format is \"Bookmarks\")"},
+        {"{\"format\":\"Bookmarks\",\"countries\":[]}",
+         "the file is not a list of fills (its format is \"Bookmarks\")"},
         {"{\"format\":\"CountryList\",\"version\":2,\"countries\":[]}",
          "the file has version 2, which this program does not know"},
         {"{\"version\":1.5}", "the file has version 1.5, which this program does not know"},
@@ -444,20 +445,16 @@ TEST(AreaFills, CountryListFileFailures)
          "the color \"GG0000\" of \"DEU\" is not red, green and blue in hexadecimal (like 2255CC)"},
     };
     const QString name = TempFile(QStringLiteral("bad.countrylist"));
-    for (const TCase& c : cases)
-    {
+    for (const TCase& c : cases) {
         WriteFile(QStringLiteral("bad.countrylist"), c.Text);
         TCountedStore s;
         s.Store.SetFill(QStringLiteral("OLD"), Red);
         s.Changes = 0;
         int noColor = 42;
-        try
-        {
+        try {
             LoadCountryListFile(name, ids, names, s.Store, noColor);
             ADD_FAILURE() << "no exception for " << c.Text;
-        }
-        catch (const ECountryListFile& e)
-        {
+        } catch (const ECountryListFile& e) {
             EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8(c.Message)))
                 << e.Message().toStdString() << " / " << c.Text;
         }
@@ -467,8 +464,9 @@ TEST(AreaFills, CountryListFileFailures)
 
     TCountryFillStore store;
     int noColor = 0;
-    EXPECT_THROW(LoadCountryListFile(TempFile(QStringLiteral("missing.countrylist")), ids, names, store, noColor),
-                 EFileNotFoundException);
+    EXPECT_THROW(
+        LoadCountryListFile(TempFile(QStringLiteral("missing.countrylist")), ids, names, store, noColor),
+        EFileNotFoundException);
 }
 
 TEST(AreaFills, NaturalEarthCountryLists)
@@ -485,8 +483,7 @@ TEST(AreaFills, NaturalEarthCountryLists)
     ASSERT_TRUE(countries.LoadFromMapData(layer, false, QStringLiteral("countries")));
     ASSERT_GT(countries.Count(), 200);
     QStringList ids, names;
-    for (int i = 0; i < countries.Count(); ++i)
-    {
+    for (int i = 0; i < countries.Count(); ++i) {
         ids << countries.Items(i).Id;
         names << countries.Items(i).Name;
     }
@@ -497,10 +494,10 @@ TEST(AreaFills, NaturalEarthCountryLists)
     TCountryFillStore byName;
     QSet<QString> seenNames;
     TEntries expected;
-    for (int i = 0; i < countries.Count(); ++i)
-    {
+    for (int i = 0; i < countries.Count(); ++i) {
         const TColor color = TColor(i * 0x010203) & 0xFFFFFF;
-        if (names[i].isEmpty() || seenNames.contains(names[i].toLower()) || countries.IndexOfId(names[i]) >= 0)
+        if (names[i].isEmpty() || seenNames.contains(names[i].toLower()) ||
+            countries.IndexOfId(names[i]) >= 0)
             continue;
         seenNames.insert(names[i].toLower());
         bool ascii = true;
@@ -525,8 +522,7 @@ TEST(AreaFills, NaturalEarthCountryLists)
     EXPECT_TRUE(SameFills(again, store));
     const QList<TCountryFill> fills = again.Fills(countries);
     ASSERT_FALSE(fills.isEmpty());
-    for (const TCountryFill& fill : fills)
-    {
+    for (const TCountryFill& fill : fills) {
         TColor color = 0;
         ASSERT_TRUE(again.Find(ids[fill.CountryIndex], color));
         EXPECT_EQ(fill.Color, color);
