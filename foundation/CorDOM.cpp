@@ -403,6 +403,24 @@ std::span<const INodePtr> TNode::ChildNodes() const
     return {FChildren->Items(), std::size_t(FChildren->Count)};
 }
 
+void TNode::ReserveChildren(int ACount)
+{
+    if (ACount > 0)
+        TChildBlock::Reserve(FChildren, ACount, true);
+}
+
+void TNode::AppendChildren(INodePtr* AChildren, int ACount)
+{
+    if (ACount <= 0)
+        return;
+    const int count = ChildCount();
+    TChildBlock::Reserve(FChildren, count + ACount);
+    INodePtr* items = FChildren->Items();
+    for (int i = 0; i < ACount; ++i)
+        new (&items[count + i]) INodePtr(std::move(AChildren[i]));
+    FChildren->Count = count + ACount;
+}
+
 void TNode::CheckChildIndex(int AIndex) const
 {
     const int count = ChildCount();

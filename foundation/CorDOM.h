@@ -448,6 +448,14 @@ public:
     void AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringView* AValues, int ACount);
     // Frees spare attribute places.
     void SqueezeAttrs();
+    // Makes room for ACount children in all, exactly, so that adding up to
+    // that many allocates nothing (the parser knows a tag's children before
+    // it adds them).
+    void ReserveChildren(int ACount);
+    // Appends ACount children, taking them from AChildren (which are left
+    // null); none may be null. The parser adds a tag's children this way
+    // when the node is a plain TNode, whose Add does the same one by one.
+    void AppendChildren(INodePtr* AChildren, int ACount);
     // Calls AVisitor with the name and value of every attribute in list order,
     // without copying them (the XML writer uses it).
     using TAttrVisitor = void (*)(void* AContext, QStringView AName, QStringView AValue);

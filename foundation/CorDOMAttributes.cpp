@@ -243,11 +243,11 @@ void TAttrBlock::Free(TAttrBlock* ABlock)
     ::operator delete(ABlock);
 }
 
-void TChildBlock::Reserve(TChildBlock*& ABlock, int AMin)
+void TChildBlock::Reserve(TChildBlock*& ABlock, int AMin, bool AExact)
 {
     if (ABlock && ABlock->Capacity >= AMin)
         return;
-    int capacity = ABlock ? ABlock->Capacity : 1;
+    int capacity = AExact ? AMin : ABlock ? ABlock->Capacity : 1;
     while (capacity < AMin) {
         if (capacity > INT_MAX / 2)
             throw EArgumentOutOfRangeException(QStringLiteral("A node cannot hold that many children."));

@@ -107,8 +107,9 @@ struct TChildBlock
     INodePtr* Items() { return reinterpret_cast<INodePtr*>(this + 1); }
     const INodePtr* Items() const { return reinterpret_cast<const INodePtr*>(this + 1); }
 
-    // Makes room for AMin children (allocating the first block).
-    static void Reserve(TChildBlock*& ABlock, int AMin);
+    // Makes room for AMin children (allocating the first block), doubling
+    // the capacity; AExact makes it AMin itself.
+    static void Reserve(TChildBlock*& ABlock, int AMin, bool AExact = false);
     // Destroys the entries in use and frees the block (null does nothing).
     static void Free(TChildBlock* ABlock);
 };

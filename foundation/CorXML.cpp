@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <cstdio>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -416,7 +417,83 @@ void TXMLParserImpl::FlushAttributes(TNode* ANode)
     FValueChars.clear();
 }
 
+// ---- TXMLParserImpl::TPendingNodes ----
+
+TXMLParserImpl::TPendingNodes::TPendingNodes() : FFirst(new TBlock), FTop(FFirst)
+{
+}
+
+TXMLParserImpl::TPendingNodes::~TPendingNodes()
+{
+    while (FFirst) {
+        TBlock* next = FFirst->Next;
+        delete FFirst;
+        FFirst = next;
+    }
+}
+
+void TXMLParserImpl::TPendingNodes::Push(INodePtr ANode)
+{
+    if (FIndex == kBlockSize) {
+        if (!FTop->Next) {
+            FTop->Next = new TBlock;
+        }
+        FTop = FTop->Next;
+        FIndex = 0;
+    }
+    FTop->Items[FIndex++] = std::move(ANode);
+    ++FSize;
+}
+
+void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode)
+{
+    const std::size_t count = FSize - AMark.Size;
+    if (count == 0)
+        return;
+    ANode->ReserveChildren(ANode->ChildCount() + int(count));
+    // A node class of its own may do more in Add; a plain TNode takes the
+    // children as they are, without touching each one's count again.
+    const bool plain = typeid(*ANode) == typeid(TNode);
+    TBlock* block = AMark.Block;
+    int index = AMark.Index;
+    std::size_t left = count;
+    while (left > 0) {
+        if (index == kBlockSize) {
+            block = block->Next;
+            index = 0;
+        }
+        const int run = int(std::min<std::size_t>(left, std::size_t(kBlockSize - index)));
+        if (plain) {
+            ANode->AppendChildren(&block->Items[index], run);
+        } else {
+            for (int i = index; i < index + run; ++i) {
+                const INodePtr node = std::move(block->Items[i]);
+                ANode->Add(node);
+            }
+        }
+        index += run;
+        left -= std::size_t(run);
+    }
+    FTop = AMark.Block;
+    FIndex = AMark.Index;
+    FSize = AMark.Size;
+}
+
 void TXMLParserImpl::ParseContent(TNode* ANode)
+{
+    // The children go to ANode when its content ends, all at once: its list
+    // is allocated once, at its size.
+    const TPendingNodes::TMark mark = FPending.Top();
+    try {
+        ReadContent(ANode);
+    } catch (...) {
+        FPending.MoveTo(mark, ANode);
+        throw;
+    }
+    FPending.MoveTo(mark, ANode);
+}
+
+void TXMLParserImpl::ReadContent(TNode* ANode)
 {
     Expect(tkGreater, tkGreater, 214, u"Expecting \">\", found \"%s\"");
     NextToken();
@@ -437,7 +514,7 @@ void TXMLParserImpl::ParseContent(TNode* ANode)
                 INodePtr child;
                 ParseNode(child);
                 if (child)
-                    ANode->Add(child);
+                    FPending.Push(std::move(child));
             }
             // any other token is looked at by the next pass
             break;
@@ -468,8 +545,11 @@ void TXMLParserImpl::ParseText(TNode* ANode)
         QString text = AnsiBytesToString(bytes, length);
         if (std::memchr(bytes, '&', std::size_t(length)))
             text = UnescapeXML(text);
-        INodePtr child = ANode->AddNew(FTextName, ntText);
+        // As AddNew(FTextName, ntText) makes it; added with the other children.
+        INodePtr child = ANode->CreateNode(FTextName, ntElement);
+        child->Instance()->SetNodeType(ntText);
         child->SetText(text);
+        FPending.Push(std::move(child));
     }
     NextToken();
 }

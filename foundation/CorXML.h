@@ -114,6 +114,7 @@ private:
     void AppendValueText(const QString& AValue);
     void FlushAttributes(TNode* ANode);
     void ParseContent(TNode* ANode);
+    void ReadContent(TNode* ANode);
     void ParseClosingTag(TNode* ANode);
     void ParseText(TNode* ANode);
 
@@ -140,6 +141,46 @@ private:
     std::vector<char16_t> FValueChars;
     std::vector<QStringView> FAttrViews;
     std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
+
+    // The children read but not yet added, of all open elements: a stack in
+    // linked blocks of under 1 KB that are never moved, kept for reuse while
+    // the parser lives.
+    class TPendingNodes
+    {
+        static constexpr int kBlockSize = 62;
+        struct TBlock
+        {
+            TBlock* Next = nullptr;
+            INodePtr Items[kBlockSize];
+        };
+
+    public:
+        // A place in the stack, to come back to.
+        struct TMark
+        {
+            TBlock* Block;
+            int Index;
+            std::size_t Size;
+        };
+
+        TPendingNodes();
+        ~TPendingNodes();
+        TPendingNodes(const TPendingNodes&) = delete;
+        TPendingNodes& operator=(const TPendingNodes&) = delete;
+
+        TMark Top() const { return {FTop, FIndex, FSize}; }
+        void Push(INodePtr ANode);
+        // Adds the nodes pushed since AMark to ANode in their order and takes
+        // them off the stack.
+        void MoveTo(const TMark& AMark, TNode* ANode);
+
+    private:
+        TBlock* FFirst;
+        TBlock* FTop;
+        int FIndex = 0;
+        std::size_t FSize = 0;
+    };
+    TPendingNodes FPending;
 };
 
 class TXMLGenerator

@@ -229,6 +229,42 @@ TEST(XMLParser, TextChildren)
     EXPECT_EQ(Parse("<a>\r\n  <b/>\r\n  <c/>\r\n</a>")->GetNodeList()->GetCount(), 2);
 }
 
+// Children are gathered while their element is open, across nesting levels
+// and past the blocks they are gathered in, and keep the order of the text.
+TEST(XMLParser, ManyChildrenKeepTheirOrder)
+{
+    QByteArray doc = "<root>";
+    for (int i = 0; i < 300; ++i) {
+        doc += "<e i=\"" + QByteArray::number(i) + "\">";
+        for (int k = 0; k < i % 70; ++k)
+            doc += k % 3 ? "<c k=\"" + QByteArray::number(k) + "\"/>" : "\r\nt" + QByteArray::number(k) + "\r\n";
+        doc += "</e>\r\n";
+        if (i % 7 == 0)
+            doc += "line " + QByteArray::number(i) + "\r\n";
+    }
+    doc += "</root>";
+    const INodePtr root = Parse(doc);
+    const std::span<const INodePtr> top = root->Instance()->ChildNodes();
+    ASSERT_EQ(top.size(), 300u + 43u);
+    std::size_t at = 0;
+    for (int i = 0; i < 300; ++i) {
+        const INodePtr& e = top[at++];
+        ASSERT_EQ(e->GetAttrInt("i"), i);
+        const std::span<const INodePtr> kids = e->Instance()->ChildNodes();
+        ASSERT_EQ(int(kids.size()), i % 70) << i;
+        for (int k = 0; k < i % 70; ++k) {
+            if (k % 3) {
+                EXPECT_EQ(kids[std::size_t(k)]->GetAttrInt("k"), k);
+            } else {
+                EXPECT_EQ(kids[std::size_t(k)]->GetText(), QStringLiteral("t%1").arg(k));
+            }
+        }
+        if (i % 7 == 0) {
+            EXPECT_EQ(top[at++]->GetText(), QStringLiteral("line %1").arg(i));
+        }
+    }
+}
+
 TEST(XMLParser, FilesAndStreams)
 {
     const QString folder = testsupport::TempFolder();
@@ -258,6 +294,39 @@ TEST(XMLParser, UsesTheNodeFactory)
     Parse("<a><b/>text<c/></a>");
     TXMLParser::SetNewNodeProc(saved);
     EXPECT_EQ(made, 1 /* the declaration holder */ + 3 + 1 /* the text */);
+}
+
+// Nodes of a class of their own get their children through their own Add, in
+// document order.
+TEST(XMLParser, NodesOfAClassOfTheirOwnAddTheirChildren)
+{
+    struct TLogged : TNode {
+        using TNode::TNode;
+        using TNode::Add;
+        int Add(const INodePtr& ANode) override
+        {
+            Log += ANode->GetNodeType() == ntText ? ANode->GetText() : ANode->GetNodeName();
+            Log += u' ';
+            return TNode::Add(ANode);
+        }
+        QString Log;
+    };
+    const TNodeFactoryProc saved = NewNode;
+    TXMLParser::SetNewNodeProc([](const QString& AName, TNodeType AType) -> INodePtr {
+        return std::make_shared<TLogged>(AName, AType);
+    });
+    QByteArray doc = "<a><b><x/>in b</b>\r\ntext\r\n<c/>";
+    for (int i = 0; i < 100; ++i)
+        doc += "<d" + QByteArray::number(i) + "/>";
+    doc += "</a>";
+    const INodePtr root = Parse(doc);
+    TXMLParser::SetNewNodeProc(saved);
+    QString expected = QStringLiteral("b text c ");
+    for (int i = 0; i < 100; ++i)
+        expected += QStringLiteral("d%1 ").arg(i);
+    EXPECT_EQ(static_cast<TLogged*>(root->Instance())->Log, expected);
+    EXPECT_EQ(static_cast<TLogged*>(root->GetNodeList()->First()->Instance())->Log, QStringLiteral("x in b "));
+    EXPECT_EQ(root->Instance()->ChildCount(), 103);
 }
 
 // ---- the generator ----
