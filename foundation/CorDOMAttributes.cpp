@@ -667,6 +667,13 @@ void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringVi
     QString shared(total, Qt::Uninitialized);
     QString::DataPointer& block = shared.data_ptr();
     char16_t* out = block.data();
+    // One reference to the block per value, counted in one step: the block
+    // is new and seen by no one else yet.
+    int references = 0;
+    for (int i = 0; i < ACount; ++i)
+        references += AValues[i].isNull() ? 0 : 1;
+    QArrayData* header = block.d_ptr();
+    header->ref_.storeRelaxed(header->ref_.loadRelaxed() + references);
     TAttrBlock* attrs = FAttrs;
     TAttrSlot* places = attrs->Slots();
     for (int i = 0; i < ACount; ++i) {
@@ -676,8 +683,7 @@ void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringVi
             if (n > 0)
                 std::memcpy(out, AValues[i].utf16(), std::size_t(n) * sizeof(char16_t));
             out[n] = 0;
-            // A further reference to the block, seen as the n characters at out.
-            block.d_ptr()->ref();
+            // The block seen as the n characters at out.
             value = QString(QString::DataPointer(block.d_ptr(), out, n));
             out += n + 1;
         }
