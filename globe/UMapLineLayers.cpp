@@ -1,0 +1,161 @@
+#include "globe/UMapLineLayers.h"
+
+#include "globe/UMapTiles.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// Line layers
+
+float LayerReachWidth(const TMapLineLayer& ALayer)
+{
+    float w = ALayer.Width;
+    for (float width : ALayer.Widths)
+        w = std::max(w, width);
+    return w;
+}
+
+float SegmentLineWidth(const TMapLineLayer& ALayer, const std::vector<int>& ALineOf, int AIndex)
+{
+    const int line = (AIndex >= 0 && size_t(AIndex) < ALineOf.size()) ? ALineOf[size_t(AIndex)] : -1;
+    return LineWidthOf(ALayer, line);
+}
+
+std::vector<TLineBatch> LineTileBatches(const TMapLineLayer& ALayer, const std::vector<int>& ALineOf,
+                                        const std::vector<int>& AItems)
+{
+    std::vector<TLineBatch> batches;
+    if (ALayer.Widths.isEmpty()) {
+        batches.push_back(TLineBatch{ALayer.Width, false, AItems});
+        return batches;
+    }
+    for (int s : AItems) {
+        const float width = SegmentLineWidth(ALayer, ALineOf, s);
+        if (batches.empty() || batches.back().Width != width)
+            batches.push_back(TLineBatch{width, true, {}});
+        batches.back().Segments.push_back(s);
+    }
+    return batches;
+}
+
+std::vector<TJoinBatch> LineTileJoins(std::span<const TLatLon> APoints, const TMapLineLayer& ALayer,
+                                      const std::vector<int>& ALineOf, const std::vector<int>& AItems)
+{
+    std::vector<TJoinBatch> batches;
+    const bool perLine = !ALayer.Widths.isEmpty();
+    for (int s : AItems) {
+        if (!IsCornerPoint(APoints, s))
+            continue;
+        const float width = perLine ? SegmentLineWidth(ALayer, ALineOf, s) : ALayer.Width;
+        if (!IsWideLine(width))
+            continue;
+        if (batches.empty() || batches.back().Size != width)
+            batches.push_back(TJoinBatch{width, perLine, {}});
+        batches.back().Points.push_back(s);
+    }
+    return batches;
+}
+
+double GroundReachPixels(const TMapLineLayer& ALayer, double APixelsPerRadian)
+{
+    double reach = LayerReachWidth(ALayer);
+    for (float km : ALayer.GroundWidths)
+        reach = std::max(reach, km / TileEarthRadiusKm * APixelsPerRadian);
+    return reach;
+}
+
+double RibbonHalfWidth(const TMapLineLayer& ALayer, const std::vector<int>& ALineOf, int AIndex,
+                       double APixelsPerRadian)
+{
+    const int line = (AIndex >= 0 && size_t(AIndex) < ALineOf.size()) ? ALineOf[size_t(AIndex)] : -1;
+    const double pixels = LineWidthOf(ALayer, line);
+    const double km = (line >= 0 && line < ALayer.GroundWidths.size()) ? ALayer.GroundWidths[line] : 0.0;
+    return std::max(pixels / APixelsPerRadian, km / TileEarthRadiusKm) / 2;
+}
+
+// ---------------------------------------------------------------------------
+// Area layers
+
+namespace {
+
+bool AreaPartShown(const TMapAreaLayer& ALayer, int AIndex, int AHiddenAreaLayer,
+                   const TAreaPartDrawnFunc& ADrawn, TAreaPart APart)
+{
+    return ADrawn && ALayer.Areas && AIndex != AHiddenAreaLayer && ADrawn(AIndex, APart);
+}
+
+} // namespace
+
+bool AreaFillDrawn(const TMapAreaLayer& ALayer, int AIndex, int AHiddenAreaLayer,
+                   const TAreaPartDrawnFunc& ADrawn)
+{
+    return ALayer.Filled && AreaPartShown(ALayer, AIndex, AHiddenAreaLayer, ADrawn, apFills);
+}
+
+bool AreaOutlineDrawn(const TMapAreaLayer& ALayer, int AIndex, int AHiddenAreaLayer,
+                      const TAreaPartDrawnFunc& ADrawn)
+{
+    return ALayer.Outlined && ALayer.OutlineWidth > 0 &&
+           AreaPartShown(ALayer, AIndex, AHiddenAreaLayer, ADrawn, apOutlines);
+}
+
+bool UserFillsDrawn(const TMapAreaLayer& ALayer, int AIndex, int AHiddenAreaLayer,
+                    const TAreaPartDrawnFunc& ADrawn)
+{
+    return !ALayer.UserFills.isEmpty() && AreaPartShown(ALayer, AIndex, AHiddenAreaLayer, ADrawn, apFills);
+}
+
+bool SameColors(const QList<TColor>& A, const QList<TColor>& B)
+{
+    return A == B;
+}
+
+bool AreaFillStale(quint32 AList, int ASerial, const QList<TColor>& AColors, const TMapAreaLayer& ALayer)
+{
+    return AList == 0 || ASerial != ALayer.Serial || !SameColors(AColors, ALayer.FillColors);
+}
+
+bool AreaOutlineStale(quint32 AList, int ASerial, bool AJoins, const TMapAreaLayer& ALayer)
+{
+    return AList == 0 || ASerial != ALayer.Serial || IsWideLine(ALayer.OutlineWidth) != AJoins;
+}
+
+bool AreaListColor(const TMapAreaLayer& ALayer, int AArea, int AAreaCount, bool& ACustom, TColor& AColor)
+{
+    ACustom = ALayer.FillColors.size() == AAreaCount && AArea >= 0 && AArea < AAreaCount;
+    AColor = ACustom ? ALayer.FillColors[AArea] : ALayer.FillColor;
+    return !(ACustom && AColor == NoFillColor);
+}
+
+TLatLon CountryPointLatLon(const TCountryPoint& APoint)
+{
+    return MakeLatLon(APoint.Lat / 1e6, APoint.Lon / 1e6);
+}
+
+std::vector<TCountryPoint> RingJoinPoints(const TCountryRing& ARing)
+{
+    std::vector<TCountryPoint> ring;
+    ring.reserve(ARing.size());
+    for (const TCountryPoint& p : ARing)
+        if (ring.empty() || !(ring.back() == p))
+            ring.push_back(p);
+    if (ring.size() > 1 && ring.back() == ring.front())
+        ring.pop_back();
+    std::vector<TCountryPoint> joins;
+    const size_t n = ring.size();
+    if (n < 2)
+        return joins;
+    for (size_t k = 0; k < n; ++k) {
+        const TLatLon a = CountryPointLatLon(ring[(k + n - 1) % n]);
+        const TLatLon b = CountryPointLatLon(ring[k]);
+        const TLatLon c = CountryPointLatLon(ring[(k + 1) % n]);
+        if (IsBendAt(a, b, c))
+            joins.push_back(ring[k]);
+    }
+    return joins;
+}
+
+bool UserFillInRange(const TCountryFill& AFill, int AAreaCount)
+{
+    return AFill.CountryIndex >= 0 && AFill.CountryIndex < AAreaCount;
+}
