@@ -373,6 +373,44 @@ public:
     TLabelLayerDrawnFunc LabelLayerDrawn;
     TGridLinesDrawnFunc GridLinesDrawn;
 
+    // --- Bookmarks on the map (CtrlWorldMapGLBookmarks.cpp) --------------
+    // The bookmarks drawn as dots: the user bookmarks first, then the
+    // temporary ones (the measurement's points), which are drawn smaller and
+    // can be neither picked nor dragged. A user bookmark is selected with a
+    // click and the selected one moved by dragging it; a finished move fires
+    // OnBookmarkMoved, and the owner hands in the changed array. The array is
+    // copied (shared until the control moves a bookmark in its own copy).
+    bool ShowBookmarks() const { return FShowBookmarks; }
+    void SetShowBookmarks(bool AValue);
+    const TBookmarkArray& Bookmarks() const { return FBookmarks; }
+    // Keeps the selection only while the number of user bookmarks stays the
+    // same and the selected index lies below it.
+    void SetBookmarks(const TBookmarkArray& AValue);
+    TColor BookmarkColor() const { return FBookmarkColor; }
+    void SetBookmarkColor(TColor AValue);
+    // 0..1; a change within a ten-thousandth (relative above 1) is ignored.
+    float BookmarkOpacity() const { return FBookmarkOpacity; }
+    void SetBookmarkOpacity(float AValue);
+    TColor BookmarkSelectColor() const { return FBookmarkSelectColor; }
+    void SetBookmarkSelectColor(TColor AValue);
+    // The selection ring's line width, 1..8.
+    int BookmarkSelectWidth() const { return FBookmarkSelectWidth; }
+    void SetBookmarkSelectWidth(int AValue);
+    // -1 for none.
+    int SelectedBookmark() const { return FSelectedBookmark; }
+    // Bookmarks can be picked: shown, above zoom level 5 and the part
+    // mpBookmarks drawn.
+    bool BookmarksEditable();
+    // The user bookmark under a client point within 8 pixels, or -1.
+    int BookmarkAt(int AX, int AY);
+    // Selects a bookmark (-1: none), ending a bookmark drag in progress.
+    void SelectBookmark(int AIndex);
+    // The move cursor while the pointer is over the selected bookmark.
+    void UpdateBookmarkCursor(int AX, int AY);
+    // The Esc key: undoes a bookmark drag in progress, else clears the
+    // selection; false when there was neither.
+    bool EscapeBookmark();
+
     // --- Fonts and text (CtrlWorldMapGLText.cpp) -------------------------
     // The glyph list base of a map font: the built-in fonts' own, else an
     // extra font's, made on first use (up to 100; past them 64700).
@@ -720,6 +758,7 @@ protected:
     TColor FBookmarkSelectColor = 0x00D7FF;
     int FBookmarkSelectWidth = 2;
     int FBookmarkClick = -1;
+    TBookmarkArray FBookmarks;
 
     // hidden sets
     int FHiddenCoastSet = -1;
@@ -800,13 +839,11 @@ protected:
     void ContextMenu(QContextMenuEvent* AEvent);
     void CaptureMouse() { FMouseCaptured = true; }
     void ReleaseMouse() { FMouseCaptured = false; }
-    // Where the bookmarks on the map and the measuring tools plug into the
-    // mouse handling (CtrlWorldMapGLParts.cpp until they have their units).
-    int BookmarkAtPoint(int AX, int AY);
+    // Where the bookmarks on the map plug into the mouse handling: the
+    // position of bookmark AIndex (false for no bookmark), and moving it in
+    // the control's own array.
     bool BookmarkLatLon(int AIndex, double& ALat, double& ALon) const;
     void PlaceBookmark(int AIndex, double ALat, double ALon);
-    void SelectBookmark(int AIndex);
-    void UpdateBookmarkCursor(int AX, int AY);
     // The moving point of an active measurement follows the mouse.
     void MeasureFollowMouse(int AX, int AY);
     // The hand cursor over the north arrow.
@@ -823,6 +860,8 @@ protected:
     QPoint FBookmarkDownPt;
     double FBookmarkOrigLat = 0;
     double FBookmarkOrigLon = 0;
+    bool FBookmarkCursor = false;
+    QCursor FCursorBeforeBookmark;
     bool FNorthArrowCursor = false;
     QCursor FCursorBeforeNorthArrow;
     QPointer<QMenu> FPopupMenu;

@@ -235,7 +235,7 @@ void TBaseWorldMapGL::MouseDown(Qt::MouseButton AButton, const TShiftState& AShi
     FBookmarkDownPt = QPoint(AX, AY);
     FBookmarkClick = -1;
     if (!AShift.Ctrl()) {
-        FBookmarkClick = BookmarkAtPoint(AX, AY);
+        FBookmarkClick = BookmarkAt(AX, AY);
         if (FBookmarkClick >= 0 && FBookmarkClick == FSelectedBookmark) {
             FBookmarkDragging = true;
             FBookmarkMoved = false;

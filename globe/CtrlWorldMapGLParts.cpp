@@ -27,30 +27,9 @@ void TBaseWorldMapGL::DrawAreaLayers() {}
 // The label layers.
 void TBaseWorldMapGL::DrawLabelLayers() {}
 
-// The fleet units, the bookmarks and the credit lines of the frame, over
-// everything else.
+// The fleet units and the credit lines of the frame, over everything else.
 void TBaseWorldMapGL::DrawFleetUnits() {}
-void TBaseWorldMapGL::DrawBookmarks() {}
 void TBaseWorldMapGL::DrawFrameCredits() {}
 
 // The user-fill lists, dropped with the globe's lists.
 void TBaseWorldMapGL::DeleteUserFillLists() {}
-
-// The bookmarks on the map as the mouse handling sees them: the one under a
-// client point (-1: none), the position of one and moving it, the selection
-// (-1 clears it) and the hover cursor.
-int TBaseWorldMapGL::BookmarkAtPoint(int /*AX*/, int /*AY*/)
-{
-    return -1;
-}
-bool TBaseWorldMapGL::BookmarkLatLon(int /*AIndex*/, double& /*ALat*/, double& /*ALon*/) const
-{
-    return false;
-}
-void TBaseWorldMapGL::PlaceBookmark(int /*AIndex*/, double /*ALat*/, double /*ALon*/) {}
-void TBaseWorldMapGL::SelectBookmark(int AIndex)
-{
-    FSelectedBookmark = AIndex;
-    Repaint();
-}
-void TBaseWorldMapGL::UpdateBookmarkCursor(int /*AX*/, int /*AY*/) {}
