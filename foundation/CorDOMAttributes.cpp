@@ -6,6 +6,8 @@
 #include "UStrUtils.h"
 
 #include <climits>
+#include <memory>
+#include <new>
 #include <cstring>
 #include <mutex>
 #include <type_traits>
@@ -220,16 +222,48 @@ TAttrBlock* ResizeAttrBlock(TAttrBlock* ABlock, int ACapacity)
 
 } // namespace
 
-TAttrBlock* TAttrBlock::Allocate(int ACapacity)
+namespace {
+
+// The bytes of a block of ACapacity places: header, slots and chain links.
+std::size_t AttrBlockSize(int ACapacity)
 {
     std::size_t size = sizeof(TAttrBlock) + std::size_t(ACapacity) * sizeof(TAttrSlot);
     if (ACapacity <= kMaxHashedCapacity)
         size += std::size_t(ACapacity) * sizeof(quint16);
-    auto* block = new (::operator new(size)) TAttrBlock;
+    return size;
+}
+
+TAttrBlock* InitAttrBlock(void* APlace, int ACapacity, TTextData* AText)
+{
+    auto* block = new (APlace) TAttrBlock;
     block->Count = 0;
     block->Capacity = ACapacity;
+    block->Text = AText;
     std::fill(std::begin(block->Heads), std::end(block->Heads), kNoSlot);
     return block;
+}
+
+} // namespace
+
+TAttrBlock* TAttrBlock::Allocate(int ACapacity)
+{
+    return InitAttrBlock(::operator new(AttrBlockSize(ACapacity)), ACapacity, nullptr);
+}
+
+TAttrBlock* TAttrBlock::AllocateWithText(int ACapacity, qsizetype AChars, TTextData*& AText, char16_t*& AFirstChar)
+{
+    // Room for the block at the front, with slack to align it.
+    const std::size_t size = AttrBlockSize(ACapacity);
+    const qsizetype front = qsizetype((size + alignof(TAttrBlock)) / sizeof(char16_t)) + 1;
+    auto [text, chars] = TTextData::allocate(front + AChars);
+    if (!text)
+        throw std::bad_alloc();
+    void* place = chars;
+    std::size_t space = std::size_t(front) * sizeof(char16_t);
+    std::align(alignof(TAttrBlock), size, place, space);
+    AText = text;
+    AFirstChar = chars + front;
+    return InitAttrBlock(place, ACapacity, text);
 }
 
 void TAttrBlock::Free(TAttrBlock* ABlock)
@@ -239,8 +273,12 @@ void TAttrBlock::Free(TAttrBlock* ABlock)
     TAttrSlot* places = ABlock->Slots();
     for (int i = 0; i < ABlock->Count; ++i)
         places[i].~TAttrSlot();
+    TTextData* text = ABlock->Text;
     ABlock->~TAttrBlock();
-    ::operator delete(ABlock);
+    if (!text)
+        ::operator delete(ABlock);
+    else if (!text->deref())
+        TTextData::deallocate(text);
 }
 
 void TChildBlock::Reserve(TChildBlock*& ABlock, int AMin, bool AExact)
@@ -661,19 +699,27 @@ void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringVi
     qsizetype total = 0;
     for (int i = 0; i < ACount; ++i)
         total += AValues[i].size() + 1;
-    const int count = AttrCount();
-    if (!FAttrs || FAttrs->Capacity - count < ACount)
-        FAttrs = ResizeAttrBlock(FAttrs, count + ACount);
-    QString shared(total, Qt::Uninitialized);
-    QString::DataPointer& block = shared.data_ptr();
-    char16_t* out = block.data();
-    // One reference to the block per value, counted in one step: the block
-    // is new and seen by no one else yet.
+    // One reference to the text block per value, counted in one step: the
+    // block is new and seen by no one else yet.
     int references = 0;
     for (int i = 0; i < ACount; ++i)
         references += AValues[i].isNull() ? 0 : 1;
-    QArrayData* header = block.d_ptr();
-    header->ref_.storeRelaxed(header->ref_.loadRelaxed() + references);
+    const int count = AttrCount();
+    TTextData* text = nullptr;
+    char16_t* out = nullptr;
+    QString shared; // the text block when it is not the attribute block's own
+    if (!FAttrs) {
+        // A node's first attributes (a parsed tag's): the attribute block and
+        // the values make one allocation.
+        FAttrs = TAttrBlock::AllocateWithText(ACount, total, text, out);
+    } else {
+        if (FAttrs->Capacity - count < ACount)
+            FAttrs = ResizeAttrBlock(FAttrs, count + ACount);
+        shared = QString(total, Qt::Uninitialized);
+        text = shared.data_ptr().d_ptr();
+        out = shared.data_ptr().data();
+    }
+    text->ref_.storeRelaxed(text->ref_.loadRelaxed() + references);
     TAttrBlock* attrs = FAttrs;
     TAttrSlot* places = attrs->Slots();
     for (int i = 0; i < ACount; ++i) {
@@ -683,8 +729,8 @@ void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringVi
             if (n > 0)
                 std::memcpy(out, AValues[i].utf16(), std::size_t(n) * sizeof(char16_t));
             out[n] = 0;
-            // The block seen as the n characters at out.
-            value = QString(QString::DataPointer(block.d_ptr(), out, n));
+            // The text block seen as the n characters at out.
+            value = QString(QString::DataPointer(text, out, n));
             out += n + 1;
         }
         new (&places[count + i]) TAttrSlot(ANames[i], std::move(value));

@@ -80,11 +80,17 @@ struct TAttrSlot
     }
 };
 
+using TTextData = QTypedArrayData<char16_t>;
+
 struct TAttrBlock
 {
     int Count;
     int Capacity;
     quint16 Heads[kAttrBuckets];
+    // The text block this block lives in, which also holds the values of the
+    // tag the block was made for (AllocateWithText); null for a block of its
+    // own. Values may outlive the block: the text is freed with its last user.
+    TTextData* Text;
 
     TAttrSlot* Slots() { return reinterpret_cast<TAttrSlot*>(this + 1); }
     const TAttrSlot* Slots() const { return reinterpret_cast<const TAttrSlot*>(this + 1); }
@@ -94,6 +100,10 @@ struct TAttrBlock
 
     // An empty block of ACapacity places with empty buckets.
     static TAttrBlock* Allocate(int ACapacity);
+    // The same, placed at the front of a new text block of AChars further
+    // characters, which start at AChars. The block holds one reference to
+    // AText.
+    static TAttrBlock* AllocateWithText(int ACapacity, qsizetype AChars, TTextData*& AText, char16_t*& AFirstChar);
     // Destroys the slots in use and frees the block (null does nothing).
     static void Free(TAttrBlock* ABlock);
 };

@@ -195,6 +195,22 @@ TEST(XMLParser, ValuesOfATagBehaveAsSeparateTexts)
     copy->SetAttr("yy", QStringLiteral("mine"));
     EXPECT_EQ(n->GetAttr("yy"), QStringLiteral("two & more"));
 
+    // Growing the list moves the attributes out of the block they were read
+    // into; values taken before stay as they were.
+    const QString z = n->GetAttr("yy");
+    for (int i = 0; i < 20; ++i)
+        n->SetAttr(QStringLiteral("n%1").arg(i), QString::number(i));
+    EXPECT_EQ(n->GetAttr("yy"), QStringLiteral("two & more"));
+    EXPECT_EQ(n->GetAttr("n19"), QStringLiteral("19"));
+    n->Instance()->SqueezeAttrs();
+    n->Clear();
+    EXPECT_EQ(z, QStringLiteral("two & more"));
+    INodePtr other = Parse("<a k=\"kept\" l=\"lost\"/>");
+    const QString k = other->GetAttr("k");
+    other->GetAttrList()->Clear();
+    other.reset();
+    EXPECT_EQ(k, QStringLiteral("kept"));
+
     // The last holder of a value may grow it in the place the others had.
     INodePtr m = Parse("<a p=\"abc\" q=\"defghijkl\" r=\"mno\"/>");
     QString p = m->GetAttr("p");
