@@ -18,7 +18,8 @@
 // node is kept small. Its attributes live in one block per node: attribute
 // names are interned (one copy per distinct name in the process) and values
 // are stored inline; a per-node table of 20 hash buckets, made with the first
-// attribute, serves lookups by name. An attribute becomes a separate
+// attribute, serves lookups by name. The parser puts that block and the
+// texts of all the tag's values into one allocation. An attribute becomes a separate
 // TAttribute object only when someone asks for its IAttribute handle (FindAttr,
 // GetItem, AddNew...), and stays one from then on, so that handles keep their
 // identity and every change through them shows in the node.

@@ -15,6 +15,13 @@
 //
 // A slot holds an interned name and the value, or, once someone has asked for
 // the attribute's IAttribute handle, that attribute object (Name null).
+//
+// The parser makes a node's block in one allocation with the tag's values: a
+// text block (QTypedArrayData<char16_t>) holds the attribute block at its front
+// and then the values, each followed by a NUL; every value is a QString
+// sharing that text block. The block counts as one more user of the text, so
+// a value kept after its node is gone keeps the memory alive, and a value
+// cannot be changed in place while the block lives (it has other users).
 #include "CorDOM.h"
 
 #include <new>
