@@ -3,6 +3,7 @@
 // dialogs. Texts are QStrings (UTF-16 code units); positions count from 0.
 #include "UDateTime.h"
 
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -63,6 +64,43 @@ QString JoinStr(const TStrArray& Items, int StartIndex, QStringView Separator);
 // The text with every character of code 32 or below removed at both ends
 // (QString::trimmed differs: it keeps control characters and drops Unicode spaces).
 QString TrimmedText(QStringView Text);
+
+// ASCII-only case folding: file formats and identifiers compare names without
+// the user's locale, with only the letters A to Z taken as a to z.
+inline char16_t AsciiLowerChar(char16_t C)
+{
+    return (C >= u'A' && C <= u'Z') ? char16_t(C + 32) : C;
+}
+
+// True when A and B are equal with the ASCII letters A to Z taken as a to z.
+inline bool SameTextAscii(QStringView A, QStringView B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        if (AsciiLowerChar(A[i].unicode()) != AsciiLowerChar(B[i].unicode()))
+            return false;
+    return true;
+}
+
+// The same against a Latin-1 text (a literal or bytes of a file).
+inline bool SameTextAscii(QStringView A, QLatin1String B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        if (AsciiLowerChar(A[i].unicode()) != AsciiLowerChar(char16_t(B[i].unicode())))
+            return false;
+    return true;
+}
+
+inline QString LowerAscii(QStringView AText)
+{
+    QString result(AText.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        result[i] = QChar(AsciiLowerChar(AText[i].unicode()));
+    return result;
+}
 
 // Puts copies of Ch in front of Text until it is Width characters long.
 void PadLeft(QString& Text, int Width, QChar Ch);

@@ -1,7 +1,9 @@
 #pragma once
 // Small text and number rules of the map-data formats: trimming of control
-// characters and blanks, ASCII-only case folding (file formats compare names
-// without the user's locale), and rounding.
+// characters and blanks (ASCII-only case folding is in UStrUtils), and
+// rounding.
+#include "foundation/UStrUtils.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -19,30 +21,6 @@ inline QStringView MapTrimView(QStringView AText)
     while (end > start && AText[end - 1].unicode() <= 32)
         --end;
     return AText.mid(start, end - start);
-}
-
-inline char16_t AsciiLowerChar(char16_t C)
-{
-    return (C >= u'A' && C <= u'Z') ? char16_t(C + 32) : C;
-}
-
-// True when A and B are equal with the ASCII letters A to Z taken as a to z.
-inline bool SameTextAscii(QStringView A, QStringView B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype i = 0; i < A.size(); ++i)
-        if (AsciiLowerChar(A[i].unicode()) != AsciiLowerChar(B[i].unicode()))
-            return false;
-    return true;
-}
-
-inline QString LowerAscii(QStringView AText)
-{
-    QString result(AText.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < AText.size(); ++i)
-        result[i] = QChar(AsciiLowerChar(AText[i].unicode()));
-    return result;
 }
 
 // The nearest integer, halves to the even one (the default rounding mode,

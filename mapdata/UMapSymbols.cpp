@@ -23,25 +23,6 @@ const char* const SymbolNames[CircleSymbolCount] = {
 };
 
 
-// Case-insensitive for ASCII letters only.
-bool SameTextAscii(const QString& A, const char* B)
-{
-    const qsizetype n = qsizetype(std::strlen(B));
-    if (A.size() != n)
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t a = A.at(i).unicode();
-        char16_t b = char16_t(static_cast<unsigned char>(B[i]));
-        if (a >= 'A' && a <= 'Z')
-            a = char16_t(a + 32);
-        if (b >= 'A' && b <= 'Z')
-            b = char16_t(b + 32);
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 // Orders values largest first; NaN values after every number.
 bool ValueBefore(double A, double B)
 {
@@ -112,7 +93,7 @@ bool SymbolFromName(const QString& AText, TCircleSymbol& ASymbol)
 {
     const QString text = TrimmedText(AText);
     for (int i = 0; i < CircleSymbolCount; ++i)
-        if (SameTextAscii(text, SymbolNames[i])) {
+        if (SameTextAscii(text, QLatin1String(SymbolNames[i]))) {
             ASymbol = TCircleSymbol(i);
             return true;
         }
