@@ -625,6 +625,26 @@ protected:
     void PrepareCircleLayers();
     void DrawCircleLayers(bool AOverLines);
     void AddCircleLayerCredits();
+    // Circle and symbol layers (CtrlWorldMapGLSymbols.cpp): one layer's
+    // symbols (AOverlays false) or overlays through its tile cache; the
+    // tile lists of small screen-sized tiles (DrawScreenSymbols) hold at
+    // every zoom, the others (DrawGroundSymbols) are exact geometry for one
+    // pixels-per-radian value.
+    void DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, bool AOutlines);
+    void DrawScreenSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
+                           bool APrepare);
+    void DrawGroundSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
+                           double APixelsPerRadian);
+    // The scale list: x and y by 1 / pixels per radian, z by its square;
+    // recorded again only when the pixels per radian changed.
+    void SetShapeScale(double APixelsPerRadian);
+    // The shared unit shapes (UMapSymbolShapes), compiled once per key.
+    quint32 SymbolShapeList(TCircleSymbol AShape, int ASegments, bool AOutline, int AJoinStep);
+    quint32 SymbolFigureList(TCircleSymbol AShape, bool AJoins);
+    // Round joins of wide lines: smooth points of AWidth pixels; the point
+    // size and point smoothing are saved and restored.
+    void BeginRoundJoins(float AWidth);
+    void EndRoundJoins();
     void DrawCoastSets();
     void DrawLineLayers();
     void DrawAreaLayers();
@@ -749,6 +769,13 @@ protected:
     std::vector<TLabelTileCache> FLabelTiles;
     // the symbol shapes in unit size, by shape key (pool numbers)
     QHash<int, quint32> FShapeLists;
+    // the scale list of the shapes (a pool number) and the pixels per
+    // radian it was recorded for
+    quint32 FShapeScaleList = 0;
+    double FShapeListsPx = 0;
+    // the point state that BeginRoundJoins saved
+    float FJoinsPointSize = 1;
+    bool FJoinsPointSmooth = false;
 
     // bookmarks
     bool FShowBookmarks = true;

@@ -112,6 +112,8 @@ void TBaseWorldMapGL::ForgetLayerCaches()
     FOverlayTiles.clear();
     FLineTiles.clear();
     FShapeLists.clear();
+    FShapeScaleList = 0;
+    FShapeListsPx = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,12 +12,6 @@ void TBaseWorldMapGL::DrawUserFills() {}
 // Forgets the labels placed in the previous frame (client width and height).
 void TBaseWorldMapGL::ClearLabelPlacer() {}
 
-// The circle layers drawn under (AOverLines false) or over the line layers.
-void TBaseWorldMapGL::DrawCircleLayers(bool /*AOverLines*/) {}
-
-// The credits of the circle layers drawn in this frame.
-void TBaseWorldMapGL::AddCircleLayerCredits() {}
-
 // The line layers.
 void TBaseWorldMapGL::DrawLineLayers() {}
 
@@ -27,8 +21,7 @@ void TBaseWorldMapGL::DrawAreaLayers() {}
 // The label layers.
 void TBaseWorldMapGL::DrawLabelLayers() {}
 
-// The fleet units and the credit lines of the frame, over everything else.
-void TBaseWorldMapGL::DrawFleetUnits() {}
+// The credit lines of the frame, over everything else.
 void TBaseWorldMapGL::DrawFrameCredits() {}
 
 // The user-fill lists, dropped with the globe's lists.

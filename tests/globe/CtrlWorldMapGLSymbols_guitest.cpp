@@ -1,0 +1,274 @@
+// The circle and symbol layers on the screen: a reference picture of the
+// shapes, the tile lists that survive zooming (screen-sized) or are made
+// again (ground-sized), and the per-layer switches: unfilled symbols,
+// outlines of width 0, hidden layers, the smallest ground radius.
+#include "globe/CtrlWorldMapGL.h"
+#include "globe/UMapSymbolShapes.h"
+
+#include "ImageCompare.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+constexpr TColor kRed = 0xFF0000FF;
+constexpr TColor kGreen = 0xFF00FF00;
+constexpr TColor kYellow = 0xFF00FFFF;
+constexpr TColor kWhite = 0xFFFFFFFF;
+constexpr TColor kBlue = 0xFFFF0000;
+
+class TSymbolMap : public TWorldMapGL
+{
+public:
+    using TWorldMapGL::TWorldMapGL;
+    std::vector<TSymbolTileCache>& SymbolTiles() { return FSymbolTiles; }
+    std::vector<TSymbolTileCache>& OverlayTiles() { return FOverlayTiles; }
+    const QHash<int, quint32>& ShapeLists() const { return FShapeLists; }
+    double ShapeListsPx() const { return FShapeListsPx; }
+};
+
+// The map on a flat grey globe (no texture), every circle part drawn.
+class TSymbolView
+{
+public:
+    explicit TSymbolView(int AWidth = 400, int AHeight = 400)
+    {
+        Window.resize(AWidth, AHeight);
+        Map = new TSymbolMap(&Window);
+        Map->setGeometry(0, 0, AWidth, AHeight);
+        Map->SetOptions({moShowSurface});
+        Map->SetMapTexture(mtcFlat);
+        Map->CirclePartDrawn = [](int, TCirclePart) { return true; };
+        Window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
+            QTest::qWait(20);
+        EXPECT_TRUE(Map->IsOpenGLReady());
+    }
+
+    QImage Frame()
+    {
+        QImage image;
+        Map->CopyFrameToBitmap(image);
+        return image;
+    }
+
+    QPoint Client(double ALat, double ALon) const
+    {
+        double x = 0, y = 0;
+        EXPECT_TRUE(Map->LatLonToClient(ALat, ALon, x, y)) << ALat << "," << ALon;
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    }
+
+    QWidget Window;
+    TSymbolMap* Map = nullptr;
+};
+
+TMapSymbol Symbol(double ALat, double ALon, double ARadiusPx, TCircleSymbol AShape = csyCircle,
+                  double ARadiusKm = 0)
+{
+    TMapSymbol s;
+    s.Lat = ALat;
+    s.Lon = ALon;
+    s.RadiusPx = ARadiusPx;
+    s.RadiusKm = ARadiusKm;
+    s.Symbol = AShape;
+    return s;
+}
+
+TMapCircleLayer Layer(const TMapSymbols& ASymbols, TColor AFill, TColor AOutline, double AOutlineWidth)
+{
+    TMapCircleLayer layer;
+    layer.Symbols = ASymbols;
+    layer.FillColor = AFill;
+    layer.OutlineColor = AOutline;
+    layer.Style.FillColor.Kind = sckColor;
+    layer.Style.OutlineColor.Kind = sckColor;
+    layer.Style.OutlineWidth = AOutlineWidth;
+    layer.FillOpacity = 1;
+    return layer;
+}
+
+QRgb Rgb(TColor AColor)
+{
+    return qRgb(int(AColor & 0xFF), int((AColor >> 8) & 0xFF), int((AColor >> 16) & 0xFF));
+}
+
+bool Near(QRgb A, QRgb B, int ATolerance = 40)
+{
+    return std::abs(qRed(A) - qRed(B)) <= ATolerance && std::abs(qGreen(A) - qGreen(B)) <= ATolerance &&
+           std::abs(qBlue(A) - qBlue(B)) <= ATolerance;
+}
+
+// Whether some pixel within ARadius of the point has the colour.
+bool ColorNear(const QImage& AImage, const QPoint& AAt, TColor AColor, int ARadius = 1)
+{
+    for (int y = AAt.y() - ARadius; y <= AAt.y() + ARadius; ++y)
+        for (int x = AAt.x() - ARadius; x <= AAt.x() + ARadius; ++x)
+            if (AImage.valid(x, y) && Near(AImage.pixel(x, y), Rgb(AColor)))
+                return true;
+    return false;
+}
+
+TEST(MapSymbols, ShapesPicture)
+{
+    TSymbolView v;
+    v.Map->SetCenterAt(10, 0);
+    v.Map->SetZoom(1);
+    // A row of screen-sized shapes, an overlay of small squares over them,
+    // a ground-sized circle with a wide outline (round joins) and a
+    // ground-sized star turned by 20 degrees.
+    TMapSymbols row;
+    const TCircleSymbol shapes[] = {csyCircle, csySquare, csyDiamond, csyTriangle, csyPentagon, csyStar,
+                                    csyAirport, csyVor, csyVorDme, csyNdb, csyFix, csyDme, csyTacan, csyMarker};
+    int i = 0;
+    for (TCircleSymbol shape : shapes) {
+        TMapSymbol s = Symbol(i < 7 ? 4 : -6, -27 + (i % 7) * 9, 13, shape);
+        s.Angle = shape == csyMarker ? 30 : 0;
+        row.append(s);
+        ++i;
+    }
+    TMapCircleLayer screen = Layer(row, kRed, kWhite, 1.5);
+    screen.FillOpacity = 0.8f;
+    screen.Overlays = {Symbol(4, -27, 4, csySquare), Symbol(-6, 27, 4, csySquare)};
+
+    TMapSymbol star = Symbol(28, 20, 0, csyStar, 700);
+    star.Angle = 20;
+    TMapCircleLayer ground =
+        Layer({Symbol(30, -15, 0, csyCircle, 900), star, Symbol(-25, 0, 0, csyIls, 200)}, kGreen, kYellow, 4);
+    ground.FillOpacity = 0; // the default opacity
+    ground.OverLines = true;
+    v.Map->SetCircleLayers({screen, ground});
+    const QImage frame = v.Frame();
+    EXPECT_TRUE(testsupport::MatchesReference(frame, QStringLiteral("symbols-shapes"), 150, 48));
+
+    // The NDB's centre dot is opaque red; the ground circle green at the
+    // default opacity 0.65 over the grey globe (153).
+    EXPECT_TRUE(ColorNear(frame, v.Client(-6, -9), kRed, 0));
+    const QPoint g = v.Client(30, -15);
+    EXPECT_TRUE(Near(frame.pixel(g), qRgb(54, 219, 54), 8)) << std::hex << frame.pixel(g);
+}
+
+TEST(MapSymbols, ScreenListsSurviveZoomGroundListsDoNot)
+{
+    TSymbolView v;
+    v.Map->SetCenterAt(0, 0);
+    v.Map->SetZoom(5); // 6 pixels are small enough for the unit shapes
+    TMapCircleLayer screen = Layer({Symbol(0, 0, 6), Symbol(3, 3, 6, csySquare)}, kRed, kWhite, 1);
+    TMapCircleLayer ground = Layer({Symbol(0, 5, 0, csyCircle, 300)}, kGreen, kWhite, 1);
+    v.Map->SetCircleLayers({screen, ground});
+    v.Frame();
+    ASSERT_EQ(v.Map->SymbolTiles().size(), 2u);
+    const TSymbolTileCache& s = v.Map->SymbolTiles()[0];
+    const TSymbolTileCache& g = v.Map->SymbolTiles()[1];
+    ASSERT_EQ(TileCount(s.Tiles), 1);
+    const quint32 screenList = s.Lists[2];
+    const quint32 groundList = g.Lists[2];
+    ASSERT_NE(screenList, 0u);
+    ASSERT_NE(groundList, 0u);
+    // Both parts: only the slot of mode 2 is made.
+    EXPECT_EQ(s.Lists[0], 0u);
+    EXPECT_EQ(s.Lists[1], 0u);
+    EXPECT_EQ(s.ListPx[2], 0);
+    const double p0 = v.Map->PixelsPerRadian();
+    EXPECT_DOUBLE_EQ(g.ListPx[2], p0);
+    EXPECT_DOUBLE_EQ(v.Map->ShapeListsPx(), p0);
+    const int shapes = int(v.Map->ShapeLists().size());
+
+    v.Map->SetZoom(8);
+    const QImage zoomed = v.Frame();
+    const double p1 = v.Map->PixelsPerRadian();
+    ASSERT_GT(p1, p0);
+    // The screen-sized tile keeps its list; only the scale list follows the zoom.
+    EXPECT_EQ(s.Lists[2], screenList);
+    EXPECT_EQ(s.ListPx[2], 0);
+    EXPECT_DOUBLE_EQ(v.Map->ShapeListsPx(), p1);
+    EXPECT_EQ(int(v.Map->ShapeLists().size()), shapes);
+    // The ground-sized one is made again for the new zoom.
+    EXPECT_DOUBLE_EQ(g.ListPx[2], p1);
+    // And the screen symbols keep their size in pixels.
+    const QPoint c = v.Client(0, 0);
+    EXPECT_TRUE(ColorNear(zoomed, c + QPoint(4, 0), kRed, 0));
+    EXPECT_FALSE(ColorNear(zoomed, c + QPoint(9, 0), kRed, 0));
+
+    // A new array (equal or not) builds the tiles anew; a changed look frees the lists.
+    TMapCircleLayer recoloured = screen;
+    recoloured.FillColor = kBlue;
+    v.Map->SetCircleLayers({recoloured, ground});
+    v.Frame();
+    EXPECT_TRUE(ColorNear(v.Frame(), c + QPoint(3, 0), kBlue, 0));
+}
+
+TEST(MapSymbols, SymbolChoice)
+{
+    TSymbolView v;
+    v.Map->SetCenterAt(0, 0);
+    v.Map->SetZoom(10); // small enough for the unit shapes
+    TMapCircleLayer layer = Layer({Symbol(0, 0, 20, csyStar)}, kRed, kWhite, 1);
+    const int airportFill = SymbolShapeKey(csyAirport, ShapeSegments(20), false, 0);
+    const int starFill = SymbolShapeKey(csyStar, ShapeSegments(20), false, 0);
+    // 12 draws every symbol as an airport.
+    layer.SymbolChoice = 12;
+    v.Map->SetCircleLayers({layer});
+    v.Frame();
+    EXPECT_TRUE(v.Map->ShapeLists().contains(airportFill));
+    EXPECT_FALSE(v.Map->ShapeLists().contains(starFill));
+    // 20 draws each with its own shape.
+    layer.SymbolChoice = 20;
+    v.Map->SetCircleLayers({layer});
+    v.Frame();
+    EXPECT_TRUE(v.Map->ShapeLists().contains(starFill));
+}
+
+TEST(MapSymbols, UnfilledOutlinedHiddenAndSmallest)
+{
+    TSymbolView v;
+    v.Map->SetCenterAt(0, 0);
+    // Three symbols; the middle one has no fill colour of its own.
+    TMapCircleLayer colours =
+        Layer({Symbol(0, -10, 12), Symbol(0, 0, 12), Symbol(0, 10, 12)}, kRed, kYellow, 2);
+    colours.FillColors = {kGreen, NoFillColor, kBlue};
+    // No outline with width 0 though outlines are asked for.
+    TMapCircleLayer thin = Layer({Symbol(15, 0, 12)}, kRed, kYellow, 0);
+    // A ground symbol far below 3 pixels.
+    TMapCircleLayer tiny = Layer({Symbol(-15, 0, 0, csyCircle, 0.001)}, kRed, kRed, 0);
+    // A hidden layer draws neither its symbols nor its overlays.
+    TMapCircleLayer hidden = Layer({Symbol(-15, 10, 12)}, kGreen, kGreen, 2);
+    hidden.Overlays = {Symbol(-15, -10, 12)};
+    v.Map->SetCircleLayers({colours, thin, tiny, hidden});
+    v.Map->SetHiddenCircleLayers({3});
+    const QImage frame = v.Frame();
+
+    EXPECT_TRUE(ColorNear(frame, v.Client(0, -10), kGreen, 0));
+    EXPECT_TRUE(ColorNear(frame, v.Client(0, 10), kBlue, 0));
+    const QPoint middle = v.Client(0, 0);
+    EXPECT_TRUE(ColorNear(frame, middle, 0xFF999999, 0)) << "unfilled";
+    EXPECT_TRUE(ColorNear(frame, middle + QPoint(12, 0), kYellow, 1)) << "but outlined";
+
+    const QPoint t = v.Client(15, 0);
+    EXPECT_TRUE(ColorNear(frame, t, kRed, 0));
+    EXPECT_FALSE(ColorNear(frame, t + QPoint(12, 0), kYellow, 2));
+    ASSERT_GE(v.Map->SymbolTiles().size(), 2u);
+    EXPECT_NE(v.Map->SymbolTiles()[1].Lists[0], 0u); // fills only
+    EXPECT_EQ(v.Map->SymbolTiles()[1].Lists[2], 0u);
+
+    const QPoint small = v.Client(-15, 0);
+    EXPECT_TRUE(ColorNear(frame, small + QPoint(2, 0), kRed, 0));
+    EXPECT_FALSE(ColorNear(frame, small + QPoint(5, 0), kRed, 0));
+
+    EXPECT_FALSE(ColorNear(frame, v.Client(-15, 10), kGreen, 3));
+    EXPECT_FALSE(ColorNear(frame, v.Client(-15, -10), kGreen, 3));
+    ASSERT_EQ(v.Map->SymbolTiles().size(), 4u);
+    EXPECT_TRUE(v.Map->SymbolTiles()[3].Lists.empty());
+    EXPECT_TRUE(v.Map->OverlayTiles()[3].Lists.empty());
+
+    // Without the callback nothing of the layers is drawn.
+    v.Map->CirclePartDrawn = nullptr;
+    EXPECT_FALSE(ColorNear(v.Frame(), v.Client(0, -10), kGreen, 0));
+}
+
+} // namespace
