@@ -352,7 +352,7 @@ void TXMLParserImpl::ParseAttribute()
     // values of its tag at once (FlushAttributes).
     const qsizetype start = qsizetype(FValueChars.size());
     const bool quoted = length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"';
-    const bool escaped = std::memchr(bytes, '&', std::size_t(length)) != nullptr;
+    const bool escaped = FScanner->StringHasAmpersand();
     bool nullValue = false;
     if (quoted || escaped) {
         QString text = AnsiBytesToString(bytes, length);
