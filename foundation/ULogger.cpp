@@ -2,6 +2,7 @@
 
 #include "UAnsiCodePage.h"
 #include "UAppFolder.h"
+#include "UExceptions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <typeinfo>
 
 namespace {
 
@@ -101,5 +103,24 @@ void Log(const QString& Message) noexcept
         WriteLine(Message);
     } catch (...) {
         // The log must never stop the program.
+    }
+}
+
+void LogUnhandledException(const std::exception& E) noexcept
+{
+    try {
+        if (dynamic_cast<const EAbort*>(&E))
+            return;
+        QString className, message;
+        if (const auto* e = dynamic_cast<const Exception*>(&E)) {
+            className = QString::fromLatin1(e->ClassName());
+            message = e->Message();
+        } else {
+            className = QString::fromLatin1(typeid(E).name());
+            message = QString::fromUtf8(E.what());
+        }
+        Log(QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ") + message);
+    } catch (...) {
+        // Out of memory while building the line: nothing more can be done.
     }
 }

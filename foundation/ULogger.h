@@ -11,6 +11,8 @@
 // line that succeeds; the folder is made again when it has gone.
 #include <QString>
 
+#include <exception>
+
 // The user data folder + AppBaseName() + ".log".
 QString LogFileName();
 
@@ -22,3 +24,8 @@ void StartLog() noexcept;
 // Appends one time-stamped line. A message with line breaks writes them as
 // they are. Never raises.
 void Log(const QString& Message) noexcept;
+
+// Logs an exception that no handler took, as
+//   *** UNHANDLED EXCEPTION: <class> with message: <message>
+// The silent EAbort is not logged. Never raises.
+void LogUnhandledException(const std::exception& E) noexcept;

@@ -91,17 +91,7 @@ void TBaseWorldMapGL::HandleException(const std::exception& E)
         ExceptionHandler()(E);
         return;
     }
-    if (dynamic_cast<const EAbort*>(&E))
-        return;
-    QString className, message;
-    if (const auto* e = dynamic_cast<const Exception*>(&E)) {
-        className = QString::fromLatin1(e->ClassName());
-        message = e->Message();
-    } else {
-        className = QString::fromLatin1(typeid(E).name());
-        message = QString::fromUtf8(E.what());
-    }
-    Log(QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ") + message);
+    LogUnhandledException(E);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstring>
 #include <curl/curl.h>
-#include <typeinfo>
 
 namespace {
 
@@ -101,21 +100,6 @@ void SetCurlOption(CURL* AHandle, CURLoption AOption, T AValue)
     if (rc != CURLE_OK)
         throw Exception(QStringLiteral("the HTTP client refused an option: ") +
                         QString::fromUtf8(curl_easy_strerror(rc)));
-}
-
-void LogUnhandled(const std::exception& E)
-{
-    QString className, message;
-    if (const auto* e = dynamic_cast<const Exception*>(&E)) {
-        if (dynamic_cast<const EAbort*>(&E))
-            return;
-        className = QString::fromLatin1(e->ClassName());
-        message = e->Message();
-    } else {
-        className = QString::fromLatin1(typeid(E).name());
-        message = QString::fromUtf8(E.what());
-    }
-    Log(QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ") + message);
 }
 
 std::atomic<qint64>& TickOffset()
@@ -477,7 +461,7 @@ void TOSMTileLoader::NotifyTileReady()
                 if (FOnTileReady)
                     FOnTileReady(*this);
             } catch (const std::exception& e) {
-                LogUnhandled(e);
+                LogUnhandledException(e);
             }
         },
         Qt::QueuedConnection);
@@ -554,7 +538,7 @@ void TTileWorker::Execute()
                     return;
             }
         } catch (const std::exception& e) {
-            LogUnhandled(e);
+            LogUnhandledException(e);
         } catch (...) {
             Log(QStringLiteral("ERROR: The map tile worker stopped a download after an unknown failure."));
         }
