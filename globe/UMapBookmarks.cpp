@@ -94,7 +94,8 @@ std::vector<TBookmarkDot> BookmarkDots(std::span<const double, 16> AMatrix, doub
     std::vector<TBookmarkDot> dots(size_t(ABookmarks.size()));
     for (qsizetype i = 0; i < ABookmarks.size(); ++i) {
         TBookmarkDot& d = dots[size_t(i)];
-        d.Visible = BookmarkClientPoint(AMatrix, AWidth, AHeight, ABookmarks[i].Lat, ABookmarks[i].Lon, d.X, d.Y);
+        d.Visible =
+            BookmarkClientPoint(AMatrix, AWidth, AHeight, ABookmarks[i].Lat, ABookmarks[i].Lon, d.X, d.Y);
     }
     return dots;
 }

@@ -251,7 +251,9 @@ TEST(MapBookmarks, DraggingOffTheGlobeLeavesTheLastPositionOnIt)
     auto& map = *t.View.Map;
     Click(t.View, t.A);
     std::vector<QPoint> seen;
-    map.OnMouseMove = [&seen](TBaseWorldMapGL&, const TShiftState&, int AX, int AY) { seen.push_back({AX, AY}); };
+    map.OnMouseMove = [&seen](TBaseWorldMapGL&, const TShiftState&, int AX, int AY) {
+        seen.push_back({AX, AY});
+    };
     // At zoom 6 the globe reaches some 760 pixels from the middle; the held
     // mouse keeps reporting beyond the window.
     const QPoint last(200, 380);

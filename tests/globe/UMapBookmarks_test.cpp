@@ -35,7 +35,8 @@ TBookmark At(const TMapCamera& ACamera, const char* AName, double AX, double AY,
 
 TEST(MapBookmarkRules, UserCountAndTheSelectionAcrossNewArrays)
 {
-    TBookmarkArray list{MakeBookmark("a", 1, 1, {}), MakeBookmark("b", 2, 2, {}), MakeBookmark("m", 3, 3, {})};
+    TBookmarkArray list{MakeBookmark("a", 1, 1, {}), MakeBookmark("b", 2, 2, {}),
+                        MakeBookmark("m", 3, 3, {})};
     list[2].Temporary = true;
     EXPECT_EQ(UserBookmarkCount(list), 2);
     EXPECT_EQ(UserBookmarkCount({}), 0);
@@ -45,12 +46,12 @@ TEST(MapBookmarkRules, UserCountAndTheSelectionAcrossNewArrays)
         int selected, oldUsers, newUsers;
         bool survives;
     } cases[] = {
-        {1, 2, 2, true},   // same number of user bookmarks
-        {0, 3, 3, true},
-        {-1, 2, 5, true},  // nothing selected: nothing to clear
-        {0, 2, 3, false},  // one more user bookmark
-        {0, 3, 2, false},  // one fewer
-        {2, 2, 2, false},  // a temporary one was selected
+        {1, 2, 2, true},  // same number of user bookmarks
+        {0, 3, 3, true},  // the same again
+        {-1, 2, 5, true}, // nothing selected: nothing to clear
+        {0, 2, 3, false}, // one more user bookmark
+        {0, 3, 2, false}, // one fewer
+        {2, 2, 2, false}, // a temporary one was selected
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.selected << " " << c.oldUsers << " -> " << c.newUsers);
@@ -183,8 +184,8 @@ TEST(MapBookmarkRules, LimitsOfTheLook)
         float a, b;
         bool same;
     } cases[] = {
-        {0.85f, 0.85f, true},     {0.85f, 0.85005f, true}, {0.85f, 0.8502f, false},
-        {0.0f, 0.00009f, true},   {0.0f, 0.0002f, false},  {1000.0f, 1000.05f, true}, // relative above 1
+        {0.85f, 0.85f, true},      {0.85f, 0.85005f, true}, {0.85f, 0.8502f, false},
+        {0.0f, 0.00009f, true},    {0.0f, 0.0002f, false},  {1000.0f, 1000.05f, true}, // relative above 1
         {1000.0f, 1000.2f, false},
     };
     for (const Case& c : cases) {
