@@ -321,7 +321,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
 
 void TXMLParserImpl::ParseAttribute()
 {
-    const TAttrName* name;
+    TNameEntry* entry;
     {
         const char* bytes = FScanner->TokenBytes();
         const int length = FScanner->TokenLen();
@@ -333,17 +333,16 @@ void TXMLParserImpl::ParseAttribute()
             Expect(tkIdentifier, tkIdentifier, 541, u"Expecting attribute name after the namespace, found\"%s\"");
             composed.append(FScanner->TokenBytes(), std::size_t(FScanner->TokenLen()));
             NextToken();
-            TNameEntry& entry = NameSlot(composed.data(), int(composed.size())).second;
-            if (!entry.Attr)
-                entry.Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
-            name = entry.Attr;
+            entry = &NameSlot(composed.data(), int(composed.size())).second;
+            if (!entry->Attr)
+                entry->Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
         } else {
-            TNameEntry& entry = GuessedSlot(FAttrGuess, FAttrNames.size(), bytes, length).second;
-            if (!entry.Attr)
-                entry.Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
-            name = entry.Attr;
+            entry = &GuessedSlot(FAttrGuess, FAttrNames.size(), bytes, length).second;
+            if (!entry->Attr)
+                entry->Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
         }
     }
+    const TAttrName* name = entry->Attr;
     Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
     NextToken();
     Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
@@ -353,7 +352,7 @@ void TXMLParserImpl::ParseAttribute()
     // values of its tag at once (FlushAttributes).
     const qsizetype start = qsizetype(FValueChars.size());
     const bool quoted = length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"';
-    const bool escaped = std::memchr(bytes, '&', std::size_t(length)) != nullptr;
+    const bool escaped = FScanner->StringHasAmpersand();
     bool nullValue = false;
     if (quoted || escaped) {
         QString text = AnsiBytesToString(bytes, length);
@@ -372,9 +371,14 @@ void TXMLParserImpl::ParseAttribute()
     if (!name->Valid)
         throw Exception(Format(u"The attribute name is invalid: \"%s\"", {name->Text}));
     // A repeated attribute replaces the earlier value, in the earlier place.
-    // Short lists are searched; long ones get an index.
+    // Its entry tells a name met before in this tag (one entry per name);
+    // short lists are then searched, long ones get an index.
     constexpr std::size_t kSearched = 32;
-    if (FAttrNames.size() < kSearched) {
+    if (entry->Tag != FTagNumber) {
+        entry->Tag = FTagNumber;
+        if (!FAttrIndex.empty())
+            FAttrIndex.emplace(name, FAttrNames.size());
+    } else if (FAttrNames.size() < kSearched) {
         for (std::size_t i = 0; i < FAttrNames.size(); ++i)
             if (FAttrNames[i] == name) {
                 FAttrSpans[i] = value;
@@ -415,6 +419,7 @@ void TXMLParserImpl::FlushAttributes(TNode* ANode)
     FAttrSpans.clear();
     FAttrIndex.clear();
     FValueChars.clear();
+    ++FTagNumber;
 }
 
 // ---- TXMLParserImpl::TPendingNodes ----

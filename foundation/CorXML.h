@@ -22,6 +22,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QStringList>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -88,6 +89,8 @@ private:
     {
         QString Element;
         const TAttrName* Attr = nullptr;
+        // The tag (FTagNumber) in which the attribute was last met.
+        std::uint64_t Tag = 0;
     };
 
     using TNameSlot = std::pair<const std::string, TNameEntry>;
@@ -141,6 +144,8 @@ private:
     std::vector<char16_t> FValueChars;
     std::vector<QStringView> FAttrViews;
     std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
+    // The number of the tag being read: a name met twice in it is a repeat.
+    std::uint64_t FTagNumber = 1;
 
     // The children read but not yet added, of all open elements: a stack in
     // linked blocks of under 1 KB that are never moved, kept for reuse while

@@ -61,11 +61,11 @@ constexpr std::array<quint8, 256> kClass = MakeClasses();
 constexpr std::array<bool, 256> kNameChar = MakeSet("_-.:", true, true);
 constexpr std::array<bool, 256> kNumberChar = MakeSet(".Ee", false, true);
 // Bytes that end the quick scan of a quoted value: its quote, the line ends
-// (which are counted) and NUL.
+// (which are counted), "&" (noted) and NUL.
 constexpr std::array<bool, 256> MakeStringStop(char AQuote)
 {
     std::array<bool, 256> s{};
-    s[static_cast<unsigned char>(AQuote)] = s['\r'] = s['\n'] = s[0] = true;
+    s[static_cast<unsigned char>(AQuote)] = s['\r'] = s['\n'] = s['&'] = s[0] = true;
     return s;
 }
 constexpr std::array<bool, 256> kStopInDouble = MakeStringStop('"');
@@ -173,11 +173,17 @@ void TXMLTokenizer::Scan()
                 const std::array<bool, 256>& stop = b == '"' ? kStopInDouble : kStopInSingle;
                 const int start = pos + 1;
                 int p = start;
+                FStringHasAmpersand = false;
                 for (;;) {
                     while (p < len && !stop[At(src, p)])
                         ++p;
                     if (p >= len || src[p] == char(b) || src[p] == 0)
                         break;
+                    if (src[p] == '&') {
+                        FStringHasAmpersand = true;
+                        ++p;
+                        continue;
+                    }
                     // A line end inside the value: CR LF, a bare CR or a bare LF.
                     if (src[p] == '\r' && p + 1 < len && src[p + 1] == '\n')
                         ++p;

@@ -32,6 +32,8 @@ public:
     }
 
     TXMLTokenizerState State() const { return FState; }
+    // Whether the last String token holds an "&" (a reference to unescape).
+    bool StringHasAmpersand() const { return FStringHasAmpersand; }
 
 protected:
     void Scan() override;
@@ -42,4 +44,5 @@ private:
     void Make(quint8 AKind, int APos, int ALen) { SetToken(AKind, APos, ALen, int(FLineCount), 0); }
 
     TXMLTokenizerState FState = tokText;
+    bool FStringHasAmpersand = false;
 };

@@ -92,6 +92,47 @@ TEST(XMLTokenizer, TokensInsideATag)
         EXPECT_EQ(TScan(c.Input).Joined().toStdString(), c.Tokens) << c.Input;
 }
 
+// A String token tells whether it holds an "&", wherever it stands; the
+// value's text is the same either way.
+TEST(XMLTokenizer, StringsTellAnAmpersand)
+{
+    struct Case {
+        const char* Input;
+        const char* Value;
+        bool Ampersand;
+    };
+    const Case cases[] = {
+        {"<a v='plain'", "plain", false},
+        {"<a v='&amp;'", "&amp;", true},
+        {"<a v=\"x &lt; y\"", "x &lt; y", true},
+        {"<a v='line\r\nthen &'", "line\r\nthen &", true},
+        {"<a v='open &", "open &", true},
+        {"<a v=''", "", false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray input(c.Input);
+        TXMLTokenizer tokenizer;
+        tokenizer.SetSource(input.constData(), int(input.size()));
+        do
+            tokenizer.NextNonJunk();
+        while (tokenizer.TokenID() != tkString && tokenizer.TokenID() != tkEOF);
+        ASSERT_EQ(tokenizer.TokenID(), tkString) << c.Input;
+        EXPECT_EQ(tokenizer.GetToken(), QString::fromLatin1(c.Value)) << c.Input;
+        EXPECT_EQ(tokenizer.StringHasAmpersand(), c.Ampersand) << c.Input;
+    }
+    // The flag belongs to the last String token only.
+    const QByteArray two("<a v='&' w='no'/>");
+    TXMLTokenizer tokenizer;
+    tokenizer.SetSource(two.constData(), int(two.size()));
+    int strings = 0;
+    while (strings < 2 && tokenizer.TokenID() != tkEOF) {
+        tokenizer.NextNonJunk();
+        strings += tokenizer.TokenID() == tkString ? 1 : 0;
+    }
+    EXPECT_EQ(tokenizer.GetToken(), QStringLiteral("no"));
+    EXPECT_FALSE(tokenizer.StringHasAmpersand());
+}
+
 TEST(XMLTokenizer, TextLinesKeepTheirIndentation)
 {
     EXPECT_EQ(TScan("<a>\r\n  one\r\n    two</a>").Joined(),

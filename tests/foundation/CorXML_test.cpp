@@ -164,6 +164,32 @@ TEST(XMLParser, AttributeValues)
     EXPECT_EQ(ns->GetAttr("a:b"), QStringLiteral("1"));
 }
 
+// A repeat keeps the first place and takes the last value, in short and long
+// tags; the same names in the next tag, or in a child, are no repeats.
+TEST(XMLParser, RepeatedAttributes)
+{
+    for (const int count : {3, 31, 32, 33, 100}) {
+        QByteArray tag = "<e";
+        for (int i = 0; i < count; ++i)
+            tag += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+        tag += " a0=\"x\" a" + QByteArray::number(count - 1) + "=\"y\" a1=\"z\" a1=\"w\"";
+        const INodePtr root = Parse("<r>" + tag + "><c a0=\"c\" a1=\"d\"/></e>" + tag + "/></r>");
+        ASSERT_EQ(root->Instance()->ChildCount(), 2);
+        for (const INodePtr& e : root->Instance()->ChildNodes()) {
+            const IAttributeCollectionPtr attrs = e->GetAttrList();
+            ASSERT_EQ(attrs->GetCount(), count) << count;
+            EXPECT_EQ(attrs->GetItemName(0), QStringLiteral("a0"));
+            EXPECT_EQ(attrs->GetItemValue(0), QStringLiteral("x"));
+            EXPECT_EQ(attrs->GetItemValue(1), QStringLiteral("w"));
+            EXPECT_EQ(attrs->GetItemValue(count - 1), QStringLiteral("y"));
+            const int middle = count / 2 + 1; // past the two changed first ones
+            EXPECT_EQ(attrs->GetItemValue(middle), middle == count - 1 ? QStringLiteral("y") : QString::number(middle));
+        }
+        const INodePtr c = root->GetNodeList()->First()->GetNodeList()->First();
+        EXPECT_EQ(c->Instance()->GetAttrText(), QStringLiteral("a0=c\r\na1=d\r\n"));
+    }
+}
+
 // The values of a tag share one block of characters; each still behaves as a
 // text of its own: changed, renamed, copied or kept after the node is gone.
 TEST(XMLParser, ValuesOfATagBehaveAsSeparateTexts)
