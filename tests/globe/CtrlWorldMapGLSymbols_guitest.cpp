@@ -271,4 +271,71 @@ TEST(MapSymbols, UnfilledOutlinedHiddenAndSmallest)
     EXPECT_FALSE(ColorNear(v.Frame(), v.Client(0, -10), kGreen, 0));
 }
 
+TEST(MapSymbols, TilesBehindTheGlobeAreNotCompiled)
+{
+    TSymbolView v;
+    v.Map->SetCenterAt(0, 0);
+    // 2000 screen-sized symbols on a grid over the whole globe: tiled by cell.
+    TMapSymbols grid;
+    for (int i = 0; i < 2000; ++i)
+        grid.append(Symbol(-87.5 + 5 * ((i / 72) % 36), -177.5 + 5 * (i % 72), 3));
+    v.Map->SetCircleLayers({Layer(grid, kRed, kWhite, 1)});
+    v.Frame();
+    const TSymbolTileCache& cache = v.Map->SymbolTiles()[0];
+    const int tiles = TileCount(cache.Tiles);
+    ASSERT_GT(tiles, 1000);
+    int built = 0, front = 0;
+    for (int t = 0; t < tiles; ++t) {
+        const TMapCap& cap = cache.Tiles.Caps[size_t(t)];
+        const bool facing = cap.Z > 0.05; // the view looks at (0, 0), +z
+        const bool behind = cap.Z < -0.2;
+        const bool listed = cache.Lists[size_t(t) * 3 + 2] != 0;
+        built += listed;
+        front += facing;
+        if (behind)
+            EXPECT_FALSE(listed) << t;
+        if (facing)
+            EXPECT_TRUE(listed) << t;
+    }
+    EXPECT_LT(built, tiles * 2 / 3);
+    EXPECT_GE(built, front);
+
+    // Without the surface the far side shows through and is drawn too.
+    v.Map->SetOptions({});
+    v.Frame();
+    for (int t = 0; t < tiles; ++t)
+        EXPECT_NE(cache.Lists[size_t(t) * 3 + 2], 0u) << t;
+}
+
+TEST(MapSymbols, OverlaysAndCredits)
+{
+    TSymbolView v;
+    v.Map->SetCenterAt(0, 0);
+    TMapCircleLayer layer = Layer({Symbol(0, 0, 12)}, kRed, kWhite, 1);
+    layer.FillColors = {kGreen};
+    layer.SymbolChoice = 2; // squares, but not for the overlays
+    layer.Overlays = {Symbol(0, 10, 12)};
+    layer.Style.Credit = QStringLiteral("Data by the symbol agency");
+    TMapCircleLayer silent = Layer({Symbol(10, 0, 5)}, kRed, kWhite, 1);
+    silent.Style.Credit = QStringLiteral("Not drawn");
+    v.Map->SetCircleLayers({layer, silent});
+    QStringList credits;
+    v.Map->OnAfterDrawMap = [&](TBaseWorldMapGL& ASender) { credits = ASender.FrameCredits(); };
+    v.Map->CirclePartDrawn = [](int ALayer, TCirclePart APart) { return ALayer == 0 || APart == cpNames; };
+    const QImage frame = v.Frame();
+    // The symbol takes its own colour; the overlay the layer's colour and its own shape.
+    EXPECT_TRUE(ColorNear(frame, v.Client(0, 0), kGreen, 0));
+    const QPoint o = v.Client(0, 10);
+    EXPECT_TRUE(ColorNear(frame, o, kRed, 0));
+    EXPECT_TRUE(ColorNear(frame, o + QPoint(0, -12), kWhite, 1)) << "round, not a square";
+    EXPECT_FALSE(ColorNear(frame, o + QPoint(10, -10), kWhite, 1));
+    EXPECT_TRUE(v.Map->OverlayTiles()[0].Look.FillColors.isEmpty());
+    // A layer whose names alone are drawn still gives its credit.
+    EXPECT_EQ(credits, (QStringList{QStringLiteral("Data by the symbol agency"), QStringLiteral("Not drawn")}));
+    v.Map->CirclePartDrawn = [](int ALayer, TCirclePart) { return ALayer == 0; };
+    v.Frame();
+    EXPECT_EQ(credits, QStringList{QStringLiteral("Data by the symbol agency")});
+    EXPECT_FALSE(ColorNear(v.Frame(), v.Client(10, 0), kRed, 2));
+}
+
 } // namespace
