@@ -21,8 +21,5 @@ void TBaseWorldMapGL::DrawAreaLayers() {}
 // The label layers.
 void TBaseWorldMapGL::DrawLabelLayers() {}
 
-// The credit lines of the frame, over everything else.
-void TBaseWorldMapGL::DrawFrameCredits() {}
-
 // The user-fill lists, dropped with the globe's lists.
 void TBaseWorldMapGL::DeleteUserFillLists() {}

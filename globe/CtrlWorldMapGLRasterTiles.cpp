@@ -5,12 +5,15 @@
 // repaints the control when a tile arrives.
 #include "globe/CtrlWorldMapGL.h"
 
+#include "foundation/UAnsiCodePage.h"
 #include "foundation/UAppFolder.h"
 #include "globe/CtrlWorldMapUtils.h"
 #include "globe/UOSMTiles.h"
 
 #include <GL/gl.h>
 #include <QOpenGLContext>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +23,21 @@ constexpr double kTileSphereRadius = 1.0002;
 // the globe's scale asks for less.
 constexpr int kOSMMinLevel = 3;
 constexpr int kOSMMaxLevel = 19;
+// The credit lines: light text over a dark shadow one pixel down and to the
+// right, readable over the dark space around the globe as over light tiles.
+constexpr TColor kCreditColor = 0xE6E6E6;
+constexpr TColor kCreditShadow = 0x000000;
+
+// The width of a text as the glyph lists draw it: the sum of the advances of
+// its ANSI codes (code 255 has no list and draws nothing).
+int GlyphTextWidth(const TBitmapFontMetrics& AMetrics, const QString& AText)
+{
+    int width = 0;
+    for (const char c : StringToAnsi(AText))
+        if (static_cast<unsigned char>(c) != 255)
+            width += AMetrics.Widths[static_cast<unsigned char>(c)];
+    return width;
+}
 
 void DeleteTextures(const std::vector<quint32>& ATextures)
 {
@@ -183,4 +201,40 @@ bool TBaseWorldMapGL::DrawTileLayer(TOSMTileLoader* ALoader, TTileTextureCache& 
     if (more)
         Repaint();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Credits
+
+void TBaseWorldMapGL::DrawFrameCredits()
+{
+    // The frame's list is emptied when the next frame starts (DoDrawScene),
+    // so that FrameCreditLines still tells what this frame showed.
+    const QStringList lines = FrameCreditLines();
+    if (lines.isEmpty())
+        return;
+    const int ppi = FFontsPPI > 0 ? FFontsPPI : 96;
+    const int shadow = std::max(1, int(std::nearbyint(ppi / 96.0)));
+    // The lists of the 16-pixel "Arial" font, measured as they draw.
+    const int metrics = BitmapFontMetricsOf(ArialMapFont);
+    const int w = Camera().ClientWidth(), h = Camera().ClientHeight();
+
+    GLint depthFunc = GL_LEQUAL;
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    const bool texturing = glIsEnabled(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    InitClientMode(0, 0);
+    glDisable(GL_TEXTURE_2D);
+    glDepthFunc(GL_ALWAYS);
+    for (int i = 0; i < lines.size(); ++i) {
+        int left = 0, baseline = 0;
+        CreditLinePlace(i, w, h, ppi, GlyphTextWidth(FontMetrics(metrics), lines[i]), left, baseline);
+        AbsDrawText(left + shadow, baseline + shadow, 1, kCreditShadow, int(FontListArial16), lines[i]);
+        AbsDrawText(left, baseline, 1, kCreditColor, int(FontListArial16), lines[i]);
+    }
+    glDepthFunc(GLenum(depthFunc));
+    if (texturing)
+        glEnable(GL_TEXTURE_2D);
+    glColor4d(1, 1, 1, 1);
+    InitProjectionMode();
 }

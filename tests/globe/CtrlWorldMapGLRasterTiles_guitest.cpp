@@ -251,3 +251,104 @@ TEST(MapRasterTiles, BaseMapWithItsCreditFirst)
     view.Map->SetOSMTiles(true);
     view.ExpectTiles(view.Settle(), tiles.Level);
 }
+
+namespace {
+
+// The columns and rows of a band of the frame that hold the light credit
+// text: the leftmost and rightmost column (-1 when none) and the count.
+struct TInk
+{
+    int Left = -1;
+    int Right = -1;
+    int Count = 0;
+};
+
+TInk CreditInk(const QImage& AFrame, int ATop, int ABottom)
+{
+    TInk ink;
+    for (int y = std::max(ATop, 0); y <= std::min(ABottom, AFrame.height() - 1); ++y)
+        for (int x = 0; x < AFrame.width(); ++x) {
+            const QRgb p = AFrame.pixel(x, y);
+            if (qRed(p) < 200 || qGreen(p) < 200 || qBlue(p) < 200)
+                continue;
+            ink.Left = ink.Left < 0 ? x : std::min(ink.Left, x);
+            ink.Right = std::max(ink.Right, x);
+            ++ink.Count;
+        }
+    return ink;
+}
+
+} // namespace
+
+// The credits of the layers drawn are printed from the bottom up in the lower
+// right corner: a short line starts 300 pixels from the right edge, a longer
+// one ends 8 pixels from it, one too long for the client starts 8 pixels from
+// the left edge.
+TEST(MapRasterTiles, CreditLinesInTheLowerRightCorner)
+{
+    const QString folder = testsupport::TempFolder();
+    TTiledGlobe view;
+    view.Map->SetCenterAt(48, 11);
+    view.Map->SetZoom(8);
+    TRasterTileView tiles;
+    ASSERT_TRUE(FindTileView(view.Map->Camera(), 0, 19, false, tiles));
+    FillCache(folder, tiles);
+    const QString credits[] = {
+        QStringLiteral("Test tiles (c) nobody"),
+        QStringLiteral("Chart tiles (c) a survey office of somewhere, 2024"),
+        QStringLiteral("Elevation tiles (c) the contributors of a long list of survey offices and agencies")};
+    std::vector<TMapTileLayer*> layers;
+    for (const QString& credit : credits) {
+        auto layer = OfflineLayer(folder);
+        layer->Credit = credit;
+        layer->Opacity = 0; // drawn, but the grey globe shows through
+        layers.push_back(layer.get());
+        view.Map->TileLayers().push_back(std::move(layer));
+    }
+    // The same credit in other letters is shown once.
+    auto twin = OfflineLayer(folder);
+    twin->Credit = credits[0].toUpper();
+    twin->Opacity = 0;
+    view.Map->TileLayers().push_back(std::move(twin));
+
+    const QImage frame = view.Settle();
+    ASSERT_EQ(view.Map->FrameCreditLines(), (QStringList{credits[0], credits[1], credits[2]}));
+    EXPECT_TRUE(Near(frame.pixel(200, 200), kGlobeGrey)) << "the layers are invisible";
+    const int ppi = view.Map->logicalDpiY();
+    const int w = frame.width(), h = frame.height();
+    auto scaled = [ppi](int ALength) { return int(std::lround(ALength * ppi / 96.0)); };
+    // Each line between its baseline and the cap height above it; the
+    // lines' bands do not overlap.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const int baseline = h - scaled(5) - i * scaled(18);
+        const TInk ink = CreditInk(frame, baseline - scaled(12), baseline - 1);
+        ASSERT_GT(ink.Count, 100);
+        switch (i) {
+        case 0:
+            EXPECT_NEAR(ink.Left, w - scaled(300), 1);
+            EXPECT_LT(ink.Right, w - scaled(8) - 20);
+            break;
+        case 1:
+            EXPECT_GT(ink.Left, scaled(8) + 20);
+            EXPECT_NEAR(ink.Right, w - scaled(8) - 1, 1);
+            break;
+        case 2:
+            EXPECT_NEAR(ink.Left, scaled(8), 1);
+            EXPECT_GE(ink.Right, w - 3) << "runs off the right edge";
+            break;
+        }
+    }
+    const int fourth = h - scaled(5) - 3 * scaled(18);
+    EXPECT_EQ(CreditInk(frame, 0, fourth).Count, 0) << "nothing above the third line";
+
+    // A layer that is not drawn takes its credit away.
+    layers[1]->Drawn = [] { return false; };
+    layers[2]->Drawn = [] { return false; };
+    const QImage one = view.Settle();
+    EXPECT_GT(CreditInk(one, h - scaled(16), h - scaled(5) - 1).Count, 100);
+    EXPECT_EQ(CreditInk(one, 0, h - scaled(5) - scaled(18)).Count, 0);
+    layers[0]->Drawn = [] { return false; };
+    view.Map->TileLayers().pop_back();
+    EXPECT_EQ(CreditInk(view.Settle(), 0, h - 1).Count, 0) << "no credit, no text";
+}
