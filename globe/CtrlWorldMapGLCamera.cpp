@@ -18,6 +18,9 @@ int MulDiv(int A, int B, int C)
     return int(std::lround(double(A) * B / C));
 }
 
+// The north arrow's letter: red 180, green 30, blue 30.
+constexpr TColor kNorthLetterColor = 0x1E1EB4;
+
 } // namespace
 
 void TBaseWorldMapGL::CenterChanged()
@@ -381,16 +384,13 @@ void TBaseWorldMapGL::DrawNorthArrow()
     glVertex3d(lx, ly, z);
     glEnd();
 
-    // The letter N beyond the needle's tip, from the glyph lists of the
-    // fourth built-in font.
+    // The letter N upright beyond the needle's tip, in the bold 16-pixel
+    // "Arial" glyph lists; its box (about 0.72 of the font's size across) is
+    // centred on the point 9 pixels past the tip.
     const double reach = L + MulDiv(9, FFontsPPI, 96);
     const double half = MulDiv(16, FFontsPPI, 96) * 0.36;
-    glColor4ub(0xB4, 0x1E, 0x1E, 0xFF);
-    glRasterPos3d(std::nearbyint(cx + reach * sa - half), std::nearbyint(cy - reach * ca + half), 1);
-    glListBase(65900);
-    static const GLubyte letter[] = {'N'};
-    glCallLists(1, GL_UNSIGNED_BYTE, letter);
-    glListBase(0);
+    AbsDrawText(std::nearbyint(cx + reach * sa - half), std::nearbyint(cy - reach * ca + half), 1, kNorthLetterColor,
+                int(FontListArial16B), QStringLiteral("N"));
 
     glLineWidth(lineWidth);
     glDepthFunc(GLenum(depthFunc));
