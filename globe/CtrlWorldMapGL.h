@@ -34,6 +34,7 @@
 #include "globe/UOSMTiles.h"
 #include "globe/URasterTileView.h"
 #include "globe/UMeasureTools.h"
+#include "mapdata/UMapDataSets.h" // ICoastSetTarget, what the data sets load into
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -155,7 +156,7 @@ using TMapWheelEvent =
 
 // The measuring state and its rules come from TMeasureTools (UMeasureTools);
 // the control draws the measurement (CtrlWorldMapGLMeasure.cpp).
-class TBaseWorldMapGL : public QOpenGLWidget, public TMeasureTools
+class TBaseWorldMapGL : public QOpenGLWidget, public TMeasureTools, public ICoastSetTarget
 {
     Q_OBJECT
 
@@ -293,11 +294,11 @@ public:
     virtual void DeleteVectorLayer(quint32 AListID);
     // Adds coast set i (list 10000 + i), drawn at zoom levels AFromZoom..AToZoom
     // inclusive with its credit. False, and nothing changed, past 64 sets.
-    virtual bool AddCoastSet(TMapLayer& ALayer, int ALineWidth, int AFromZoom, int AToZoom, TColor AColorEqu,
-                             TColor AColorPol, const QString& ACredit);
+    bool AddCoastSet(TMapLayer& ALayer, int ALineWidth, int AFromZoom, int AToZoom, TColor AColorEqu,
+                     TColor AColorPol, const QString& ACredit) override;
     bool AddCoastSet(const TLatLon* ANodes, int ANodeCount, int ALineWidth, int AFromZoom, int AToZoom,
                      TColor AColorEqu, TColor AColorPol, const QString& ACredit);
-    virtual void ClearCoastSets();
+    void ClearCoastSets() override;
     int CoastSetCount() const { return FCoastSetCount; }
     int HiddenCoastSet() const { return FHiddenCoastSet; }
     void SetHiddenCoastSet(int AValue);
