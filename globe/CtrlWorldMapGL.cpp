@@ -174,6 +174,7 @@ void TBaseWorldMapGL::FinalizeOpenGL()
         if (current.Ready()) {
             // Qt keeps the context itself; what the control made in it goes.
             DeleteGlobe();
+            DeleteAreaLists();
             ClearGlyphAtlases();
             if (FCoastSetCount > 0)
                 glDeleteLists(CoastSetListBase, FCoastSetCount);
@@ -490,7 +491,7 @@ void TBaseWorldMapGL::DeleteGlobe()
     if (FNightList)
         glDeleteLists(FNightList, 1);
     FNightList = 0;
-    DeleteUserFillLists();
+    ClearUserFillLists();
     if (FTerminatorList)
         glDeleteLists(FTerminatorList, 1);
     FTerminatorList = 0;

@@ -672,7 +672,21 @@ protected:
     void DeleteGridLists();
     // Compiles the main and the axis list of grid set AIndex.
     void CompileGridLines(int AIndex);
-    void DeleteUserFillLists();
+    // Line and area layers (CtrlWorldMapGLLines.cpp): the ribbons of a line
+    // layer with ground widths, drawn every frame; the fill and outline
+    // lists of area layer ALayer; one area's user-fill list (0 when it has no
+    // mesh); the area's triangle mesh (UCountryMesh; a test may stand in
+    // another); the user-fill lists deleted and emptied (with the globe's
+    // lists); the fill and outline lists deleted (the context stays) or
+    // forgotten with the user fills (the context is gone).
+    void DrawGroundWidthLines(const TMapLineLayer& ALayer, const TLineTileCache& ACache, const TTileView& AView);
+    void BuildAreaFillList(int ALayer);
+    void BuildAreaOutlineList(int ALayer);
+    quint32 BuildUserFillList(const TCountry& AArea);
+    virtual std::vector<float> AreaMesh(const TCountry& AArea);
+    void ClearUserFillLists();
+    void DeleteAreaLists();
+    void ForgetAreaLists();
     // Makes the glyph lists of the fonts for the present resolution.
     void MakeMapFonts();
     // The glyph lists of codes 0..254 of AFont from AListBase on.
@@ -756,6 +770,19 @@ protected:
 
     // display-list pool of the layer caches
     TTileListPool FTileLists;
+
+    // per area layer: the fill and outline lists (GL names, 0: none), the
+    // Serial each was built with, whether the outline list holds joins and
+    // the FillColors the fill list was built with; the user-fill lists by
+    // area index and the Serial they belong to
+    std::vector<quint32> FAreaFillLists;
+    std::vector<quint32> FAreaOutlineLists;
+    std::vector<int> FAreaFillSerials;
+    std::vector<int> FAreaOutlineSerials;
+    std::vector<bool> FAreaOutlineJoins;
+    std::vector<QList<TColor>> FAreaListColors;
+    std::vector<QHash<int, quint32>> FUserFillLists;
+    std::vector<int> FUserFillSerials;
 
     // layers handed in, and the caches built from them (one per layer)
     QList<TMapCircleLayer> FCircleLayers;

@@ -111,6 +111,7 @@ void TBaseWorldMapGL::ForgetLayerCaches()
     FSymbolTiles.clear();
     FOverlayTiles.clear();
     FLineTiles.clear();
+    ForgetAreaLists();
     FShapeLists.clear();
     FShapeScaleList = 0;
     FShapeListsPx = 0;

@@ -1,0 +1,495 @@
+// The line layers and area layers of the map control, and the fills that the
+// user gave single areas.
+//
+// Line layers are cut into the tiles of the tile grid; each visible tile is
+// drawn from a display list of the pool, compiled when the tile is first
+// seen, so that a large layer costs one list call per visible tile. Lines
+// with a width on the ground are ribbons drawn every frame. Area layers are
+// compiled into one fill list and one outline list per layer (names from the
+// GL name generator), rebuilt only when the layer's Serial, its FillColors or
+// the joins of its outline change; the fills are the areas' triangle meshes
+// (UCountryMesh). User fills are one list per area, kept until the layer's
+// Serial changes. Nothing here is rebuilt because the view or the zoom
+// changed. What is drawn and when a list is stale is worked out in
+// UMapLineLayers.
+#include "globe/CtrlWorldMapGL.h"
+
+#include "foundation/UFormat.h"
+#include "foundation/ULogger.h"
+#include "globe/UCountryMesh.h"
+#include "globe/UMapLineLayers.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+std::span<const TLatLon> PointSpan(const QList<TLatLon>& APoints)
+{
+    return std::span<const TLatLon>(APoints.constData(), size_t(APoints.size()));
+}
+
+void SphereVertexOf(const TLatLon& APoint)
+{
+    double x = 0, y = 0, z = 0;
+    SpherePoint(APoint.Latitude, APoint.Longitude, x, y, z);
+    glVertex3d(x, y, z);
+}
+
+// The round joins of one line tile (inside its list): smooth points at the
+// corners of wide lines, the point size switched where the width changes.
+void DrawLineJoins(std::span<const TLatLon> APoints, const TMapLineLayer& ALayer,
+                   const std::vector<int>& ALineOf, const std::vector<int>& AItems)
+{
+    for (const TJoinBatch& batch : LineTileJoins(APoints, ALayer, ALineOf, AItems)) {
+        if (batch.SetSize)
+            glPointSize(batch.Size);
+        glBegin(GL_POINTS);
+        for (int s : batch.Points)
+            SphereVertexOf(APoints[size_t(s)]);
+        glEnd();
+    }
+}
+
+// The round joins of every ring of the areas (inside the outline list).
+void DrawAreaJoins(const TCountries& AAreas)
+{
+    glBegin(GL_POINTS);
+    for (int i = 0; i < AAreas.Count(); ++i)
+        for (const TCountryPolygon& polygon : AAreas.Items(i).Polygons)
+            for (const TCountryRing& ring : polygon.Rings)
+                for (const TCountryPoint& p : RingJoinPoints(ring))
+                    SphereVertexOf(CountryPointLatLon(p));
+    glEnd();
+}
+
+// Draws a triangle mesh (three floats a vertex) from the vertex array; inside
+// a list the vertices are copied into it.
+void DrawMesh(const std::vector<float>& AMesh)
+{
+    if (AMesh.size() < 9)
+        return;
+    glVertexPointer(3, GL_FLOAT, 0, AMesh.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(AMesh.size() / 3));
+}
+
+// The fill state of the area fills and user fills, restored afterwards:
+// blending with source alpha, no face culling, no depth writes.
+class TFillState
+{
+public:
+    void Begin()
+    {
+        if (FActive)
+            return;
+        FActive = true;
+        glDisable(GL_TEXTURE_2D);
+        FBlend = glIsEnabled(GL_BLEND);
+        FCull = glIsEnabled(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+    }
+    void End()
+    {
+        if (!FActive)
+            return;
+        FActive = false;
+        glDepthMask(GL_TRUE);
+        if (FCull)
+            glEnable(GL_CULL_FACE);
+        if (!FBlend)
+            glDisable(GL_BLEND);
+    }
+
+private:
+    bool FActive = false;
+    GLboolean FBlend = GL_FALSE;
+    GLboolean FCull = GL_FALSE;
+};
+
+// Lines and joins on the unit sphere are drawn without the depth test: a
+// wide line has the depth of its middle across its whole width, so that the
+// half of it on the side where the globe rises towards the viewer would sink
+// into the surface (and lines of a pixel, cut into pieces shorter than a
+// pixel, break up on it). The far half of the globe lies beyond the far
+// plane of the projection when the surface is shown, so nothing behind the
+// globe shows; without the surface the far side shows through anyway.
+class TLinesOverSurface
+{
+public:
+    TLinesOverSurface()
+    {
+        glGetIntegerv(GL_DEPTH_FUNC, &FDepthFunc);
+        glDepthFunc(GL_ALWAYS);
+    }
+    ~TLinesOverSurface() { glDepthFunc(GLenum(FDepthFunc)); }
+    TLinesOverSurface(const TLinesOverSurface&) = delete;
+    TLinesOverSurface& operator=(const TLinesOverSurface&) = delete;
+
+private:
+    GLint FDepthFunc = GL_LESS;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Line layers
+
+void TBaseWorldMapGL::DrawLineLayers()
+{
+    const TFreeTileListProc free = [this](quint32& ASlot) { FreeTileList(ASlot); };
+    const size_t count = size_t(FLineLayers.size());
+    for (size_t i = count; i < FLineTiles.size(); ++i)
+        FreeTileLists(FLineTiles[i].Lists, free);
+    FLineTiles.resize(count);
+    if (!LineLayerDrawn || count == 0)
+        return;
+    TTileView view;
+    const bool viewValid = MakeTileView(view);
+
+    for (int i = 0; i < int(count); ++i) {
+        if (IntInArray(i, FHiddenLineLayers) || !LineLayerDrawn(i))
+            continue;
+        const TMapLineLayer& layer = std::as_const(FLineLayers)[i];
+        TLineTileCache& cache = FLineTiles[size_t(i)];
+        UpdateLineTileCache(cache, layer, free);
+
+        float w = layer.Width;
+        if (!layer.Widths.isEmpty() || !layer.GroundWidths.isEmpty()) {
+            if (cache.LineOf.empty())
+                cache.LineOf = LineNumbersOf(PointSpan(cache.Points));
+            w = LayerReachWidth(layer);
+        }
+
+        if (!layer.GroundWidths.isEmpty()) {
+            if (viewValid)
+                DrawGroundWidthLines(layer, cache, view);
+            AddFrameCredit(layer.Credit);
+            continue;
+        }
+
+        const bool joins = IsWideLine(w);
+        SetLineTileJoins(cache, joins, free);
+        if (joins)
+            BeginRoundJoins(layer.Width);
+        GLSetColor(layer.Color, 1);
+        glLineWidth(layer.Width);
+        if (viewValid) {
+            const TLinesOverSurface over;
+            const std::span<const TLatLon> points = PointSpan(cache.Points);
+            const TMapTiles& tiles = cache.Tiles;
+            for (int t = 0; t < TileCount(tiles); ++t) {
+                if (!CapVisible(tiles.Caps[size_t(t)], view, 0, w + 2))
+                    continue;
+                quint32& list = cache.Lists[size_t(t)];
+                if (list == 0) {
+                    list = AllocTileList();
+                    const std::vector<int>& items = tiles.Items[size_t(t)];
+                    glNewList(list, GL_COMPILE);
+                    for (const TLineBatch& batch : LineTileBatches(layer, cache.LineOf, items)) {
+                        if (batch.SetWidth)
+                            glLineWidth(batch.Width);
+                        glBegin(GL_LINES);
+                        for (int s : batch.Segments) {
+                            const TLatLon& a = points[size_t(s - 1)];
+                            const TLatLon& b = points[size_t(s)];
+                            DrawSphereSegment(a.Latitude, a.Longitude, b.Latitude, b.Longitude);
+                        }
+                        glEnd();
+                    }
+                    if (joins)
+                        DrawLineJoins(points, layer, cache.LineOf, items);
+                    glEndList();
+                }
+                glCallList(list);
+                if (!layer.Widths.isEmpty())
+                    glLineWidth(layer.Width);
+            }
+        }
+        if (joins)
+            EndRoundJoins();
+        AddFrameCredit(layer.Credit);
+    }
+    glLineWidth(1);
+}
+
+void TBaseWorldMapGL::DrawGroundWidthLines(const TMapLineLayer& ALayer, const TLineTileCache& ACache,
+                                           const TTileView& AView)
+{
+    const double p = std::max(width(), height()) / 2.0 * ZoomFactor();
+    if (!(p > 0))
+        return;
+    const double reach = GroundReachPixels(ALayer, p);
+    GLSetColor(ALayer.Color, 1);
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
+    const std::span<const TLatLon> points = PointSpan(ACache.Points);
+    const TMapTiles& tiles = ACache.Tiles;
+    for (int t = 0; t < TileCount(tiles); ++t) {
+        if (!CapVisible(tiles.Caps[size_t(t)], AView, 0, reach + 2))
+            continue;
+        glBegin(GL_QUADS);
+        for (int s : tiles.Items[size_t(t)]) {
+            const TLatLon& a = points[size_t(s - 1)];
+            const TLatLon& b = points[size_t(s)];
+            DrawSphereRibbon(a.Latitude, a.Longitude, b.Latitude, b.Longitude,
+                             RibbonHalfWidth(ALayer, ACache.LineOf, s, p));
+        }
+        glEnd();
+    }
+    if (culling)
+        glEnable(GL_CULL_FACE);
+}
+
+// ---------------------------------------------------------------------------
+// Area layers
+
+std::vector<float> TBaseWorldMapGL::AreaMesh(const TCountry& AArea)
+{
+    return BuildCountryMesh(AArea);
+}
+
+void TBaseWorldMapGL::DrawAreaLayers()
+{
+    const size_t count = size_t(FAreaLayers.size());
+    for (size_t i = count; i < FAreaFillLists.size(); ++i) {
+        if (FAreaFillLists[i])
+            glDeleteLists(FAreaFillLists[i], 1);
+        if (FAreaOutlineLists[i])
+            glDeleteLists(FAreaOutlineLists[i], 1);
+    }
+    FAreaFillLists.resize(count, 0);
+    FAreaOutlineLists.resize(count, 0);
+    FAreaFillSerials.resize(count, 0);
+    FAreaOutlineSerials.resize(count, 0);
+    FAreaOutlineJoins.resize(count, false);
+    FAreaListColors.resize(count);
+    if (!AreaPartDrawn || count == 0)
+        return;
+
+    std::vector<bool> fills(count, false), outlines(count, false);
+    for (int i = 0; i < int(count); ++i) {
+        const TMapAreaLayer& layer = std::as_const(FAreaLayers)[i];
+        const size_t k = size_t(i);
+        fills[k] = AreaFillDrawn(layer, i, FHiddenAreaLayer, AreaPartDrawn);
+        outlines[k] = AreaOutlineDrawn(layer, i, FHiddenAreaLayer, AreaPartDrawn);
+        if (fills[k] && AreaFillStale(FAreaFillLists[k], FAreaFillSerials[k], FAreaListColors[k], layer))
+            BuildAreaFillList(i);
+        if (outlines[k] &&
+            AreaOutlineStale(FAreaOutlineLists[k], FAreaOutlineSerials[k], FAreaOutlineJoins[k], layer))
+            BuildAreaOutlineList(i);
+    }
+
+    if (std::find(fills.begin(), fills.end(), true) != fills.end()) {
+        TFillState state;
+        state.Begin();
+        for (size_t k = 0; k < count; ++k) {
+            if (!fills[k] || FAreaFillLists[k] == 0)
+                continue;
+            const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
+            GLSetColor(layer.FillColor, EffectiveFillOpacity(layer.FillOpacity));
+            glCallList(FAreaFillLists[k]);
+        }
+        state.End();
+    }
+
+    if (std::find(outlines.begin(), outlines.end(), true) != outlines.end()) {
+        GLfloat lineWidth = 1;
+        glGetFloatv(GL_LINE_WIDTH, &lineWidth);
+        const TLinesOverSurface over;
+        for (size_t k = 0; k < count; ++k) {
+            if (!outlines[k] || FAreaOutlineLists[k] == 0)
+                continue;
+            const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
+            glLineWidth(layer.OutlineWidth);
+            GLSetColor(layer.OutlineColor, 1);
+            const bool joins = FAreaOutlineJoins[k];
+            if (joins)
+                BeginRoundJoins(layer.OutlineWidth);
+            glCallList(FAreaOutlineLists[k]);
+            if (joins)
+                EndRoundJoins();
+        }
+        glLineWidth(lineWidth);
+    }
+}
+
+void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
+{
+    const size_t k = size_t(ALayer);
+    const TMapAreaLayer& layer = std::as_const(FAreaLayers)[ALayer];
+    if (FAreaFillLists[k] == 0)
+        FAreaFillLists[k] = glGenLists(1);
+    FAreaFillSerials[k] = layer.Serial;
+    FAreaListColors[k] = layer.FillColors;
+    if (FAreaFillLists[k] == 0)
+        return;
+    const TCountries& areas = *layer.Areas;
+    const int n = areas.Count();
+    const double opacity = EffectiveFillOpacity(layer.FillOpacity);
+    int failed = 0;
+    QString failure;
+    glNewList(FAreaFillLists[k], GL_COMPILE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (int a = 0; a < n; ++a) {
+        bool custom = false;
+        TColor color = 0;
+        if (!AreaListColor(layer, a, n, custom, color))
+            continue;
+        if (custom)
+            GLSetColor(color, opacity);
+        std::vector<float> mesh;
+        try {
+            mesh = AreaMesh(areas.Items(a));
+        } catch (const std::exception& e) {
+            if (failed++ == 0)
+                failure = QString::fromUtf8(e.what());
+            continue;
+        }
+        DrawMesh(mesh);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glEndList();
+    if (failed > 0)
+        Log(Format(u"WARNING: %d areas of area layer %d are not filled: %s", {failed, ALayer, failure}));
+}
+
+void TBaseWorldMapGL::BuildAreaOutlineList(int ALayer)
+{
+    const size_t k = size_t(ALayer);
+    const TMapAreaLayer& layer = std::as_const(FAreaLayers)[ALayer];
+    if (FAreaOutlineLists[k] == 0)
+        FAreaOutlineLists[k] = glGenLists(1);
+    FAreaOutlineSerials[k] = layer.Serial;
+    FAreaOutlineJoins[k] = IsWideLine(layer.OutlineWidth);
+    if (FAreaOutlineLists[k] == 0)
+        return;
+    const TCountries& areas = *layer.Areas;
+    glNewList(FAreaOutlineLists[k], GL_COMPILE);
+    glBegin(GL_LINES);
+    for (int a = 0; a < areas.Count(); ++a)
+        for (const TCountryPolygon& polygon : areas.Items(a).Polygons)
+            for (const TCountryRing& ring : polygon.Rings)
+                ForEachRingEdge(ring, [](const TCountryPoint& P, const TCountryPoint& Q) {
+                    const TLatLon p = CountryPointLatLon(P);
+                    const TLatLon q = CountryPointLatLon(Q);
+                    DrawSphereSegment(p.Latitude, p.Longitude, q.Latitude, q.Longitude);
+                });
+    glEnd();
+    if (FAreaOutlineJoins[k])
+        DrawAreaJoins(areas);
+    glEndList();
+}
+
+void TBaseWorldMapGL::DeleteAreaLists()
+{
+    for (std::vector<quint32>* lists : {&FAreaFillLists, &FAreaOutlineLists})
+        for (quint32& list : *lists) {
+            if (list)
+                glDeleteLists(list, 1);
+            list = 0;
+        }
+}
+
+void TBaseWorldMapGL::ForgetAreaLists()
+{
+    FAreaFillLists.clear();
+    FAreaOutlineLists.clear();
+    FAreaFillSerials.clear();
+    FAreaOutlineSerials.clear();
+    FAreaOutlineJoins.clear();
+    FAreaListColors.clear();
+    FUserFillLists.clear();
+    FUserFillSerials.clear();
+}
+
+// ---------------------------------------------------------------------------
+// User fills
+
+namespace {
+
+void DeleteFillLists(QHash<int, quint32>& ALists)
+{
+    for (quint32 list : std::as_const(ALists))
+        if (list)
+            glDeleteLists(list, 1);
+    ALists.clear();
+}
+
+} // namespace
+
+void TBaseWorldMapGL::DrawUserFills()
+{
+    const size_t count = size_t(FAreaLayers.size());
+    for (size_t i = count; i < FUserFillLists.size(); ++i)
+        DeleteFillLists(FUserFillLists[i]);
+    FUserFillLists.resize(count);
+    FUserFillSerials.resize(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const int serial = std::as_const(FAreaLayers)[qsizetype(i)].Serial;
+        if (FUserFillSerials[i] != serial) {
+            DeleteFillLists(FUserFillLists[i]);
+            FUserFillSerials[i] = serial;
+        }
+    }
+    if (!AreaPartDrawn)
+        return;
+
+    TFillState state;
+    for (int i = 0; i < int(count); ++i) {
+        const TMapAreaLayer& layer = std::as_const(FAreaLayers)[i];
+        if (!UserFillsDrawn(layer, i, FHiddenAreaLayer, AreaPartDrawn))
+            continue;
+        state.Begin();
+        QHash<int, quint32>& lists = FUserFillLists[size_t(i)];
+        const int n = layer.Areas->Count();
+        const double opacity = EffectiveFillOpacity(layer.FillOpacity);
+        for (const TCountryFill& fill : layer.UserFills) {
+            if (!UserFillInRange(fill, n))
+                continue;
+            auto found = lists.constFind(fill.CountryIndex);
+            quint32 list = 0;
+            if (found == lists.constEnd()) {
+                list = BuildUserFillList(layer.Areas->Items(fill.CountryIndex));
+                lists.insert(fill.CountryIndex, list);
+            } else
+                list = *found;
+            if (list == 0)
+                continue;
+            GLSetColor(fill.Color, opacity);
+            glCallList(list);
+        }
+    }
+    state.End();
+}
+
+quint32 TBaseWorldMapGL::BuildUserFillList(const TCountry& AArea)
+{
+    std::vector<float> mesh;
+    try {
+        mesh = AreaMesh(AArea);
+    } catch (const std::exception& e) {
+        Log(Format(u"WARNING: The area %s is not filled: %s", {AArea.Id, QString::fromUtf8(e.what())}));
+        return 0;
+    }
+    if (mesh.size() < 9)
+        return 0;
+    const quint32 list = glGenLists(1);
+    if (list == 0)
+        return 0;
+    glNewList(list, GL_COMPILE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    DrawMesh(mesh);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glEndList();
+    return list;
+}
+
+void TBaseWorldMapGL::ClearUserFillLists()
+{
+    for (QHash<int, quint32>& lists : FUserFillLists)
+        DeleteFillLists(lists);
+}
