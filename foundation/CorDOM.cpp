@@ -4,6 +4,7 @@
 #include "CorXMLUtils.h"
 #include "UFormat.h"
 #include "UInvariantNumbers.h"
+#include "UStrUtils.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -21,27 +22,6 @@ namespace {
 [[noreturn]] void RaiseBadNodeName(const QString& AName)
 {
     throw Exception(Format(u"Node name is invalid: \"%s\"", {AName}));
-}
-
-// ASCII letters compare equal to their lower-case forms; every other
-// character compares by its code.
-bool SameTextAscii(QStringView A, QStringView B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype i = 0; i < A.size(); ++i) {
-        char16_t a = A[i].unicode();
-        char16_t b = B[i].unicode();
-        if (a == b)
-            continue;
-        if (a >= 'A' && a <= 'Z')
-            a = char16_t(a + 32);
-        if (b >= 'A' && b <= 'Z')
-            b = char16_t(b + 32);
-        if (a != b)
-            return false;
-    }
-    return true;
 }
 
 int CompareByNameAttr(const INodePtr& A, const INodePtr& B)

@@ -2,6 +2,7 @@
 
 #include "CorXMLUtils.h"
 #include "UAnsiCodePage.h"
+#include "UStrUtils.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,24 +20,6 @@ QString FilePart(const QString& APath)
 {
     const qsizetype slash = std::max(APath.lastIndexOf(u'/'), APath.lastIndexOf(u'\\'));
     return APath.mid(slash + 1);
-}
-
-// ASCII letters equal regardless of case; names hold ASCII only.
-bool SameNameIgnoringCase(const QString& AName, const char* ABytes, int ALength)
-{
-    if (AName.size() != ALength)
-        return false;
-    for (int i = 0; i < ALength; ++i) {
-        char16_t a = AName[i].unicode();
-        char16_t b = static_cast<unsigned char>(ABytes[i]);
-        if (a >= 'A' && a <= 'Z')
-            a = char16_t(a + 32);
-        if (b >= 'A' && b <= 'Z')
-            b = char16_t(b + 32);
-        if (a != b)
-            return false;
-    }
-    return true;
 }
 
 // A value written in single quotes may itself be a double-quoted text: it
@@ -537,7 +520,7 @@ void TXMLParserImpl::ParseClosingTag(TNode* ANode)
     Expect(tkSlash, tkSlash, 214, u"Expecting \"/\", found \"%s\"");
     NextToken();
     Expect(tkIdentifier, tkIdentifier, 214, u"Expecting node name in closing tag, found \"%s\"");
-    if (!SameNameIgnoringCase(ANode->NodeName(), FScanner->TokenBytes(), FScanner->TokenLen()))
+    if (!SameTextAscii(ANode->NodeName(), QLatin1String(FScanner->TokenBytes(), FScanner->TokenLen())))
         Fatal(534, u"Unexpected closing tag: \"%s\"");
     NextToken();
 }
