@@ -609,3 +609,45 @@ TEST(MapAreaLayers, WorldCountriesMatchReference)
     EXPECT_TRUE(testsupport::MatchesReference(image, QStringLiteral("areas-countries"), 150, 24));
     EXPECT_EQ(view.Map->Meshes, countries.Count() - countries.Count() / 7 + 1);
 }
+
+TEST(MapAreaLayers, ListsGoWithTheContext)
+{
+    TLinesView view;
+    TLinesMap& map = *view.Map;
+    const auto squares = Squares();
+    TMapAreaLayer layer = AreaLayer(squares.get(), 1);
+    layer.FillColors = {kRed, kRed, NoFillColor};
+    layer.Outlined = true;
+    layer.OutlineColor = kBlue;
+    layer.OutlineWidth = 1;
+    layer.UserFills = {TCountryFill{2, kGreen}};
+    map.SetAreaLayers({layer});
+    QImage image = view.Frame();
+    EXPECT_TRUE(Near(PixelAt(image, view.Client(0, -15)), kRed));
+    EXPECT_TRUE(Near(PixelAt(image, view.Client(0, 15)), kGreen));
+    const quint32 fill = map.AreaFillLists().at(0);
+    const quint32 outline = map.AreaOutlineLists().at(0);
+    const quint32 user = map.UserFillLists().at(0).value(2);
+    for (quint32 list : {fill, outline, user})
+        EXPECT_TRUE(view.IsList(list)) << list;
+    EXPECT_EQ(map.Meshes, 3);
+
+    // The end of the context deletes and forgets them all.
+    map.FinalizeOpenGL();
+    for (quint32 list : {fill, outline, user})
+        EXPECT_FALSE(view.IsList(list)) << list;
+    EXPECT_TRUE(map.AreaFillLists().empty());
+    EXPECT_TRUE(map.AreaOutlineLists().empty());
+    EXPECT_TRUE(map.UserFillLists().empty());
+
+    // The next start builds them anew.
+    map.resize(400, 399);
+    for (int i = 0; i < 100 && !map.IsOpenGLReady(); ++i)
+        QTest::qWait(20);
+    ASSERT_TRUE(map.IsOpenGLReady());
+    image = view.Frame();
+    EXPECT_TRUE(Near(PixelAt(image, view.Client(0, -15)), kRed));
+    EXPECT_TRUE(Near(PixelAt(image, view.Client(0, 15)), kGreen));
+    EXPECT_TRUE(ColorNear(image, view.Client(0, 5), kBlue));
+    EXPECT_EQ(map.Meshes, 6);
+}
