@@ -80,7 +80,9 @@ bool TBaseWorldMapGL::LabelLayerHiddenAt(int AIndex) const
 
 quint32 TBaseWorldMapGL::AllocTileList()
 {
-    return FTileLists.Alloc();
+    // Lists numbered by the GL name generator may lie among the pool's
+    // numbers; those are passed over.
+    return FTileLists.Alloc([](quint32 AList) { return glIsList(AList) == GL_TRUE; });
 }
 
 void TBaseWorldMapGL::FreeTileList(quint32& ASlot)

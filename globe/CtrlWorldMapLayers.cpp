@@ -14,14 +14,18 @@ bool IntInArray(int AValue, const QList<int>& AItems)
     return std::find(AItems.begin(), AItems.end(), AValue) != AItems.end();
 }
 
-quint32 TTileListPool::Alloc()
+quint32 TTileListPool::Alloc(const std::function<bool(quint32 AList)>& AInUse)
 {
-    if (!FFree.empty()) {
-        const quint32 n = FFree.back();
-        FFree.pop_back();
-        return n;
+    for (;;) {
+        quint32 n = 0;
+        if (!FFree.empty()) {
+            n = FFree.back();
+            FFree.pop_back();
+        } else
+            n = FNext++;
+        if (!AInUse || !AInUse(n))
+            return n;
     }
-    return FNext++;
 }
 
 quint32 TTileListPool::Release(quint32& ASlot)

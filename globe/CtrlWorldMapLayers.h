@@ -245,14 +245,19 @@ private:
 // Display-list numbers of the tile caches and symbol shapes: taken from a
 // stack of freed numbers, else from a counter that starts at 2000000. They do
 // not come from the GL name generator, so that the owner's fixed numbers and
-// the glyph lists below them never collide with them.
+// the glyph lists below them never collide with them. The generator, though,
+// hands out the number after the highest list in use, which lies among the
+// pool's numbers once pool lists exist: the control has the pool skip every
+// number that already names a list, so that neither compiles over the other.
 class TTileListPool
 {
 public:
     static constexpr quint32 FirstList = 2000000;
 
-    // A number for a new list.
-    quint32 Alloc();
+    // A number for a new list. Numbers for which AInUse answers true (lists
+    // made by someone else) are passed over and forgotten: a freed number
+    // that someone else has taken meanwhile goes back to its new owner.
+    quint32 Alloc(const std::function<bool(quint32 AList)>& AInUse = nullptr);
     // Gives the number in ASlot back (when it is not 0) and sets the slot to
     // 0; answers the number, whose list the caller deletes, or 0.
     quint32 Release(quint32& ASlot);

@@ -1,6 +1,7 @@
 #include "globe/CtrlWorldMapLayers.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -104,6 +105,27 @@ TEST(TileListPool, NumbersAreReusedLastFreedFirst)
     EXPECT_EQ(pool.Alloc(), 2000003u);
     pool.Reset();
     EXPECT_EQ(pool.Alloc(), 2000000u);
+    EXPECT_EQ(pool.FreeCount(), 0);
+}
+
+// Numbers that already name a list (of the GL name generator, say) are
+// passed over, from the counter as from the freed numbers, and forgotten.
+TEST(TileListPool, NumbersInUseAreSkipped)
+{
+    TTileListPool pool;
+    std::set<quint32> inUse;
+    const auto used = [&inUse](quint32 AList) { return inUse.count(AList) > 0; };
+    quint32 a = pool.Alloc(used), b = pool.Alloc(used);
+    EXPECT_EQ(a, 2000000u);
+    EXPECT_EQ(b, 2000001u);
+    inUse = {2000002u, 2000003u, 2000005u};
+    EXPECT_EQ(pool.Alloc(used), 2000004u);
+    EXPECT_EQ(pool.Alloc(used), 2000006u);
+    pool.Release(a);
+    pool.Release(b);
+    inUse.insert(2000000u); // taken by someone else after it was freed
+    EXPECT_EQ(pool.Alloc(used), 2000001u);
+    EXPECT_EQ(pool.Alloc(used), 2000007u) << "the taken number is not handed out";
     EXPECT_EQ(pool.FreeCount(), 0);
 }
 
