@@ -102,6 +102,21 @@ inline QString LowerAscii(QStringView AText)
     return result;
 }
 
+// The letters a to z turned into A to Z; every other character unchanged
+// (identifiers of navigation records are compared in this form).
+inline char16_t AsciiUpperChar(char16_t C)
+{
+    return (C >= u'a' && C <= u'z') ? char16_t(C - (u'a' - u'A')) : C;
+}
+
+inline QString UpperAscii(QStringView AText)
+{
+    QString result(AText.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        result[i] = QChar(AsciiUpperChar(AText[i].unicode()));
+    return result;
+}
+
 // Puts copies of Ch in front of Text until it is Width characters long.
 void PadLeft(QString& Text, int Width, QChar Ch);
 
