@@ -335,7 +335,7 @@ void TBaseWorldMapGL::DoDrawScene()
     DrawLineLayers();
     DrawCircleLayers(true);
     DrawAreaLayers();
-    DrawLabelLayers();
+    DrawMapLabels();
     if (FOptions.Contains(moShowGrid) && GridLinesPresent()) {
         glDepthFunc(GL_ALWAYS);
         DrawGridLines();

@@ -491,6 +491,8 @@ public:
     static bool MakeTileViewOf(std::span<const double> AMatrix, double AWidth, double AHeight, double AZoomFactor,
                                bool ASurfaceShown, TTileView& AView);
     bool MakeTileView(TTileView& AView);
+    // The boxes of the labels placed in the present (or last) frame.
+    const TLabelPlacer& LabelPlacer() const { return FLabelPlacer; }
 
     // Surface textures (GL names) that the owner supplied on request.
     quint32 DayTex = 0;
@@ -649,7 +651,8 @@ protected:
     void DrawCoastSets();
     void DrawLineLayers();
     void DrawAreaLayers();
-    void DrawLabelLayers();
+    // The label layers (CtrlWorldMapGLLabels.cpp; the lay-out is UMapLabelLayers).
+    void DrawMapLabels();
     bool GridLinesPresent() const;
     void DrawGridLines();
     void DrawMeasureLine();
@@ -795,6 +798,9 @@ protected:
     std::vector<TLineTileCache> FLineTiles;
     std::vector<TLineLabelCache> FLineLabels;
     std::vector<TLabelTileCache> FLabelTiles;
+    // the boxes of the labels placed in this frame, cleared to the client
+    // size at its start
+    TLabelPlacer FLabelPlacer;
     // the symbol shapes in unit size, by shape key (pool numbers)
     QHash<int, quint32> FShapeLists;
     // the scale list of the shapes (a pool number) and the pixels per

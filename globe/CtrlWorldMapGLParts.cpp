@@ -4,9 +4,3 @@
 // yet draws nothing; filling one in means moving it out of this file into the
 // unit that draws it.
 #include "globe/CtrlWorldMapGL.h"
-
-// Forgets the labels placed in the previous frame (client width and height).
-void TBaseWorldMapGL::ClearLabelPlacer() {}
-
-// The label layers.
-void TBaseWorldMapGL::DrawLabelLayers() {}

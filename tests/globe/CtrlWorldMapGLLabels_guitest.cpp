@@ -1,0 +1,165 @@
+// The label layers on the screen: point, area and curved line labels over the
+// globe, a later layer claiming a spot first, and texts kept off the far side.
+#include "ImageCompare.h"
+#include "MapWindow.h"
+
+#include "common/TestSupport.h"
+#include "mapdata/UCountries.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <cmath>
+
+namespace {
+
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kYellow = 0x00FFFF;
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kGreen = 0x00FF00;
+
+bool IsColor(QRgb APixel, TColor AColor, int ATolerance = 70)
+{
+    return std::abs(qRed(APixel) - int(AColor & 0xFF)) <= ATolerance &&
+           std::abs(qGreen(APixel) - int((AColor >> 8) & 0xFF)) <= ATolerance &&
+           std::abs(qBlue(APixel) - int((AColor >> 16) & 0xFF)) <= ATolerance;
+}
+
+// The pixels of a colour within ARect.
+int CountColor(const QImage& AImage, const QRect& ARect, TColor AColor)
+{
+    int n = 0;
+    const QRect r = ARect.intersected(AImage.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (IsColor(AImage.pixel(x, y), AColor))
+                ++n;
+    return n;
+}
+
+TMapSymbol Symbol(double ALat, double ALon, double ARadiusPx = 4)
+{
+    TMapSymbol s;
+    s.Lat = ALat;
+    s.Lon = ALon;
+    s.RadiusPx = ARadiusPx;
+    return s;
+}
+
+TMapLabel Label(TMapLabelKind AKind, const QString& AText, QList<int> AItems)
+{
+    TMapLabel l;
+    l.Kind = AKind;
+    l.Text = AText;
+    l.Items = std::move(AItems);
+    return l;
+}
+
+class TLabelMap : public testsupport::TMapWindow
+{
+public:
+    TLabelMap() : TMapWindow(400, 300)
+    {
+        Map->SetMapTexture(mtcGradient);
+        Map->SetCenter({0, 0});
+        Map->LabelLayerDrawn = [](int) { return true; };
+    }
+
+    QImage Shot() { return Frame().convertToFormat(QImage::Format_RGB32); }
+
+    QPointF Client(const TLatLon& P) const
+    {
+        double x = 0, y = 0;
+        EXPECT_TRUE(Map->LatLonToClient(P.Latitude, P.Longitude, x, y));
+        return QPointF(x, y);
+    }
+};
+
+} // namespace
+
+TEST(MapLabels, PointAreaAndLineLabelsMatchReference)
+{
+    TLabelMap view;
+    const QString file = testsupport::TempFolder() + QStringLiteral("/label-areas.geojson");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {"name": "Area"},
+            "geometry": {"type": "Polygon", "coordinates": [[[-70, -10], [-40, -10], [-40, 10], [-70, 10],
+            [-70, -10]]]}}]})");
+    }
+    TCountries areas;
+    ASSERT_TRUE(areas.LoadFromGeoJSON(file));
+
+    TMapLabelLayer points;
+    points.Circles = TMapSymbols{Symbol(30, -30), Symbol(30, 20)};
+    points.Labels = {Label(mlkPoint, QStringLiteral("East"), {0}), Label(mlkPoint, QStringLiteral("North\nTwo"), {1})};
+    points.Color = kWhite;
+    points.Gap = 2;
+    TMapLabelLayer north = points;
+    north.Labels = {points.Labels[1]};
+    points.Labels = {points.Labels[0]};
+    north.Place = lpNorth;
+    TMapLabelLayer area;
+    area.Areas = &areas;
+    area.Labels = {Label(mlkArea, QStringLiteral("Area\nof three\nlines"), {0})};
+    area.Color = kYellow;
+    TMapLabelLayer curved;
+    QList<TLatLon> line;
+    for (int lon = -70; lon <= 70; lon += 5)
+        line.append(TLatLon{-30 + 5 * std::sin(lon * 0.05), double(lon)});
+    curved.Lines = line;
+    curved.Labels = {Label(mlkLine, QStringLiteral("Along the line"), {0})};
+    curved.Color = kGreen;
+    curved.Font = TMapFont{QStringLiteral("DejaVu Sans"), 12, true, false};
+    view.Map->SetLabelLayers({points, north, area, curved});
+
+    const QImage image = view.Shot();
+    EXPECT_TRUE(testsupport::MatchesReference(image, QStringLiteral("labels-point-area-line"), 80, 48));
+
+    // Each text lands where it belongs.
+    const QPointF east = view.Client({30, -30});
+    EXPECT_GT(CountColor(image, QRect(int(east.x()) + 5, int(east.y()) - 12, 40, 14), kWhite), 20);
+    const QPointF two = view.Client({30, 20});
+    EXPECT_GT(CountColor(image, QRect(int(two.x()) - 25, int(two.y()) - 40, 50, 36), kWhite), 30);
+    const TCountry& a = areas.Items(0);
+    const QPointF at = view.Client({a.LabelLat, a.LabelLon});
+    EXPECT_GT(CountColor(image, QRect(int(at.x()), int(at.y()) - 12, 70, 16), kYellow), 15);
+    EXPECT_GT(CountColor(image, QRect(int(at.x()), int(at.y()) + 20, 70, 16), kYellow), 10);
+    EXPECT_EQ(CountColor(image, QRect(int(at.x()) - 30, int(at.y()) - 12, 28, 50), kYellow), 0);
+    EXPECT_GT(CountColor(image, QRect(0, 200, 400, 100), kGreen), 40);
+    // One box per glyph of the curved text, one per other label.
+    EXPECT_EQ(view.Map->LabelPlacer().Count(), 3 + 14);
+}
+
+TEST(MapLabels, LaterLayerClaimsTheSpotAndFarSideStaysEmpty)
+{
+    TLabelMap view;
+    TMapLabelLayer red, green;
+    red.Circles = TMapSymbols{Symbol(0, 0), Symbol(0, 180)};
+    red.Labels = {Label(mlkPoint, QStringLiteral("MMMM"), {0}), Label(mlkPoint, QStringLiteral("Behind"), {1})};
+    red.Color = kRed;
+    red.Font = ArialBoldMapFont;
+    green = red;
+    green.Color = kGreen;
+    green.Labels = {red.Labels[0]};
+    view.Map->SetLabelLayers({red, green});
+    QImage image = view.Shot();
+    const QRect spot(205, 130, 60, 25);
+    EXPECT_GT(CountColor(image, spot, kGreen), 30);
+    EXPECT_EQ(CountColor(image, QRect(0, 0, 400, 300), kRed), 0);
+    EXPECT_EQ(view.Map->LabelPlacer().Count(), 1);
+
+    // Hiding the green layer's circle layer lets the red one take the spot.
+    green.CircleLayer = 4;
+    view.Map->SetLabelLayers({red, green});
+    view.Map->SetHiddenCircleLayers({4});
+    image = view.Shot();
+    EXPECT_GT(CountColor(image, spot, kRed), 30);
+    EXPECT_EQ(CountColor(image, QRect(0, 0, 400, 300), kGreen), 0);
+
+    // Without the drawn callback no label at all.
+    view.Map->LabelLayerDrawn = nullptr;
+    image = view.Shot();
+    EXPECT_EQ(CountColor(image, QRect(0, 0, 400, 300), kRed), 0);
+    EXPECT_EQ(view.Map->LabelPlacer().Count(), 0);
+}
