@@ -29,7 +29,8 @@ bool ValidArea(const TCountries& AAreas, int AArea)
 
 QString ColumnName(const TCountries& AAreas, int AColumn)
 {
-    return AColumn >= 0 && AColumn < AAreas.Columns().size() ? TrimmedText(AAreas.Columns()[AColumn]) : QString();
+    return AColumn >= 0 && AColumn < AAreas.Columns().size() ? TrimmedText(AAreas.Columns()[AColumn])
+                                                             : QString();
 }
 
 bool IsColumnNamed(const TCountries& AAreas, int AColumn, const char* AName)
@@ -98,7 +99,8 @@ TColor RampColor(double AValue, const TAreaStyle& AStyle, double ALeast, double 
     return AStyle.RampHighColor;
 }
 
-QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle, TColor ALayerColor, bool AFilled)
+QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle, TColor ALayerColor,
+                             bool AFilled)
 {
     QList<TColor> result;
     if (!AFilled || !AAreas || AAreas->Count() == 0)
@@ -205,7 +207,8 @@ QList<int> AreaHoverColumns(const TCountries& AAreas, const TAreaStyle& AStyle)
         }
         return result;
     }
-    static const char* const hidden[] = {"name", "label-latitude", "label-longitude", "fill-color", "color", "parent"};
+    static const char* const hidden[] = {"name",       "label-latitude", "label-longitude",
+                                         "fill-color", "color",          "parent"};
     for (int column = 0; column < AAreas.Columns().size(); ++column) {
         bool shown = true;
         for (const char* name : hidden)
@@ -267,7 +270,8 @@ QList<bool> NumericAreaColumns(const TCountries& AAreas)
     return result;
 }
 
-QString AreaCellText(const TCountries& AAreas, int AArea, int AColumn, const TAreaStyle& AStyle, bool ANumeric)
+QString AreaCellText(const TCountries& AAreas, int AArea, int AColumn, const TAreaStyle& AStyle,
+                     bool ANumeric)
 {
     if (!ValidArea(AAreas, AArea) || AColumn < 0)
         return QString();
@@ -329,7 +333,8 @@ QString AreaHoverText(const TCountries& AAreas, int AArea, const TAreaStyle& ASt
             continue;
         if (IsColumnNamed(AAreas, column, "id") && cell.compare(area.Name, Qt::CaseInsensitive) == 0)
             continue;
-        text += QStringLiteral("\r\n") + AreaColumnCaption(AAreas, column, AStyle) + QStringLiteral(": ") + cell;
+        text +=
+            QStringLiteral("\r\n") + AreaColumnCaption(AAreas, column, AStyle) + QStringLiteral(": ") + cell;
     }
     return text;
 }
@@ -374,13 +379,15 @@ QList<TFeatureProperty> AreaFeatureProperties(const TCountries& AAreas, int AAre
     for (int column = 0; column < AAreas.Columns().size(); ++column) {
         if (IsColumnNamed(AAreas, column, "name"))
             continue;
-        if (AOmitPlaceColumns && (IsColumnNamed(AAreas, column, "latitude") || IsColumnNamed(AAreas, column, "longitude")))
+        if (AOmitPlaceColumns &&
+            (IsColumnNamed(AAreas, column, "latitude") || IsColumnNamed(AAreas, column, "longitude")))
             continue;
         QString value = Cell(area, column);
         if (IsColumnNamed(AAreas, column, "parent") && !value.isEmpty() && AAreas.ParentAreas()) {
             const int parent = AAreas.ParentAreas()->IndexOfId(value);
             if (parent >= 0 && !AAreas.ParentAreas()->Items(parent).Name.isEmpty())
-                value = AAreas.ParentAreas()->Items(parent).Name + QStringLiteral(" (") + value + QLatin1Char(')');
+                value = AAreas.ParentAreas()->Items(parent).Name + QStringLiteral(" (") + value +
+                        QLatin1Char(')');
         } else if (!value.isEmpty() && numeric.value(column))
             value = GroupDigits(value);
         if (IsColumnNamed(AAreas, column, "value") && !value.isEmpty() && !AStyle.ValueUnit.isEmpty())

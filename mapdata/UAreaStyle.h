@@ -78,7 +78,8 @@ TColor MixColors(TColor AFrom, TColor ATo, double AFraction);
 TColor RampColor(double AValue, const TAreaStyle& AStyle, double ALeast, double AGreatest);
 // One colour per area (clNone for no fill), or an empty list when every area
 // takes ALayerColor. AFilled false, no areas or a single colour give empty.
-QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle, TColor ALayerColor, bool AFilled);
+QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle, TColor ALayerColor,
+                             bool AFilled);
 
 // The indexes of the columns shown for an area, in order.
 QList<int> AreaHoverColumns(const TCountries& AAreas, const TAreaStyle& AStyle);
@@ -88,7 +89,8 @@ QString AreaColumnCaption(const TCountries& AAreas, int AColumn, const TAreaStyl
 bool IsPlainNumber(QStringView AText, double& ANumber);
 // One flag per column: not "id", some cell filled, every filled cell a plain number.
 QList<bool> NumericAreaColumns(const TCountries& AAreas);
-QString AreaCellText(const TCountries& AAreas, int AArea, int AColumn, const TAreaStyle& AStyle, bool ANumeric);
+QString AreaCellText(const TCountries& AAreas, int AArea, int AColumn, const TAreaStyle& AStyle,
+                     bool ANumeric);
 // The area's name, its parent chain, then one "Caption: text" line (CR LF
 // before each) per shown column that has a text.
 QString AreaHoverText(const TCountries& AAreas, int AArea, const TAreaStyle& AStyle);

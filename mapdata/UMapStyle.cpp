@@ -127,10 +127,11 @@ bool SymbolValue(const QString& AValue, QString& AResult, QString& AText)
         return true;
     }
     if (AValue.startsWith(QLatin1String("image:"), Qt::CaseInsensitive))
-        AText = QStringLiteral("a picture of the layer's own (") + Quoted(AValue) + QStringLiteral(") is not drawn yet");
+        AText = QStringLiteral("a picture of the layer's own (") + Quoted(AValue) +
+                QStringLiteral(") is not drawn yet");
     else
-        AText = Quoted(AValue) + QStringLiteral(" is not a symbol (") + MapSymbolNames().join(QStringLiteral(", ")) +
-                QLatin1Char(')');
+        AText = Quoted(AValue) + QStringLiteral(" is not a symbol (") +
+                MapSymbolNames().join(QStringLiteral(", ")) + QLatin1Char(')');
     return false;
 }
 
@@ -179,13 +180,15 @@ void ApplyYesNo(bool& AField, const QString& AValue, const QString& AFullKey, QS
         AddBad(AWarnings, AFullKey, NotValue(YesNoText, AValue));
 }
 
-void ApplyPixels(double& AField, const QString& AValue, int AHigh, const QString& AFullKey, QStringList& AWarnings)
+void ApplyPixels(double& AField, const QString& AValue, int AHigh, const QString& AFullKey,
+                 QStringList& AWarnings)
 {
     if (!NumberIn(AValue, 0, false, AHigh, AField))
         AddBad(AWarnings, AFullKey, PixelsText(AHigh, AValue));
 }
 
-void ApplyZoom(double& AField, bool& AGiven, const QString& AValue, const QString& AFullKey, QStringList& AWarnings)
+void ApplyZoom(double& AField, bool& AGiven, const QString& AValue, const QString& AFullKey,
+               QStringList& AWarnings)
 {
     if (ZoomLevel(AValue, AField))
         AGiven = true;
@@ -214,12 +217,24 @@ QString KeyOf(const TMapSetting& ASetting)
 const QStringList& MapSymbolNames()
 {
     static const QStringList names = {
-        QStringLiteral("circle"),           QStringLiteral("square"),       QStringLiteral("diamond"),
-        QStringLiteral("triangle"),         QStringLiteral("pentagon"),     QStringLiteral("hexagon"),
-        QStringLiteral("octagon"),          QStringLiteral("star"),         QStringLiteral("none"),
-        QStringLiteral("aviation:threshold"), QStringLiteral("aviation:ils"), QStringLiteral("aviation:airport"),
-        QStringLiteral("aviation:vor"),     QStringLiteral("aviation:vordme"), QStringLiteral("aviation:ndb"),
-        QStringLiteral("aviation:fix"),     QStringLiteral("aviation:dme"), QStringLiteral("aviation:tacan"),
+        QStringLiteral("circle"),
+        QStringLiteral("square"),
+        QStringLiteral("diamond"),
+        QStringLiteral("triangle"),
+        QStringLiteral("pentagon"),
+        QStringLiteral("hexagon"),
+        QStringLiteral("octagon"),
+        QStringLiteral("star"),
+        QStringLiteral("none"),
+        QStringLiteral("aviation:threshold"),
+        QStringLiteral("aviation:ils"),
+        QStringLiteral("aviation:airport"),
+        QStringLiteral("aviation:vor"),
+        QStringLiteral("aviation:vordme"),
+        QStringLiteral("aviation:ndb"),
+        QStringLiteral("aviation:fix"),
+        QStringLiteral("aviation:dme"),
+        QStringLiteral("aviation:tacan"),
         QStringLiteral("aviation:marker"),
     };
     return names;
@@ -237,27 +252,30 @@ const QStringList& MapLabelPlaceNames()
 
 const QStringList& ReservedPartNames()
 {
-    static const QStringList names = {QStringLiteral("symbols"), QStringLiteral("outlines"), QStringLiteral("lines"),
-                                      QStringLiteral("fills"), QStringLiteral("names")};
+    static const QStringList names = {QStringLiteral("symbols"), QStringLiteral("outlines"),
+                                      QStringLiteral("lines"), QStringLiteral("fills"),
+                                      QStringLiteral("names")};
     return names;
 }
 
 const QStringList& ValuePartSettings()
 {
-    static const QStringList names = {QStringLiteral("value"),       QStringLiteral("title"),
-                                      QStringLiteral("color"),       QStringLiteral("outline-width"),
-                                      QStringLiteral("line-width"),  QStringLiteral("label-color"),
-                                      QStringLiteral("zoom-from"),   QStringLiteral("zoom-to")};
+    static const QStringList names = {QStringLiteral("value"),      QStringLiteral("title"),
+                                      QStringLiteral("color"),      QStringLiteral("outline-width"),
+                                      QStringLiteral("line-width"), QStringLiteral("label-color"),
+                                      QStringLiteral("zoom-from"),  QStringLiteral("zoom-to")};
     return names;
 }
 
 const QStringList& LabelPartSettings()
 {
     static const QStringList names = {
-        QStringLiteral("label-column"),     QStringLiteral("label-color"),     QStringLiteral("label-steps"),
-        QStringLiteral("rank-steps"),       QStringLiteral("label-min-radius"), QStringLiteral("label-min-width"),
-        QStringLiteral("label-min-length"), QStringLiteral("label-place"),     QStringLiteral("label-gap"),
-        QStringLiteral("label-title"),      QStringLiteral("label-zoom-from"), QStringLiteral("label-zoom-to"),
+        QStringLiteral("label-column"),     QStringLiteral("label-color"),
+        QStringLiteral("label-steps"),      QStringLiteral("rank-steps"),
+        QStringLiteral("label-min-radius"), QStringLiteral("label-min-width"),
+        QStringLiteral("label-min-length"), QStringLiteral("label-place"),
+        QStringLiteral("label-gap"),        QStringLiteral("label-title"),
+        QStringLiteral("label-zoom-from"),  QStringLiteral("label-zoom-to"),
         QStringLiteral("label-overlap"),    QStringLiteral("label-legs"),
     };
     return names;
@@ -331,8 +349,8 @@ bool TryParseGroundSize(QStringView AText, double& AKm, double& APx)
         const char* Name;
         double Km; // 0 for pixels
     };
-    static const TUnit units[] = {{"m", 0.001}, {"km", 1}, {"nm", 1.852}, {"mi", 1.609344}, {"ft", 0.0003048},
-                                  {"px", 0}};
+    static const TUnit units[] = {{"m", 0.001},     {"km", 1},         {"nm", 1.852},
+                                  {"mi", 1.609344}, {"ft", 0.0003048}, {"px", 0}};
     const TUnit* found = nullptr;
     for (const TUnit& u : units)
         if (SameTextAscii(unit, QLatin1String(u.Name)))
@@ -368,14 +386,16 @@ bool ParseMapSteps(QStringView AText, QList<TMapStep>& ASteps)
         if (parts.size() != 2)
             return false;
         TMapStep step;
-        if (!TryStrToFloatInv(TrimmedText(parts[0]), step.Zoom) || !std::isfinite(step.Zoom) || !(step.Zoom > 0))
+        if (!TryStrToFloatInv(TrimmedText(parts[0]), step.Zoom) || !std::isfinite(step.Zoom) ||
+            !(step.Zoom > 0))
             return false;
         if (!TryStrToFloatInv(TrimmedText(parts[1]), step.Threshold) || !std::isfinite(step.Threshold) ||
             !(step.Threshold >= 0))
             return false;
         steps.append(step);
     }
-    std::stable_sort(steps.begin(), steps.end(), [](const TMapStep& A, const TMapStep& B) { return A.Zoom > B.Zoom; });
+    std::stable_sort(steps.begin(), steps.end(),
+                     [](const TMapStep& A, const TMapStep& B) { return A.Zoom > B.Zoom; });
     ASteps = steps;
     return true;
 }
@@ -427,8 +447,8 @@ bool IsOwnPartName(QStringView AText)
 // ---------------------------------------------------------------------------
 // Settings
 
-void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AValue, const QStringList& AColumns,
-                     const QString& AFullKey, QStringList& AWarnings)
+void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AValue,
+                     const QStringList& AColumns, const QString& AFullKey, QStringList& AWarnings)
 {
     const QString& k = AKey;
     const QString& v = AValue;
@@ -448,7 +468,8 @@ void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AVal
         } else if (!v.isEmpty() && IsColumn(v, AColumns))
             AStyle.LineWidthColumn = v;
         else
-            bad(QStringLiteral("a number of pixels from 0 to 10, or a column of the table, not ") + Quoted(v));
+            bad(QStringLiteral("a number of pixels from 0 to 10, or a column of the table, not ") +
+                Quoted(v));
     } else if (is("line-ground-width")) {
         double km = 0, px = 0;
         const bool isSize = TryParseGroundSize(v, km, px);
@@ -459,8 +480,9 @@ void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AVal
             AStyle.LineGroundWidthKm = 0;
             AStyle.LineGroundWidthColumn = v;
         } else
-            bad(QStringLiteral("a size on the ground with its unit (m, km, nm, mi, ft; 45 m, 150 ft) or a column of "
-                               "the table, not ") +
+            bad(QStringLiteral(
+                    "a size on the ground with its unit (m, km, nm, mi, ft; 45 m, 150 ft) or a column of "
+                    "the table, not ") +
                 Quoted(v));
     }
     // Fills and the value ramp
@@ -565,8 +587,9 @@ void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AVal
             AStyle.SymbolSizePx = 0;
             AStyle.SymbolSizeColumn = v;
         } else
-            bad(QStringLiteral("a size with its unit (m, km, nm, mi, ft, px; 2.5 nm, 160 m, 3 px) or a column of the "
-                               "table, not ") +
+            bad(QStringLiteral(
+                    "a size with its unit (m, km, nm, mi, ft, px; 2.5 nm, 160 m, 3 px) or a column of the "
+                    "table, not ") +
                 Quoted(v));
     } else if (is("symbol-min-size")) {
         double km = 0, px = 0;
@@ -615,8 +638,8 @@ void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AVal
         if (place >= 0)
             AStyle.LabelPlace = TMapLabelPlace(place);
         else
-            bad(QStringLiteral("one of ") + MapLabelPlaceNames().join(QStringLiteral(", ")) + QStringLiteral(", not ") +
-                Quoted(v));
+            bad(QStringLiteral("one of ") + MapLabelPlaceNames().join(QStringLiteral(", ")) +
+                QStringLiteral(", not ") + Quoted(v));
     } else if (is("label-gap"))
         ApplyPixels(AStyle.LabelGap, v, 100, AFullKey, AWarnings);
     else if (is("label-title"))
@@ -666,14 +689,15 @@ void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AVal
     else if (is("title"))
         AWarnings.append(QStringLiteral("map:title is not a setting: the title is dc:title; it is ignored"));
     else if (is("layer"))
-        AWarnings.append(
-            QStringLiteral("map:layer belongs in the root metadata.xml (the list of the layers); it is ignored"));
+        AWarnings.append(QStringLiteral(
+            "map:layer belongs in the root metadata.xml (the list of the layers); it is ignored"));
     else if (is("name-steps") || is("name-min-radius") || is("name-min-width"))
         AWarnings.append(QStringLiteral("map:") + AFullKey +
                          QStringLiteral(" is a setting of the older files; a map data file calls it label-") +
                          k.mid(5) + QStringLiteral(": it is ignored"));
     else
-        AWarnings.append(QStringLiteral("map:") + AFullKey + QStringLiteral(" is not a setting; it is ignored"));
+        AWarnings.append(QStringLiteral("map:") + AFullKey +
+                         QStringLiteral(" is not a setting; it is ignored"));
 }
 
 namespace {
@@ -687,8 +711,8 @@ QString NotValuePartSetting(const QString& AFullKey)
 
 } // namespace
 
-void ApplyValuePartSetting(TMapValuePart& APart, const QString& AKey, const QString& AValue, const QString& AFullKey,
-                           QStringList& AWarnings)
+void ApplyValuePartSetting(TMapValuePart& APart, const QString& AKey, const QString& AValue,
+                           const QString& AFullKey, QStringList& AWarnings)
 {
     const QString& k = AKey;
     const QString& v = AValue;
@@ -723,15 +747,16 @@ void ApplyValuePartSetting(TMapValuePart& APart, const QString& AKey, const QStr
 // ---------------------------------------------------------------------------
 // Layers and parts
 
-TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& AColumns, QStringList& AWarnings)
+TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& AColumns,
+                             QStringList& AWarnings)
 {
     TMapStyle style = DefaultMapStyle();
     QStringList valuePartNames;
     QString part, setting;
 
     for (const TMapSetting& s : AMetadata.Map) {
-        if (SplitPartKey(KeyOf(s), part, setting) && setting == QLatin1String("value") && IsOwnPartName(part) &&
-            !ContainsIgnoringCase(valuePartNames, part))
+        if (SplitPartKey(KeyOf(s), part, setting) && setting == QLatin1String("value") &&
+            IsOwnPartName(part) && !ContainsIgnoringCase(valuePartNames, part))
             valuePartNames.append(part);
     }
 
@@ -743,10 +768,11 @@ TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& 
             continue;
         }
         if (!IsOwnPartName(part)) {
-            AWarnings.append(QStringLiteral("map:") + key + QStringLiteral(": ") + Quoted(part) +
-                             QStringLiteral(" cannot be the name of a part of its own (lower-case letters, digits and "
-                                            "-, not ") +
-                             ReservedPartNames().join(QStringLiteral(", ")) + QStringLiteral("); it is ignored"));
+            AWarnings.append(
+                QStringLiteral("map:") + key + QStringLiteral(": ") + Quoted(part) +
+                QStringLiteral(" cannot be the name of a part of its own (lower-case letters, digits and "
+                               "-, not ") +
+                ReservedPartNames().join(QStringLiteral(", ")) + QStringLiteral("); it is ignored"));
             continue;
         }
         if (ContainsIgnoringCase(valuePartNames, part)) {
@@ -768,9 +794,10 @@ TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& 
             continue;
         }
         if (!LabelPartSettings().contains(setting)) {
-            AWarnings.append(QStringLiteral("map:") + key +
-                             QStringLiteral(" is not a setting: a Names part of its own has the label settings (") +
-                             LabelPartSettings().join(QStringLiteral(", ")) + QStringLiteral("); it is ignored"));
+            AWarnings.append(
+                QStringLiteral("map:") + key +
+                QStringLiteral(" is not a setting: a Names part of its own has the label settings (") +
+                LabelPartSettings().join(QStringLiteral(", ")) + QStringLiteral("); it is ignored"));
             continue;
         }
         if (!ContainsIgnoringCase(style.LabelParts, part))
@@ -789,9 +816,10 @@ TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& 
             QStringList keys;
             for (const TMapValuePart& p : style.ValueParts)
                 keys.append(p.Name + QStringLiteral(".value"));
-            AWarnings.append(QStringLiteral("map:") + keys.join(QStringLiteral(", ")) +
-                             QStringLiteral(": the parts of their own for values have no value-column (a column of "
-                                            "the table); they are ignored"));
+            AWarnings.append(
+                QStringLiteral("map:") + keys.join(QStringLiteral(", ")) +
+                QStringLiteral(": the parts of their own for values have no value-column (a column of "
+                               "the table); they are ignored"));
             style.ValueParts.clear();
         }
         QStringList taken;
@@ -799,7 +827,8 @@ TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& 
             QStringList kept;
             for (const QString& value : p.Values) {
                 if (ContainsIgnoringCase(taken, value)) {
-                    AWarnings.append(QStringLiteral("map:") + p.Name + QStringLiteral(".value: ") + Quoted(value) +
+                    AWarnings.append(QStringLiteral("map:") + p.Name + QStringLiteral(".value: ") +
+                                     Quoted(value) +
                                      QStringLiteral(" is a value of a part before it; it stays that part's"));
                     continue;
                 }
@@ -812,8 +841,8 @@ TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& 
     return style;
 }
 
-TMapStyle NamesPartStyle(const TMapStyle& ALayerStyle, const TDataMetadata& AMetadata, const QStringList& AColumns,
-                         const QString& APart)
+TMapStyle NamesPartStyle(const TMapStyle& ALayerStyle, const TDataMetadata& AMetadata,
+                         const QStringList& AColumns, const QString& APart)
 {
     TMapStyle style = ALayerStyle;
     style.LabelParts.clear();

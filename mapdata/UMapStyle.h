@@ -21,22 +21,30 @@
 #include <QStringList>
 #include <QStringView>
 
-enum TMapColorKind : int {
+enum TMapColorKind : int
+{
     mckDefault, // not given: the layer's own colour applies
     mckNone,    // "none": no colour
     mckColor,   // the given colour
     mckRamp,    // from the value ramp (fills only)
 };
 
-enum TMapSymbolSize : int {
+enum TMapSymbolSize : int
+{
     mssGround, // symbol sizes are distances on the ground
     mssScreen, // sizes in screen pixels
 };
 
-enum TMapSymbolScale : int { mscLinear, mscLog, mscNone };
+enum TMapSymbolScale : int
+{
+    mscLinear,
+    mscLog,
+    mscNone
+};
 
 // Written in settings as MapLabelPlaceNames gives them, in this order.
-enum TMapLabelPlace : int {
+enum TMapLabelPlace : int
+{
     mlpEast,
     mlpWest,
     mlpNorth,
@@ -83,78 +91,78 @@ struct TMapValuePart
 // The style of one layer. The comment after a field names the setting key.
 struct TMapStyle
 {
-    TMapColor LineColor;              // line-color
-    double LineWidth = 1.0;           // line-width
-    bool LineWidthGiven = false;      // line-width
-    QString LineWidthColumn;          // line-width
-    double LineGroundWidthKm = 0;     // line-ground-width
-    QString LineGroundWidthColumn;    // line-ground-width
-    TMapColor FillColor;              // fill-color
-    double FillOpacity = 0;           // fill-opacity
-    bool FillOpacityGiven = false;    // fill-opacity
-    QString FillBy;                   // fill-by
-    bool FillClosed = true;           // fill-closed
-    TColor RampLowColor = 0xB67B2C;   // ramp-low-color (#2C7BB6)
-    TColor RampHighColor = 0x1C19D7;  // ramp-high-color (#D7191C)
+    TMapColor LineColor;                // line-color
+    double LineWidth = 1.0;             // line-width
+    bool LineWidthGiven = false;        // line-width
+    QString LineWidthColumn;            // line-width
+    double LineGroundWidthKm = 0;       // line-ground-width
+    QString LineGroundWidthColumn;      // line-ground-width
+    TMapColor FillColor;                // fill-color
+    double FillOpacity = 0;             // fill-opacity
+    bool FillOpacityGiven = false;      // fill-opacity
+    QString FillBy;                     // fill-by
+    bool FillClosed = true;             // fill-closed
+    TColor RampLowColor = 0xB67B2C;     // ramp-low-color (#2C7BB6)
+    TColor RampHighColor = 0x1C19D7;    // ramp-high-color (#D7191C)
     TMapColor RampMidColor{mckNone, 0}; // ramp-mid-color
-    double RampLowValue = 0;          // ramp-low-value
-    double RampHighValue = 0;         // ramp-high-value
-    double RampMidValue = 0;          // ramp-mid-value
+    double RampLowValue = 0;            // ramp-low-value
+    double RampHighValue = 0;           // ramp-high-value
+    double RampMidValue = 0;            // ramp-mid-value
     bool RampLowGiven = false;
     bool RampHighGiven = false;
     bool RampMidGiven = false;
-    bool Signed = false;              // values
-    TMapColor NegativeFillColor;      // negative-fill-color
+    bool Signed = false;                       // values
+    TMapColor NegativeFillColor;               // negative-fill-color
     QString Symbol = QStringLiteral("circle"); // symbol
-    TMapColor OutlineColor{mckNone, 0}; // outline-color
-    double OutlineWidth = 1.0;        // outline-width
-    TMapSymbolSize Size = mssGround;  // size
-    TMapSymbolScale Scale = mscLinear; // scale
-    double Density = 3600.0;          // density
-    double MinRadius = 0;             // min-radius (0 = not given)
-    double MaxRadius = 0;             // max-radius
-    QString OverlaySymbol;            // overlay-symbol
-    QString OverlaySymbolColumn;      // overlay-symbol-column
-    bool SymbolSizeGiven = false;     // symbol-size
+    TMapColor OutlineColor{mckNone, 0};        // outline-color
+    double OutlineWidth = 1.0;                 // outline-width
+    TMapSymbolSize Size = mssGround;           // size
+    TMapSymbolScale Scale = mscLinear;         // scale
+    double Density = 3600.0;                   // density
+    double MinRadius = 0;                      // min-radius (0 = not given)
+    double MaxRadius = 0;                      // max-radius
+    QString OverlaySymbol;                     // overlay-symbol
+    QString OverlaySymbolColumn;               // overlay-symbol-column
+    bool SymbolSizeGiven = false;              // symbol-size
     double SymbolSizeKm = 0;
     double SymbolSizePx = 0;
     QString SymbolSizeColumn;
-    double SymbolMinSizePx = 0;       // symbol-min-size
-    bool SymbolsOverLines = false;    // symbols-over-lines
-    QString ValueColumn;              // value-column
-    QList<TMapValuePart> ValueParts;  // part.setting keys of value parts
+    double SymbolMinSizePx = 0;                   // symbol-min-size
+    bool SymbolsOverLines = false;                // symbols-over-lines
+    QString ValueColumn;                          // value-column
+    QList<TMapValuePart> ValueParts;              // part.setting keys of value parts
     QString LabelColumn = QStringLiteral("name"); // label-column
-    TMapColor LabelColor;             // label-color
-    QList<TMapStep> LabelSteps;       // label-steps
+    TMapColor LabelColor;                         // label-color
+    QList<TMapStep> LabelSteps;                   // label-steps
     bool LabelStepsGiven = false;
-    QList<TMapStep> RankSteps;        // rank-steps
+    QList<TMapStep> RankSteps; // rank-steps
     bool RankStepsGiven = false;
-    double LabelMinRadius = 6.0;      // label-min-radius
-    double LabelMinWidth = 60.0;      // label-min-width
-    double LabelMinLength = 100.0;    // label-min-length
+    double LabelMinRadius = 6.0;         // label-min-radius
+    double LabelMinWidth = 60.0;         // label-min-width
+    double LabelMinLength = 100.0;       // label-min-length
     TMapLabelPlace LabelPlace = mlpEast; // label-place
-    double LabelGap = 4.0;            // label-gap
-    QString LabelTitle;               // label-title
-    double LabelZoomFrom = -25;       // label-zoom-from
-    double LabelZoomTo = 100;         // label-zoom-to
+    double LabelGap = 4.0;               // label-gap
+    QString LabelTitle;                  // label-title
+    double LabelZoomFrom = -25;          // label-zoom-from
+    double LabelZoomTo = 100;            // label-zoom-to
     bool LabelZoomFromGiven = false;
     bool LabelZoomToGiven = false;
-    bool LabelOverlap = false;        // label-overlap
-    bool LabelLegs = false;           // label-legs
-    QStringList LabelParts;           // part.setting keys of label parts
-    QString JoinBy;                   // join-by
-    bool Shown = true;                // shown
-    double ZoomFrom = -25;            // zoom-from
-    double ZoomTo = 100;              // zoom-to
+    bool LabelOverlap = false; // label-overlap
+    bool LabelLegs = false;    // label-legs
+    QStringList LabelParts;    // part.setting keys of label parts
+    QString JoinBy;            // join-by
+    bool Shown = true;         // shown
+    double ZoomFrom = -25;     // zoom-from
+    double ZoomTo = 100;       // zoom-to
     bool ZoomFromGiven = false;
     bool ZoomToGiven = false;
-    QString ParentLayer;              // parent-layer
+    QString ParentLayer; // parent-layer
     bool ParentLayerGiven = false;
-    QStringList HoverColumns;         // hover-columns
-    QString ValueName;                // value-name
-    QString ValueUnit;                // value-unit
-    QString GroupName;                // group-name
-    QString MapColorColumn;           // map-color-column
+    QStringList HoverColumns; // hover-columns
+    QString ValueName;        // value-name
+    QString ValueUnit;        // value-unit
+    QString GroupName;        // group-name
+    QString MapColorColumn;   // map-color-column
 };
 
 // The 19 symbol names in the order of TCircleSymbol.
@@ -173,11 +181,12 @@ TMapValuePart DefaultValuePart(const QString& AName);
 // The style of one layer from the "map:" settings of its metadata; AColumns
 // are the names of the layer table's columns. AWarnings receives one text per
 // bad setting, in the order they arose.
-TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& AColumns, QStringList& AWarnings);
+TMapStyle MapStyleOfSettings(const TDataMetadata& AMetadata, const QStringList& AColumns,
+                             QStringList& AWarnings);
 // The style of the Names part APart, built on the layer's style. Reports
 // nothing: MapStyleOfSettings has reported every bad setting of the part.
-TMapStyle NamesPartStyle(const TMapStyle& ALayerStyle, const TDataMetadata& AMetadata, const QStringList& AColumns,
-                         const QString& APart);
+TMapStyle NamesPartStyle(const TMapStyle& ALayerStyle, const TDataMetadata& AMetadata,
+                         const QStringList& AColumns, const QString& APart);
 
 // "#RRGGBB" (red in the low byte of the colour), "none", and with AAllowRamp
 // "ramp"; words in any case. On failure AColor is kind mckDefault, colour 0.
@@ -201,7 +210,7 @@ bool IsOwnPartName(QStringView AText);
 // Applies one setting of the layer (AKey = the setting's name within its
 // part, AFullKey = the whole lower-cased key for the warning texts). AValue
 // comes trimmed.
-void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AValue, const QStringList& AColumns,
-                     const QString& AFullKey, QStringList& AWarnings);
-void ApplyValuePartSetting(TMapValuePart& APart, const QString& AKey, const QString& AValue, const QString& AFullKey,
-                           QStringList& AWarnings);
+void ApplyMapSetting(TMapStyle& AStyle, const QString& AKey, const QString& AValue,
+                     const QStringList& AColumns, const QString& AFullKey, QStringList& AWarnings);
+void ApplyValuePartSetting(TMapValuePart& APart, const QString& AKey, const QString& AValue,
+                           const QString& AFullKey, QStringList& AWarnings);

@@ -89,14 +89,15 @@ TEST(AreaStyle, MixColors)
     const TColor b = Rgb(20, 0, 255);
     EXPECT_EQ(MixColors(a, b, -1), a);
     EXPECT_EQ(MixColors(a, b, 2), b);
-    EXPECT_EQ(MixColors(a | 0xFF000000, b, 0), a); // the top byte is dropped
-    EXPECT_EQ(MixColors(a, b, 0.5), Rgb(15, 50, 228)); // 227.5 rounds to the even 228
+    EXPECT_EQ(MixColors(a | 0xFF000000, b, 0), a);                       // the top byte is dropped
+    EXPECT_EQ(MixColors(a, b, 0.5), Rgb(15, 50, 228));                   // 227.5 rounds to the even 228
     EXPECT_EQ(MixColors(Rgb(0, 0, 0), Rgb(1, 3, 5), 0.5), Rgb(0, 2, 2)); // 0.5 -> 0, 1.5 -> 2, 2.5 -> 2
 }
 
 TEST(AreaStyle, FillFromColourColumn)
 {
-    auto areas = MakeAreas({"id", "color", "kind"}, {{"a", "#FF0000"}, {"b", "none"}, {"c", "bad", "x"}, {"d", "bad"}});
+    auto areas = MakeAreas({"id", "color", "kind"},
+                           {{"a", "#FF0000"}, {"b", "none"}, {"c", "bad", "x"}, {"d", "bad"}});
     TAreaStyle style = Filled(sckColor, Rgb(0, 255, 0));
     style.FillBy = QStringLiteral("kind");
     EXPECT_EQ(AreaFillColors(areas.get(), style, Rgb(1, 2, 3), true),
@@ -202,10 +203,10 @@ TEST(AreaStyle, PlainNumbers)
         double Value;
     };
     const TCase cases[] = {
-        {"0", true, 0},      {"-0.5", true, -0.5}, {"12.50", true, 12.5}, {"+3", true, 3},   {"1e3", true, 1000},
-        {"0.25", true, 0.25}, {"-0", true, 0},     {"007", false, 0},     {"-012", false, 0}, {"", false, 0},
-        {"-", false, 0},     {"1,5", false, 0},    {"inf", false, 0},     {"nan", false, 0}, {"12a", false, 0},
-        {"--1", false, 0},
+        {"0", true, 0},      {"-0.5", true, -0.5}, {"12.50", true, 12.5}, {"+3", true, 3},
+        {"1e3", true, 1000}, {"0.25", true, 0.25}, {"-0", true, 0},       {"007", false, 0},
+        {"-012", false, 0},  {"", false, 0},       {"-", false, 0},       {"1,5", false, 0},
+        {"inf", false, 0},   {"nan", false, 0},    {"12a", false, 0},     {"--1", false, 0},
     };
     for (const TCase& c : cases) {
         double v = -99;
@@ -218,9 +219,12 @@ TEST(AreaStyle, PlainNumbers)
 TEST_F(AreaTexts, GroupDigits)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"1234", "1,234"},   {"-1234567.125", "-1,234,567.125"}, {"+1000", "1,000"}, {"999", "999"},
-        {"1e5", "1e5"},      {"007", "007"},                     {"abc", "abc"},     {"123456", "123,456"},
-        {"0.5", "0.5"},      {"", ""},                           {"-12", "-12"},     {"1000.", "1,000."},
+        {"1234", "1,234"},  {"-1234567.125", "-1,234,567.125"},
+        {"+1000", "1,000"}, {"999", "999"},
+        {"1e5", "1e5"},     {"007", "007"},
+        {"abc", "abc"},     {"123456", "123,456"},
+        {"0.5", "0.5"},     {"", ""},
+        {"-12", "-12"},     {"1000.", "1,000."},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(GroupDigits(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
@@ -230,8 +234,9 @@ TEST_F(AreaTexts, GroupDigits)
 
 TEST(AreaStyle, NumericColumns)
 {
-    auto areas = MakeAreas({"id", "a", "b", "c", "d", "e"},
-                           {{"1", "12", "12", "", "0.5", "x"}, {"2", "", "", "", "-3"}, {"3", "x", "", "", "007"}});
+    auto areas =
+        MakeAreas({"id", "a", "b", "c", "d", "e"},
+                  {{"1", "12", "12", "", "0.5", "x"}, {"2", "", "", "", "-3"}, {"3", "x", "", "", "007"}});
     // id never; "a" has an x; "b" only numbers and blanks; "c" only blanks; "d" has 007; "e" has x.
     EXPECT_EQ(NumericAreaColumns(*areas), (QList<bool>{false, false, true, false, false, false}));
 }
@@ -285,13 +290,15 @@ TEST_F(AreaTexts, CellsHoverAndProperties)
     EXPECT_EQ(AreaCellText(*regions, 0, 8, style, false), QString());
     EXPECT_EQ(AreaCellText(*regions, 7, 0, style, false), QString());
 
-    EXPECT_EQ(AreaHoverText(*regions, 0, style), QStringLiteral("Ile-de-France, France\r\nId: idf\r\nValue: "
-                                                                "12,262,544.5 people\r\nCode: 011\r\nLatitude: "
-                                                                "48.5\r\nLongitude: 2.5"));
+    EXPECT_EQ(AreaHoverText(*regions, 0, style),
+              QStringLiteral("Ile-de-France, France\r\nId: idf\r\nValue: "
+                             "12,262,544.5 people\r\nCode: 011\r\nLatitude: "
+                             "48.5\r\nLongitude: 2.5"));
     // The id line is left out when it only repeats the name; so are empty cells and
     // a parent without a name.
-    EXPECT_EQ(AreaHoverText(*regions, 1, style), QStringLiteral("bavaria\r\nValue: 13,369,393 people\r\nCode: "
-                                                                "12\r\nLatitude: 48.9\r\nLongitude: 11.4\r\nNote: big"));
+    EXPECT_EQ(AreaHoverText(*regions, 1, style),
+              QStringLiteral("bavaria\r\nValue: 13,369,393 people\r\nCode: "
+                             "12\r\nLatitude: 48.9\r\nLongitude: 11.4\r\nNote: big"));
     EXPECT_EQ(AreaHoverText(*regions, 2, style), QStringLiteral("Nowhere\r\nId: x"));
     EXPECT_EQ(AreaHoverText(*regions, -1, style), QString());
 
@@ -316,9 +323,9 @@ TEST(AreaStyle, ParentChain)
     // Eleven levels, each area's parent in the level above.
     std::vector<std::unique_ptr<TCountries>> levels;
     for (int i = 0; i < 11; ++i)
-        levels.push_back(MakeAreas({"id", "name", "parent"},
-                                   {{QStringLiteral("a%1").arg(i), QStringLiteral("N%1").arg(i),
-                                     QStringLiteral("A%1").arg(i + 1)}}));
+        levels.push_back(
+            MakeAreas({"id", "name", "parent"}, {{QStringLiteral("a%1").arg(i), QStringLiteral("N%1").arg(i),
+                                                  QStringLiteral("A%1").arg(i + 1)}}));
     for (int i = 0; i + 1 < 11; ++i)
         levels[i]->SetParentAreas(levels[i + 1].get());
     EXPECT_EQ(AreaParentChain(*levels[0], 0), QStringLiteral("N1, N2, N3, N4, N5, N6, N7, N8"));

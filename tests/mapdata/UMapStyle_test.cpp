@@ -14,8 +14,8 @@ TDataMetadata Settings(std::initializer_list<std::pair<const char*, const char*>
     return m;
 }
 
-TMapStyle StyleOf(std::initializer_list<std::pair<const char*, const char*>> ASettings, QStringList& AWarnings,
-                  const QStringList& AColumns = {})
+TMapStyle StyleOf(std::initializer_list<std::pair<const char*, const char*>> ASettings,
+                  QStringList& AWarnings, const QStringList& AColumns = {})
 {
     AWarnings.clear();
     return MapStyleOfSettings(Settings(ASettings), AColumns, AWarnings);
@@ -23,7 +23,8 @@ TMapStyle StyleOf(std::initializer_list<std::pair<const char*, const char*>> ASe
 
 QString Bad(const QString& AKey, const QString& AText)
 {
-    return QStringLiteral("map:") + AKey + QStringLiteral(": ") + AText + QStringLiteral("; it keeps its default");
+    return QStringLiteral("map:") + AKey + QStringLiteral(": ") + AText +
+           QStringLiteral("; it keeps its default");
 }
 
 QString NotQ(const QString& AText, const QString& AValue)
@@ -125,13 +126,16 @@ TEST(MapStyle, GroundSizes)
         double Px;
     };
     const TCase cases[] = {
-        {"2.5 NM", true, 4.63, 0},   {"5km", true, 5, 0},          {"5 km", true, 5, 0},
-        {"160 m", true, 0.16, 0},    {"1 mi", true, 1.609344, 0},  {"150 ft", true, 0.04572, 0},
-        {"1000 px", true, 0, 1000},  {"3PX", true, 0, 3},          {"1001px", false, 0, 0},
-        {"10800 nm", false, 0, 0},   {"20000 km", true, 20000, 0}, {"5", false, 0, 0},
-        {"km", false, 0, 0},         {"0 km", false, 0, 0},        {"-1 km", false, 0, 0},
-        {"5 yd", false, 0, 0},       {"1,5 km", false, 0, 0},      {"inf km", false, 0, 0},
-        {"nan px", false, 0, 0},     {"", false, 0, 0},
+        {"2.5 NM", true, 4.63, 0},    {"5km", true, 5, 0},
+        {"5 km", true, 5, 0},         {"160 m", true, 0.16, 0},
+        {"1 mi", true, 1.609344, 0},  {"150 ft", true, 0.04572, 0},
+        {"1000 px", true, 0, 1000},   {"3PX", true, 0, 3},
+        {"1001px", false, 0, 0},      {"10800 nm", false, 0, 0},
+        {"20000 km", true, 20000, 0}, {"5", false, 0, 0},
+        {"km", false, 0, 0},          {"0 km", false, 0, 0},
+        {"-1 km", false, 0, 0},       {"5 yd", false, 0, 0},
+        {"1,5 km", false, 0, 0},      {"inf km", false, 0, 0},
+        {"nan px", false, 0, 0},      {"", false, 0, 0},
     };
     for (const TCase& c : cases) {
         double km = -1, px = -1;
@@ -164,10 +168,12 @@ TEST(MapStyle, Steps)
     EXPECT_TRUE(s.LabelSteps.isEmpty());
     s = StyleOf({{"label-steps", "3:10,"}, {"rank-steps", "4:1, 2:10"}, {"rank-steps", "0:1"}}, w);
     ASSERT_EQ(w.size(), 2);
-    EXPECT_EQ(w[0], Bad("label-steps", QStringLiteral("pairs of a zoom factor and a value, zoom:value, separated by "
-                                                      "commas, or nothing, not \"3:10,\"")));
-    EXPECT_EQ(w[1], Bad("rank-steps", QStringLiteral("pairs of a zoom factor and a rank, zoom:rank, separated by "
-                                                     "commas, or nothing, not \"0:1\"")));
+    EXPECT_EQ(w[0], Bad("label-steps",
+                        QStringLiteral("pairs of a zoom factor and a value, zoom:value, separated by "
+                                       "commas, or nothing, not \"3:10,\"")));
+    EXPECT_EQ(w[1],
+              Bad("rank-steps", QStringLiteral("pairs of a zoom factor and a rank, zoom:rank, separated by "
+                                               "commas, or nothing, not \"0:1\"")));
     EXPECT_FALSE(s.LabelStepsGiven);
     EXPECT_TRUE(s.RankStepsGiven);
     ASSERT_EQ(s.RankSteps.size(), 2);
@@ -213,7 +219,8 @@ TEST(MapStyle, SettingsTable)
         {"label-min-length", "0", ""},
         {"label-place", "North-East", ""},
         {"label-place", "up",
-         "one of east, west, north, south, north-east, north-west, south-east, south-west, center, not \"up\""},
+         "one of east, west, north, south, north-east, north-west, south-east, south-west, center, not "
+         "\"up\""},
         {"label-gap", "101", "a number of pixels from 0 to 100, not \"101\""},
         {"label-zoom-from", "max", ""},
         {"label-zoom-to", "abc", "a zoom level from -25 to 100, min or max, not \"abc\""},
@@ -226,7 +233,8 @@ TEST(MapStyle, SettingsTable)
         {"symbol", "Aviation:VOR", ""},
         {"symbol", "image:tower.png", "a picture of the layer's own (\"image:tower.png\") is not drawn yet"},
         {"symbol", "blob",
-         "\"blob\" is not a symbol (circle, square, diamond, triangle, pentagon, hexagon, octagon, star, none, "
+         "\"blob\" is not a symbol (circle, square, diamond, triangle, pentagon, hexagon, octagon, star, "
+         "none, "
          "aviation:threshold, aviation:ils, aviation:airport, aviation:vor, aviation:vordme, aviation:ndb, "
          "aviation:fix, aviation:dme, aviation:tacan, aviation:marker)"},
         {"overlay-symbol", "", ""},
@@ -330,8 +338,9 @@ TEST(MapStyle, WidthsAndSizesOrColumns)
     EXPECT_EQ(s.LineGroundWidthColumn, QStringLiteral("Width"));
     s = StyleOf({{"line-ground-width", "3 px"}}, w, columns);
     ASSERT_EQ(w.size(), 1);
-    EXPECT_EQ(w[0], Bad("line-ground-width", QStringLiteral("a size on the ground with its unit (m, km, nm, mi, ft; "
-                                                            "45 m, 150 ft) or a column of the table, not \"3 px\"")));
+    EXPECT_EQ(w[0], Bad("line-ground-width",
+                        QStringLiteral("a size on the ground with its unit (m, km, nm, mi, ft; "
+                                       "45 m, 150 ft) or a column of the table, not \"3 px\"")));
 
     s = StyleOf({{"symbol-size", "2.5 NM"}}, w);
     EXPECT_TRUE(s.SymbolSizeGiven);
@@ -339,8 +348,9 @@ TEST(MapStyle, WidthsAndSizesOrColumns)
     EXPECT_EQ(s.SymbolSizePx, 0);
     s = StyleOf({{"symbol-size", "1000 px"}}, w);
     EXPECT_EQ(s.SymbolSizePx, 1000);
-    const QString sizeText = QStringLiteral("a size with its unit (m, km, nm, mi, ft, px; 2.5 nm, 160 m, 3 px) or a "
-                                            "column of the table, not \"%1\"");
+    const QString sizeText =
+        QStringLiteral("a size with its unit (m, km, nm, mi, ft, px; 2.5 nm, 160 m, 3 px) or a "
+                       "column of the table, not \"%1\"");
     for (const char* bad : {"1001px", "10800 nm", "5"}) {
         s = StyleOf({{"symbol-size", bad}}, w);
         ASSERT_EQ(w.size(), 1) << bad;
@@ -403,18 +413,19 @@ TEST(MapStyle, KeysThatSetNothing)
                                  {"name-min-width", "3"},
                                  {"colour", "#000000"}},
                                 w);
-    EXPECT_EQ(w, (QStringList{
-                     QStringLiteral("map:title is not a setting: the title is dc:title; it is ignored"),
-                     QStringLiteral("map:layer belongs in the root metadata.xml (the list of the layers); it is "
-                                    "ignored"),
-                     QStringLiteral("map:name-min-radius is a setting of the older files; a map data file calls it "
-                                    "label-min-radius: it is ignored"),
-                     QStringLiteral("map:name-steps is a setting of the older files; a map data file calls it "
-                                    "label-steps: it is ignored"),
-                     QStringLiteral("map:name-min-width is a setting of the older files; a map data file calls it "
-                                    "label-min-width: it is ignored"),
-                     QStringLiteral("map:colour is not a setting; it is ignored"),
-                 }));
+    EXPECT_EQ(
+        w, (QStringList{
+               QStringLiteral("map:title is not a setting: the title is dc:title; it is ignored"),
+               QStringLiteral("map:layer belongs in the root metadata.xml (the list of the layers); it is "
+                              "ignored"),
+               QStringLiteral("map:name-min-radius is a setting of the older files; a map data file calls it "
+                              "label-min-radius: it is ignored"),
+               QStringLiteral("map:name-steps is a setting of the older files; a map data file calls it "
+                              "label-steps: it is ignored"),
+               QStringLiteral("map:name-min-width is a setting of the older files; a map data file calls it "
+                              "label-min-width: it is ignored"),
+               QStringLiteral("map:colour is not a setting; it is ignored"),
+           }));
     EXPECT_EQ(s.LabelMinRadius, 6.0);
     EXPECT_FALSE(s.LabelStepsGiven);
 }
@@ -470,24 +481,28 @@ TEST(MapStyle, ValueParts)
     EXPECT_EQ(y.Color.Kind, mckColor);
     EXPECT_EQ(y.Color.Color, 0x0000FFu);
     EXPECT_TRUE(s.LabelParts.isEmpty());
-    EXPECT_EQ(w, (QStringList{
-                     QStringLiteral("map:x.symbol is not a setting: a part of its own for values has the settings "
-                                    "value, title, color, outline-width, line-width, label-color, zoom-from, "
-                                    "zoom-to; it is ignored"),
-                     Bad("x.line-width", QStringLiteral("a number of pixels from 0 to 10, not \"11\"")),
-                     QStringLiteral("map:y.value: \"b\" is a value of a part before it; it stays that part's"),
-                     QStringLiteral("map:y.value: \"C\" is a value of a part before it; it stays that part's"),
-                 }));
+    EXPECT_EQ(
+        w, (QStringList{
+               QStringLiteral("map:x.symbol is not a setting: a part of its own for values has the settings "
+                              "value, title, color, outline-width, line-width, label-color, zoom-from, "
+                              "zoom-to; it is ignored"),
+               Bad("x.line-width", QStringLiteral("a number of pixels from 0 to 10, not \"11\"")),
+               QStringLiteral("map:y.value: \"b\" is a value of a part before it; it stays that part's"),
+               QStringLiteral("map:y.value: \"C\" is a value of a part before it; it stays that part's"),
+           }));
 
     // Without a value column (or with a missing one) all value parts go, with one warning.
-    s = StyleOf({{"value-column", "nothing"}, {"b.value", "1"}, {"a.value", "2"}, {"b.value", " , "}}, w, columns);
+    s = StyleOf({{"value-column", "nothing"}, {"b.value", "1"}, {"a.value", "2"}, {"b.value", " , "}}, w,
+                columns);
     EXPECT_TRUE(s.ValueParts.isEmpty());
     ASSERT_EQ(w.size(), 3);
     EXPECT_EQ(w[0], Bad("value-column", QStringLiteral("the table has no column \"nothing\"")));
     // The value arrives trimmed.
-    EXPECT_EQ(w[1], Bad("b.value", QStringLiteral("a value of the column, or several separated by commas, not \",\"")));
-    EXPECT_EQ(w[2], QStringLiteral("map:b.value, a.value: the parts of their own for values have no value-column (a "
-                                   "column of the table); they are ignored"));
+    EXPECT_EQ(w[1], Bad("b.value",
+                        QStringLiteral("a value of the column, or several separated by commas, not \",\"")));
+    EXPECT_EQ(w[2], QStringLiteral(
+                        "map:b.value, a.value: the parts of their own for values have no value-column (a "
+                        "column of the table); they are ignored"));
 }
 
 TEST(MapStyle, NamesParts)
@@ -509,21 +524,24 @@ TEST(MapStyle, NamesParts)
     const TMapStyle layer = MapStyleOfSettings(m, columns, w);
     EXPECT_EQ(layer.LabelParts, QStringList{QStringLiteral("capitals")});
     EXPECT_EQ(layer.LabelColumn, QStringLiteral("name"));
-    const QString labelSettings =
-        QStringLiteral("label-column, label-color, label-steps, rank-steps, label-min-radius, label-min-width, "
-                       "label-min-length, label-place, label-gap, label-title, label-zoom-from, label-zoom-to, "
-                       "label-overlap, label-legs");
-    const QString badPart = QStringLiteral(" cannot be the name of a part of its own (lower-case letters, digits and "
-                                           "-, not symbols, outlines, lines, fills, names); it is ignored");
-    EXPECT_EQ(w, (QStringList{
-                     Bad("capitals.label-gap", QStringLiteral("a number of pixels from 0 to 100, not \"-5\"")),
-                     QStringLiteral("map:x.color is not a setting: a Names part of its own has the label settings (") +
-                         labelSettings + QStringLiteral("); it is ignored"),
-                     QStringLiteral("map:fills.label-color: \"fills\"") + badPart,
-                     QStringLiteral("map:my_part.label-color: \"my_part\"") + badPart,
-                     QStringLiteral("map:a.b.c is not a setting: a Names part of its own has the label settings (") +
-                         labelSettings + QStringLiteral("); it is ignored"),
-                 }));
+    const QString labelSettings = QStringLiteral(
+        "label-column, label-color, label-steps, rank-steps, label-min-radius, label-min-width, "
+        "label-min-length, label-place, label-gap, label-title, label-zoom-from, label-zoom-to, "
+        "label-overlap, label-legs");
+    const QString badPart =
+        QStringLiteral(" cannot be the name of a part of its own (lower-case letters, digits and "
+                       "-, not symbols, outlines, lines, fills, names); it is ignored");
+    EXPECT_EQ(
+        w,
+        (QStringList{
+            Bad("capitals.label-gap", QStringLiteral("a number of pixels from 0 to 100, not \"-5\"")),
+            QStringLiteral("map:x.color is not a setting: a Names part of its own has the label settings (") +
+                labelSettings + QStringLiteral("); it is ignored"),
+            QStringLiteral("map:fills.label-color: \"fills\"") + badPart,
+            QStringLiteral("map:my_part.label-color: \"my_part\"") + badPart,
+            QStringLiteral("map:a.b.c is not a setting: a Names part of its own has the label settings (") +
+                labelSettings + QStringLiteral("); it is ignored"),
+        }));
 
     const TMapStyle part = NamesPartStyle(layer, m, columns, QStringLiteral("capitals"));
     EXPECT_TRUE(part.LabelParts.isEmpty());
@@ -539,4 +557,43 @@ TEST(MapStyle, NamesParts)
     EXPECT_EQ(part.LabelSteps[0].Threshold, 100);
     EXPECT_EQ(layer.LabelZoomFrom, 3);
     EXPECT_TRUE(layer.LabelSteps.isEmpty());
+}
+
+TEST(MapStyle, FromALayerMetadataDocument)
+{
+    // A layer's "metadata.xml" as a map-data file carries it.
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                           "xmlns:map=\"urn:corvane:halvex:map:1\">\n"
+                           "  <dc:title>Airspaces</dc:title>\n"
+                           "  <map:Fill-Color> ramp </map:Fill-Color>\n"
+                           "  <map:ramp-mid-color>#FFFFFF</map:ramp-mid-color>\n"
+                           "  <map:value-column>class</map:value-column>\n"
+                           "  <map:restricted.value>R, P</map:restricted.value>\n"
+                           "  <map:restricted.color>#FF0000</map:restricted.color>\n"
+                           "  <map:big.label-steps>4:1000, 8:0</map:big.label-steps>\n"
+                           "  <map:label-place>center</map:label-place>\n"
+                           "  <map:shown>maybe</map:shown>\n"
+                           "</metadata>\n";
+    const TDataMetadata metadata = ParseMetadataXML(xml);
+    ASSERT_EQ(metadata.Map.size(), 8);
+    QStringList w;
+    const QStringList columns = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("class")};
+    const TMapStyle s = MapStyleOfSettings(metadata, columns, w);
+    EXPECT_EQ(w, QStringList{Bad("shown", QStringLiteral("yes or no, not \"maybe\""))});
+    EXPECT_EQ(s.FillColor.Kind, mckRamp);
+    EXPECT_EQ(s.RampMidColor.Kind, mckColor);
+    EXPECT_EQ(s.ValueColumn, QStringLiteral("class"));
+    ASSERT_EQ(s.ValueParts.size(), 1);
+    EXPECT_EQ(s.ValueParts[0].Values, (QStringList{QStringLiteral("R"), QStringLiteral("P")}));
+    EXPECT_EQ(s.ValueParts[0].Color.Color, 0x0000FFu);
+    EXPECT_EQ(s.LabelParts, QStringList{QStringLiteral("big")});
+    EXPECT_EQ(s.LabelPlace, mlpCenter);
+    EXPECT_TRUE(s.Shown);
+    const TMapStyle big = NamesPartStyle(s, metadata, columns, QStringLiteral("big"));
+    ASSERT_EQ(big.LabelSteps.size(), 2);
+    EXPECT_EQ(big.LabelSteps[0].Zoom, 8);
+    EXPECT_EQ(big.LabelSteps[1].Threshold, 1000);
+    EXPECT_EQ(big.LabelPlace, mlpCenter);
+    EXPECT_TRUE(big.ValueParts.isEmpty());
 }
