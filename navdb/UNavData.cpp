@@ -146,15 +146,9 @@ QString AlertDescription(const INodePtr& AAlert)
 // ---- the database ----
 
 TNavData::TNavData()
-    : DB_Airports(NewList("AirportList")),
-      DB_Runways(NewList("RunwayList")),
-      DB_VORs(NewList("VORList")),
-      DB_NDBs(NewList("NDBList")),
-      DB_FIXes(NewList("FIXList")),
-      DB_DMEs(NewList("DMEList")),
-      DB_Markers(NewList("MarkerList")),
-      DB_Airways(NewList("AirwayList")),
-      DB_Alerts(NewList("AlertList")),
+    : DB_Airports(NewList("AirportList")), DB_Runways(NewList("RunwayList")), DB_VORs(NewList("VORList")),
+      DB_NDBs(NewList("NDBList")), DB_FIXes(NewList("FIXList")), DB_DMEs(NewList("DMEList")),
+      DB_Markers(NewList("MarkerList")), DB_Airways(NewList("AirwayList")), DB_Alerts(NewList("AlertList")),
       FProcedures(std::make_unique<TProcedureList>())
 {
 }
@@ -207,7 +201,8 @@ void TNavData::ReadProcedures()
 void TNavData::ClearAllData()
 {
     UnpairRunwayEnds(DB_Runways);
-    for (const INodePtr& list : {DB_Markers, DB_DMEs, DB_Airways, DB_FIXes, DB_NDBs, DB_VORs, DB_Runways, DB_Airports})
+    for (const INodePtr& list :
+         {DB_Markers, DB_DMEs, DB_Airways, DB_FIXes, DB_NDBs, DB_VORs, DB_Runways, DB_Airports})
         list->GetNodeList()->Clear();
     FProcedures->Clear();
     FProceduresRead = true;

@@ -56,8 +56,7 @@ bool DescCharIs(const QString& ADesc, int APosition, char16_t AChar)
 }
 
 // Feeds the lines of a Windows-1252 stream, read in blocks, to AOnLine.
-template <typename F>
-void ReadAnsiLines(QIODevice* AStream, F&& AOnLine)
+template <typename F> void ReadAnsiLines(QIODevice* AStream, F&& AOnLine)
 {
     constexpr qint64 BufferSize = 4096;
     char buffer[BufferSize];
@@ -66,7 +65,8 @@ void ReadAnsiLines(QIODevice* AStream, F&& AOnLine)
     for (;;) {
         const qint64 got = AStream->read(buffer, BufferSize);
         if (got < 0)
-            throw EInOutError(QStringLiteral("The procedures could not be read: %1.").arg(AStream->errorString()));
+            throw EInOutError(
+                QStringLiteral("The procedures could not be read: %1.").arg(AStream->errorString()));
         if (got == 0)
             break;
         qint64 start = 0;

@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
-enum TProcedureKind : std::uint8_t { pkApproach, pkDeparture, pkArrival };
+enum TProcedureKind : std::uint8_t
+{
+    pkApproach,
+    pkDeparture,
+    pkArrival
+};
 
 // The letter of each kind in "procedures.dat", indexed by TProcedureKind.
 extern const char ProcedureKindLetters[3];
@@ -25,35 +30,35 @@ struct TProcedureLeg
 {
     static constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-    QString Airport;           // as the importer gives it (not trimmed, case kept)
+    QString Airport; // as the importer gives it (not trimmed, case kept)
     TProcedureKind Kind = pkApproach;
-    QString Ident;             // procedure identifier as published
-    QChar RouteType = u' ';    // ARINC 424 route type; "A" = approach transition
-    QString Transition;        // empty for the common route; "RW09L", "RW27B"...
-    int Seq = 0;               // sequence number within the route
-    QString PathTerm;          // path terminator: "IF", "TF", "RF"...
-    QString Fix;               // fix identifier; runway fixes begin with "RW"
-    bool HasFix = false;       // Lat and Lon hold the fix position
+    QString Ident;          // procedure identifier as published
+    QChar RouteType = u' '; // ARINC 424 route type; "A" = approach transition
+    QString Transition;     // empty for the common route; "RW09L", "RW27B"...
+    int Seq = 0;            // sequence number within the route
+    QString PathTerm;       // path terminator: "IF", "TF", "RF"...
+    QString Fix;            // fix identifier; runway fixes begin with "RW"
+    bool HasFix = false;    // Lat and Lon hold the fix position
     double Lat = NoValue;
     double Lon = NoValue;
-    QString Desc;              // four-character waypoint description, blanks included
-    QChar Turn = u' ';         // "L", "R", else none or either
+    QString Desc;               // four-character waypoint description, blanks included
+    QChar Turn = u' ';          // "L", "R", else none or either
     double CourseMag = NoValue; // published course (magnetic, or true when published so)
     double Course = NoValue;    // true course, 0 up to 360
     double Distance = NoValue;  // NM
     double Minutes = NoValue;   // leg time
-    QChar AltDesc = u' ';      // "+", "-", "B" or as published
-    QString Alt1;              // altitude text: feet digits or "FL" and a level
+    QChar AltDesc = u' ';       // "+", "-", "B" or as published
+    QString Alt1;               // altitude text: feet digits or "FL" and a level
     QString Alt2;
-    int Speed = 0;             // knots; 0 = none
+    int Speed = 0;              // knots; 0 = none
     double VertAngle = NoValue; // degrees, negative for a descent
-    bool HasCenter = false;    // CenterLat and CenterLon hold an arc centre
+    bool HasCenter = false;     // CenterLat and CenterLon hold an arc centre
     double CenterLat = NoValue;
     double CenterLon = NoValue;
     double ArcRadius = NoValue; // NM
-    QString Navaid;            // recommended navaid
-    double Theta = NoValue;    // magnetic bearing from the navaid
-    double Rho = NoValue;      // distance from the navaid, NM
+    QString Navaid;             // recommended navaid
+    double Theta = NoValue;     // magnetic bearing from the navaid
+    double Rho = NoValue;       // distance from the navaid, NM
 
     // The third character of Desc is "M": the first leg of the missed approach.
     bool MissedApproachStart() const;

@@ -2,8 +2,8 @@
 // Small hand-made navigation records for the database tests.
 #include <QString>
 #include <cmath>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "foundation/CorDOM.h"
 #include "foundation/MapTypes.h"

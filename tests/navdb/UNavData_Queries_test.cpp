@@ -31,8 +31,10 @@ class SampleDatabase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Append(db.DB_Airports, Record("Airport", {{"ID", "AB1"}, {"Name", "First"}, {"Lat", "10.0"}, {"Lon", "10.0"}}));
-        Append(db.DB_Airports, Record("Airport", {{"ID", "AB12"}, {"Name", "Second"}, {"Lat", "11"}, {"Lon", "11"}}));
+        Append(db.DB_Airports,
+               Record("Airport", {{"ID", "AB1"}, {"Name", "First"}, {"Lat", "10.0"}, {"Lon", "10.0"}}));
+        Append(db.DB_Airports,
+               Record("Airport", {{"ID", "AB12"}, {"Name", "Second"}, {"Lat", "11"}, {"Lon", "11"}}));
         Append(db.DB_Airports, Record("Airport", {{"ID", "EGLL"},
                                                   {"Name", "London Heathrow"},
                                                   {"City", "London"},
@@ -40,22 +42,43 @@ protected:
                                                   {"Lat", "51.4775"},
                                                   {"Lon", "-0.461389"},
                                                   {"Disabled", "0"}}));
-        Append(db.DB_Airports, Record("Airport", {{"ID", "LFPG"}, {"Name", "Paris Charles de Gaulle"},
-                                                  {"City", "Paris"}, {"Lat", "0"}, {"Lon", "0"}}));
-        Append(db.DB_Airports, Record("Airport", {{"ID", "LFPG"}, {"Name", "Roissy"}, {"City", "Paris"},
-                                                  {"Lat", "49.0097"}, {"Lon", "2.5478"}}));
-        Append(db.DB_Airports, Record("Airport", {{"ID", "LOWW"}, {"Name", "Wien-Schwechat"}, {"City", "Wien"},
-                                                  {"Lat", "48.110278"}, {"Lon", "16.569722"}}));
-        Append(db.DB_Airports, Record("Airport", {{"ID", "ZZZZ"}, {"Name", "Zürich Test"}, {"Lat", "47"}, {"Lon", "8"}}));
+        Append(db.DB_Airports, Record("Airport", {{"ID", "LFPG"},
+                                                  {"Name", "Paris Charles de Gaulle"},
+                                                  {"City", "Paris"},
+                                                  {"Lat", "0"},
+                                                  {"Lon", "0"}}));
+        Append(db.DB_Airports, Record("Airport", {{"ID", "LFPG"},
+                                                  {"Name", "Roissy"},
+                                                  {"City", "Paris"},
+                                                  {"Lat", "49.0097"},
+                                                  {"Lon", "2.5478"}}));
+        Append(db.DB_Airports, Record("Airport", {{"ID", "LOWW"},
+                                                  {"Name", "Wien-Schwechat"},
+                                                  {"City", "Wien"},
+                                                  {"Lat", "48.110278"},
+                                                  {"Lon", "16.569722"}}));
+        Append(db.DB_Airports,
+               Record("Airport", {{"ID", "ZZZZ"}, {"Name", "Zürich Test"}, {"Lat", "47"}, {"Lon", "8"}}));
 
-        Append(db.DB_VORs, Record("VOR", {{"ID", "BPK"}, {"Freq", "117.50"}, {"Lat", "51.7497"}, {"Lon", "-0.1067"},
+        Append(db.DB_VORs, Record("VOR", {{"ID", "BPK"},
+                                          {"Freq", "117.50"},
+                                          {"Lat", "51.7497"},
+                                          {"Lon", "-0.1067"},
                                           {"Name", "Brookmans Park"}}));
-        Append(db.DB_VORs, Record("VOR", {{"ID", "LON"}, {"Freq", "113.60"}, {"Lat", "51.4870"}, {"Lon", "-0.4672"},
+        Append(db.DB_VORs, Record("VOR", {{"ID", "LON"},
+                                          {"Freq", "113.60"},
+                                          {"Lat", "51.4870"},
+                                          {"Lon", "-0.4672"},
                                           {"Name", "London"}}));
-        Append(db.DB_VORs, Record("VOR", {{"ID", "EGLL"}, {"Freq", "113.10"}, {"Lat", "51.5"}, {"Lon", "-0.5"}}));
-        Append(db.DB_VORs, Record("VOR", {{"ID", "DET"}, {"Freq", "117.30"}, {"Lat", "51.3040"}, {"Lon", "0.5972"},
+        Append(db.DB_VORs,
+               Record("VOR", {{"ID", "EGLL"}, {"Freq", "113.10"}, {"Lat", "51.5"}, {"Lon", "-0.5"}}));
+        Append(db.DB_VORs, Record("VOR", {{"ID", "DET"},
+                                          {"Freq", "117.30"},
+                                          {"Lat", "51.3040"},
+                                          {"Lon", "0.5972"},
                                           {"Name", "Detling"}}));
-        Append(db.DB_NDBs, Record("NDB", {{"ID", "LON"}, {"Freq", "113.1"}, {"Lat", "51.4"}, {"Lon", "-0.4"}}));
+        Append(db.DB_NDBs,
+               Record("NDB", {{"ID", "LON"}, {"Freq", "113.1"}, {"Lat", "51.4"}, {"Lon", "-0.4"}}));
         Append(db.DB_FIXes, Record("FIX", {{"ID", "ABBOT"}, {"Lat", "52.0"}, {"Lon", "0.6"}}));
         Append(db.DB_FIXes, Record("FIX", {{"ID", "lamby"}, {"Lat", "51.9"}, {"Lon", "0.2"}}));
     }
@@ -109,8 +132,9 @@ TEST_F(SampleDatabase, SearchDBForAirportByIDCopiesAnAirportWithAPosition)
     const INodePtr copy = db.SearchDBForAirportByID(QStringLiteral("lfpg"), &position);
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetNodeName(), "Airport");
-    EXPECT_EQ(copy->Instance()->GetAttrText(),
-              "ID=LFPG\r\nType=Airport\r\nName=Roissy\r\nCity=Paris\r\nCountry=\r\nLat=49.0097\r\nLon=2.5478\r\n");
+    EXPECT_EQ(
+        copy->Instance()->GetAttrText(),
+        "ID=LFPG\r\nType=Airport\r\nName=Roissy\r\nCity=Paris\r\nCountry=\r\nLat=49.0097\r\nLon=2.5478\r\n");
     EXPECT_DOUBLE_EQ(position.Latitude, 49.0097);
     EXPECT_DOUBLE_EQ(position.Longitude, 2.5478);
     // A copy: changing it leaves the database alone.
@@ -211,7 +235,10 @@ TEST(Queries, FindNearestWithItsFiveMileFloor)
     TNavData db;
     const TLatLon centre = MakeLatLon(45.0, 7.0);
     for (const char* kind : {"Airport", "VOR", "NDB", "FIX"}) {
-        INodePtr list = kind[0] == 'A' ? db.DB_Airports : kind[0] == 'V' ? db.DB_VORs : kind[0] == 'N' ? db.DB_NDBs : db.DB_FIXes;
+        INodePtr list = kind[0] == 'A'   ? db.DB_Airports
+                        : kind[0] == 'V' ? db.DB_VORs
+                        : kind[0] == 'N' ? db.DB_NDBs
+                                         : db.DB_FIXes;
         const QString k = QString::fromLatin1(kind);
         for (double d : {1.0, 4.0, 15.0, 30.0}) {
             const QByteArray id = (k + QString::number(d)).toLatin1();
@@ -227,8 +254,8 @@ TEST(Queries, FindNearestWithItsFiveMileFloor)
 
     result = Results();
     db.FindNearest(result, centre, 20);
-    EXPECT_EQ(IDsOf(result), (QStringList{"Airport1", "Airport4", "Airport15", "VOR1", "VOR4", "VOR15", "NDB1",
-                                          "NDB4", "NDB15", "FIX1", "FIX4", "FIX15"}));
+    EXPECT_EQ(IDsOf(result), (QStringList{"Airport1", "Airport4", "Airport15", "VOR1", "VOR4", "VOR15",
+                                          "NDB1", "NDB4", "NDB15", "FIX1", "FIX4", "FIX15"}));
 
     result = Results();
     result->GetNodeList()->AddNew(QStringLiteral("Pilot"), ntElement);
@@ -246,7 +273,8 @@ TEST(Queries, ARecordExactlyAtTheDistanceIsNear)
     TNavData db;
     const TLatLon centre = MakeLatLon(-33.9, 151.2);
     Append(db.DB_FIXes, RecordNorthOf("FIX", "EDGE", centre, 12.0));
-    const double exact = SphereDistance(GetNodeLatLon(db.DB_FIXes->GetNodeList()->GetItem(0)), centre, EarthRadiusNM);
+    const double exact =
+        SphereDistance(GetNodeLatLon(db.DB_FIXes->GetNodeList()->GetItem(0)), centre, EarthRadiusNM);
     INodePtr result = Results();
     db.FindNearestFIXes(result, centre, exact);
     EXPECT_EQ(IDsOf(result), QStringList{"EDGE"});

@@ -68,8 +68,8 @@ TEST(NavData, ReciprocalRunwayNames)
         const char* Expected;
     };
     const Case cases[] = {
-        {"09", "L", "27R"}, {"27", "R", "09L"}, {"18", "", "36"},  {"36", "C", "18C"}, {"9", "l", "27R"},
-        {"X1", "L", ""},    {"", "", ""},       {"-4", "", ""},    {"00", "", "18"},   {"01", "Right", "19L"},
+        {"09", "L", "27R"}, {"27", "R", "09L"}, {"18", "", "36"}, {"36", "C", "18C"}, {"9", "l", "27R"},
+        {"X1", "L", ""},    {"", "", ""},       {"-4", "", ""},   {"00", "", "18"},   {"01", "Right", "19L"},
         {"04", "W", "22"},  {"54", "", "36"},   {" 7", "", "25"},
     };
     for (const Case& c : cases)
@@ -95,7 +95,8 @@ TEST_F(RunwayPairing, PairsTheEndsOfARunwayAndComputesHeadings)
     EXPECT_NEAR(HeadingOf(first), 90.0, 1e-3);
     EXPECT_NEAR(HeadingOf(first), HeadingOf(second) - 180, 1e-9);
     // Stored as general text with a point, as read back exactly.
-    EXPECT_EQ(second->GetAttr("TrueHeading"), FloatToStrInv(LatLonAzimuth(GetNodeLatLon(second), GetNodeLatLon(first))));
+    EXPECT_EQ(second->GetAttr("TrueHeading"),
+              FloatToStrInv(LatLonAzimuth(GetNodeLatLon(second), GetNodeLatLon(first))));
 
     const INodePtr airport = db.FindAirport(QStringLiteral("KABC"));
     ASSERT_EQ(airport->GetNodeList()->GetCount(), 2);
@@ -235,7 +236,8 @@ TEST(NavData, ClearAllDataKeepsFileNamePageAndAlerts)
     const INodePtr b = RunwayEnd("KABC", "27", "", "40.0", "-79.98");
     db.AddRunwayEnd(a, true);
     db.AddRunwayEnd(b, true);
-    for (const INodePtr& list : {db.DB_VORs, db.DB_NDBs, db.DB_FIXes, db.DB_DMEs, db.DB_Markers, db.DB_Airways})
+    for (const INodePtr& list :
+         {db.DB_VORs, db.DB_NDBs, db.DB_FIXes, db.DB_DMEs, db.DB_Markers, db.DB_Airways})
         list->GetNodeList()->AddNew(QStringLiteral("Rec"), ntElement);
     Append(db.DB_Alerts, Record("Alert", {{"Type", "0"}, {"Minutes", "20"}}));
     TProcedureLeg leg;
@@ -244,8 +246,8 @@ TEST(NavData, ClearAllDataKeepsFileNamePageAndAlerts)
     db.Procedures().Add(leg);
 
     db.ClearAllData();
-    for (const INodePtr& list : {db.DB_Airports, db.DB_Runways, db.DB_VORs, db.DB_NDBs, db.DB_FIXes, db.DB_DMEs,
-                                 db.DB_Markers, db.DB_Airways})
+    for (const INodePtr& list : {db.DB_Airports, db.DB_Runways, db.DB_VORs, db.DB_NDBs, db.DB_FIXes,
+                                 db.DB_DMEs, db.DB_Markers, db.DB_Airways})
         EXPECT_EQ(list->GetNodeList()->GetCount(), 0) << list->GetNodeName().toStdString();
     EXPECT_EQ(db.Procedures().Count(), 0);
     EXPECT_EQ(db.DB_Alerts->GetNodeList()->GetCount(), 1);

@@ -171,16 +171,16 @@ TEST(ProcedureLeg, WritesNumbersCharactersAndDescriptions)
     const QStringList f = Fields(leg.ToLine());
     ASSERT_EQ(f.size(), 27);
     EXPECT_EQ(f[1], "D");
-    EXPECT_EQ(f[3], "");          // blank route type
+    EXPECT_EQ(f[3], ""); // blank route type
     EXPECT_EQ(f[5], "-5");
     EXPECT_EQ(f[8], "47.500000");
     EXPECT_EQ(f[9], "-0.461400");
     EXPECT_EQ(f[10], "E__M");
-    EXPECT_EQ(f[11], "");         // blank turn
-    EXPECT_EQ(f[12], "");         // NaN
-    EXPECT_EQ(f[13], "360.0");    // rounded to one decimal
+    EXPECT_EQ(f[11], "");      // blank turn
+    EXPECT_EQ(f[12], "");      // NaN
+    EXPECT_EQ(f[13], "360.0"); // rounded to one decimal
     EXPECT_EQ(f[16], "B");
-    EXPECT_EQ(f[19], "");         // no speed limit
+    EXPECT_EQ(f[19], ""); // no speed limit
     EXPECT_EQ(f[20], "-3.00");
     EXPECT_EQ(f[21], "51.250000");
     EXPECT_EQ(f[22], "0.000000"); // never "-0.000000" or an exponent
@@ -226,7 +226,7 @@ TEST(ProcedureLeg, DescriptionAndTerminatorTests)
         bool Missed, Map, Faf;
     };
     const Case cases[] = {
-        {"", false, false, false},   {"EEM", true, false, false}, {"  M ", true, false, false},
+        {"", false, false, false},    {"EEM", true, false, false},  {"  M ", true, false, false},
         {"   M", false, true, false}, {"E  F", false, false, true}, {"EYMM", true, true, false},
     };
     for (const Case& c : cases) {
@@ -252,9 +252,12 @@ TEST(ProcedureLeg, DescriptionAndTerminatorTests)
 TEST(ProcedureList, IndexesAirportRunsAndCountsProcedures)
 {
     TProcedureList list;
-    list.Add(MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("I27L"), QStringLiteral("ALPHA"), 10));
-    list.Add(MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("I27L"), QStringLiteral("ALPHA"), 20));
-    list.Add(MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("I27L"), QStringLiteral("BRAVO"), 10));
+    list.Add(
+        MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("I27L"), QStringLiteral("ALPHA"), 10));
+    list.Add(
+        MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("I27L"), QStringLiteral("ALPHA"), 20));
+    list.Add(
+        MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("I27L"), QStringLiteral("BRAVO"), 10));
     list.Add(MakeLeg(QStringLiteral("kabc"), pkApproach, QStringLiteral("I27L"), QString(), 30));
     list.Add(MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("I27L"), QString(), 40));
     EXPECT_EQ(list.Count(), 5);
@@ -284,9 +287,11 @@ TEST(ProcedureList, TransitionsOfOneApproachCountOnceUnlessInterrupted)
     EXPECT_EQ(adjacent.ProcedureCount(), 1);
 
     TProcedureList interrupted;
-    interrupted.Add(MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("R09"), QStringLiteral("ALPHA")));
+    interrupted.Add(
+        MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("R09"), QStringLiteral("ALPHA")));
     interrupted.Add(MakeLeg(QStringLiteral("KABC"), pkDeparture, QStringLiteral("OTHER1")));
-    interrupted.Add(MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("R09"), QStringLiteral("BRAVO")));
+    interrupted.Add(
+        MakeLeg(QStringLiteral("KABC"), pkApproach, QStringLiteral("R09"), QStringLiteral("BRAVO")));
     EXPECT_EQ(interrupted.ProcedureCount(), 3);
 
     // The same identifier under another kind is another procedure.
@@ -365,7 +370,8 @@ TEST(ProcedureList, LoadsAStreamWithMixedLineEndsAndSavesItBack)
     text += "KABC:a:BAD:::::::::::::::::::::::::\n";
     text += "\r\n";
     text += "KABC:A:I27L:A:ALPHA:10:IF:ALPHA:42.2:-87.7:E___::::::::::::::::\r";
-    text += "KDEF:D:DEP\xC9" "1::RW09:10:CA::::::::::::::::::::";
+    text += "KDEF:D:DEP\xC9"
+            "1::RW09:10:CA::::::::::::::::::::";
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
     buffer.seek(10); // reading starts from the beginning whatever the position
