@@ -534,9 +534,11 @@ TEST(MapLabelLayout, CurvedLabelFollowsTheLongestVisiblePiece)
     // above the line (offset 2 + descent 3 at 96 pixels per inch).
     double lineY = 0, x0 = 0;
     ProjectLabelPoint(scene.View, SphereX(0.5, 0), SphereY(0.5, 0), SphereZ(0.5, 0), x0, lineY);
+    // The piece from 40 west (71 pixels) to the right edge, not the one at
+    // the left edge from 88 west round to 60 west.
     for (size_t i = 0; i < t.Glyphs.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_GT(t.Glyphs[i].X, 13 - 1e-9);
+        EXPECT_GT(t.Glyphs[i].X, 71);
         EXPECT_LT(t.Glyphs[i].X, 400 - 13);
         EXPECT_NEAR(t.Glyphs[i].Y, lineY - 5, 3);
         if (i > 0)
