@@ -6,6 +6,7 @@
 // a finished move goes to the owner through OnBookmarkMoved, which writes it
 // back to the bookmark store. The rules without OpenGL are in UMapBookmarks.
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/CtrlWorldMapGLState.h"
 #include "globe/UMapBookmarks.h"
 
 #include <GL/gl.h>
@@ -194,20 +195,9 @@ void TBaseWorldMapGL::DrawBookmarks()
     glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
     const std::vector<TBookmarkDot> dots = BookmarkDots(projection, width(), height(), FBookmarks);
 
-    GLint depthFunc = GL_LESS;
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    GLfloat lineWidth = 1;
-    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
-    const bool culling = glIsEnabled(GL_CULL_FACE);
-    const bool texturing = glIsEnabled(GL_TEXTURE_2D);
-    const bool blending = glIsEnabled(GL_BLEND);
-
+    const TClientOverlayState saved;
     InitClientMode(0, 0);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_ALWAYS);
+    TClientOverlayState::Enter();
 
     // The temporary points first, the user bookmarks over them.
     for (const bool temporary : {true, false}) {
@@ -232,12 +222,4 @@ void TBaseWorldMapGL::DrawBookmarks()
         Loop(dots[size_t(FSelectedBookmark)], BookmarkRingRadius(FBookmarkSelectWidth));
     }
 
-    glLineWidth(lineWidth);
-    glDepthFunc(GLenum(depthFunc));
-    if (culling)
-        glEnable(GL_CULL_FACE);
-    if (texturing)
-        glEnable(GL_TEXTURE_2D);
-    if (!blending)
-        glDisable(GL_BLEND);
 }

@@ -2,6 +2,7 @@
 // then fires the events and asks for a repaint. Also the sun held by the
 // globe's turns, the screen resolution and scale, and the north arrow.
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/CtrlWorldMapGLState.h"
 
 #include <QDateTime>
 #include <QScreen>
@@ -319,20 +320,9 @@ void TBaseWorldMapGL::DrawNorthArrow()
     const double w = MulDiv(4, FFontsPPI, 96);
     const double sa = std::sin(a), ca = std::cos(a);
 
-    GLfloat lineWidth = 1;
-    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
-    GLint depthFunc = GL_LESS;
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    const bool culling = glIsEnabled(GL_CULL_FACE);
-    const bool texturing = glIsEnabled(GL_TEXTURE_2D);
-    const bool blending = glIsEnabled(GL_BLEND);
-
+    const TClientOverlayState saved;
     InitClientMode(0, 0);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_ALWAYS);
+    TClientOverlayState::Enter();
     const double z = 0.5;
 
     // Disc and rim.
@@ -392,12 +382,4 @@ void TBaseWorldMapGL::DrawNorthArrow()
     AbsDrawText(std::nearbyint(cx + reach * sa - half), std::nearbyint(cy - reach * ca + half), 1, kNorthLetterColor,
                 int(FontListArial16B), QStringLiteral("N"));
 
-    glLineWidth(lineWidth);
-    glDepthFunc(GLenum(depthFunc));
-    if (culling)
-        glEnable(GL_CULL_FACE);
-    if (texturing)
-        glEnable(GL_TEXTURE_2D);
-    if (!blending)
-        glDisable(GL_BLEND);
 }

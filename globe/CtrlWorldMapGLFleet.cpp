@@ -3,6 +3,7 @@
 // name beside it when fleet names are shown. Shapes, sizes and the heading
 // maths are in UMapFleetUnits.
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/CtrlWorldMapGLState.h"
 #include "globe/UMapFleetUnits.h"
 
 #include <GL/gl.h>
@@ -29,20 +30,9 @@ void TBaseWorldMapGL::DrawFleetUnits()
     InitProjectionMode();
     std::array<double, 16> projection{};
     glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
-    GLint depthFunc = GL_LESS;
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    GLfloat lineWidth = 1;
-    glGetFloatv(GL_LINE_WIDTH, &lineWidth);
-    const bool culling = glIsEnabled(GL_CULL_FACE);
-    const bool texturing = glIsEnabled(GL_TEXTURE_2D);
-    const bool blending = glIsEnabled(GL_BLEND);
-
+    const TClientOverlayState saved;
     InitClientMode(0, 0);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_ALWAYS);
+    TClientOverlayState::Enter();
     glListBase(FontList(FFleetNameFont));
 
     const double w = width(), h = height();
@@ -80,12 +70,4 @@ void TBaseWorldMapGL::DrawFleetUnits()
         }
     }
 
-    glLineWidth(lineWidth);
-    glDepthFunc(GLenum(depthFunc));
-    if (culling)
-        glEnable(GL_CULL_FACE);
-    if (texturing)
-        glEnable(GL_TEXTURE_2D);
-    if (!blending)
-        glDisable(GL_BLEND);
 }

@@ -3,54 +3,9 @@
 // DrawNorthArrow), and the edit overlay, through which an editor of the
 // owner draws over the finished map in client pixels.
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/CtrlWorldMapGLState.h"
 
 #include <GL/gl.h>
-
-namespace {
-
-// Restores the GL state that the edit overlay may change, also when the
-// owner's drawing raises.
-class TOverlayState
-{
-public:
-    TOverlayState()
-    {
-        glGetIntegerv(GL_DEPTH_FUNC, &FDepthFunc);
-        glGetFloatv(GL_LINE_WIDTH, &FLineWidth);
-        glGetFloatv(GL_POINT_SIZE, &FPointSize);
-        FCulling = glIsEnabled(GL_CULL_FACE);
-        FTexturing = glIsEnabled(GL_TEXTURE_2D);
-        FBlending = glIsEnabled(GL_BLEND);
-    }
-    ~TOverlayState()
-    {
-        glLineWidth(FLineWidth);
-        glPointSize(FPointSize);
-        glDepthFunc(GLenum(FDepthFunc));
-        Restore(GL_CULL_FACE, FCulling);
-        Restore(GL_TEXTURE_2D, FTexturing);
-        Restore(GL_BLEND, FBlending);
-    }
-    TOverlayState(const TOverlayState&) = delete;
-    TOverlayState& operator=(const TOverlayState&) = delete;
-
-private:
-    static void Restore(GLenum ACap, bool AOn)
-    {
-        if (AOn)
-            glEnable(ACap);
-        else
-            glDisable(ACap);
-    }
-    GLint FDepthFunc = GL_LESS;
-    GLfloat FLineWidth = 1;
-    GLfloat FPointSize = 1;
-    bool FCulling = false;
-    bool FTexturing = false;
-    bool FBlending = false;
-};
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // North arrow
@@ -123,12 +78,8 @@ void TBaseWorldMapGL::DrawEditOverlay()
 {
     if (!OnDrawEditOverlay)
         return;
-    TOverlayState saved;
+    const TClientOverlayState saved;
     InitClientMode(0, 0);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthFunc(GL_ALWAYS);
+    TClientOverlayState::Enter();
     OnDrawEditOverlay(*this);
 }
