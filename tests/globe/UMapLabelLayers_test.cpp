@@ -541,8 +541,9 @@ TEST(MapLabelLayout, CurvedLabelFollowsTheLongestVisiblePiece)
         EXPECT_GT(t.Glyphs[i].X, 71);
         EXPECT_LT(t.Glyphs[i].X, 400 - 13);
         EXPECT_NEAR(t.Glyphs[i].Y, lineY - 5, 3);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(t.Glyphs[i].X - t.Glyphs[i - 1].X, 8, 1.5);
+        }
     }
     // The seven glyph boxes are in the placer.
     EXPECT_EQ(frame.Placer.Count(), 7);

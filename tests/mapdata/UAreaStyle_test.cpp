@@ -211,8 +211,9 @@ TEST(AreaStyle, PlainNumbers)
     for (const TCase& c : cases) {
         double v = -99;
         EXPECT_EQ(IsPlainNumber(QString::fromUtf8(c.Text), v), c.Plain) << c.Text;
-        if (c.Plain)
+        if (c.Plain) {
             EXPECT_EQ(v, c.Value) << c.Text;
+        }
     }
 }
 
