@@ -38,8 +38,8 @@ public:
     int Finish() const
     {
         if (FCount > TFlightInfoRegionList::LoggedLinesLimit)
-            Log(QStringLiteral("FIRs: ")
-                + Format(u"%d more of %s, not named", {FCount - TFlightInfoRegionList::LoggedLinesLimit, FKey}));
+            Log(QStringLiteral("FIRs: ") + Format(u"%d more of %s, not named",
+                                                  {FCount - TFlightInfoRegionList::LoggedLinesLimit, FKey}));
         return FCount;
     }
 
@@ -67,7 +67,8 @@ QString ReadStreamText(QIODevice& AStream, const QString& AName)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                            : QStringConverter::Utf16BE);
         return decoder(bytes.mid(2));
     }
     return AnsiToString(bytes);
@@ -274,7 +275,7 @@ void TFlightInfoRegionList::LoadFIRList(QIODevice& AStream)
 
     TLeftOutLog leftOut(Format(u"\"%s\" (lines left out)", {FIRListName}));
     const auto leave = [&](const TNumberedLine& ALine, const QString& AReason) {
-        leftOut.Add(Format(u"\"%s\" line %d %s, left out: %s", {FIRListName, ALine.LineNo, AReason, ALine.Text}));
+        leftOut.Add(Format(u"\"%s\" line %d %s: %s", {FIRListName, ALine.LineNo, AReason, ALine.Text}));
     };
     const TFlightInfoRegionClass makeFIR = FIRClass();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -283,17 +284,17 @@ void TFlightInfoRegionList::LoadFIRList(QIODevice& AStream)
             continue;
         const TStrArray fields = SplitStr(line.Text, u':');
         if (fields.size() < 6) {
-            leave(line, QStringLiteral("has fewer than 6 fields"));
+            leave(line, QStringLiteral("has fewer than 6 fields, left out"));
             continue;
         }
         const TLatLon position = MakeLatLon(NumberField(fields[3]), NumberField(fields[4]));
         if (position.Latitude == 0 && position.Longitude == 0) {
-            leave(line, QStringLiteral("has no label position"));
+            leave(line, QStringLiteral("has no label position, left out"));
             continue;
         }
         const int vectorNo = WholeNumberField(fields[5]);
         if (vectorNo == 0) {
-            leave(line, QStringLiteral("has no vector number"));
+            leave(line, QStringLiteral("has no vector number, left out"));
             continue;
         }
         std::unique_ptr<TFlightInfoRegion> fir = makeFIR();
@@ -315,13 +316,13 @@ void TFlightInfoRegionList::LoadVectorList(QIODevice& AStream)
 
     TLeftOutLog leftOut(Format(u"\"%s\" (lines left out)", {VectorListName}));
     const auto leave = [&](const TNumberedLine& ALine, const QString& AReason) {
-        leftOut.Add(Format(u"\"%s\" line %d %s, left out: %s", {VectorListName, ALine.LineNo, AReason, ALine.Text}));
+        leftOut.Add(Format(u"\"%s\" line %d %s: %s", {VectorListName, ALine.LineNo, AReason, ALine.Text}));
     };
     const TFlightInfoRegionVectorClass makeVector = VectorClass();
 
-    bool inBlock = false;                                // a header was read
-    TFlightInfoRegionVector* current = nullptr;          // the vector the block's points go to
-    std::unique_ptr<TFlightInfoRegionVector> duplicate;  // read to the end of its block, then dropped
+    bool inBlock = false;                               // a header was read
+    TFlightInfoRegionVector* current = nullptr;         // the vector the block's points go to
+    std::unique_ptr<TFlightInfoRegionVector> duplicate; // read to the end of its block, then dropped
     const auto endBlock = [&]() {
         if (current)
             current->Compact();
@@ -336,16 +337,17 @@ void TFlightInfoRegionList::LoadVectorList(QIODevice& AStream)
         if (!IsPointLine(text)) {
             endBlock();
             inBlock = true;
-            const int vectorNo = WholeNumberField(QStringView(text).mid(std::min<qsizetype>(13, text.size())));
+            const int vectorNo =
+                WholeNumberField(QStringView(text).mid(std::min<qsizetype>(13, text.size())));
             if (vectorNo == 0) {
                 // The block's points go with its header.
-                leave(line, QStringLiteral("has no vector number (the block is left out)"));
+                leave(line, QStringLiteral("has no vector number, left out with its block"));
                 continue;
             }
             std::unique_ptr<TFlightInfoRegionVector> vector = makeVector(vectorNo);
             current = vector.get();
             if (FVectors.Find(vectorNo)) {
-                leave(line, Format(u"repeats the vector number %d (the block is left out)", {vectorNo}));
+                leave(line, Format(u"repeats the vector number %d, left out with its block", {vectorNo}));
                 duplicate = std::move(vector);
             } else {
                 FVectors.Add(vectorNo, vector.release());
@@ -353,19 +355,19 @@ void TFlightInfoRegionList::LoadVectorList(QIODevice& AStream)
             continue;
         }
         if (!inBlock) {
-            leave(line, QStringLiteral("is a point before the first header"));
+            leave(line, QStringLiteral("is a point before the first header, left out"));
             continue;
         }
         if (!current)
             continue; // a point of a block left out with its header
         const TStrArray fields = SplitStr(text, u':');
         if (fields.size() < 2) {
-            leave(line, QStringLiteral("has fewer than 2 fields"));
+            leave(line, QStringLiteral("has fewer than 2 fields, left out"));
             continue;
         }
         const TLatLon point = MakeLatLon(NumberField(fields[0]), NumberField(fields[1]));
         if (point.Latitude == 0 && point.Longitude == 0) {
-            leave(line, QStringLiteral("has no position"));
+            leave(line, QStringLiteral("has no position, left out"));
             continue;
         }
         current->AddPoint(point);
@@ -425,8 +427,9 @@ void TFlightInfoRegionList::LoadAreas(const TCountries& AAreas)
             for (qsizetype k = 0; k + 1 < items.size(); k += 2)
                 pairs.emplace_back(items[k], items[k + 1]);
             if (items.size() % 2 != 0)
-                leftOut.Add(Format(u"area \"%s\": the last item of its positions, \"%s\", has no pair and is left out.",
-                                   {area.Id, items.back()}));
+                leftOut.Add(Format(
+                    u"area \"%s\": the last item of its positions, \"%s\", has no pair and is left out.",
+                    {area.Id, items.back()}));
         }
         const QString country = countryColumn >= 0 ? AAreas.Text(a, u"country") : QString();
         const TLatLon label = MakeLatLon(area.LabelLat, FoldLongitude(area.LabelLon));
@@ -434,7 +437,8 @@ void TFlightInfoRegionList::LoadAreas(const TCountries& AAreas)
             const QString icao = TrimmedText(icaoText);
             const QString name = TrimmedText(nameText);
             if (icao.isEmpty()) {
-                leftOut.Add(Format(u"area \"%s\": a FIR without ICAO code (name \"%s\") is left out.", {area.Id, name}));
+                leftOut.Add(Format(u"area \"%s\": a FIR without ICAO code (name \"%s\") is left out.",
+                                   {area.Id, name}));
                 continue;
             }
             std::unique_ptr<TFlightInfoRegion> fir = makeFIR();

@@ -103,14 +103,15 @@ QString WriteFIRMapData()
     TMapDataLayer europe = AreaLayer(QStringLiteral("europe"));
     // Two FIRs share one boundary.
     AddArea(europe, TMapFeature{{Square(47, 8, 50, 12)}},
-            {QStringLiteral("EDGG-EDMM"), QStringLiteral("Germany south"), QStringLiteral("EDGG|Langen| EDMM | Munich "),
-             QStringLiteral("Germany")});
+            {QStringLiteral("EDGG-EDMM"), QStringLiteral("Germany south"),
+             QStringLiteral("EDGG|Langen| EDMM | Munich "), QStringLiteral("Germany")});
     // Without positions: the area's id and name are the FIR.
     AddArea(europe, TMapFeature{{Square(43, -1, 49, 5)}},
             {QStringLiteral("LFFF"), QStringLiteral("Paris"), QString(), QStringLiteral("France")});
     // One item only: the id and name again. An outer ring with a hole.
     AddArea(europe, TMapFeature{{Square(54, 8, 58, 16), Square(55, 10, 56, 12)}},
-            {QStringLiteral("EKDK"), QStringLiteral("Copenhagen"), QStringLiteral("EKXX"), QStringLiteral("Denmark")});
+            {QStringLiteral("EKDK"), QStringLiteral("Copenhagen"), QStringLiteral("EKXX"),
+             QStringLiteral("Denmark")});
     // Without any path: a vector without points or rings, and its FIR.
     AddArea(europe, TMapFeature{}, {QStringLiteral("XXXX"), QStringLiteral("Nowhere"), QString(), QString()});
     // A pair without ICAO code and an unpaired last item are left out.
@@ -122,7 +123,8 @@ QString WriteFIRMapData()
     // Across the antimeridian: the file holds the jump from 170 to -169.5.
     AddArea(pacific,
             TMapFeature{{TMapPath{true, {P(-20, 170), P(-20, -169.5), P(-10, -169.5), P(-10, 170)}}}},
-            {QStringLiteral("NZZO"), QStringLiteral("Auckland Oceanic"), QString(), QStringLiteral("New Zealand")});
+            {QStringLiteral("NZZO"), QStringLiteral("Auckland Oceanic"), QString(),
+             QStringLiteral("New Zealand")});
 
     TMapDataFile file;
     file.Metadata.Put(dcTitle, QStringLiteral("Flight information regions"));
@@ -152,7 +154,10 @@ class TOwnVector : public TFlightInfoRegionVector
 {
 public:
     using TFlightInfoRegionVector::TFlightInfoRegionVector;
-    static std::unique_ptr<TFlightInfoRegionVector> Create(int AnID) { return std::make_unique<TOwnVector>(AnID); }
+    static std::unique_ptr<TFlightInfoRegionVector> Create(int AnID)
+    {
+        return std::make_unique<TOwnVector>(AnID);
+    }
     void Compact() override
     {
         ++Compacted;
@@ -217,7 +222,8 @@ TEST(FIRList, ReadsTheArchiveMembers)
 
     EXPECT_EQ(list.VectorCount(), 7);
     // The lines sorted ignoring case; the FIRs keep that order.
-    EXPECT_EQ(Codes(list), (QStringList{"EDGG", "EDGG", "EDMM", "edww", "EGTT", "KZAK", "LFFF", "NZZO", "SBBS"}));
+    EXPECT_EQ(Codes(list),
+              (QStringList{"EDGG", "EDGG", "EDMM", "edww", "EGTT", "KZAK", "LFFF", "NZZO", "SBBS"}));
     // Index counts every sorted line: the empty line first, and the lines
     // left out between the FIRs.
     std::vector<int> indexes;
@@ -298,13 +304,18 @@ TEST(FIRList, LinesLeftOutAreNamedAndSummarised)
         "FIRs: \"firdisplay.dat\" line 1 is a point before the first header, left out: 12.0:13.0",
         "FIRs: \"firdisplay.dat\" line 7 has no position, left out: 0:0",
         "FIRs: \"firdisplay.dat\" line 11 has fewer than 2 fields, left out: 48.9",
-        "FIRs: \"firdisplay.dat\" line 12 has no vector number (the block is left out), left out: DISPLAY_LIST_",
-        "FIRs: \"firdisplay.dat\" line 15 repeats the vector number 1 (the block is left out), left out: DISPLAY_LIST_1",
+        "FIRs: \"firdisplay.dat\" line 12 has no vector number, left out with its block: DISPLAY_LIST_",
+        "FIRs: \"firdisplay.dat\" line 15 repeats the vector number 1, left out with its block: "
+        "DISPLAY_LIST_1",
         "WARNING: FIRs: 5 lines of \"firdisplay.dat\" were left out.",
-        "FIRs: \"firlist.dat\" line 6 has no label position, left out: EFIN:Finland without position:Finland:0:0:7",
-        "FIRs: \"firlist.dat\" line 9 has no label position, left out: LIRR:Roma with decimal commas:Italy:41,8:12,5:8",
-        "FIRs: \"firlist.dat\" line 10 has no vector number, left out: EHAA:Amsterdam without vector:Netherlands:52.3:4.8:0",
-        "FIRs: \"firlist.dat\" line 11 has no vector number, left out: EKDK:Copenhagen without vector number:Denmark:55.6:12.6:x",
+        "FIRs: \"firlist.dat\" line 6 has no label position, left out: EFIN:Finland without "
+        "position:Finland:0:0:7",
+        "FIRs: \"firlist.dat\" line 9 has no label position, left out: LIRR:Roma with decimal "
+        "commas:Italy:41,8:12,5:8",
+        "FIRs: \"firlist.dat\" line 10 has no vector number, left out: EHAA:Amsterdam without "
+        "vector:Netherlands:52.3:4.8:0",
+        "FIRs: \"firlist.dat\" line 11 has no vector number, left out: EKDK:Copenhagen without vector "
+        "number:Denmark:55.6:12.6:x",
         "FIRs: \"firlist.dat\" line 12 has fewer than 6 fields, left out: ESAA:Sweden short:Sweden:59.6",
         "WARNING: FIRs: 5 lines of \"firlist.dat\" were left out.",
     };
@@ -334,7 +345,8 @@ TEST(FIRList, LineBreaksAndByteOrderMark)
 {
     TFlightInfoRegionList list;
     // CR, LF and CR LF all end lines; UTF-8 after a byte-order mark.
-    LoadFIRText(list, "\xEF\xBB\xBF" "BBBB:Zw\xC3\xB6lf:X:1:1:1\rAAAA:A:X:2:2:2\r\nCCCC:C:X:3:3:3");
+    LoadFIRText(list, "\xEF\xBB\xBF"
+                      "BBBB:Zw\xC3\xB6lf:X:1:1:1\rAAAA:A:X:2:2:2\r\nCCCC:C:X:3:3:3");
     EXPECT_EQ(Codes(list), (QStringList{"AAAA", "BBBB", "CCCC"}));
     EXPECT_EQ(list.GetFIR(1)->Name(), QStringLiteral(u"Zw\u00F6lf"));
     EXPECT_EQ(list.LeftOut(), 0);
@@ -372,13 +384,10 @@ TEST(FIRList, FindPartialByID)
         int Expected;
     };
     const TCase cases[] = {
-        {5, "ED", 2},   // none from 5 on: the first from the beginning
-        {0, "ED", 2},   {2, "ED", 2},
-        {100, "ED", 2}, // beyond the end
-        {-3, "BB", 1},
-        {4, "GG", 4},   {5, "GG", 5}, {6, "GG", 4},
-        {0, "EDGG", 2}, {0, "EDGGX", -1},
-        {0, "ed", -1},  // case-sensitive
+        {5, "ED", 2},                                     // none from 5 on: the first from the beginning
+        {0, "ED", 2},   {2, "ED", 2},     {100, "ED", 2}, // beyond the end
+        {-3, "BB", 1},  {4, "GG", 4},     {5, "GG", 5},   {6, "GG", 4},
+        {0, "EDGG", 2}, {0, "EDGGX", -1}, {0, "ed", -1}, // case-sensitive
         {0, "QQ", -1},  {3, "", -1},
     };
     for (const TCase& c : cases)
@@ -479,7 +488,8 @@ TEST(FIRList, LoadersMakeObjectsOfTheListsClasses)
     LoadFIRText(list, "AAAA:A::1:1:1\n");
     TCountries areas;
     TMapDataLayer layer = AreaLayer(QStringLiteral("one"));
-    AddArea(layer, TMapFeature{{Square(1, 1, 2, 2)}}, {QStringLiteral("BBBB"), QStringLiteral("B"), QString(), QString()});
+    AddArea(layer, TMapFeature{{Square(1, 1, 2, 2)}},
+            {QStringLiteral("BBBB"), QStringLiteral("B"), QString(), QString()});
     ASSERT_TRUE(areas.LoadFromMapData(layer, true, QStringLiteral("one")));
     list.LoadAreas(areas);
     list.Resolve();
@@ -582,9 +592,10 @@ TEST(FIRAreas, EntriesLeftOutAreNamedAndSummarised)
     ASSERT_TRUE(areas.LoadFromMapData(file.Layers[0], true, QStringLiteral("europe")));
     list.LoadAreas(areas);
     EXPECT_EQ(list.LeftOut(), 2);
-    EXPECT_TRUE(LogHasLine(QStringLiteral("FIRs: area \"EFIN\": a FIR without ICAO code (name \"Blank\") is left out.")));
     EXPECT_TRUE(LogHasLine(
-        QStringLiteral("FIRs: area \"EFIN\": the last item of its positions, \"EFXX\", has no pair and is left out.")));
+        QStringLiteral("FIRs: area \"EFIN\": a FIR without ICAO code (name \"Blank\") is left out.")));
+    EXPECT_TRUE(LogHasLine(QStringLiteral(
+        "FIRs: area \"EFIN\": the last item of its positions, \"EFXX\", has no pair and is left out.")));
     EXPECT_TRUE(LogHasLine(QStringLiteral("WARNING: FIRs: 2 entries of the FIR areas were left out.")));
     EXPECT_EQ(list.Find(QStringLiteral("EFXX")), nullptr);
     EXPECT_EQ(list.Find(QStringLiteral("EFIN"))->Name(), QStringLiteral("Finland"));
@@ -597,8 +608,10 @@ TEST(FIRAreas, BoundaryNumbersPassOverVectorsOfTheTextFiles)
     LoadFIRText(list, "AAAA:A::1:1:2\n");
     TCountries areas;
     TMapDataLayer layer = AreaLayer(QStringLiteral("two"));
-    AddArea(layer, TMapFeature{{Square(10, 10, 11, 11)}}, {QStringLiteral("BBBB"), QStringLiteral("B"), QString(), QString()});
-    AddArea(layer, TMapFeature{{Square(20, 20, 21, 21)}}, {QStringLiteral("CCCC"), QStringLiteral("C"), QString(), QString()});
+    AddArea(layer, TMapFeature{{Square(10, 10, 11, 11)}},
+            {QStringLiteral("BBBB"), QStringLiteral("B"), QString(), QString()});
+    AddArea(layer, TMapFeature{{Square(20, 20, 21, 21)}},
+            {QStringLiteral("CCCC"), QStringLiteral("C"), QString(), QString()});
     ASSERT_TRUE(areas.LoadFromMapData(layer, true, QStringLiteral("two")));
     list.LoadAreas(areas);
     list.Resolve();
