@@ -25,11 +25,15 @@
 // No lock: the loader thread fills the lists once before the main thread
 // uses them; everything else runs on the main thread.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "foundation/CorDOM.h"
 #include "foundation/MapTypes.h"
+#include "foundation/UProgressIntf.h"
 #include "navdb/UProcedures.h"
+
+struct TNavFileReport;
 
 class TNavData
 {
@@ -59,6 +63,23 @@ public:
     // list window's page and the alerts stay.
     void ClearAllData();
 
+    // ---- the database file (UNavData_File.cpp, formats in UNavDataFile.h) ----
+
+    // Replaces the records by those of the zip archive FN. Every member is
+    // read into new lists first, and the lists are replaced together only
+    // when every needed member was read ("dmes.dat" and "markers.dat" may be
+    // missing and give empty lists); the procedures are then read on first
+    // use. False, with the database, FileName and procedures left as they
+    // were, when the file is missing, is no zip archive, lacks a needed member
+    // or a member cannot be read. Bad lines are skipped, counted and logged;
+    // AReport, when given, receives what each member gave. Never raises.
+    bool LoadDatabase(const QString& FN, TNavFileReport* AReport = nullptr);
+    // Writes the whole database (procedures included, read from the current
+    // file first) to FN: into a temporary file beside it that replaces FN
+    // only when complete. A failure raises and leaves FN and FileName as they
+    // were; on success FileName becomes FN.
+    void SaveDatabase(const QString& FN);
+
     // Adds an airport that the user entered. Its ID is stored trimmed and
     // upper-cased (the form FindAirport looks for); the airport list stays
     // sorted. False, and nothing added, when the ID is empty or an airport
@@ -73,6 +94,23 @@ public:
     // the other end, and the other end the opposite direction; nothing is
     // computed when either end has no position.
     void AddRunwayEnd(const INodePtr& ARunway, bool AComputeHeadings);
+
+    // ---- PMDG waypoint files (UNavData_PMDG.cpp) ----
+
+    // Imports the PMDG files among AFiles, each found by its name without
+    // folder ignoring ASCII case (the first match; one that does not exist is
+    // passed over): the fixes of "wpNavFIX.txt", the VORs and NDBs of
+    // "wpNavAID.txt", the runway ends of "wpNavAPT.txt" (the airports lose
+    // their old ends and the new ones are paired) and the airways of
+    // "wpNavRTE.txt". Each file read to its end replaces the records of its
+    // kind; a cancelled file changes nothing, and the files after it are not
+    // read. Lines that give no record (no identifier, no position, too few
+    // fields) are skipped, counted in the report and logged. Each file adds
+    // its report lines ("Info" elements with "Text") to AMessages. Progress
+    // goes to AProgress in five steps. A file that cannot be read raises; the
+    // files before it stay imported.
+    void DBImportNavDataFiles(const QStringList& AFiles, const INodePtr& AMessages,
+                              const IProgressIndicatorPtr& AProgress);
 
     // ---- queries by identifier ----
 

@@ -1,0 +1,449 @@
+#include "navdb/UNavDataFile.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <numeric>
+
+#include "foundation/UAnsiCodePage.h"
+#include "foundation/UFormat.h"
+#include "foundation/UInvariantNumbers.h"
+#include "foundation/UStrUtils.h"
+#include "navdb/UNavData.h"
+
+namespace {
+
+// Bad lines shown by text in a member's report (all are counted).
+constexpr int MaxBadSamples = 3;
+// Characters of a bad line shown in its sample.
+constexpr int MaxSampleLength = 120;
+
+QString Latin(const char* AText)
+{
+    return QString::fromLatin1(AText);
+}
+
+std::span<const INodePtr> Children(const INodePtr& AList)
+{
+    return AList->Instance()->ChildNodes();
+}
+
+bool IsBlankLine(const QString& ALine)
+{
+    return std::all_of(ALine.cbegin(), ALine.cend(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+void CountBad(TNavMemberReport& AReport, int ALineIndex, const QString& ALine)
+{
+    ++AReport.BadLines;
+    if (AReport.BadSamples.size() < MaxBadSamples) {
+        QString text = ALine.left(MaxSampleLength);
+        if (ALine.size() > MaxSampleLength)
+            text += QStringLiteral("...");
+        AReport.BadSamples.append(FormatInv(u"line %d: %s", {ALineIndex + 1, text}));
+    }
+}
+
+// Compares two texts code unit by code unit with the ASCII letters A to Z
+// taken as a to z: the line order of the sorted members, independent of the
+// user's locale.
+int CompareTextAscii(const QString& A, const QString& B)
+{
+    const qsizetype n = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = AsciiLowerChar(A[i].unicode());
+        const char16_t b = AsciiLowerChar(B[i].unicode());
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
+}
+
+// The indexes of the lines in sorted order (equal lines keep file order), so
+// that bad lines can still be reported by their number in the file.
+std::vector<int> SortedLineOrder(const QStringList& ALines)
+{
+    std::vector<int> order(size_t(ALines.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int A, int B) { return CompareTextAscii(ALines[A], ALines[B]) < 0; });
+    return order;
+}
+
+std::vector<int> FileLineOrder(const QStringList& ALines)
+{
+    std::vector<int> order(size_t(ALines.size()));
+    std::iota(order.begin(), order.end(), 0);
+    return order;
+}
+
+// How a reader counts the fields of a line against its minimum.
+enum class TFieldCount
+{
+    // The fields as split: a ":" at the end adds none.
+    AsSplit,
+    // A ":" at the end counts for the empty field the writer put after it
+    // ("...:90::" is a runway end with empty Freq and LOC), and fields
+    // missing at the end are empty.
+    WithTrailingEmpty,
+};
+
+// Reads the lines in AOrder: blank lines are passed over, lines with fewer
+// than AMinFields fields (or that AOnRecord refuses) are counted as bad.
+// AOnRecord gets the fields of every other line, at least AMinFields of them,
+// and answers whether it made a record of them.
+template <typename F>
+void ReadLines(const QStringList& ALines, const std::vector<int>& AOrder, int AMinFields, TFieldCount ACount,
+               TNavMemberReport& AReport, F&& AOnRecord)
+{
+    AReport.Lines = int(ALines.size());
+    for (const int index : AOrder) {
+        const QString& line = ALines[index];
+        if (IsBlankLine(line))
+            continue;
+        QStringList fields = NavLineFields(line);
+        qsizetype count = fields.size();
+        if (ACount == TFieldCount::WithTrailingEmpty && TrimmedText(line).endsWith(QLatin1Char(':')))
+            ++count;
+        if (count >= AMinFields)
+            while (fields.size() < AMinFields)
+                fields.append(QString());
+        if (count < AMinFields || !AOnRecord(std::as_const(fields))) {
+            CountBad(AReport, index, line);
+            continue;
+        }
+        ++AReport.Records;
+    }
+}
+
+// Sets the attributes named in ANames from the fields in order; fields past
+// the names are ignored, names past the fields are not set.
+void TakeFields(const INodePtr& ARecord, const QStringList& AFields,
+                std::initializer_list<const char*> ANames)
+{
+    qsizetype i = 0;
+    for (const char* name : ANames) {
+        if (i >= AFields.size())
+            break;
+        ARecord->SetAttr(QLatin1String(name), AFields[i++]);
+    }
+}
+
+QStringList AttrFields(const INodePtr& ARecord, std::initializer_list<const char*> ANames)
+{
+    QStringList fields;
+    fields.reserve(qsizetype(ANames.size()));
+    for (const char* name : ANames)
+        fields.append(ARecord->GetAttr(QLatin1String(name)));
+    return fields;
+}
+
+template <typename F> QStringList ListLines(const INodePtr& AList, F&& AFieldsOf)
+{
+    QStringList lines;
+    if (!AList)
+        return lines;
+    lines.reserve(qsizetype(Children(AList).size()));
+    for (const INodePtr& record : Children(AList))
+        if (record->GetNodeType() == ntElement)
+            lines.append(NavJoinFields(AFieldsOf(record)));
+    return lines;
+}
+
+// A list element of sorted records, each made by AMake from the fields of a
+// line with at least AMinFields fields.
+INodePtr ReadSortedList(const char* AListName, const char* ARecordName, const QStringList& ALines,
+                        int AMinFields, TFieldCount ACount, std::initializer_list<const char*> ANames,
+                        TNavMemberReport& AReport)
+{
+    INodePtr list = NewNode(Latin(AListName), ntElement);
+    const INodeCollectionPtr items = list->GetNodeList();
+    const QString recordName = Latin(ARecordName);
+    ReadLines(ALines, SortedLineOrder(ALines), AMinFields, ACount, AReport, [&](const QStringList& AFields) {
+        INodePtr record = NewNode(recordName, ntElement);
+        TakeFields(record, AFields, ANames);
+        items->Add(record);
+        return true;
+    });
+    return list;
+}
+
+} // namespace
+
+// ---- reports ----
+
+int TNavFileReport::BadLines() const
+{
+    int total = 0;
+    for (const TNavMemberReport& member : Members)
+        total += member.BadLines;
+    return total;
+}
+
+const TNavMemberReport* TNavFileReport::Find(const QString& AMember) const
+{
+    for (const TNavMemberReport& member : Members)
+        if (SameTextAscii(member.Member, AMember))
+            return &member;
+    return nullptr;
+}
+
+// ---- member text ----
+
+QStringList NavMemberLines(const QByteArray& ABytes)
+{
+    QString text;
+    if (ABytes.startsWith("\xEF\xBB\xBF")) {
+        text = QString::fromUtf8(ABytes.constData() + 3, ABytes.size() - 3);
+    } else if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(ABytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
+                                                             : QStringConverter::Utf16BE);
+        text = decoder.decode(QByteArrayView(ABytes).sliced(2));
+    } else {
+        text = AnsiToString(ABytes);
+    }
+
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QByteArray NavMemberBytes(const QStringList& ALines)
+{
+    QByteArray bytes;
+    for (const QString& line : ALines) {
+        bytes += StringToAnsi(line);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QStringList NavLineFields(const QString& ALine)
+{
+    return SplitStr(ALine, u':');
+}
+
+QString NavJoinFields(const QStringList& AFields)
+{
+    QString line;
+    for (qsizetype i = 0; i < AFields.size(); ++i) {
+        if (i > 0)
+            line += QLatin1Char(':');
+        QString value = AFields[i];
+        for (QChar& c : value)
+            if (c == QLatin1Char(':') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+        line += value;
+    }
+    return line;
+}
+
+// ---- writers ----
+
+QStringList NavAirportLines(const INodePtr& AList)
+{
+    return ListLines(AList, [](const INodePtr& R) {
+        return AttrFields(R, {"ID", "Name", "City", "Country", "Lat", "Lon", "Disabled"});
+    });
+}
+
+QStringList NavRunwayLines(const INodePtr& AList)
+{
+    return ListLines(AList, [](const INodePtr& R) {
+        QStringList fields =
+            AttrFields(R, {"ID", "RwyNo", "RwyOrd", "Len", "Elev", "Lat", "Lon", "Bearing", "Freq", "LOC"});
+        const QString trueHeading = R->GetData() ? QString() : R->GetAttr("TrueHeading");
+        const QStringList later = AttrFields(R, {"GlideSlope", "Displaced", "ILSDme", "Width"});
+        qsizetype used = later.size();
+        while (used > 0 && later[used - 1].isEmpty())
+            --used;
+        if (used > 0 || !trueHeading.isEmpty()) {
+            fields.append(trueHeading);
+            fields.append(later.mid(0, used));
+        }
+        return fields;
+    });
+}
+
+QStringList NavVORLines(const INodePtr& AList)
+{
+    return ListLines(AList, [](const INodePtr& R) {
+        return AttrFields(R, {"ID", "Freq", "Lat", "Lon", "Name", "Class", "DME"});
+    });
+}
+
+QStringList NavNDBLines(const INodePtr& AList)
+{
+    return ListLines(AList, [](const INodePtr& R) {
+        return AttrFields(R, {"ID", "Freq", "Lat", "Lon", "Name"});
+    });
+}
+
+QStringList NavFIXLines(const INodePtr& AList)
+{
+    return ListLines(AList, [](const INodePtr& R) {
+        QStringList fields = AttrFields(R, {"ID", "Lat", "Lon"});
+        const QString name = R->GetAttr("Name");
+        if (!name.isEmpty())
+            fields.append(name);
+        return fields;
+    });
+}
+
+QStringList NavAirwayLines(const INodePtr& AList)
+{
+    QStringList lines;
+    if (!AList)
+        return lines;
+    for (const INodePtr& airway : Children(AList)) {
+        if (airway->GetNodeType() != ntElement)
+            continue;
+        const QString id = airway->GetAttr("ID");
+        int sequence = 0;
+        for (const INodePtr& fix : Children(airway)) {
+            if (fix->GetNodeType() != ntElement)
+                continue;
+            lines.append(NavJoinFields({id, QString::number(sequence++), fix->GetAttr("ID"),
+                                        fix->GetAttr("Lat"), fix->GetAttr("Lon")}));
+        }
+    }
+    return lines;
+}
+
+QStringList NavDMELines(const INodePtr& AList)
+{
+    return ListLines(AList, [](const INodePtr& R) {
+        return AttrFields(R, {"ID", "Freq", "Lat", "Lon", "Name", "Type", "Channel", "Elev"});
+    });
+}
+
+QStringList NavMarkerLines(const INodePtr& AList)
+{
+    return ListLines(AList, [](const INodePtr& R) {
+        return AttrFields(R, {"Airport", "RwyName", "Type", "Lat", "Lon", "TrueHeading", "ID"});
+    });
+}
+
+// ---- readers ----
+
+INodePtr NavReadAirports(const QStringList& ALines, TNavMemberReport& AReport)
+{
+    INodePtr list = NewNode(QStringLiteral("AirportList"), ntElement);
+    const INodeCollectionPtr items = list->GetNodeList();
+    const QString recordName = QStringLiteral("Airport");
+    std::vector<INodePtr> airports;
+    ReadLines(ALines, SortedLineOrder(ALines), 6, TFieldCount::AsSplit, AReport,
+              [&](const QStringList& AFields) {
+                  if (AFields[0].size() < 3 || AFields[0].size() > 4)
+                      return false;
+                  INodePtr airport = NewNode(recordName, ntElement);
+                  TakeFields(airport, AFields, {"ID", "Name", "City", "Country", "Lat", "Lon", "Disabled"});
+                  airports.push_back(std::move(airport));
+                  return true;
+              });
+    // The line order puts "AB12:" before "AB1:" (":" sorts after the digits);
+    // the halving search needs the ordinal order of the IDs themselves.
+    std::stable_sort(airports.begin(), airports.end(),
+                     [](const INodePtr& A, const INodePtr& B) { return CompareNodeIDs(A, B) < 0; });
+    for (const INodePtr& airport : airports)
+        items->Add(airport);
+    return list;
+}
+
+void NavReadRunways(const QStringList& ALines, TNavData& ATarget, TNavMemberReport& AReport)
+{
+    const QString recordName = QStringLiteral("Runway");
+    ReadLines(ALines, FileLineOrder(ALines), 10, TFieldCount::WithTrailingEmpty, AReport,
+              [&](const QStringList& AFields) {
+                  INodePtr end = NewNode(recordName, ntElement);
+                  TakeFields(end, AFields,
+                             {"ID", "RwyNo", "RwyOrd", "Len", "Elev", "Lat", "Lon", "Bearing", "Freq", "LOC",
+                              "TrueHeading", "GlideSlope", "Displaced", "ILSDme", "Width"});
+                  end->SetAttr("RwyName", AFields[1] + AFields[2]);
+                  ATarget.AddRunwayEnd(end, true);
+                  return true;
+              });
+}
+
+INodePtr NavReadVORs(const QStringList& ALines, TNavMemberReport& AReport)
+{
+    return ReadSortedList("VORList", "VOR", ALines, 4, TFieldCount::WithTrailingEmpty,
+                          {"ID", "Freq", "Lat", "Lon", "Name", "Class", "DME"}, AReport);
+}
+
+INodePtr NavReadNDBs(const QStringList& ALines, TNavMemberReport& AReport)
+{
+    return ReadSortedList("NDBList", "NDB", ALines, 4, TFieldCount::WithTrailingEmpty,
+                          {"ID", "Freq", "Lat", "Lon", "Name"}, AReport);
+}
+
+INodePtr NavReadFIXes(const QStringList& ALines, TNavMemberReport& AReport)
+{
+    return ReadSortedList("FIXList", "FIX", ALines, 3, TFieldCount::WithTrailingEmpty,
+                          {"ID", "Lat", "Lon", "Name"}, AReport);
+}
+
+INodePtr NavReadDMEs(const QStringList& ALines, TNavMemberReport& AReport)
+{
+    return ReadSortedList("DMEList", "DMEStation", ALines, 4, TFieldCount::AsSplit,
+                          {"ID", "Freq", "Lat", "Lon", "Name", "Type", "Channel", "Elev"}, AReport);
+}
+
+INodePtr NavReadAirways(const QStringList& ALines, TNavMemberReport& AReport)
+{
+    INodePtr list = NewNode(QStringLiteral("AirwayList"), ntElement);
+    const INodeCollectionPtr items = list->GetNodeList();
+    const QString airwayName = QStringLiteral("Airway");
+    const QString fixName = QStringLiteral("FIX");
+    INodePtr airway;
+    INodePtr previousFix;
+    QString previousAirway;
+    ReadLines(ALines, FileLineOrder(ALines), 5, TFieldCount::WithTrailingEmpty, AReport,
+              [&](const QStringList& AFields) {
+                  INodePtr fix = NewNode(fixName, ntElement);
+                  fix->SetAttr("ID", AFields[2]);
+                  fix->SetAttr("Lat", AFields[3]);
+                  fix->SetAttr("Lon", AFields[4]);
+                  int sequence = 0;
+                  if (!TryStrToIntInv(AFields[1], sequence))
+                      sequence = 0;
+                  if (!airway || sequence == 0 || AFields[0] != previousAirway) {
+                      airway = NewNode(airwayName, ntElement);
+                      airway->SetAttr("ID", AFields[0]);
+                      items->Add(airway);
+                  } else {
+                      fix->SetAttr("Dist", FormatInv(u"%.0f", {double(NodeDistance(previousFix, fix))}));
+                  }
+                  airway->GetNodeList()->Add(fix);
+                  previousFix = fix;
+                  previousAirway = AFields[0];
+                  return true;
+              });
+    return list;
+}
+
+INodePtr NavReadMarkers(const QStringList& ALines, TNavMemberReport& AReport)
+{
+    INodePtr list = NewNode(QStringLiteral("MarkerList"), ntElement);
+    const INodeCollectionPtr items = list->GetNodeList();
+    const QString recordName = QStringLiteral("Marker");
+    ReadLines(
+        ALines, FileLineOrder(ALines), 5, TFieldCount::AsSplit, AReport, [&](const QStringList& AFields) {
+            INodePtr marker = NewNode(recordName, ntElement);
+            TakeFields(marker, AFields, {"Airport", "RwyName", "Type", "Lat", "Lon", "TrueHeading", "ID"});
+            items->Add(marker);
+            return true;
+        });
+    return list;
+}

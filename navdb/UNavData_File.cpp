@@ -1,0 +1,176 @@
+// Loading and saving the navigation database file (the member formats are in
+// UNavDataFile.cpp).
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "foundation/CorZip.h"
+#include "foundation/UExceptions.h"
+#include "foundation/UFormat.h"
+#include "foundation/ULogger.h"
+#include "navdb/UNavData.h"
+#include "navdb/UNavDataFile.h"
+
+namespace {
+
+QString ErrorMessage(const std::exception& E)
+{
+    if (const auto* e = dynamic_cast<const Exception*>(&E))
+        return e->Message();
+    return QString::fromLocal8Bit(E.what());
+}
+
+int CountOf(const INodePtr& AList)
+{
+    return AList->GetNodeList()->GetCount();
+}
+
+void LogBadLines(const QString& AFileName, const TNavFileReport& AReport)
+{
+    for (const TNavMemberReport& member : AReport.Members) {
+        if (member.BadLines == 0)
+            continue;
+        Log(FormatInv(u"WARNING: %d lines of %s in the navigation database \"%s\" could not be read and were "
+                      u"skipped.",
+                      {member.BadLines, member.Member, QDir::toNativeSeparators(AFileName)}));
+        for (const QString& sample : member.BadSamples)
+            Log(QStringLiteral("  ") + sample);
+    }
+}
+
+} // namespace
+
+bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
+{
+    TNavFileReport report;
+    bool loaded = false;
+    try {
+        IUnzipPtr unzip = NewUnzip();
+        unzip->Open(FN);
+
+        // Everything is read into a database of its own first, so that a file
+        // that fails half way leaves this one whole.
+        TNavData staged;
+        QBuffer buffer;
+        // The lines of a member; False when an optional member is missing.
+        auto readMember = [&](const char* AMember, bool ANeeded, QStringList& ALines) {
+            const QString name = QString::fromLatin1(AMember);
+            if (!ANeeded && !unzip->Exists(name))
+                return false;
+            buffer.close();
+            buffer.setData(QByteArray());
+            buffer.open(QIODevice::ReadWrite);
+            unzip->ExtractToStream(name, &buffer);
+            ALines = NavMemberLines(buffer.data());
+            return true;
+        };
+        auto newReport = [&](const char* AMember) -> TNavMemberReport& {
+            TNavMemberReport& member = report.Members.emplace_back();
+            member.Member = QString::fromLatin1(AMember);
+            return member;
+        };
+
+        QStringList lines;
+        readMember(NavMemberAirports, true, lines);
+        staged.DB_Airports = NavReadAirports(lines, newReport(NavMemberAirports));
+        readMember(NavMemberRunways, true, lines);
+        NavReadRunways(lines, staged, newReport(NavMemberRunways));
+        readMember(NavMemberVORs, true, lines);
+        staged.DB_VORs = NavReadVORs(lines, newReport(NavMemberVORs));
+        readMember(NavMemberNDBs, true, lines);
+        staged.DB_NDBs = NavReadNDBs(lines, newReport(NavMemberNDBs));
+        readMember(NavMemberFIXes, true, lines);
+        staged.DB_FIXes = NavReadFIXes(lines, newReport(NavMemberFIXes));
+        readMember(NavMemberAirways, true, lines);
+        staged.DB_Airways = NavReadAirways(lines, newReport(NavMemberAirways));
+        if (readMember(NavMemberDMEs, false, lines))
+            staged.DB_DMEs = NavReadDMEs(lines, newReport(NavMemberDMEs));
+        if (readMember(NavMemberMarkers, false, lines))
+            staged.DB_Markers = NavReadMarkers(lines, newReport(NavMemberMarkers));
+        buffer.close();
+        unzip->Close();
+
+        // The old lists go with the staged database, which unpairs their
+        // runway ends when it is freed.
+        std::swap(DB_Airports, staged.DB_Airports);
+        std::swap(DB_Runways, staged.DB_Runways);
+        std::swap(DB_VORs, staged.DB_VORs);
+        std::swap(DB_NDBs, staged.DB_NDBs);
+        std::swap(DB_FIXes, staged.DB_FIXes);
+        std::swap(DB_Airways, staged.DB_Airways);
+        std::swap(DB_DMEs, staged.DB_DMEs);
+        std::swap(DB_Markers, staged.DB_Markers);
+        FProcedures->Clear();
+        FProceduresRead = false;
+        FFileName = FN;
+        loaded = true;
+
+        LogBadLines(FN, report);
+        Log(FormatInv(
+            u"Navigation database \"%s\" loaded: %d airports, %d runway ends, %d VORs, %d NDBs, %d fixes, "
+            u"%d airways, %d DME stations, %d marker beacons; %d bad lines skipped.",
+            {QDir::toNativeSeparators(FN), CountOf(DB_Airports), CountOf(DB_Runways), CountOf(DB_VORs),
+             CountOf(DB_NDBs), CountOf(DB_FIXes), CountOf(DB_Airways), CountOf(DB_DMEs), CountOf(DB_Markers),
+             report.BadLines()}));
+    } catch (const std::exception& e) {
+        Log(FormatInv(
+            u"WARNING: The navigation database \"%s\" could not be loaded; the database stays as it was: %s",
+            {QDir::toNativeSeparators(FN), ErrorMessage(e)}));
+    } catch (...) {
+        Log(FormatInv(
+            u"WARNING: The navigation database \"%s\" could not be loaded; the database stays as it was.",
+            {QDir::toNativeSeparators(FN)}));
+    }
+    if (AReport)
+        *AReport = std::move(report);
+    return loaded;
+}
+
+void TNavData::SaveDatabase(const QString& FN)
+{
+    // The procedures of the file about to be replaced must be in memory first.
+    Procedures();
+    QStringList procedureLines;
+    FProcedures->SaveToStrings(procedureLines);
+    const std::pair<const char*, QStringList> members[] = {
+        {NavMemberAirports, NavAirportLines(DB_Airports)},
+        {NavMemberRunways, NavRunwayLines(DB_Runways)},
+        {NavMemberVORs, NavVORLines(DB_VORs)},
+        {NavMemberNDBs, NavNDBLines(DB_NDBs)},
+        {NavMemberFIXes, NavFIXLines(DB_FIXes)},
+        {NavMemberAirways, NavAirwayLines(DB_Airways)},
+        {NavMemberDMEs, NavDMELines(DB_DMEs)},
+        {NavMemberMarkers, NavMarkerLines(DB_Markers)},
+        {NavMemberProcedures, procedureLines},
+    };
+
+    // Written beside the target and renamed over it when complete, so that a
+    // failure keeps the old file.
+    const QString temp = FN + QStringLiteral(".tmp");
+    try {
+        {
+            IZipPtr zip = NewZip();
+            zip->CreateZip(temp, true);
+            for (const auto& [name, lines] : members) {
+                const QByteArray bytes = NavMemberBytes(lines);
+                zip->AddBytes(QString::fromLatin1(name), bytes.constData(), bytes.size());
+            }
+            zip->Close();
+        }
+        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FN).constData()) != 0) {
+            const int error = errno;
+            throw EInOutError(
+                Format(u"Cannot write file \"%s\". %s.",
+                       {QDir::toNativeSeparators(FN), QString::fromLocal8Bit(std::strerror(error))}));
+        }
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    FFileName = FN;
+    Log(FormatInv(u"Navigation database saved to \"%s\".", {QDir::toNativeSeparators(FN)}));
+}

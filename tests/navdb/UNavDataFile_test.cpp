@@ -1,0 +1,729 @@
+// The navigation database file: the lines of every member as written, the
+// readers' handling of short, blank and unusual lines, saving and loading a
+// whole database, missing members, damaged archives, the procedures read on
+// first use, and numbers under a comma-decimal locale.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <clocale>
+
+#include "common/TestSupport.h"
+#include "foundation/CorZip.h"
+#include "foundation/UExceptions.h"
+#include "foundation/UInvariantNumbers.h"
+#include "navdb/UNavData.h"
+#include "navdb/UNavDataFile.h"
+#include "tests/navdb/NavDataRecords.h"
+
+using navdbtest::Append;
+using navdbtest::Record;
+
+namespace {
+
+QString TempFile(const char* AName)
+{
+    return testsupport::TempFolder() + QLatin1Char('/') + QString::fromLatin1(AName);
+}
+
+TProcedureLeg Leg(const char* AAirport, const char* AIdent, int ASeq, const char* AFix)
+{
+    TProcedureLeg leg;
+    leg.Airport = QString::fromLatin1(AAirport);
+    leg.Kind = pkApproach;
+    leg.Ident = QString::fromLatin1(AIdent);
+    leg.RouteType = u'I';
+    leg.Seq = ASeq;
+    leg.PathTerm = QStringLiteral("TF");
+    leg.Fix = QString::fromLatin1(AFix);
+    leg.HasFix = true;
+    leg.Lat = 50.1;
+    leg.Lon = 8.5 + ASeq / 100.0;
+    return leg;
+}
+
+// A database with records of every kind: two airports (one runway with both
+// ends, one end without a partner), VORs, NDBs, fixes, two airways of the same
+// name one after the other, a DME, markers and two procedure legs.
+void FillDatabase(TNavData& ADb)
+{
+    Append(ADb.DB_Airports, Record("Airport", {{"ID", "EDDF"},
+                                               {"Name", "Frankfurt Main"},
+                                               {"City", "Frankfurt"},
+                                               {"Country", "Germany"},
+                                               {"Lat", "50.033333"},
+                                               {"Lon", "8.570556"}}));
+    Append(ADb.DB_Airports, Record("Airport", {{"ID", "LSZH"},
+                                               {"Name", "Zürich"},
+                                               {"City", "Zürich"},
+                                               {"Country", "Switzerland"},
+                                               {"Lat", "47.464722"},
+                                               {"Lon", "8.549167"},
+                                               {"Disabled", "1"}}));
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "EDDF"},
+                                       {"RwyNo", "07"},
+                                       {"RwyOrd", "L"},
+                                       {"Len", "13123"},
+                                       {"Elev", "364"},
+                                       {"Lat", "50.0"},
+                                       {"Lon", "8.5"},
+                                       {"Bearing", "69"},
+                                       {"Freq", "110.70"},
+                                       {"LOC", "69"},
+                                       {"GlideSlope", "3.0"}}),
+                     false);
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "EDDF"},
+                                       {"RwyNo", "25"},
+                                       {"RwyOrd", "R"},
+                                       {"Len", "13123"},
+                                       {"Elev", "328"},
+                                       {"Lat", "50.0"},
+                                       {"Lon", "8.55"},
+                                       {"Bearing", "249"},
+                                       {"Freq", ""},
+                                       {"LOC", ""},
+                                       {"TrueHeading", "270.1"},
+                                       {"Width", "148"}}),
+                     false);
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "LSZH"},
+                                       {"RwyNo", "16"},
+                                       {"RwyOrd", ""},
+                                       {"Len", "12139"},
+                                       {"Elev", "1390"},
+                                       {"Lat", "47.48"},
+                                       {"Lon", "8.53"},
+                                       {"Bearing", "154"},
+                                       {"Freq", ""},
+                                       {"LOC", ""},
+                                       {"TrueHeading", "156.2"}}),
+                     false);
+    // An end of an airport that is not in the database: kept, unpaired.
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "XXXX"},
+                                       {"RwyNo", "01"},
+                                       {"RwyOrd", ""},
+                                       {"Len", "1000"},
+                                       {"Elev", "10"},
+                                       {"Lat", "1"},
+                                       {"Lon", "2"},
+                                       {"Bearing", "10"},
+                                       {"Freq", ""},
+                                       {"LOC", ""}}),
+                     false);
+    // Without an ID: its line begins with ":" (and sorts first).
+    Append(ADb.DB_VORs, Record("VOR", {{"Freq", "112.00"}, {"Lat", "1"}, {"Lon", "2"}}));
+    Append(ADb.DB_VORs, Record("VOR", {{"ID", "FFM"},
+                                       {"Freq", "114.20"},
+                                       {"Lat", "50.053611"},
+                                       {"Lon", "8.637222"},
+                                       {"Name", "Frankfurt"},
+                                       {"Class", "H"},
+                                       {"DME", "D"}}));
+    Append(ADb.DB_NDBs,
+           Record("NDB",
+                  {{"ID", "CHA"}, {"Freq", "382"}, {"Lat", "50.1"}, {"Lon", "8.2"}, {"Name", "Charlie"}}));
+    Append(ADb.DB_FIXes,
+           Record("FIX", {{"ID", "ANEKI"}, {"Lat", "50.0"}, {"Lon", "9.0"}, {"Name", "Aneki"}}));
+    Append(ADb.DB_FIXes, Record("FIX", {{"ID", "BOMBI"}, {"Lat", "50.5"}, {"Lon", "9.5"}}));
+    for (int a = 0; a < 2; ++a) {
+        INodePtr airway = Record("Airway", {{"ID", "UL607"}});
+        Append(airway, Record("Waypoint", {{"ID", a ? "CCC" : "AAA"}, {"Lat", "50"}, {"Lon", "8"}}));
+        Append(airway, Record("Waypoint", {{"ID", a ? "DDD" : "BBB"}, {"Lat", "51"}, {"Lon", "8"}}));
+        Append(ADb.DB_Airways, airway);
+    }
+    Append(ADb.DB_DMEs, Record("DMEStation", {{"ID", "FRD"},
+                                              {"Freq", "108.20"},
+                                              {"Lat", "50.0"},
+                                              {"Lon", "8.6"},
+                                              {"Name", "Frankfurt DME"},
+                                              {"Type", "TACAN"},
+                                              {"Channel", "19X"},
+                                              {"Elev", "400"}}));
+    Append(
+        ADb.DB_Markers,
+        Record("Marker",
+               {{"Airport", "EDDF"}, {"RwyName", "07L"}, {"Type", "OM"}, {"Lat", "49.98"}, {"Lon", "8.4"}}));
+    Append(ADb.DB_Markers, Record("Marker", {{"Airport", "EDDF"},
+                                             {"RwyName", "25R"},
+                                             {"Type", "MM"},
+                                             {"Lat", "50.01"},
+                                             {"Lon", "8.6"},
+                                             {"TrueHeading", "250"},
+                                             {"ID", "FR"}}));
+    ADb.Procedures().Add(Leg("EDDF", "I07L", 10, "FIXA"));
+    ADb.Procedures().Add(Leg("EDDF", "I07L", 20, "FIXB"));
+}
+
+QByteArray MemberOf(const QString& AFileName, const QString& AMember)
+{
+    IUnzipPtr unzip = NewUnzip();
+    unzip->Open(AFileName);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    unzip->ExtractToStream(AMember, &buffer);
+    return buffer.data();
+}
+
+QStringList EntriesOf(const QString& AFileName)
+{
+    IUnzipPtr unzip = NewUnzip();
+    unzip->Open(AFileName);
+    QStringList entries;
+    unzip->ListEntries(entries);
+    return entries;
+}
+
+// An archive with the given members, each given as its lines joined by CR LF.
+void WriteArchive(const QString& AFileName, const std::vector<std::pair<QString, QByteArray>>& AMembers)
+{
+    IZipPtr zip = NewZip();
+    zip->CreateZip(AFileName, true);
+    for (const auto& [name, bytes] : AMembers)
+        zip->AddBytes(name, bytes.constData(), bytes.size());
+    zip->Close();
+}
+
+std::vector<std::pair<QString, QByteArray>> NeededMembers()
+{
+    return {{QStringLiteral("airports.dat"), "KAAA:Alpha:Town:US:40:-80:\r\n"},
+            {QStringLiteral("runways.dat"), "KAAA:09::5000:100:40:-80.01:90:::\r\n"},
+            {QStringLiteral("vors.dat"), ""},
+            {QStringLiteral("ndbs.dat"), ""},
+            {QStringLiteral("fixes.dat"), ""},
+            {QStringLiteral("airways.dat"), ""}};
+}
+
+QStringList Ids(const INodePtr& AList)
+{
+    QStringList ids;
+    for (const INodePtr& record : AList->Instance()->ChildNodes())
+        ids << record->GetAttr("ID");
+    return ids;
+}
+
+QStringList LinesOf(const TProcedureList& AList)
+{
+    QStringList lines;
+    AList.SaveToStrings(lines);
+    return lines;
+}
+
+} // namespace
+
+TEST(NavDataFile, WritesTheNineMembersInOrderWithTheirLines)
+{
+    TNavData db;
+    FillDatabase(db);
+    const QString fn = TempFile("golden.navdb");
+    db.SaveDatabase(fn);
+    EXPECT_EQ(db.FileName(), fn);
+    EXPECT_FALSE(QFile::exists(fn + ".tmp"));
+
+    EXPECT_EQ(EntriesOf(fn), QStringList({"airports.dat", "runways.dat", "vors.dat", "ndbs.dat", "fixes.dat",
+                                          "airways.dat", "dmes.dat", "markers.dat", "procedures.dat"}));
+
+    const std::pair<const char*, QByteArray> golden[] = {
+        {"airports.dat", "EDDF:Frankfurt Main:Frankfurt:Germany:50.033333:8.570556:\r\n"
+                         "LSZH:Z\xFCrich:Z\xFCrich:Switzerland:47.464722:8.549167:1\r\n"},
+        // Ten fields without later values; the paired end with a width has
+        // fields 11 to 14 empty; the end without a partner keeps its heading.
+        {"runways.dat", "EDDF:07:L:13123:364:50.0:8.5:69:110.70:69::3.0\r\n"
+                        "EDDF:25:R:13123:328:50.0:8.55:249:::::::148\r\n"
+                        "LSZH:16::12139:1390:47.48:8.53:154:::156.2\r\n"
+                        "XXXX:01::1000:10:1:2:10::\r\n"},
+        {"vors.dat", ":112.00:1:2:::\r\n"
+                     "FFM:114.20:50.053611:8.637222:Frankfurt:H:D\r\n"},
+        {"ndbs.dat", "CHA:382:50.1:8.2:Charlie\r\n"},
+        {"fixes.dat", "ANEKI:50.0:9.0:Aneki\r\n"
+                      "BOMBI:50.5:9.5\r\n"},
+        {"airways.dat", "UL607:0:AAA:50:8\r\nUL607:1:BBB:51:8\r\nUL607:0:CCC:50:8\r\nUL607:1:DDD:51:8\r\n"},
+        {"dmes.dat", "FRD:108.20:50.0:8.6:Frankfurt DME:TACAN:19X:400\r\n"},
+        {"markers.dat", "EDDF:07L:OM:49.98:8.4::\r\n"
+                        "EDDF:25R:MM:50.01:8.6:250:FR\r\n"},
+    };
+    for (const auto& [member, bytes] : golden)
+        EXPECT_EQ(MemberOf(fn, QString::fromLatin1(member)), bytes) << member;
+
+    const QByteArray procedures = MemberOf(fn, QStringLiteral("procedures.dat"));
+    EXPECT_EQ(procedures, (Leg("EDDF", "I07L", 10, "FIXA").ToLine() + "\r\n" +
+                           Leg("EDDF", "I07L", 20, "FIXB").ToLine() + "\r\n")
+                              .toLatin1());
+}
+
+TEST(NavDataFile, EmptyDatabaseGivesEmptyMembers)
+{
+    TNavData db;
+    const QString fn = TempFile("empty.navdb");
+    db.SaveDatabase(fn);
+    const QStringList entries = EntriesOf(fn);
+    ASSERT_EQ(entries.size(), 9);
+    for (const QString& entry : entries)
+        EXPECT_TRUE(MemberOf(fn, entry).isEmpty()) << entry.toStdString();
+    TNavData back;
+    EXPECT_TRUE(back.LoadDatabase(fn));
+    EXPECT_EQ(back.DB_Airports->GetNodeList()->GetCount(), 0);
+}
+
+TEST(NavDataFile, WriterKeepsSeparatorsAndReplacesWhatWouldSplitAField)
+{
+    EXPECT_EQ(NavJoinFields({"", "a", "", ""}), ":a::");
+    EXPECT_EQ(NavJoinFields({"A:B", "x\r\ny"}), "A B:x  y");
+    // Characters outside Windows-1252 become "?"; the euro sign has a byte.
+    EXPECT_EQ(NavMemberBytes({QString::fromUtf8("\xE2\x82\xAC \xC5\x81"), ""}), QByteArray("\x80 ?\r\n\r\n"));
+}
+
+TEST(NavDataFile, MemberTextFollowsByteOrderMarksAndLineEnds)
+{
+    const QString expected[] = {QString::fromUtf8("Z\xC3\xBCrich:a"), "b", "", "c"};
+    const QString text16 = QString::fromUtf8("Z\xC3\xBCrich:a\rb\n\nc");
+    QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF");
+    for (QChar c : text16) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    const QByteArray variants[] = {
+        QByteArray("Z\xFCrich:a\r\nb\r\n\r\nc\r\n"), // Windows-1252, CR LF, final line end
+        QByteArray("Z\xFCrich:a\rb\n\nc"),           // CR, LF, no final line end
+        QByteArray("\xEF\xBB\xBFZ\xC3\xBCrich:a\nb\r\n\r\nc\n"),
+        utf16le,
+        utf16be,
+    };
+    for (const QByteArray& bytes : variants) {
+        const QStringList lines = NavMemberLines(bytes);
+        ASSERT_EQ(lines.size(), 4) << bytes.toHex().toStdString();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(lines[i], expected[i]) << bytes.toHex().toStdString();
+    }
+    EXPECT_TRUE(NavMemberLines(QByteArray()).isEmpty());
+    EXPECT_EQ(NavLineFields(" a :\tb::c:"), QStringList({"a", "b", "", "c"}));
+}
+
+TEST(NavDataFile, SaveAndLoadGiveTheSameRecords)
+{
+    TNavData db;
+    FillDatabase(db);
+    const QString fn = TempFile("roundtrip.navdb");
+    db.SaveDatabase(fn);
+
+    TNavData back;
+    TNavFileReport report;
+    ASSERT_TRUE(back.LoadDatabase(fn, &report));
+    EXPECT_EQ(report.BadLines(), 0);
+    EXPECT_EQ(back.FileName(), fn);
+
+    // Airports, VORs, NDBs, fixes and DMEs in sorted order with every field.
+    ASSERT_EQ(Ids(back.DB_Airports), QStringList({"EDDF", "LSZH"}));
+    const INodePtr zurich = back.FindAirport("LSZH");
+    ASSERT_TRUE(zurich);
+    EXPECT_EQ(zurich->GetAttr("Name"), QString::fromUtf8("Z\xC3\xBCrich"));
+    EXPECT_EQ(zurich->GetAttr("Disabled"), "1");
+    EXPECT_EQ(zurich->GetAttr("Lat"), "47.464722");
+    EXPECT_EQ(Ids(back.DB_VORs), QStringList({"", "FFM"}));
+    EXPECT_EQ(back.DB_VORs->GetNodeList()->GetItem(1)->GetAttrList()->GetValuesText(),
+              "FFM 114.20 50.053611 8.637222 Frankfurt H D");
+    EXPECT_EQ(back.DB_VORs->GetNodeList()->GetItem(0)->GetAttr("Freq"), "112.00");
+    EXPECT_EQ(back.DB_NDBs->GetNodeList()->GetItem(0)->GetAttr("Name"), "Charlie");
+    EXPECT_EQ(Ids(back.DB_FIXes), QStringList({"ANEKI", "BOMBI"}));
+    EXPECT_EQ(back.DB_FIXes->GetNodeList()->GetItem(0)->GetAttr("Name"), "Aneki");
+    const INodePtr dme = back.DB_DMEs->GetNodeList()->GetItem(0);
+    EXPECT_EQ(dme->GetNodeName(), "DMEStation");
+    EXPECT_EQ(dme->GetAttrList()->GetValuesText(), "FRD 108.20 50.0 8.6 Frankfurt DME TACAN 19X 400");
+
+    // Runway ends: file order, airports' children, paired, headings from the
+    // thresholds; the end without a partner keeps its heading.
+    ASSERT_EQ(back.DB_Runways->GetNodeList()->GetCount(), 4);
+    const INodePtr r07 = back.DB_Runways->GetNodeList()->GetItem(0);
+    const INodePtr r25 = back.DB_Runways->GetNodeList()->GetItem(1);
+    const INodePtr r16 = back.DB_Runways->GetNodeList()->GetItem(2);
+    EXPECT_EQ(r07->GetAttr("RwyName"), "07L");
+    EXPECT_EQ(r07->GetAttr("GlideSlope"), "3.0");
+    EXPECT_EQ(r07->GetAttr("Freq"), "110.70");
+    EXPECT_EQ(r25->GetAttr("Width"), "148");
+    EXPECT_EQ(r07->GetData(), r25.get());
+    EXPECT_EQ(r25->GetData(), r07.get());
+    EXPECT_EQ(back.FindAirport("EDDF")->GetNodeList()->GetCount(), 2);
+    // 25R, read second, gets the azimuth towards 07L (west), 07L the opposite.
+    EXPECT_NEAR(StrToFloatInv(r25->GetAttr("TrueHeading")), 270.0, 0.1);
+    EXPECT_NEAR(StrToFloatInv(r07->GetAttr("TrueHeading")), 90.0, 0.1);
+    EXPECT_EQ(r16->GetData(), nullptr);
+    EXPECT_EQ(r16->GetAttr("TrueHeading"), "156.2");
+    EXPECT_EQ(r16->GetAttr("RwyName"), "16");
+    const INodePtr r01 = back.DB_Runways->GetNodeList()->GetItem(3);
+    EXPECT_EQ(r01->GetAttr("ID"), "XXXX");
+    EXPECT_EQ(r01->GetAttr("Bearing"), "10");
+    EXPECT_TRUE(r01->HasAttr("LOC"));
+    EXPECT_EQ(r01->GetData(), nullptr);
+
+    // Airways: two of the same name, fixes named "FIX", Dist on later fixes.
+    ASSERT_EQ(back.DB_Airways->GetNodeList()->GetCount(), 2);
+    for (int a = 0; a < 2; ++a) {
+        const INodePtr airway = back.DB_Airways->GetNodeList()->GetItem(a);
+        EXPECT_EQ(airway->GetAttr("ID"), "UL607");
+        ASSERT_EQ(airway->GetNodeList()->GetCount(), 2);
+        const INodePtr first = airway->GetNodeList()->GetItem(0);
+        const INodePtr second = airway->GetNodeList()->GetItem(1);
+        EXPECT_EQ(first->GetNodeName(), "FIX");
+        EXPECT_FALSE(first->HasAttr("Dist"));
+        EXPECT_EQ(second->GetAttr("Dist"), "60"); // one degree of latitude at 50.5 N
+        EXPECT_EQ(second->GetAttr("ID"), a ? "DDD" : "BBB");
+    }
+
+    ASSERT_EQ(back.DB_Markers->GetNodeList()->GetCount(), 2);
+    EXPECT_EQ(back.DB_Markers->GetNodeList()->GetItem(1)->GetAttrList()->GetValuesText(),
+              "EDDF 25R MM 50.01 8.6 250 FR");
+    EXPECT_EQ(LinesOf(back.Procedures()), LinesOf(db.Procedures()));
+
+    // Saved again, the file holds the same lines (headings of paired ends are
+    // never stored).
+    const QString again = TempFile("roundtrip2.navdb");
+    back.SaveDatabase(again);
+    for (const QString& member : EntriesOf(fn))
+        EXPECT_EQ(MemberOf(again, member), MemberOf(fn, member)) << member.toStdString();
+}
+
+TEST(NavDataFile, BadLinesAreSkippedCountedAndTheRestIsRead)
+{
+    const QString fn = TempFile("badlines.navdb");
+    WriteArchive(fn, {
+                         {"airports.dat", "KAAA:Alpha:Town:US:40:-80\r\n"
+                                          "KB:Too short an ID:T:US:1:2:\r\n"
+                                          "KBBBB:Too long an ID:T:US:1:2:\r\n"
+                                          "KCCC:Five:Fields:US:1\r\n"
+                                          "   \r\n"
+                                          "KDDD:Delta:Town:US:41:-81:0:extra:fields\r\n"},
+                         {"runways.dat", "KAAA:09::5000:100:40:-80.01:90:::\r\n"
+                                         "KAAA:27::5000:100\r\n"
+                                         "  \t \r\n"
+                                         "KAAA:27::5000:100:40:-79.99:270::\r\n"},
+                         {"vors.dat", "V1:112.0:1\r\nV2:112.0:1:2\r\n"},
+                         {"ndbs.dat", "N1:300:1:2\r\nN2\r\n"},
+                         {"fixes.dat", "F1:1\r\nF2:1:2\r\nF3:1:\r\n"}, // F3 has an empty Lon
+                         {"airways.dat", "A1:0:X:1:1\r\nA1:1:Y:2\r\nA1:1:Z:2:1\r\n"},
+                         {"dmes.dat", "D1:110:1:2\r\nD2:110:1\r\n\r\n"},
+                         {"markers.dat", "KAAA:09:OM:1:2\r\nKAAA:09:MM:1\r\n"},
+                     });
+    TNavData db;
+    TNavFileReport report;
+    ASSERT_TRUE(db.LoadDatabase(fn, &report));
+
+    const std::pair<const char*, int> bad[] = {{"airports.dat", 3}, {"runways.dat", 1}, {"vors.dat", 1},
+                                               {"ndbs.dat", 1},     {"fixes.dat", 1},   {"airways.dat", 1},
+                                               {"dmes.dat", 1},     {"markers.dat", 1}};
+    for (const auto& [member, count] : bad) {
+        const TNavMemberReport* m = report.Find(QString::fromLatin1(member));
+        ASSERT_TRUE(m) << member;
+        EXPECT_EQ(m->BadLines, count) << member;
+    }
+    EXPECT_EQ(report.BadLines(), 10);
+    const TNavMemberReport* airports = report.Find("airports.dat");
+    EXPECT_EQ(airports->Lines, 6);
+    EXPECT_EQ(airports->Records, 2);
+    // Samples name the line in the file, also for the sorted members.
+    EXPECT_EQ(airports->BadSamples,
+              QStringList({"line 2: KB:Too short an ID:T:US:1:2:", "line 3: KBBBB:Too long an ID:T:US:1:2:",
+                           "line 4: KCCC:Five:Fields:US:1"}));
+
+    EXPECT_EQ(Ids(db.DB_Airports), QStringList({"KAAA", "KDDD"}));
+    EXPECT_FALSE(db.FindAirport("KAAA")->HasAttr("Disabled"));
+    EXPECT_EQ(db.FindAirport("KDDD")->GetAttr("Disabled"), "0");
+    ASSERT_EQ(db.DB_Runways->GetNodeList()->GetCount(), 2);
+    EXPECT_EQ(db.DB_Runways->GetNodeList()->GetItem(0)->GetData(),
+              db.DB_Runways->GetNodeList()->GetItem(1).get());
+    EXPECT_EQ(Ids(db.DB_VORs), QStringList({"V2"}));
+    EXPECT_EQ(Ids(db.DB_FIXes), QStringList({"F2", "F3"}));
+    EXPECT_EQ(db.DB_FIXes->GetNodeList()->GetItem(1)->GetAttr("Lat"), "1");
+    ASSERT_EQ(db.DB_Airways->GetNodeList()->GetCount(), 1);
+    const INodePtr airway = db.DB_Airways->GetNodeList()->GetItem(0);
+    ASSERT_EQ(Ids(airway), QStringList({"X", "Z"}));
+    EXPECT_EQ(airway->GetNodeList()->GetItem(1)->GetAttr("Dist"), "60");
+    EXPECT_EQ(Ids(db.DB_DMEs), QStringList({"D1"}));
+    EXPECT_EQ(db.DB_Markers->GetNodeList()->GetCount(), 1);
+}
+
+TEST(NavDataFile, AirportsAreInTheOrderOfTheirIDsAfterLoading)
+{
+    // Sorted as whole lines, "AB12:" comes before "AB1:" (":" after the
+    // digits); the airport search needs AB1 first.
+    const QString fn = TempFile("order.navdb");
+    auto members = NeededMembers();
+    members[0].second = "ab12:x:x:x:1:1\r\nAB1:y:y:y:2:2\r\nAB1:z:z:z:3:3\r\nAA9:w:w:w:4:4\r\n";
+    members[1].second = "";
+    WriteArchive(fn, members);
+    TNavData db;
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    EXPECT_EQ(Ids(db.DB_Airports), QStringList({"AA9", "AB1", "AB1", "ab12"}));
+    // Equal IDs keep the order of their sorted lines.
+    EXPECT_EQ(db.FindAirport("AB1")->GetAttr("Name"), "y");
+    EXPECT_TRUE(db.FindAirport("AA9"));
+}
+
+TEST(NavDataFile, AirwaysStartAtSequenceZeroOrANewName)
+{
+    const QString fn = TempFile("airways.navdb");
+    auto members = NeededMembers();
+    members[5].second = "A1:0:P:50:8\r\n"
+                        "A1:1:Q:51:8\r\n"
+                        "A1:0:R:50:8\r\n" // same name, sequence 0 again
+                        "A1:x:S:51:8\r\n" // no number: a new airway too
+                        "B2:2:T:50:8\r\n" // a new name
+                        "B2:3:U:50:9\r\n";
+    WriteArchive(fn, members);
+    TNavData db;
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    QStringList airways;
+    for (const INodePtr& airway : db.DB_Airways->Instance()->ChildNodes())
+        airways << airway->GetAttr("ID") + "=" + Ids(airway).join(',');
+    EXPECT_EQ(airways, QStringList({"A1=P,Q", "A1=R", "A1=S", "B2=T,U"}));
+    const INodePtr u = db.DB_Airways->GetNodeList()->GetItem(3)->GetNodeList()->GetItem(1);
+    EXPECT_EQ(u->GetAttr("Dist"), "39"); // one degree of longitude at 50 N
+}
+
+TEST(NavDataFile, MembersAreFoundIgnoringCaseInAnArchiveOfAnotherTool)
+{
+    const QString zipTool = QStandardPaths::findExecutable("zip");
+    if (zipTool.isEmpty())
+        GTEST_SKIP() << "the zip tool is not installed";
+    const QString folder = testsupport::TempFolder();
+    const std::pair<const char*, QByteArray> files[] = {
+        {"AIRPORTS.DAT", "KAAA:Alpha:Town:US:40:-80:\n"},
+        {"Runways.Dat", "KAAA:09::5000:100:40:-80.01:90:::\nKAAA:27::5000:100:40:-79.99:270:::\n"},
+        {"VORS.DAT", ""},
+        {"NDBS.DAT", ""},
+        {"FIXES.DAT", "FX:1:2:Name"},
+        {"AIRWAYS.DAT", ""},
+        {"MARKERS.DAT", "KAAA:09:IM:40:-80"},
+    };
+    QStringList names;
+    for (const auto& [name, bytes] : files) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        names << QString::fromLatin1(name);
+    }
+    const QString fn = folder + "/tool.zip";
+    QProcess zip;
+    zip.setWorkingDirectory(folder);
+    zip.start(zipTool, QStringList({"-q", fn}) + names);
+    ASSERT_TRUE(zip.waitForFinished(20000));
+    ASSERT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().toStdString();
+
+    TNavData db;
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    EXPECT_EQ(db.DB_Runways->GetNodeList()->GetCount(), 2);
+    EXPECT_EQ(Ids(db.DB_FIXes), QStringList({"FX"}));
+    EXPECT_EQ(db.DB_Markers->GetNodeList()->GetCount(), 1);
+    EXPECT_EQ(db.DB_DMEs->GetNodeList()->GetCount(), 0);
+    EXPECT_EQ(db.Procedures().Count(), 0);
+}
+
+TEST(NavDataFile, OptionalMembersMayBeMissing)
+{
+    TNavData db;
+    FillDatabase(db);
+    const QString fn = TempFile("optional.navdb");
+    WriteArchive(fn, NeededMembers());
+    TNavFileReport report;
+    ASSERT_TRUE(db.LoadDatabase(fn, &report));
+    EXPECT_EQ(db.DB_DMEs->GetNodeName(), "DMEList");
+    EXPECT_EQ(db.DB_DMEs->GetNodeList()->GetCount(), 0);
+    EXPECT_EQ(db.DB_Markers->GetNodeName(), "MarkerList");
+    EXPECT_EQ(db.DB_Markers->GetNodeList()->GetCount(), 0);
+    EXPECT_EQ(report.Find("dmes.dat"), nullptr);
+    EXPECT_EQ(report.Members.size(), 6u);
+    EXPECT_EQ(db.Procedures().Count(), 0); // the old legs went with the load
+    EXPECT_EQ(Ids(db.DB_Airports), QStringList({"KAAA"}));
+}
+
+TEST(NavDataFile, FailedLoadKeepsTheWholeDatabase)
+{
+    const QString good = TempFile("good.navdb");
+    {
+        TNavData source;
+        FillDatabase(source);
+        source.SaveDatabase(good);
+    }
+
+    // Archives that cannot be loaded: one without runways.dat, a text file,
+    // a truncated archive, one with a damaged member, and no file at all.
+    const QString noRunways = TempFile("norunways.navdb");
+    auto members = NeededMembers();
+    members.erase(members.begin() + 1);
+    WriteArchive(noRunways, members);
+
+    const QString text = TempFile("text.navdb");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("KAAA:Alpha:Town:US:40:-80:\r\n");
+    }
+
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = goodFile.readAll();
+    const QString truncated = TempFile("truncated.navdb");
+    {
+        QFile f(truncated);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(goodBytes.left(goodBytes.size() / 2));
+    }
+
+    // The first member's deflated data lie after its 30-byte local header
+    // and its name; flipping bytes there breaks the data or their CRC.
+    const QString damaged = TempFile("damaged.navdb");
+    {
+        QByteArray bytes = goodBytes;
+        const int dataStart = 30 + int(qstrlen("airports.dat"));
+        for (int i = dataStart; i < dataStart + 8; ++i)
+            bytes[i] = char(bytes[i] ^ 0x5A);
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    for (const QString& fn : {noRunways, text, truncated, damaged, TempFile("missing.navdb")}) {
+        SCOPED_TRACE(fn.toStdString());
+        TNavData db;
+        ASSERT_TRUE(db.LoadDatabase(good));
+        const INodePtr airports = db.DB_Airports;
+        const INodePtr runways = db.DB_Runways;
+        ASSERT_EQ(db.Procedures().Count(), 2);
+
+        EXPECT_FALSE(db.LoadDatabase(fn));
+        EXPECT_EQ(db.FileName(), good);
+        EXPECT_EQ(db.DB_Airports, airports);
+        EXPECT_EQ(db.DB_Runways, runways);
+        EXPECT_EQ(Ids(db.DB_Airports), QStringList({"EDDF", "LSZH"}));
+        EXPECT_EQ(db.DB_VORs->GetNodeList()->GetCount(), 2);
+        EXPECT_EQ(db.DB_Airways->GetNodeList()->GetCount(), 2);
+        EXPECT_EQ(db.DB_DMEs->GetNodeList()->GetCount(), 1);
+        EXPECT_EQ(db.DB_Markers->GetNodeList()->GetCount(), 2);
+        EXPECT_EQ(db.DB_Runways->GetNodeList()->GetItem(0)->GetData(),
+                  db.DB_Runways->GetNodeList()->GetItem(1).get());
+        EXPECT_EQ(db.Procedures().Count(), 2);
+    }
+}
+
+TEST(NavDataFile, ProceduresAreReadOnFirstUseOnly)
+{
+    auto archiveWithLegs = [](const QString& AFileName, const QStringList& AFixes) {
+        auto members = NeededMembers();
+        QByteArray lines;
+        int seq = 10;
+        for (const QString& fix : AFixes)
+            lines += Leg("KAAA", "R09", seq++, fix.toLatin1().constData()).ToLine().toLatin1() + "\r\n";
+        members.emplace_back(QStringLiteral("PROCEDURES.DAT"), lines);
+        WriteArchive(AFileName, members);
+    };
+    const QString fn = TempFile("lazy.navdb");
+    archiveWithLegs(fn, {"A1"});
+
+    TNavData db;
+    db.Procedures().Add(Leg("KOLD", "OLD", 1, "OLD"));
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    // Not read while loading: the file as it is at the first use counts.
+    archiveWithLegs(fn, {"B1", "B2"});
+    ASSERT_EQ(db.Procedures().Count(), 2);
+    EXPECT_EQ(db.Procedures().GetLeg(1).Fix, "B2");
+    // Read once: a later change of the file is not seen.
+    archiveWithLegs(fn, {"C1", "C2", "C3"});
+    EXPECT_EQ(db.Procedures().Count(), 2);
+
+    // A file gone before the first use gives no procedures, quietly, and no
+    // second try.
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    ASSERT_TRUE(QFile::remove(fn));
+    EXPECT_EQ(db.Procedures().Count(), 0);
+    archiveWithLegs(fn, {"D1"});
+    EXPECT_EQ(db.Procedures().Count(), 0);
+
+    // Clearing leaves nothing to read.
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    db.ClearAllData();
+    EXPECT_EQ(db.Procedures().Count(), 0);
+}
+
+TEST(NavDataFile, SavingOverTheLoadedFileKeepsItsUnreadProcedures)
+{
+    const QString fn = TempFile("resave.navdb");
+    {
+        TNavData source;
+        FillDatabase(source);
+        source.SaveDatabase(fn);
+    }
+    TNavData db;
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    db.SaveDatabase(fn);
+    TNavData back;
+    ASSERT_TRUE(back.LoadDatabase(fn));
+    ASSERT_EQ(back.Procedures().Count(), 2);
+    EXPECT_EQ(back.Procedures().GetLeg(1).Fix, "FIXB");
+}
+
+TEST(NavDataFile, FailedSaveRaisesAndKeepsTheOldFile)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString fn = folder + "/keep.navdb";
+    TNavData db;
+    FillDatabase(db);
+    db.SaveDatabase(fn);
+    QFile file(fn);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // The temporary file cannot be made where a folder of its name stands.
+    ASSERT_TRUE(QDir(folder).mkdir("keep.navdb.tmp"));
+    TNavData other;
+    Append(other.DB_Airports, Record("Airport", {{"ID", "KNEW"}}));
+    other.SetFileName("previous.navdb");
+    EXPECT_THROW(other.SaveDatabase(fn), Exception);
+    EXPECT_EQ(other.FileName(), "previous.navdb");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+
+    // A folder that does not exist.
+    EXPECT_THROW(other.SaveDatabase(folder + "/no/such/folder/x.navdb"), Exception);
+    EXPECT_EQ(other.FileName(), "previous.navdb");
+    EXPECT_FALSE(QFile::exists(folder + "/no/such/folder/x.navdb.tmp"));
+}
+
+TEST(NavDataFile, CommaDecimalLocaleChangesNoNumber)
+{
+    TNavData db;
+    FillDatabase(db);
+    const QString pointFile = TempFile("point.navdb");
+    db.SaveDatabase(pointFile);
+    TNavData pointBack;
+    ASSERT_TRUE(pointBack.LoadDatabase(pointFile));
+    const QString pointCopy = TempFile("point-copy.navdb");
+    pointBack.SaveDatabase(pointCopy);
+
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const std::string savedC = std::setlocale(LC_NUMERIC, nullptr);
+    // Where the machine has a German C locale, the C library uses it too.
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+
+    TNavData back;
+    const bool loaded = back.LoadDatabase(pointFile);
+    const QString commaCopy = TempFile("comma-copy.navdb");
+    back.SaveDatabase(commaCopy);
+
+    std::setlocale(LC_NUMERIC, savedC.c_str());
+    QLocale::setDefault(saved);
+
+    ASSERT_TRUE(loaded);
+    const INodePtr r25 = back.DB_Runways->GetNodeList()->GetItem(1);
+    EXPECT_EQ(r25->GetAttr("TrueHeading"),
+              pointBack.DB_Runways->GetNodeList()->GetItem(1)->GetAttr("TrueHeading"));
+    EXPECT_FALSE(r25->GetAttr("TrueHeading").contains(','));
+    EXPECT_EQ(back.DB_Airways->GetNodeList()->GetItem(0)->GetNodeList()->GetItem(1)->GetAttr("Dist"), "60");
+    for (const QString& member : EntriesOf(pointCopy))
+        EXPECT_EQ(MemberOf(commaCopy, member), MemberOf(pointCopy, member)) << member.toStdString();
+}
