@@ -12,10 +12,10 @@
 
 const char* const ProcedureSegmentNames[5] = {"transition", "final", "missed", "route", "open"};
 
-const TApproachTypeName ApproachTypeNames[11] = {
-    {"RNV", "RNAV (GPS)"}, {"VDM", "VOR/DME"}, {"VOR", "VOR"}, {"NDB", "NDB"},
-    {"NDM", "NDB/DME"},    {"LDA", "LDA"},     {"LOC", "LOC"}, {"LBC", "LOC BC"},
-    {"GPS", "GPS"},        {"SDF", "SDF"},     {"TAC", "TACAN"}};
+const TApproachTypeName ApproachTypeNames[11] = {{"RNV", "RNAV (GPS)"}, {"VDM", "VOR/DME"}, {"VOR", "VOR"},
+                                                 {"NDB", "NDB"},        {"NDM", "NDB/DME"}, {"LDA", "LDA"},
+                                                 {"LOC", "LOC"},        {"LBC", "LOC BC"},  {"GPS", "GPS"},
+                                                 {"SDF", "SDF"},        {"TAC", "TACAN"}};
 
 namespace {
 
@@ -72,28 +72,23 @@ bool IsPositive(double X)
     return !std::isnan(X) && X > 0;
 }
 
+// The approach type of an identifier's first letter; other letters stand
+// for themselves.
 QString ApproachTypeByLetter(QChar ALetter)
 {
-    switch (ALetter.unicode()) {
-    case u'B': return QStringLiteral("LOC/DME BC");
-    case u'D': return QStringLiteral("VOR/DME");
-    case u'F': return QStringLiteral("FMS");
-    case u'G': return QStringLiteral("IGS");
-    case u'H': return QStringLiteral("RNAV (RNP)");
-    case u'I': return QStringLiteral("ILS");
-    case u'J': return QStringLiteral("GLS");
-    case u'L': return QStringLiteral("LOC");
-    case u'N': return QStringLiteral("NDB");
-    case u'P': return QStringLiteral("GPS");
-    case u'Q': return QStringLiteral("NDB/DME");
-    case u'R': return QStringLiteral("RNAV (GPS)");
-    case u'S': return QStringLiteral("VOR/DME");
-    case u'T': return QStringLiteral("TACAN");
-    case u'U': return QStringLiteral("SDF");
-    case u'V': return QStringLiteral("VOR");
-    case u'X': return QStringLiteral("LDA");
-    default: return QString(ALetter);
-    }
+    static const struct
+    {
+        char16_t Letter;
+        const char* Name;
+    } Types[] = {{u'B', "LOC/DME BC"}, {u'D', "VOR/DME"}, {u'F', "FMS"},     {u'G', "IGS"},
+                 {u'H', "RNAV (RNP)"}, {u'I', "ILS"},     {u'J', "GLS"},     {u'L', "LOC"},
+                 {u'N', "NDB"},        {u'P', "GPS"},     {u'Q', "NDB/DME"}, {u'R', "RNAV (GPS)"},
+                 {u'S', "VOR/DME"},    {u'T', "TACAN"},   {u'U', "SDF"},     {u'V', "VOR"},
+                 {u'X', "LDA"}};
+    for (const auto& t : Types)
+        if (ALetter == t.Letter)
+            return QLatin1String(t.Name);
+    return QString(ALetter);
 }
 
 // The identifier names a runway: at least 3 characters, digits 2nd and 3rd.
@@ -117,8 +112,9 @@ double GreatCircleBearing(double ALat1, double ALon1, double ALat2, double ALon2
     const double phi1 = ALat1 * kDegToRad;
     const double phi2 = ALat2 * kDegToRad;
     const double dLambda = (ALon2 - ALon1) * kDegToRad;
-    const double theta = std::atan2(std::sin(dLambda) * std::cos(phi2),
-                                    std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
+    const double theta =
+        std::atan2(std::sin(dLambda) * std::cos(phi2),
+                   std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
     return Mod360(theta * kRadToDeg + 360);
 }
 
@@ -172,7 +168,8 @@ bool RunwayTransitionServes(const QString& ATransition, const QString& ARunway)
 
 QString AltitudeNumberText(const QString& AText)
 {
-    if (AText.isEmpty() || (AText.size() >= 2 && SameTextAscii(QStringView(AText).left(2), QLatin1String("FL"))))
+    if (AText.isEmpty() ||
+        (AText.size() >= 2 && SameTextAscii(QStringView(AText).left(2), QLatin1String("FL"))))
         return AText;
     // A plain decimal integer, optionally signed.
     int start = (AText[0] == u'-' || AText[0] == u'+') ? 1 : 0;
@@ -212,7 +209,8 @@ QString AppendListItem(const QString& AList, const QString& AItem)
 {
     if (AItem.isEmpty())
         return AList;
-    if ((QStringLiteral(", ") + AList + QStringLiteral(", ")).contains(QStringLiteral(", ") + AItem + QStringLiteral(", ")))
+    if ((QStringLiteral(", ") + AList + QStringLiteral(", "))
+            .contains(QStringLiteral(", ") + AItem + QStringLiteral(", ")))
         return AList;
     if (AList.isEmpty())
         return AItem;
@@ -335,7 +333,8 @@ void TPathBuilder::LineTo(TProcedureSegment ASegment, const TProcedurePoint& P)
     AddPath(ASegment, std::move(points));
 }
 
-void TPathBuilder::ArcTo(TProcedureSegment ASegment, const TProcedurePoint& O, const TProcedurePoint& P, QChar ATurn)
+void TPathBuilder::ArcTo(TProcedureSegment ASegment, const TProcedurePoint& O, const TProcedurePoint& P,
+                         QChar ATurn)
 {
     if (!FHasCur)
         return;
@@ -387,10 +386,12 @@ void TPathBuilder::Hold(TProcedureSegment ASegment, const TProcedureLeg& ALeg, c
     points.push_back(q);
     points.push_back(P);
     for (int k = 1; k <= HoldTurnSteps; ++k)
-        points.push_back(GreatCirclePoint(a.Lat, a.Lon, crs - s + sign * 180.0 * k / HoldTurnSteps, HoldTurnRadius));
+        points.push_back(
+            GreatCirclePoint(a.Lat, a.Lon, crs - s + sign * 180.0 * k / HoldTurnSteps, HoldTurnRadius));
     points.push_back(bp);
     for (int k = 1; k <= HoldTurnSteps; ++k)
-        points.push_back(GreatCirclePoint(cq.Lat, cq.Lon, crs + s + sign * 180.0 * k / HoldTurnSteps, HoldTurnRadius));
+        points.push_back(
+            GreatCirclePoint(cq.Lat, cq.Lon, crs + s + sign * 180.0 * k / HoldTurnSteps, HoldTurnRadius));
     AddPath(ASegment, std::move(points));
 }
 
@@ -524,7 +525,8 @@ void BuildProcedurePaths(const std::vector<TProcedureLeg>& ALegs, const TRunwayE
     const int count = static_cast<int>(ALegs.size());
     int start = 0;
     for (int i = 1; i <= count; ++i)
-        if (i == count || !SameSequence(ALegs[static_cast<std::size_t>(i - 1)], ALegs[static_cast<std::size_t>(i)])) {
+        if (i == count ||
+            !SameSequence(ALegs[static_cast<std::size_t>(i - 1)], ALegs[static_cast<std::size_t>(i)])) {
             builder.Sequence(ALegs, start, i - 1);
             start = i;
         }

@@ -61,8 +61,8 @@ struct TProcedureFix
 // Finds the end of a runway: takes the airport identifier and a runway
 // transition text ("RW" + runway), fills the position and answers True when
 // the runway end was found. An empty function stands for no lookup.
-using TRunwayEndFunc = std::function<bool(const QString& AAirport, const QString& ATransition, double& ALat,
-                                          double& ALon)>;
+using TRunwayEndFunc =
+    std::function<bool(const QString& AAirport, const QString& ATransition, double& ALat, double& ALon)>;
 
 // Draws procedure legs, one sequence at a time, into the caller's lists.
 class TPathBuilder

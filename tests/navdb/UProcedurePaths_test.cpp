@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <GeographicLib/Geodesic.hpp>
+#include <QBuffer>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -81,7 +82,8 @@ TProcedurePoint Pt(double ALat, double ALon)
 
 // A leg of path terminator APathTerm; with a fix position when both numbers
 // are given.
-TProcedureLeg Leg(const QString& APathTerm, const QString& AFix = QString(), double ALat = NaN, double ALon = NaN)
+TProcedureLeg Leg(const QString& APathTerm, const QString& AFix = QString(), double ALat = NaN,
+                  double ALon = NaN)
 {
     TProcedureLeg leg;
     leg.PathTerm = APathTerm;
@@ -179,8 +181,8 @@ TEST(ProcedurePaths, SphericalRoutinesAgreeWithGeodesicsOnTheSphere)
     {
         TProcedurePoint A, B;
     } const cases[] = {
-        {Pt(40, -75), Pt(41, -74)},        {Pt(10, 179.5), Pt(10.2, -179.3)}, {Pt(-33.9, 151.2), Pt(51.5, -0.45)},
-        {Pt(89.5, 0), Pt(89.5, 180)},       {Pt(0, 0), Pt(0, 0.0001)},         {Pt(-10, -179.9), Pt(-10, 179.9)},
+        {Pt(40, -75), Pt(41, -74)},   {Pt(10, 179.5), Pt(10.2, -179.3)}, {Pt(-33.9, 151.2), Pt(51.5, -0.45)},
+        {Pt(89.5, 0), Pt(89.5, 180)}, {Pt(0, 0), Pt(0, 0.0001)},         {Pt(-10, -179.9), Pt(-10, 179.9)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.A.Lat << "," << c.A.Lon << " -> " << c.B.Lat << "," << c.B.Lon);
@@ -199,7 +201,8 @@ TEST(ProcedurePaths, SphericalRoutinesAgreeWithGeodesicsOnTheSphere)
     }
     // Longitudes are brought into (-180, 180]: -180 itself becomes 180.
     EXPECT_EQ(GreatCirclePoint(10, -180, 90, 0).Lon, 180);
-    EXPECT_NEAR(GreatCirclePoint(0, 179.9, 90, 0.2 * 60.0 * ProcedureEarthRadius * M_PI / 10800).Lon, -179.9, 1e-9);
+    EXPECT_NEAR(GreatCirclePoint(0, 179.9, 90, 0.2 * 60.0 * ProcedureEarthRadius * M_PI / 10800).Lon, -179.9,
+                1e-9);
 }
 
 // ---------------------------------------------------------------------------
@@ -212,8 +215,8 @@ TEST(ProcedurePaths, StraightLegsGetAVertexEvery30NMAlongTheGreatCircle)
             SCOPED_TRACE(testing::Message() << start.Lat << "," << start.Lon << " course " << course);
             const TProcedurePoint a = Dest(start, course, 65);
             const TProcedurePoint b = Dest(a, course, 20);
-            const TBuilt built = Build(Route({Leg("IF", "START", start), Leg("TF", "AAA", a), Leg("CF", "BBB", b),
-                                              Leg("DF", "BBB", b)}));
+            const TBuilt built = Build(Route(
+                {Leg("IF", "START", start), Leg("TF", "AAA", a), Leg("CF", "BBB", b), Leg("DF", "BBB", b)}));
             ASSERT_EQ(built.Paths.size(), 2u); // the DF to the same fix adds no path
             const auto& p65 = built.Paths[0].Points;
             ASSERT_EQ(p65.size(), 4u);
@@ -295,8 +298,9 @@ void CheckArc(const TProcedurePoint& O, const TArcCase& c, const QString& APathT
                                     << c.From << " to " << c.To << " turn " << char(c.Turn.unicode()));
     const TProcedurePoint start = Dest(O, c.From, c.R1);
     const TProcedurePoint end = Dest(O, c.To, c.R2);
-    const TBuilt built = Build(Route({Leg("IF", "ARCST", start), WithArc(Leg(APathTerm, "ARCEN", end), O, c.Turn),
-                                      Leg("TF", "AFTER", Dest(end, 0, 5))}));
+    const TBuilt built =
+        Build(Route({Leg("IF", "ARCST", start), WithArc(Leg(APathTerm, "ARCEN", end), O, c.Turn),
+                     Leg("TF", "AFTER", Dest(end, 0, 5))}));
     ASSERT_EQ(built.Paths.size(), 2u);
     const auto& pts = built.Paths[0].Points;
     ASSERT_EQ(pts.size(), c.PointCount);
@@ -323,14 +327,14 @@ void CheckArc(const TProcedurePoint& O, const TArcCase& c, const QString& APathT
 TEST(ProcedurePaths, ArcsKeepTheirRadiusAboutTheCentreAndTurnAsTold)
 {
     const TArcCase cases[] = {
-        {10, 100, 4, 4, u'R', 90, 19},     // a quarter circle: 18 pieces of 5 degrees
-        {100, 10, 4, 4, u'L', -90, 19},    //
-        {30, 34, 6, 6, u'R', 4, 3},        // a small turn still has two pieces
-        {350, 10, 5, 5, u' ', 20, 5},      // no direction: the short way, through north
-        {350, 10, 5, 5, u'L', -340, 69},   // left: the long way round
-        {10, 350, 5, 5, u'R', 340, 69},    //
-        {200, 290, 8, 12, u'R', 90, 19},   // the radius grows along the arc
-        {0, 181, 3, 3, u'X', -179, 37},    // an unknown direction takes the short way
+        {10, 100, 4, 4, u'R', 90, 19},   // a quarter circle: 18 pieces of 5 degrees
+        {100, 10, 4, 4, u'L', -90, 19},  //
+        {30, 34, 6, 6, u'R', 4, 3},      // a small turn still has two pieces
+        {350, 10, 5, 5, u' ', 20, 5},    // no direction: the short way, through north
+        {350, 10, 5, 5, u'L', -340, 69}, // left: the long way round
+        {10, 350, 5, 5, u'R', 340, 69},  //
+        {200, 290, 8, 12, u'R', 90, 19}, // the radius grows along the arc
+        {0, 181, 3, 3, u'X', -179, 37},  // an unknown direction takes the short way
     };
     for (const TProcedurePoint& O : Places)
         for (const TArcCase& c : cases)
@@ -373,9 +377,9 @@ namespace {
 void CheckHold(const TProcedurePoint& P, double ACourse, QChar ATurn, double ADistance, double AMinutes,
                double AExpectedLength, const QString& APathTerm)
 {
-    SCOPED_TRACE(testing::Message() << APathTerm.toStdString() << " at " << P.Lat << "," << P.Lon << " course "
-                                    << ACourse << " turn " << char(ATurn.unicode()) << " length "
-                                    << AExpectedLength);
+    SCOPED_TRACE(testing::Message() << APathTerm.toStdString() << " at " << P.Lat << "," << P.Lon
+                                    << " course " << ACourse << " turn " << char(ATurn.unicode())
+                                    << " length " << AExpectedLength);
     TProcedureLeg hold = WithCourse(Leg(APathTerm, "HOLDX", P), ACourse);
     hold.Turn = ATurn;
     hold.Distance = ADistance;
@@ -433,8 +437,8 @@ TEST(ProcedurePaths, HoldsAreRacetracksOfTheirLengthOnTheTurnSide)
 {
     for (const TProcedurePoint& P : Places) {
         CheckHold(P, 273, u'R', 5, NaN, 5, "HM");
-        CheckHold(P, 273, u'L', 5, 2, 5, "HF");    // distance before time
-        CheckHold(P, 45, u' ', NaN, 1.0, 3, "HA"); // 1 minute: 3 NM
+        CheckHold(P, 273, u'L', 5, 2, 5, "HF");     // distance before time
+        CheckHold(P, 45, u' ', NaN, 1.0, 3, "HA");  // 1 minute: 3 NM
         CheckHold(P, 180, u'L', 0, 1.5, 4.5, "HM"); // distance 0 is not given
         CheckHold(P, 0, u'R', NaN, NaN, 4, "HF");   // neither: 4 NM
         CheckHold(P, 359.5, u'R', -2, -1, 4, "HF");
@@ -545,8 +549,8 @@ TEST(ProcedurePaths, CourseLegsOfEveryKindDashFromTheCurrentPoint)
     // Legs from a fix: a line to the fix, then the dashes from it.
     for (const char* pt : {"FA", "FC", "FD", "FM", "PI"}) {
         SCOPED_TRACE(pt);
-        const TBuilt built = Build(Route({Leg("IF", "AAA", a), WithCourse(Leg(pt, "FFF", f), 311),
-                                          Leg("TF", "AAA", a)}));
+        const TBuilt built =
+            Build(Route({Leg("IF", "AAA", a), WithCourse(Leg(pt, "FFF", f), 311), Leg("TF", "AAA", a)}));
         ASSERT_EQ(built.Paths.size(), 6u);
         ExpectNear(built.Paths[0].Points.back(), f);
         ExpectDashes(built.Paths, 1, f, 311);
@@ -557,15 +561,15 @@ TEST(ProcedurePaths, CourseLegsOfEveryKindDashFromTheCurrentPoint)
     // from the current point even when the leg has a fix.
     for (const char* pt : {"VA", "VD", "VI", "VM", "VR", "CA", "CD", "CI", "CR", "ZZ", "", "tf"}) {
         SCOPED_TRACE(pt);
-        const TBuilt built = Build(Route({Leg("IF", "AAA", a), WithCourse(Leg(pt, "FFF", f), 311),
-                                          Leg("TF", "BBB", f)}));
+        const TBuilt built =
+            Build(Route({Leg("IF", "AAA", a), WithCourse(Leg(pt, "FFF", f), 311), Leg("TF", "BBB", f)}));
         ASSERT_EQ(built.Paths.size(), 5u);
         ExpectDashes(built.Paths, 0, a, 311);
         ExpectNear(built.Paths[4].Points.front(), Dest(a, 311, 3));
     }
     // Without a course the leg draws nothing and the current point stays.
-    const TBuilt noCourse = Build(Route({Leg("IF", "AAA", a), Leg("VM"), Leg("FM", "FFF", f), Leg("CA"),
-                                         Leg("TF", "AAA", a)}));
+    const TBuilt noCourse =
+        Build(Route({Leg("IF", "AAA", a), Leg("VM"), Leg("FM", "FFF", f), Leg("CA"), Leg("TF", "AAA", a)}));
     ASSERT_EQ(noCourse.Paths.size(), 2u);
     ExpectNear(noCourse.Paths[0].Points.front(), a);
     ExpectNear(noCourse.Paths[1].Points.front(), f);
@@ -654,8 +658,8 @@ TEST(ProcedurePaths, LegsAreCutIntoSequencesByRouteAndSequenceNumber)
 TEST(ProcedurePaths, SequenceDrawsItsRangeOfLegs)
 {
     const TProcedurePoint a = Pt(40, -75);
-    const auto legs = Route({Leg("IF", "AAA", a), Leg("TF", "BBB", Dest(a, 0, 10)), Leg("TF", "CCC", Dest(a, 0, 20)),
-                             Leg("TF", "DDD", Dest(a, 0, 30))});
+    const auto legs = Route({Leg("IF", "AAA", a), Leg("TF", "BBB", Dest(a, 0, 10)),
+                             Leg("TF", "CCC", Dest(a, 0, 20)), Leg("TF", "DDD", Dest(a, 0, 30))});
     std::vector<TProcedurePath> paths;
     std::vector<TProcedureFix> fixes;
     TPathBuilder builder(paths, fixes, TRunwayEndFunc());
@@ -675,14 +679,14 @@ TEST(ProcedurePaths, FixesListTheirProceduresAndAltitudesOnce)
     const TProcedurePoint a = Pt(40, -75);
     const TProcedurePoint b = Dest(a, 0, 10);
     const TProcedurePoint rw = Dest(b, 0, 5);
-    const auto ils = Route({WithAlt(Leg("IF", "AAA", a), u'+', "05000"), WithAlt(Leg("TF", "BBB", b), u'B', "08000", "05000"),
-                            Leg("TF", "RW27L", rw)},
+    const auto ils = Route({WithAlt(Leg("IF", "AAA", a), u'+', "05000"),
+                            WithAlt(Leg("TF", "BBB", b), u'B', "08000", "05000"), Leg("TF", "RW27L", rw)},
                            pkApproach, "I27L");
-    const auto rnav = Route({WithAlt(Leg("IF", "aaa", Dest(a, 0, 1)), u'+', "5000"), WithAlt(Leg("TF", "BBB", b), u' ', "FL180"),
-                             Leg("TF", "rw27l", rw)},
+    const auto rnav = Route({WithAlt(Leg("IF", "aaa", Dest(a, 0, 1)), u'+', "5000"),
+                             WithAlt(Leg("TF", "BBB", b), u' ', "FL180"), Leg("TF", "rw27l", rw)},
                             pkApproach, "R27L-Y");
-    const auto star = Route({WithAlt(Leg("IF", "AAA", a), u'-', "12000"), Leg("TF", "BBB", b)}, pkArrival, "STAR1",
-                            "ENR");
+    const auto star =
+        Route({WithAlt(Leg("IF", "AAA", a), u'-', "12000"), Leg("TF", "BBB", b)}, pkArrival, "STAR1", "ENR");
     const TBuilt built = Build(Join(Join(ils, rnav), star));
     // The runway fixes are drawn to.
     ExpectNear(built.Paths[1].Points.back(), rw);
@@ -706,7 +710,8 @@ TEST(ProcedurePaths, FixesListTheirProceduresAndAltitudesOnce)
     BuildProcedurePaths(star, TRunwayEndFunc(), paths, fixes);
     EXPECT_EQ(fixes.size(), 4u);
     // Fixes of different airports are different fixes.
-    const TBuilt two = Build(Join(star, Route({Leg("IF", "AAA", a)}, pkArrival, "STAR1", "ENR", u'I', "KOTH")));
+    const TBuilt two =
+        Build(Join(star, Route({Leg("IF", "AAA", a)}, pkArrival, "STAR1", "ENR", u'I', "KOTH")));
     ASSERT_EQ(two.Fixes.size(), 3u);
     EXPECT_EQ(two.Fixes[2].Airport, "KOTH");
 }
@@ -718,12 +723,18 @@ TEST(ProcedurePaths, AltitudeTexts)
         QChar Desc;
         const char *Alt1, *Alt2, *Text;
     } const cases[] = {
-        {u'+', "05000", "", "5000+"},       {u'-', "03000", "", "3000-"},
-        {u'B', "08000", "05000", "5000-8000"}, {u'B', "FL240", "FL180", "FL180-FL240"},
-        {u'B', "08000", "", "8000"},        {u' ', "FL180", "", "FL180"},
-        {u'+', "fl090", "", "fl090+"},      {u'@', "2500", "", "2500"},
-        {u'+', "", "05000", ""},            {u'G', "00000", "", "0"},
-        {u'+', "1500A", "", "1500A+"},      {u' ', "99999999999", "", "99999999999"},
+        {u'+', "05000", "", "5000+"},
+        {u'-', "03000", "", "3000-"},
+        {u'B', "08000", "05000", "5000-8000"},
+        {u'B', "FL240", "FL180", "FL180-FL240"},
+        {u'B', "08000", "", "8000"},
+        {u' ', "FL180", "", "FL180"},
+        {u'+', "fl090", "", "fl090+"},
+        {u'@', "2500", "", "2500"},
+        {u'+', "", "05000", ""},
+        {u'G', "00000", "", "0"},
+        {u'+', "1500A", "", "1500A+"},
+        {u' ', "99999999999", "", "99999999999"},
     };
     for (const auto& c : cases) {
         TProcedureLeg leg;
@@ -750,15 +761,24 @@ TEST(ProcedurePaths, DisplayNames)
         TProcedureKind Kind;
         const char *Ident, *Name;
     } const cases[] = {
-        {pkApproach, "I27L", "ILS RWY 27L"},       {pkApproach, "R09-Y", "RNAV (GPS) Y RWY 09"},
-        {pkApproach, "H22LZ", "RNAV (RNP) Z RWY 22L"}, {pkApproach, "VDMA", "VOR/DME-A"},
-        {pkApproach, "LBC-B", "LOC BC-B"},         {pkApproach, "L16", "LOC RWY 16"},
-        {pkApproach, "Q36-Z", "NDB/DME Z RWY 36"},  {pkApproach, "X04RZ", "LDA Z RWY 04R"},
-        {pkApproach, "K12", "K RWY 12"},           {pkApproach, "B27", "LOC/DME BC RWY 27"},
-        {pkApproach, "S09C", "VOR/DME RWY 09C"},   {pkApproach, "rnvb", "RNAV (GPS)-b"},
-        {pkApproach, "ABCD", "ABC-D"},             {pkApproach, "NDB", "NDB"},
-        {pkApproach, "XY", "XY"},                  {pkApproach, "-A", "-A"},
-        {pkApproach, "", ""},                      {pkDeparture, "I27L", "I27L"},
+        {pkApproach, "I27L", "ILS RWY 27L"},
+        {pkApproach, "R09-Y", "RNAV (GPS) Y RWY 09"},
+        {pkApproach, "H22LZ", "RNAV (RNP) Z RWY 22L"},
+        {pkApproach, "VDMA", "VOR/DME-A"},
+        {pkApproach, "LBC-B", "LOC BC-B"},
+        {pkApproach, "L16", "LOC RWY 16"},
+        {pkApproach, "Q36-Z", "NDB/DME Z RWY 36"},
+        {pkApproach, "X04RZ", "LDA Z RWY 04R"},
+        {pkApproach, "K12", "K RWY 12"},
+        {pkApproach, "B27", "LOC/DME BC RWY 27"},
+        {pkApproach, "S09C", "VOR/DME RWY 09C"},
+        {pkApproach, "rnvb", "RNAV (GPS)-b"},
+        {pkApproach, "ABCD", "ABC-D"},
+        {pkApproach, "NDB", "NDB"},
+        {pkApproach, "XY", "XY"},
+        {pkApproach, "-A", "-A"},
+        {pkApproach, "", ""},
+        {pkDeparture, "I27L", "I27L"},
         {pkArrival, "VDMA", "VDMA"},
     };
     for (const auto& c : cases) {
@@ -788,13 +808,14 @@ TEST(ProcedurePaths, RunwayTexts)
         const char *Transition, *Runway;
         bool Serves;
     } const serves[] = {
-        {"RW27B", "27L", true}, {"RW27B", "27R", true}, {"RW27B", "27C", true}, {"RW27B", "27", true},
-        {"rw27b", "27l", true}, {"RW27B", "09L", false}, {"RW27L", "27L", true}, {"RW27L", "27l", true},
-        {"RW27L", "27R", false}, {"RW27L", "27", false}, {"RW27", "27", true}, {"RW27", "27L", false},
-        {"RW27L", "", false},   {"RWY27", "27", false},
+        {"RW27B", "27L", true},  {"RW27B", "27R", true},  {"RW27B", "27C", true}, {"RW27B", "27", true},
+        {"rw27b", "27l", true},  {"RW27B", "09L", false}, {"RW27L", "27L", true}, {"RW27L", "27l", true},
+        {"RW27L", "27R", false}, {"RW27L", "27", false},  {"RW27", "27", true},   {"RW27", "27L", false},
+        {"RW27L", "", false},    {"RWY27", "27", false},
     };
     for (const auto& c : serves)
-        EXPECT_EQ(RunwayTransitionServes(c.Transition, c.Runway), c.Serves) << c.Transition << " " << c.Runway;
+        EXPECT_EQ(RunwayTransitionServes(c.Transition, c.Runway), c.Serves)
+            << c.Transition << " " << c.Runway;
 }
 
 TEST(ProcedurePaths, SelectingTheLegsThatServeARunway)
@@ -814,9 +835,17 @@ TEST(ProcedurePaths, SelectingTheLegsThatServeARunway)
     TProcedureLeg arrival = dep("STAR1", "RW27R");
     arrival.Kind = pkArrival;
     const std::vector<TProcedureLeg> legs = {
-        dep("BOTH1", "RW09L"), dep("BOTH1", ""),     dep("BOTH1", "RW27B"), dep("BOTH1", "ENR1"),
-        dep("ONLY09", "RW09L"), dep("ONLY09", ""),   dep("PLAIN", ""),      dep("PLAIN", "ENR2"),
-        app("I27R"),           app("I09L"),          app("VORA"),
+        dep("BOTH1", "RW09L"),
+        dep("BOTH1", ""),
+        dep("BOTH1", "RW27B"),
+        dep("BOTH1", "ENR1"),
+        dep("ONLY09", "RW09L"),
+        dep("ONLY09", ""),
+        dep("PLAIN", ""),
+        dep("PLAIN", "ENR2"),
+        app("I27R"),
+        app("I09L"),
+        app("VORA"),
         arrival,
     };
     const auto fixesOf = [](const std::vector<TProcedureLeg>& ALegs) {
@@ -835,4 +864,62 @@ TEST(ProcedurePaths, SelectingTheLegsThatServeARunway)
     // No runway: only what serves every runway.
     EXPECT_EQ(fixesOf(SelectProcedureLegs(legs, pkDeparture, "")), "PLAIN- PLAIN-ENR2");
     EXPECT_EQ(fixesOf(SelectProcedureLegs(legs, pkApproach, "")), "VORA");
+}
+
+// ---------------------------------------------------------------------------
+// From the store
+
+TEST(ProcedurePaths, AnApproachReadFromTheStoreBecomesItsPathsAndFixes)
+{
+    const QStringList lines = {
+        "KTST:A:R27:A:ALPHA:10:IF:ALPHA:40.100000:-74.600000:E___::::::+:06000:::::::::",
+        "KTST:A:R27:A:ALPHA:20:RF:CHRLI:40.003417:-74.730469:E___:L::::::::::40.000000:-74.600000:6.004:::",
+        "KTST:A:R27:R::10:IF:CHRLI:40.003417:-74.730469:E___::::::B:05000:03000::::::::",
+        "KTST:A:R27:R::20:TF:DELTA:40.000000:-74.900000:E__F::::::+:02500:::::::::",
+        "KTST:A:R27:R::30:TF:RW27:40.000000:-75.000000:GY_M::::::::::::::::",
+        "KTST:A:R27:R::40:CA::::__M_::282.0:270.0:::+:01000:::::::::",
+        "KTST:A:R27:R::50:DF:HOLDX:40.100000:-75.200000:E___::::::::::::::::",
+        "KTST:A:R27:R::60:HM:HOLDX:40.100000:-75.200000:E__H:R:102.0:90.0:4.0::+:04000:::::::::",
+        "KOTH:D:OTH1:5:RW09:10:VA::::::95.0:90.0:::+:01000:::::::::",
+    };
+    QByteArray text = lines.join("\r\n").toLatin1();
+    QBuffer buffer(&text);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    TProcedureList store;
+    store.LoadFromStream(&buffer);
+    const std::vector<TProcedureLeg> legs = store.LegsOf("ktst");
+    ASSERT_EQ(legs.size(), 8u);
+
+    const TBuilt built = Build(legs);
+    std::vector<TProcedureSegment> segments;
+    for (const TProcedurePath& path : built.Paths) {
+        segments.push_back(path.Segment);
+        EXPECT_EQ(path.Name, "RNAV (GPS) RWY 27");
+        EXPECT_EQ(path.Airport, "KTST");
+    }
+    EXPECT_EQ(segments, (std::vector<TProcedureSegment>{psTransition, psFinal, psFinal, psOpen, psOpen,
+                                                        psOpen, psOpen, psMissed, psMissed}));
+    // The transition's arc: a left turn of 88 degrees about its centre.
+    const TProcedurePoint centre = Pt(40, -74.6);
+    const auto& arc = built.Paths[0].Points;
+    ASSERT_EQ(arc.size(), 19u);
+    for (const TProcedurePoint& p : arc)
+        EXPECT_NEAR(Dist(centre, p), 6.004, 1e-3);
+    EXPECT_NEAR(AngleDiff(Brg(centre, arc[1]), -88.0 / 18), 0, 1e-3);
+    // The missed approach climbs out along 270 true from the runway, then
+    // turns direct to the holding fix and holds there.
+    const TProcedurePoint runway = Pt(40, -75);
+    ExpectDashes(built.Paths, 3, runway, 270);
+    ExpectNear(built.Paths[7].Points.front(), Dest(runway, 270, 3));
+    EXPECT_EQ(built.Paths[8].Points.size(), 27u);
+    EXPECT_NEAR(Dist(built.Paths[8].Points[0], Pt(40.1, -75.2)), 4, 1e-6);
+
+    ASSERT_EQ(built.Fixes.size(), 4u);
+    const char* const expected[4][2] = {
+        {"ALPHA", "6000+"}, {"CHRLI", "3000-5000"}, {"DELTA", "2500+"}, {"HOLDX", "4000+"}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(built.Fixes[i].Fix, expected[i][0]);
+        EXPECT_EQ(built.Fixes[i].Altitudes, expected[i][1]);
+        EXPECT_EQ(built.Fixes[i].Procedures, "RNAV (GPS) RWY 27");
+    }
 }
