@@ -72,7 +72,7 @@ double RoundTo8Decimals(double V)
         else
             kept.insert(kept.begin(), '1');
         if (keep <= 0)
-            kept = "1";
+            kept.assign(1, '1');
     }
     if (kept.empty() || kept.find_first_not_of('0') == std::string::npos)
         return 0.0;
