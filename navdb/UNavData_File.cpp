@@ -34,9 +34,17 @@ void LogBadLines(const QString& AFileName, const TNavFileReport& AReport)
     for (const TNavMemberReport& member : AReport.Members) {
         if (member.BadLines == 0)
             continue;
-        Log(FormatInv(u"WARNING: %d lines of %s in the navigation database \"%s\" could not be read and were "
-                      u"skipped.",
-                      {member.BadLines, member.Member, QDir::toNativeSeparators(AFileName)}));
+        const QString file = QDir::toNativeSeparators(AFileName);
+        if (member.BadLines == 1)
+            Log(FormatInv(
+                u"WARNING: 1 line of %s in the navigation database \"%s\" could not be read and was "
+                u"skipped.",
+                {member.Member, file}));
+        else
+            Log(FormatInv(
+                u"WARNING: %d lines of %s in the navigation database \"%s\" could not be read and were "
+                u"skipped.",
+                {member.BadLines, member.Member, file}));
         for (const QString& sample : member.BadSamples)
             Log(QStringLiteral("  ") + sample);
     }

@@ -16,6 +16,7 @@
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UInvariantNumbers.h"
+#include "foundation/ULogger.h"
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataFile.h"
 #include "tests/navdb/NavDataRecords.h"
@@ -427,6 +428,22 @@ TEST(NavDataFile, BadLinesAreSkippedCountedAndTheRestIsRead)
     EXPECT_EQ(airports->BadSamples,
               QStringList({"line 2: KB:Too short an ID:T:US:1:2:", "line 3: KBBBB:Too long an ID:T:US:1:2:",
                            "line 4: KCCC:Five:Fields:US:1"}));
+
+    // One warning per member with its first bad lines, and the summary.
+    QFile log(LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromLatin1(log.readAll());
+    const QString name = QDir::toNativeSeparators(fn);
+    EXPECT_TRUE(logText.contains("WARNING: 3 lines of airports.dat in the navigation database \"" + name +
+                                 "\" could not be read and were skipped.\r\n"))
+        << logText.toStdString();
+    EXPECT_TRUE(logText.contains(": " + QStringLiteral("  line 4: KCCC:Five:Fields:US:1\r\n")));
+    EXPECT_TRUE(logText.contains("WARNING: 1 line of markers.dat in the navigation database \"" + name +
+                                 "\" could not be read and was skipped.\r\n"));
+    EXPECT_TRUE(
+        logText.contains("Navigation database \"" + name +
+                         "\" loaded: 2 airports, 2 runway ends, 1 VORs, 1 NDBs, 2 fixes, 1 airways, 1 DME "
+                         "stations, 1 marker beacons; 10 bad lines skipped."));
 
     EXPECT_EQ(Ids(db.DB_Airports), QStringList({"KAAA", "KDDD"}));
     EXPECT_FALSE(db.FindAirport("KAAA")->HasAttr("Disabled"));
