@@ -4,6 +4,7 @@
 #include "globe/CtrlWorldMapGL.h"
 
 #include "ImageCompare.h"
+#include "MapWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -24,38 +25,23 @@ constexpr TColor kWhite = 0xFFFFFFFF;
 constexpr TColor kGrey = 0xFF999999;
 
 // The map on a flat grey globe; fleet names as the test says.
-class TFleetView
+class TFleetView : public testsupport::TMapWindowOf<TWorldMapGL>
 {
 public:
     explicit TFleetView(int AWidth = 400, int AHeight = 400)
+        : TMapWindowOf(AWidth, AHeight, {moShowSurface},
+                       [](TWorldMapGL& AMap) { AMap.SetMapTexture(mtcFlat); })
     {
-        Window.resize(AWidth, AHeight);
-        Map = new TWorldMapGL(&Window);
-        Map->setGeometry(0, 0, AWidth, AHeight);
-        Map->SetOptions({moShowSurface});
-        Map->SetMapTexture(mtcFlat);
+        // Set only now: the window's first frames are drawn before Names is
+        // made, and they have no units yet.
         Map->OnPartDrawn = [this](TBaseWorldMapGL& ASender, TMapPart APart) {
             if (APart == mpFleetNames)
                 return Names;
             return ASender.DefaultPartDrawn(APart);
         };
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
         Map->SetCenterAt(20, 10);
     }
 
-    QImage Frame()
-    {
-        QImage image;
-        Map->CopyFrameToBitmap(image);
-        return image;
-    }
-
-    QWidget Window;
-    TWorldMapGL* Map = nullptr;
     bool Names = true;
 };
 

@@ -4,6 +4,7 @@
 #include "globe/CtrlWorldMapGL.h"
 
 #include "ImageCompare.h"
+#include "MapWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,39 +22,14 @@ constexpr TColor kMagenta = 0xFFFF00FF;
 
 // The map as a child filling a window, with the gradient globe (no
 // textures) and no cross-hairs unless a test asks for them.
-class TGridView
+class TGridView : public testsupport::TMapWindowOf<TWorldMapGL>
 {
 public:
     explicit TGridView(int AWidth = 400, int AHeight = 400)
+        : TMapWindowOf(AWidth, AHeight, {moShowSurface, moShowGrid},
+                       [](TWorldMapGL& AMap) { AMap.SetMapTexture(mtcGradient); })
     {
-        Window.resize(AWidth, AHeight);
-        Map = new TWorldMapGL(&Window);
-        Map->setGeometry(0, 0, AWidth, AHeight);
-        Map->SetOptions({moShowSurface, moShowGrid});
-        Map->SetMapTexture(mtcGradient);
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
     }
-
-    QImage Frame()
-    {
-        QImage image;
-        Map->CopyFrameToBitmap(image);
-        return image;
-    }
-
-    QPointF Client(double ALat, double ALon) const
-    {
-        double x = 0, y = 0;
-        EXPECT_TRUE(Map->LatLonToClient(ALat, ALon, x, y)) << ALat << "," << ALon;
-        return QPointF(x, y);
-    }
-
-    QWidget Window;
-    TWorldMapGL* Map = nullptr;
 };
 
 QRgb Rgb(TColor AColor)

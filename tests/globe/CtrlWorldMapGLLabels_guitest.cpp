@@ -65,13 +65,6 @@ public:
     }
 
     QImage Shot() { return Frame().convertToFormat(QImage::Format_RGB32); }
-
-    QPointF Client(const TLatLon& P) const
-    {
-        double x = 0, y = 0;
-        EXPECT_TRUE(Map->LatLonToClient(P.Latitude, P.Longitude, x, y));
-        return QPointF(x, y);
-    }
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "mapdata/UTopoJSON.h"
 
 #include "ImageCompare.h"
+#include "MapWindow.h"
 #include "common/TestSupport.h"
 
 #include <GL/gl.h>
@@ -53,38 +54,17 @@ protected:
 
 // The map filling a window, with the gradient globe, centred on (0, 0), and
 // every line layer and area part drawn.
-class TLinesView
+class TLinesView : public testsupport::TMapWindowOf<TLinesMap>
 {
 public:
     explicit TLinesView(int AWidth = 400, int AHeight = 400)
+        : TMapWindowOf(AWidth, AHeight, {moShowSurface}, [](TLinesMap& AMap) {
+              AMap.SetMapTexture(mtcGradient);
+              AMap.SetCenter({0, 0});
+              AMap.LineLayerDrawn = [](int) { return true; };
+              AMap.AreaPartDrawn = [](int, TAreaPart) { return true; };
+          })
     {
-        Window.resize(AWidth, AHeight);
-        Map = new TLinesMap(&Window);
-        Map->setGeometry(0, 0, AWidth, AHeight);
-        Map->SetOptions({moShowSurface});
-        Map->SetMapTexture(mtcGradient);
-        Map->SetCenter({0, 0});
-        Map->LineLayerDrawn = [](int) { return true; };
-        Map->AreaPartDrawn = [](int, TAreaPart) { return true; };
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
-    }
-
-    QImage Frame()
-    {
-        QImage image;
-        Map->CopyFrameToBitmap(image);
-        return image;
-    }
-
-    QPointF Client(double ALat, double ALon) const
-    {
-        double x = 0, y = 0;
-        EXPECT_TRUE(Map->LatLonToClient(ALat, ALon, x, y)) << ALat << "," << ALon;
-        return QPointF(x, y);
     }
 
     bool IsList(quint32 AList)
@@ -94,9 +74,6 @@ public:
         Map->doneCurrent();
         return result;
     }
-
-    QWidget Window;
-    TLinesMap* Map = nullptr;
 };
 
 QRgb Rgb(TColor AColor)

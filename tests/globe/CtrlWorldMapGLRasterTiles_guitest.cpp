@@ -3,6 +3,7 @@
 // whether the tile under it was drawn and drawn in the right place.
 #include "globe/CtrlWorldMapGL.h"
 
+#include "MapWindow.h"
 #include "common/TestSupport.h"
 #include "globe/UOSMTiles.h"
 #include "globe/URasterTileView.h"
@@ -44,21 +45,10 @@ bool Near(QRgb A, QRgb B, int ATolerance = 4)
            std::abs(qBlue(A) - qBlue(B)) <= ATolerance;
 }
 
-class TTiledGlobe
+class TTiledGlobe : public testsupport::TMapWindowOf<TWorldMapGL>
 {
 public:
-    explicit TTiledGlobe(int ASize = 400)
-    {
-        Window.resize(ASize, ASize);
-        Map = new TWorldMapGL(&Window);
-        Map->setGeometry(0, 0, ASize, ASize);
-        Map->SetOptions({moShowSurface});
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
-    }
+    explicit TTiledGlobe(int ASize = 400) : TMapWindowOf(ASize, ASize, {moShowSurface}) {}
 
     // Paints until the tiles are all uploaded (6 a frame).
     QImage Settle()
@@ -117,9 +107,6 @@ public:
             }
         return seen;
     }
-
-    QWidget Window;
-    TWorldMapGL* Map = nullptr;
 };
 
 std::unique_ptr<TMapTileLayer> OfflineLayer(const QString& AFolder, int AMinLevel = 0)

@@ -6,6 +6,7 @@
 #include "globe/UMapSymbolShapes.h"
 
 #include "ImageCompare.h"
+#include "MapWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -32,40 +33,16 @@ public:
 };
 
 // The map on a flat grey globe (no texture), every circle part drawn.
-class TSymbolView
+class TSymbolView : public testsupport::TMapWindowOf<TSymbolMap>
 {
 public:
     explicit TSymbolView(int AWidth = 400, int AHeight = 400)
+        : TMapWindowOf(AWidth, AHeight, {moShowSurface}, [](TSymbolMap& AMap) {
+              AMap.SetMapTexture(mtcFlat);
+              AMap.CirclePartDrawn = [](int, TCirclePart) { return true; };
+          })
     {
-        Window.resize(AWidth, AHeight);
-        Map = new TSymbolMap(&Window);
-        Map->setGeometry(0, 0, AWidth, AHeight);
-        Map->SetOptions({moShowSurface});
-        Map->SetMapTexture(mtcFlat);
-        Map->CirclePartDrawn = [](int, TCirclePart) { return true; };
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
     }
-
-    QImage Frame()
-    {
-        QImage image;
-        Map->CopyFrameToBitmap(image);
-        return image;
-    }
-
-    QPoint Client(double ALat, double ALon) const
-    {
-        double x = 0, y = 0;
-        EXPECT_TRUE(Map->LatLonToClient(ALat, ALon, x, y)) << ALat << "," << ALon;
-        return QPoint(int(std::lround(x)), int(std::lround(y)));
-    }
-
-    QWidget Window;
-    TSymbolMap* Map = nullptr;
 };
 
 TMapSymbol Symbol(double ALat, double ALon, double ARadiusPx, TCircleSymbol AShape = csyCircle,
@@ -148,8 +125,8 @@ TEST(MapSymbols, ShapesPicture)
 
     // The NDB's centre dot is opaque red; the ground circle green at the
     // default opacity 0.65 over the grey globe (153).
-    EXPECT_TRUE(ColorNear(frame, v.Client(-6, -9), kRed, 0));
-    const QPoint g = v.Client(30, -15);
+    EXPECT_TRUE(ColorNear(frame, v.ClientPixel(-6, -9), kRed, 0));
+    const QPoint g = v.ClientPixel(30, -15);
     EXPECT_TRUE(Near(frame.pixel(g), qRgb(54, 219, 54), 8)) << std::hex << frame.pixel(g);
 }
 
@@ -191,7 +168,7 @@ TEST(MapSymbols, ScreenListsSurviveZoomGroundListsDoNot)
     // The ground-sized one is made again for the new zoom.
     EXPECT_DOUBLE_EQ(g.ListPx[2], p1);
     // And the screen symbols keep their size in pixels.
-    const QPoint c = v.Client(0, 0);
+    const QPoint c = v.ClientPixel(0, 0);
     EXPECT_TRUE(ColorNear(zoomed, c + QPoint(4, 0), kRed, 0));
     EXPECT_FALSE(ColorNear(zoomed, c + QPoint(9, 0), kRed, 0));
 
@@ -243,32 +220,32 @@ TEST(MapSymbols, UnfilledOutlinedHiddenAndSmallest)
     v.Map->SetHiddenCircleLayers({3});
     const QImage frame = v.Frame();
 
-    EXPECT_TRUE(ColorNear(frame, v.Client(0, -10), kGreen, 0));
-    EXPECT_TRUE(ColorNear(frame, v.Client(0, 10), kBlue, 0));
-    const QPoint middle = v.Client(0, 0);
+    EXPECT_TRUE(ColorNear(frame, v.ClientPixel(0, -10), kGreen, 0));
+    EXPECT_TRUE(ColorNear(frame, v.ClientPixel(0, 10), kBlue, 0));
+    const QPoint middle = v.ClientPixel(0, 0);
     EXPECT_TRUE(ColorNear(frame, middle, 0xFF999999, 0)) << "unfilled";
     EXPECT_TRUE(ColorNear(frame, middle + QPoint(12, 0), kYellow, 1)) << "but outlined";
 
-    const QPoint t = v.Client(15, 0);
+    const QPoint t = v.ClientPixel(15, 0);
     EXPECT_TRUE(ColorNear(frame, t, kRed, 0));
     EXPECT_FALSE(ColorNear(frame, t + QPoint(12, 0), kYellow, 2));
     ASSERT_GE(v.Map->SymbolTiles().size(), 2u);
     EXPECT_NE(v.Map->SymbolTiles()[1].Lists[0], 0u); // fills only
     EXPECT_EQ(v.Map->SymbolTiles()[1].Lists[2], 0u);
 
-    const QPoint small = v.Client(-15, 0);
+    const QPoint small = v.ClientPixel(-15, 0);
     EXPECT_TRUE(ColorNear(frame, small + QPoint(2, 0), kRed, 0));
     EXPECT_FALSE(ColorNear(frame, small + QPoint(5, 0), kRed, 0));
 
-    EXPECT_FALSE(ColorNear(frame, v.Client(-15, 10), kGreen, 3));
-    EXPECT_FALSE(ColorNear(frame, v.Client(-15, -10), kGreen, 3));
+    EXPECT_FALSE(ColorNear(frame, v.ClientPixel(-15, 10), kGreen, 3));
+    EXPECT_FALSE(ColorNear(frame, v.ClientPixel(-15, -10), kGreen, 3));
     ASSERT_EQ(v.Map->SymbolTiles().size(), 4u);
     EXPECT_TRUE(v.Map->SymbolTiles()[3].Lists.empty());
     EXPECT_TRUE(v.Map->OverlayTiles()[3].Lists.empty());
 
     // Without the callback nothing of the layers is drawn.
     v.Map->CirclePartDrawn = nullptr;
-    EXPECT_FALSE(ColorNear(v.Frame(), v.Client(0, -10), kGreen, 0));
+    EXPECT_FALSE(ColorNear(v.Frame(), v.ClientPixel(0, -10), kGreen, 0));
 }
 
 TEST(MapSymbols, TilesBehindTheGlobeAreNotCompiled)
@@ -324,8 +301,8 @@ TEST(MapSymbols, OverlaysAndCredits)
     v.Map->CirclePartDrawn = [](int ALayer, TCirclePart APart) { return ALayer == 0 || APart == cpNames; };
     const QImage frame = v.Frame();
     // The symbol takes its own colour; the overlay the layer's colour and its own shape.
-    EXPECT_TRUE(ColorNear(frame, v.Client(0, 0), kGreen, 0));
-    const QPoint o = v.Client(0, 10);
+    EXPECT_TRUE(ColorNear(frame, v.ClientPixel(0, 0), kGreen, 0));
+    const QPoint o = v.ClientPixel(0, 10);
     EXPECT_TRUE(ColorNear(frame, o, kRed, 0));
     EXPECT_TRUE(ColorNear(frame, o + QPoint(0, -12), kWhite, 1)) << "round, not a square";
     EXPECT_FALSE(ColorNear(frame, o + QPoint(10, -10), kWhite, 1));
@@ -335,7 +312,7 @@ TEST(MapSymbols, OverlaysAndCredits)
     v.Map->CirclePartDrawn = [](int ALayer, TCirclePart) { return ALayer == 0; };
     v.Frame();
     EXPECT_EQ(credits, QStringList{QStringLiteral("Data by the symbol agency")});
-    EXPECT_FALSE(ColorNear(v.Frame(), v.Client(10, 0), kRed, 2));
+    EXPECT_FALSE(ColorNear(v.Frame(), v.ClientPixel(10, 0), kRed, 2));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "globe/CtrlWorldMapGL.h"
 
 #include "ImageCompare.h"
+#include "MapWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -17,39 +18,17 @@ namespace {
 constexpr TColor kWhite = 0xFFFFFFFF;
 constexpr TColor kYellow = 0xFF00FFFF;
 
-class TTextView
+// The map on the gradient globe; frames in 32-bit pixels.
+class TTextView : public testsupport::TMapWindowOf<TWorldMapGL>
 {
 public:
     explicit TTextView(int AWidth = 400, int AHeight = 300)
+        : TMapWindowOf(AWidth, AHeight, {moShowSurface},
+                       [](TWorldMapGL& AMap) { AMap.SetMapTexture(mtcGradient); })
     {
-        Window.resize(AWidth, AHeight);
-        Map = new TWorldMapGL(&Window);
-        Map->setGeometry(0, 0, AWidth, AHeight);
-        Map->SetOptions({moShowSurface});
-        Map->SetMapTexture(mtcGradient);
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
     }
 
-    QImage Frame()
-    {
-        QImage image;
-        Map->CopyFrameToBitmap(image);
-        return image.convertToFormat(QImage::Format_RGB32);
-    }
-
-    QPointF Client(const TLatLon& P) const
-    {
-        double x = 0, y = 0;
-        EXPECT_TRUE(Map->LatLonToClient(P.Latitude, P.Longitude, x, y));
-        return QPointF(x, y);
-    }
-
-    QWidget Window;
-    TWorldMapGL* Map = nullptr;
+    QImage Frame() { return TMapWindowOf::Frame().convertToFormat(QImage::Format_RGB32); }
 };
 
 bool IsColor(QRgb APixel, TColor AColor, int ATolerance = 60)

@@ -1,6 +1,7 @@
 #include "globe/CtrlWorldMapGL.h"
 
 #include "ImageCompare.h"
+#include "MapWindow.h"
 #include "common/TestSupport.h"
 #include "components/UDebugWatch.h"
 #include "foundation/ULogger.h"
@@ -21,44 +22,10 @@ constexpr QRgb kGlobeGrey = qRgb(0x99, 0x99, 0x99);  // GlobeColorBackground, un
 constexpr QRgb kCoastRed = qRgb(0xFF, 0, 0);
 constexpr TColor kRed = 0xFF0000FF;
 
-// The map as the main window holds it: a child filling a window.
-class TGlobeView
-{
-public:
-    explicit TGlobeView(int AWidth = 400, int AHeight = 400)
-    {
-        Window.resize(AWidth, AHeight);
-        Map = new TWorldMapGL(&Window);
-        Map->setGeometry(0, 0, AWidth, AHeight);
-        // What later parts of the map add (cross-hairs, grid) stays out of
-        // these pictures.
-        Map->SetOptions({moShowCountries, moShowCoastlines, moShowSurface});
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
-    }
-
-    QImage Frame()
-    {
-        QImage image;
-        Map->CopyFrameToBitmap(image);
-        return image;
-    }
-
-    // Paints through the event loop, as the program does.
-    void PaintNow()
-    {
-        Map->update();
-        QApplication::processEvents();
-        Map->repaint();
-        QApplication::processEvents();
-    }
-
-    QWidget Window;
-    TWorldMapGL* Map = nullptr;
-};
+// The map as the main window holds it: a child filling a window, with only
+// the globe itself (what later parts of the map add, cross-hairs and grid,
+// stays out of these pictures).
+using TGlobeView = testsupport::TMapWindowOf<TWorldMapGL>;
 
 int ChannelDelta(QRgb a, QRgb b)
 {

@@ -3,6 +3,8 @@
 // the tile view of a frame.
 #include "globe/CtrlWorldMapGL.h"
 
+#include "MapWindow.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
@@ -27,21 +29,13 @@ public:
     const TTileListPool& Pool() const { return FTileLists; }
 };
 
-class TLayerWindow
+class TLayerWindow : public testsupport::TMapWindowOf<TLayerMap>
 {
 public:
-    TLayerWindow()
+    TLayerWindow() : TMapWindowOf(400, 300, {moShowSurface})
     {
-        Window.resize(400, 300);
-        Map = new TLayerMap(&Window);
-        Map->setGeometry(0, 0, 400, 300);
-        Map->SetOptions({moShowSurface});
+        // Counted from here: Frames is made after the window's first frames.
         Map->OnAfterDrawMap = [this](TBaseWorldMapGL&) { ++Frames; };
-        Window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
-        for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
-            QTest::qWait(20);
-        EXPECT_TRUE(Map->IsOpenGLReady());
     }
 
     // Lets pending repaints happen; the number of frames drawn meanwhile.
@@ -54,8 +48,6 @@ public:
         return Frames - before;
     }
 
-    QWidget Window;
-    TLayerMap* Map = nullptr;
     int Frames = 0;
 };
 

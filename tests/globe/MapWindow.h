@@ -1,11 +1,13 @@
 #pragma once
 // The map control in a window of its own, shown and with its GL context, for
-// the display tests of the control's input, surface and overlays.
+// the display tests of the control's input, surface, layers and overlays.
 #include "globe/CtrlWorldMapGL.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -28,23 +30,30 @@ public:
     }
 };
 
-class TMapWindow
+// Only the globe itself (no cross-hairs or grid) in the pictures.
+inline constexpr TMapCtrlOptions kGlobeOnly{moShowCountries, moShowCoastlines, moShowSurface};
+
+// A control of class TMap as a child filling a window, as the main window
+// holds the map. ASetUp prepares the control (texture, centre, which layers
+// are drawn) before the window is first shown; the constructor returns once
+// the window is exposed and the GL context is ready.
+template <class TMap = TTestMap> class TMapWindowOf
 {
 public:
-    explicit TMapWindow(int AWidth = 400, int AHeight = 400)
+    explicit TMapWindowOf(int AWidth = 400, int AHeight = 400, TMapCtrlOptions AOptions = kGlobeOnly,
+                          const std::function<void(TMap&)>& ASetUp = {})
     {
         Window.resize(AWidth, AHeight);
-        Map = new TTestMap(&Window);
+        Map = new TMap(&Window);
         Map->setGeometry(0, 0, AWidth, AHeight);
-        // Only the globe itself (no cross-hairs or grid) in the pictures.
-        Map->SetOptions({moShowCountries, moShowCoastlines, moShowSurface});
+        Map->SetOptions(AOptions);
+        if (ASetUp)
+            ASetUp(*Map);
         Window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&Window));
         for (int i = 0; i < 100 && !Map->IsOpenGLReady(); ++i)
             QTest::qWait(20);
         EXPECT_TRUE(Map->IsOpenGLReady());
-        Map->setFocus();
-        QApplication::processEvents();
     }
 
     QImage Frame()
@@ -54,8 +63,46 @@ public:
         return image;
     }
 
+    // Paints through the event loop, as the program does.
+    void PaintNow()
+    {
+        Map->update();
+        QApplication::processEvents();
+        Map->repaint();
+        QApplication::processEvents();
+    }
+
+    // Where a point projects in the control's client pixels.
+    QPointF Client(double ALat, double ALon) const
+    {
+        double x = 0, y = 0;
+        EXPECT_TRUE(Map->LatLonToClient(ALat, ALon, x, y)) << ALat << "," << ALon;
+        return QPointF(x, y);
+    }
+
+    QPointF Client(const TLatLon& APoint) const { return Client(APoint.Latitude, APoint.Longitude); }
+
+    // The same, rounded to the nearest pixel.
+    QPoint ClientPixel(double ALat, double ALon) const
+    {
+        const QPointF p = Client(ALat, ALon);
+        return QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+    }
+
     QWidget Window;
-    TTestMap* Map = nullptr;
+    TMap* Map = nullptr;
+};
+
+// The window of the input and overlay tests: the control has the keyboard
+// focus.
+class TMapWindow : public TMapWindowOf<TTestMap>
+{
+public:
+    explicit TMapWindow(int AWidth = 400, int AHeight = 400) : TMapWindowOf(AWidth, AHeight)
+    {
+        Map->setFocus();
+        QApplication::processEvents();
+    }
 };
 
 } // namespace testsupport
