@@ -2,6 +2,7 @@
 
 #include "UExceptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -37,6 +38,22 @@ std::string Digits(double v, std::chars_format format, int prec)
         if (c == 'e')
             c = 'E';
     return s;
+}
+
+// The scientific and general forms show 1 to 18 significant digits.
+int SignificantDigits(int APrecision)
+{
+    return std::clamp(APrecision, 1, 18);
+}
+
+// A finite value in scientific notation with APrecision significant digits,
+// split at the "E": the mantissa ("-1.50") and the signed exponent ("+02").
+void ScientificParts(double AValue, int APrecision, std::string& AMantissa, std::string& AExponent)
+{
+    const std::string s = Digits(AValue, std::chars_format::scientific, APrecision - 1);
+    const auto epos = s.find('E');
+    AMantissa = s.substr(0, epos);
+    AExponent = s.substr(epos + 1);
 }
 
 } // namespace
@@ -185,18 +202,12 @@ QString FormatFixed(double Value, int Decimals, QChar DecimalSep, QChar GroupSep
 
 QString FormatScientific(double Value, int Precision, QChar DecimalSep)
 {
-    if (Precision < 1)
-        Precision = 1;
-    if (Precision > 18)
-        Precision = 18;
     if (!std::isfinite(Value))
         return FormatFixed(Value, 0, DecimalSep);
     // Precision counts all significant digits; the exponent has a sign and at
     // least three digits: "1.50000000000000E+000".
-    std::string s = Digits(Value, std::chars_format::scientific, Precision - 1);
-    const auto epos = s.find('E');
-    std::string mant = s.substr(0, epos);
-    std::string exp = s.substr(epos + 1);
+    std::string mant, exp;
+    ScientificParts(Value, SignificantDigits(Precision), mant, exp);
     const char sign = exp[0];
     std::string digits = exp.substr(1);
     while (digits.size() < 3)
@@ -212,18 +223,14 @@ QString FormatScientific(double Value, int Precision, QChar DecimalSep)
 
 QString FormatGeneral(double Value, int Precision, QChar DecimalSep)
 {
-    if (Precision < 1)
-        Precision = 1;
-    if (Precision > 18)
-        Precision = 18;
+    Precision = SignificantDigits(Precision);
     if (!std::isfinite(Value))
         return FormatFixed(Value, 0, DecimalSep);
     if (Value == 0)
         return QStringLiteral("0");
-    std::string s = Digits(Value, std::chars_format::scientific, Precision - 1);
-    const auto epos = s.find('E');
-    const int exponent = std::stoi(s.substr(epos + 1));
-    std::string mant = s.substr(0, epos);
+    std::string mant, exp;
+    ScientificParts(Value, Precision, mant, exp);
+    const int exponent = std::stoi(exp);
     const bool negative = mant[0] == '-';
     if (negative)
         mant.erase(0, 1);

@@ -53,6 +53,21 @@ TShiftState ShiftOf(const QMouseEvent* AEvent, bool ADouble)
     return TShiftState{AEvent->modifiers(), AEvent->buttons(), ADouble};
 }
 
+// Hands a mouse event's shift state and client position to AHandling (the
+// owner's event, then the control's own); a failure is reported as the
+// control reports it, and the event is taken either way.
+template <class THandling> void HandleMouseEvent(QMouseEvent* AEvent, bool ADouble, THandling AHandling)
+{
+    const TShiftState shift = ShiftOf(AEvent, ADouble);
+    const int x = ClientX(AEvent), y = ClientY(AEvent);
+    try {
+        AHandling(shift, x, y);
+    } catch (const std::exception& e) {
+        TBaseWorldMapGL::HandleException(e);
+    }
+    AEvent->accept();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -60,68 +75,48 @@ TShiftState ShiftOf(const QMouseEvent* AEvent, bool ADouble)
 
 void TBaseWorldMapGL::mousePressEvent(QMouseEvent* AEvent)
 {
-    const TShiftState shift = ShiftOf(AEvent, false);
-    const int x = ClientX(AEvent), y = ClientY(AEvent);
-    try {
+    HandleMouseEvent(AEvent, false, [&](const TShiftState& AShift, int AX, int AY) {
         if (OnMouseDown)
-            OnMouseDown(*this, AEvent->button(), shift, x, y);
-        MouseDown(AEvent->button(), shift, x, y);
-    } catch (const std::exception& e) {
-        HandleException(e);
-    }
-    AEvent->accept();
+            OnMouseDown(*this, AEvent->button(), AShift, AX, AY);
+        MouseDown(AEvent->button(), AShift, AX, AY);
+    });
 }
 
 void TBaseWorldMapGL::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
-    const TShiftState shift = ShiftOf(AEvent, true);
-    const int x = ClientX(AEvent), y = ClientY(AEvent);
-    try {
+    HandleMouseEvent(AEvent, true, [&](const TShiftState& AShift, int AX, int AY) {
         if (AEvent->button() == Qt::LeftButton)
-            DoubleClick(AEvent->button(), shift, x, y);
+            DoubleClick(AEvent->button(), AShift, AX, AY);
         else {
             // Any other button's second press is a press with the
             // double-click flag.
             if (OnMouseDown)
-                OnMouseDown(*this, AEvent->button(), shift, x, y);
-            MouseDown(AEvent->button(), shift, x, y);
+                OnMouseDown(*this, AEvent->button(), AShift, AX, AY);
+            MouseDown(AEvent->button(), AShift, AX, AY);
         }
-    } catch (const std::exception& e) {
-        HandleException(e);
-    }
-    AEvent->accept();
+    });
 }
 
 void TBaseWorldMapGL::mouseMoveEvent(QMouseEvent* AEvent)
 {
-    const TShiftState shift = ShiftOf(AEvent, false);
-    const int x = ClientX(AEvent), y = ClientY(AEvent);
-    try {
+    HandleMouseEvent(AEvent, false, [&](const TShiftState& AShift, int AX, int AY) {
         if (OnMouseMove)
-            OnMouseMove(*this, shift, x, y);
-        MouseMove(shift, x, y);
-    } catch (const std::exception& e) {
-        HandleException(e);
-    }
-    AEvent->accept();
+            OnMouseMove(*this, AShift, AX, AY);
+        MouseMove(AShift, AX, AY);
+    });
 }
 
 void TBaseWorldMapGL::mouseReleaseEvent(QMouseEvent* AEvent)
 {
-    const TShiftState shift = ShiftOf(AEvent, false);
-    const int x = ClientX(AEvent), y = ClientY(AEvent);
-    try {
+    HandleMouseEvent(AEvent, false, [&](const TShiftState& AShift, int AX, int AY) {
         if (OnMouseUp)
-            OnMouseUp(*this, AEvent->button(), shift, x, y);
-        MouseUp(AEvent->button(), shift, x, y);
-    } catch (const std::exception& e) {
-        HandleException(e);
-    }
+            OnMouseUp(*this, AEvent->button(), AShift, AX, AY);
+        MouseUp(AEvent->button(), AShift, AX, AY);
+    });
     // Qt's grab ends with the last button; so does the control's capture,
     // whatever ended the drag before (a switch of free rotation, say).
     if (AEvent->buttons() == Qt::NoButton)
         ReleaseMouse();
-    AEvent->accept();
     if (FContextMenuDeferred && AEvent->button() == Qt::RightButton) {
         // The menu asked for at the press, now that the roll is over.
         FContextMenuDeferred = false;

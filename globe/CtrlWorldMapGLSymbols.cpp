@@ -65,6 +65,24 @@ bool SymbolFill(const TSymbolLook& ALook, int AIndex, TColor& AColor)
     return AColor != NoFillColor;
 }
 
+// The symbols of AItems that AMode draws something of, each handed to ADraw
+// with the shape it is drawn as, whether it is filled and its fill colour.
+template <class TDraw>
+void ForDrawnSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode, TDraw ADraw)
+{
+    const TSymbolLook& look = ACache.Look;
+    const bool fills = ModeFills(AMode);
+    const bool outlines = ModeOutlines(AMode);
+    for (int index : AItems) {
+        const TMapSymbol& symbol = ACache.Symbols.at(index);
+        TColor color = 0;
+        const bool filled = SymbolFill(look, index, color) && fills;
+        if (!filled && !outlines)
+            continue;
+        ADraw(symbol, DrawnShapeOf(symbol, look.Choice), filled, color);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -201,18 +219,11 @@ void TBaseWorldMapGL::DrawScreenSymbols(const TSymbolTileCache& ACache, const st
                                         bool APrepare)
 {
     const TSymbolLook& look = ACache.Look;
-    const bool fills = ModeFills(AMode);
     const bool outlines = ModeOutlines(AMode);
     const double alpha = EffectiveSymbolOpacity(look.FillAlpha);
-    for (int index : AItems) {
-        const TMapSymbol& symbol = ACache.Symbols.at(index);
-        TColor color = 0;
-        const bool filled = SymbolFill(look, index, color) && fills;
-        if (!filled && !outlines)
-            continue;
-        const TCircleSymbol shape = DrawnShapeOf(symbol, look.Choice);
+    const auto draw = [&](const TMapSymbol& symbol, TCircleSymbol shape, bool filled, TColor color) {
         if (shape == csyNone)
-            continue;
+            return;
         const double r = symbol.RadiusPx;
         const int n = ShapeSegments(r);
         const double dot = CenterDotRadiusPx(shape);
@@ -223,7 +234,7 @@ void TBaseWorldMapGL::DrawScreenSymbols(const TSymbolTileCache& ACache, const st
             outlines ? SymbolShapeList(shape, n, true, ShapeJoinStep(shape, r, n, look.JoinWidth)) : 0;
         const quint32 figureList = outlines && figure > 0 ? SymbolFigureList(shape, look.JoinWidth > 0) : 0;
         if (APrepare)
-            continue;
+            return;
 
         const std::array<double, 16> matrix =
             ScreenSymbolMatrix(symbol.Lat, symbol.Lon, symbol.Angle, shape != csyCircle, r);
@@ -252,23 +263,17 @@ void TBaseWorldMapGL::DrawScreenSymbols(const TSymbolTileCache& ACache, const st
             glPopMatrix();
         }
         glPopMatrix();
-    }
+    };
+    ForDrawnSymbols(ACache, AItems, AMode, draw);
 }
 
 void TBaseWorldMapGL::DrawGroundSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
                                         double APixelsPerRadian)
 {
     const TSymbolLook& look = ACache.Look;
-    const bool fills = ModeFills(AMode);
     const bool outlines = ModeOutlines(AMode);
     const double alpha = EffectiveSymbolOpacity(look.FillAlpha);
-    for (int index : AItems) {
-        const TMapSymbol& symbol = ACache.Symbols.at(index);
-        TColor color = 0;
-        const bool filled = SymbolFill(look, index, color) && fills;
-        if (!filled && !outlines)
-            continue;
-        const TCircleSymbol shape = DrawnShapeOf(symbol, look.Choice);
+    const auto draw = [&](const TMapSymbol& symbol, TCircleSymbol shape, bool filled, TColor color) {
         const TShapeGeometry geometry =
             GroundSymbolGeometry(symbol, shape, APixelsPerRadian, filled, outlines, look.JoinWidth);
         for (const TShapePrimitive& primitive : geometry) {
@@ -285,7 +290,8 @@ void TBaseWorldMapGL::DrawGroundSymbols(const TSymbolTileCache& ACache, const st
             }
             EmitPrimitive(primitive);
         }
-    }
+    };
+    ForDrawnSymbols(ACache, AItems, AMode, draw);
 }
 
 // ---------------------------------------------------------------------------

@@ -348,6 +348,18 @@ void TCountries::Clear()
     FIds.reset();
 }
 
+bool TCountries::LoadFailed(const QString& AWhat, const QString& AName, const std::exception& AError)
+{
+    const auto* own = dynamic_cast<const Exception*>(&AError);
+    const QString message = own ? own->Message() : QString::fromUtf8(AError.what());
+    FItems.clear();
+    FColumns.clear();
+    FIds.reset();
+    Log(QStringLiteral("WARNING: Could not ") + AWhat + QStringLiteral(" \"") + AName + QStringLiteral("\": ") + message
+        + u'.');
+    return false;
+}
+
 const TCountry& TCountries::Items(int AIndex) const
 {
     if (AIndex < 0 || AIndex >= Count())
@@ -458,13 +470,7 @@ bool TCountries::LoadFromMapData(const TMapDataLayer& ALayer, bool AFilled, cons
     }
     catch (const std::exception& e)
     {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        const QString message = own ? own->Message() : QString::fromUtf8(e.what());
-        FItems.clear();
-        FColumns.clear();
-        FIds.reset();
-        Log(QStringLiteral("WARNING: Could not take the areas of \"") + AName + QStringLiteral("\": ") + message + u'.');
-        return false;
+        return LoadFailed(QStringLiteral("take the areas of"), AName, e);
     }
 }
 
@@ -490,14 +496,7 @@ bool TCountries::LoadFromMapDataFile(const QString& AFileName, const QString& AF
     }
     catch (const std::exception& e)
     {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        const QString message = own ? own->Message() : QString::fromUtf8(e.what());
-        FItems.clear();
-        FColumns.clear();
-        FIds.reset();
-        Log(QStringLiteral("WARNING: Could not read the areas from \"") + AFileName + QStringLiteral("\": ") + message
-            + u'.');
-        return false;
+        return LoadFailed(QStringLiteral("read the areas from"), AFileName, e);
     }
 }
 
@@ -511,14 +510,7 @@ bool TCountries::LoadFromGeoJSON(const QString& AFileName)
     }
     catch (const std::exception& e)
     {
-        const auto* own = dynamic_cast<const Exception*>(&e);
-        const QString message = own ? own->Message() : QString::fromUtf8(e.what());
-        FItems.clear();
-        FColumns.clear();
-        FIds.reset();
-        Log(QStringLiteral("WARNING: Could not read the areas from \"") + AFileName + QStringLiteral("\": ") + message
-            + u'.');
-        return false;
+        return LoadFailed(QStringLiteral("read the areas from"), AFileName, e);
     }
 }
 

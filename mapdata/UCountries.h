@@ -114,6 +114,9 @@ private:
     void Clear();
     void BuildIds() const;
     void ReadGeoJSON(const QString& AFileName);
+    // What a load that failed leaves: no areas, columns or ids, and a warning
+    // "Could not <AWhat> "<AName>": <reason>." in the log. Returns false.
+    bool LoadFailed(const QString& AWhat, const QString& AName, const std::exception& AError);
 
     std::vector<TCountry> FItems;
     QStringList FColumns;
