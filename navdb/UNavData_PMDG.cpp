@@ -97,9 +97,9 @@ void ReportBadLines(const INodePtr& AMessages, const QString& APath, const TBadL
     if (ABad.Count == 0)
         return;
     const QString name = QFileInfo(APath).fileName();
-    AddInfo(AMessages, ABad.Count == 1
-                           ? Format(u"1 line of %s could not be read and was skipped.", {name})
-                           : Format(u"%d lines of %s could not be read and were skipped.", {ABad.Count, name}));
+    AddInfo(AMessages, ABad.Count == 1 ? Format(u"1 line of %s could not be read and was skipped.", {name})
+                                       : Format(u"%d lines of %s could not be read and were skipped.",
+                                                {ABad.Count, name}));
     Log(FormatInv(u"WARNING: %d lines of the PMDG file \"%s\" could not be read and were skipped.",
                   {ABad.Count, APath}));
     for (const QString& sample : ABad.Samples)
@@ -147,7 +147,8 @@ void ReplaceChildren(const INodePtr& AList, const std::vector<INodePtr>& ARecord
 
 // ---- the four files ----
 
-void ImportFixes(TNavData& ADB, const QString& APath, const INodePtr& AMessages, IProgressIndicator& AProgress)
+void ImportFixes(TNavData& ADB, const QString& APath, const INodePtr& AMessages,
+                 IProgressIndicator& AProgress)
 {
     const QStringList lines = ReadFileLines(APath);
     std::vector<INodePtr> fixes;
@@ -178,7 +179,8 @@ void ImportFixes(TNavData& ADB, const QString& APath, const INodePtr& AMessages,
     ReportBadLines(AMessages, APath, bad);
 }
 
-void ImportNavaids(TNavData& ADB, const QString& APath, const INodePtr& AMessages, IProgressIndicator& AProgress)
+void ImportNavaids(TNavData& ADB, const QString& APath, const INodePtr& AMessages,
+                   IProgressIndicator& AProgress)
 {
     const QStringList lines = ReadFileLines(APath);
     std::vector<INodePtr> vors;
@@ -235,7 +237,8 @@ void ImportNavaids(TNavData& ADB, const QString& APath, const INodePtr& AMessage
 // The runway ends replace those of the database: every airport loses its old
 // ends, and each new end is added to its airport and paired with the other
 // end of its runway.
-void ImportRunways(TNavData& ADB, const QString& APath, const INodePtr& AMessages, IProgressIndicator& AProgress)
+void ImportRunways(TNavData& ADB, const QString& APath, const INodePtr& AMessages,
+                   IProgressIndicator& AProgress)
 {
     const QStringList lines = ReadFileLines(APath);
     // Progress counts only the lines that are not comments.
@@ -300,7 +303,8 @@ void ImportRunways(TNavData& ADB, const QString& APath, const INodePtr& AMessage
     ReportBadLines(AMessages, APath, bad);
 }
 
-void ImportAirways(TNavData& ADB, const QString& APath, const INodePtr& AMessages, IProgressIndicator& AProgress)
+void ImportAirways(TNavData& ADB, const QString& APath, const INodePtr& AMessages,
+                   IProgressIndicator& AProgress)
 {
     const QStringList lines = ReadFileLines(APath);
     std::vector<INodePtr> airways;

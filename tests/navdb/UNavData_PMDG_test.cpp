@@ -1,6 +1,8 @@
 // Importing PMDG waypoint files: the fixed columns of the fix, radio-aid and
 // runway files, the airways of the route file, bad lines, the replacement of
 // the records, the search for the files and the progress and cancellation.
+// The fixtures in tests/data/navdb/pmdg end their lines with CR LF (fixes),
+// LF (aids, airways; the last line without one) and CR (runways).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -26,7 +28,8 @@ QString Fixture(const char* AName)
 
 QStringList AllFixtures()
 {
-    return {Fixture("wpNavFIX.txt"), Fixture("wpNavAID.txt"), Fixture("wpNavAPT.txt"), Fixture("wpNavRTE.txt")};
+    return {Fixture("wpNavFIX.txt"), Fixture("wpNavAID.txt"), Fixture("wpNavAPT.txt"),
+            Fixture("wpNavRTE.txt")};
 }
 
 QString WriteFile(const QString& AFolder, const char* AName, const QStringList& ALines)
@@ -132,8 +135,8 @@ INode* Partner(const INodePtr& AEnd)
 }
 
 // A database with records of every kind that an import may replace: the
-// airports EGLL (named), KXYZ and YSSY (no name), each but YSSY with a runway
-// end of its own.
+// airports EGLL (named, with the paired ends 01 and 19), KXYZ (one end) and
+// YSSY (no name, no ends).
 class PMDGImport : public ::testing::Test
 {
 protected:
@@ -142,8 +145,9 @@ protected:
         Append(db.DB_Airports, Record("Airport", {{"ID", "EGLL"}, {"Name", "Heathrow"}, {"Lat", "51.47"}}));
         Append(db.DB_Airports, Record("Airport", {{"ID", "KXYZ"}, {"Name", "Xyz"}}));
         Append(db.DB_Airports, Record("Airport", {{"ID", "YSSY"}}));
-        for (const char* id : {"EGLL", "KXYZ"})
-            db.AddRunwayEnd(Record("Runway", {{"ID", id}, {"RwyNo", "01"}, {"Lat", "1"}, {"Lon", "1"}}), false);
+        for (const auto& [id, no] :
+             {std::pair{"EGLL", "01"}, std::pair{"EGLL", "19"}, std::pair{"KXYZ", "01"}})
+            db.AddRunwayEnd(Record("Runway", {{"ID", id}, {"RwyNo", no}, {"Lat", "1"}, {"Lon", "1"}}), false);
         Append(db.DB_FIXes, Record("FIX", {{"ID", "OLDFX"}}));
         Append(db.DB_VORs, Record("VOR", {{"ID", "OLDV"}}));
         Append(db.DB_NDBs, Record("NDB", {{"ID", "OLDN"}}));
@@ -151,10 +155,7 @@ protected:
         Append(db.DB_DMEs, Record("DMEStation", {{"ID", "OLDD"}}));
     }
 
-    void Import(const QStringList& AFiles)
-    {
-        db.DBImportNavDataFiles(AFiles, messages, progress);
-    }
+    void Import(const QStringList& AFiles) { db.DBImportNavDataFiles(AFiles, messages, progress); }
 
     TNavData db;
     INodePtr messages = NewNode(QStringLiteral("Messages"), ntElement);
@@ -170,9 +171,9 @@ TEST_F(PMDGImport, FixColumnsAndSortOrder)
     // the short CUT line is what its columns hold.
     EXPECT_EQ(IDsOf(db.DB_FIXes), QStringList({"ABC", "ABC", "ABCDE", "BIG", "CUT", "TIGER", "aaaa"}));
     const QStringList expected[] = {
-        {"ID=ABC", "Lat=45.000000", "Lon=7.000000"},       {"ID=ABC", "Lat=46.000000", "Lon=8.000000"},
+        {"ID=ABC", "Lat=45.000000", "Lon=7.000000"},      {"ID=ABC", "Lat=46.000000", "Lon=8.000000"},
         {"ID=ABCDE", "Lat=-33.946111", "Lon=151.177222"}, {"ID=BIG", "Lat=48.500000", "Lon=-123.00000"},
-        {"ID=CUT", "Lat=12.500000", "Lon=-99"},            {"ID=TIGER", "Lat=51.238611", "Lon=0.460000"},
+        {"ID=CUT", "Lat=12.500000", "Lon=-99"},           {"ID=TIGER", "Lat=51.238611", "Lon=0.460000"},
         {"ID=aaaa", "Lat=10.000000", "Lon=20.000000"},
     };
     for (int i = 0; i < 7; ++i) {
@@ -181,8 +182,9 @@ TEST_F(PMDGImport, FixColumnsAndSortOrder)
     }
     // No longitude, a latitude that is no number, one above 90 degrees and a
     // line without identifier are counted; comments and blank lines are not.
-    EXPECT_EQ(ReportLines(messages), QStringList({"7 NavFIXes imported",
-                                                  "4 lines of wpNavFIX.txt could not be read and were skipped."}));
+    EXPECT_EQ(
+        ReportLines(messages),
+        QStringList({"7 NavFIXes imported", "4 lines of wpNavFIX.txt could not be read and were skipped."}));
 }
 
 TEST_F(PMDGImport, FixesAloneLeaveTheOtherRecordsAndTheAirportsRunways)
@@ -193,9 +195,9 @@ TEST_F(PMDGImport, FixesAloneLeaveTheOtherRecordsAndTheAirportsRunways)
     EXPECT_EQ(IDsOf(db.DB_NDBs), QStringList({"OLDN"}));
     EXPECT_EQ(IDsOf(db.DB_Airways), QStringList({"OLD1"}));
     EXPECT_EQ(IDsOf(db.DB_DMEs), QStringList({"OLDD"}));
-    EXPECT_EQ(CountOf(db.DB_Runways), 2);
+    EXPECT_EQ(CountOf(db.DB_Runways), 3);
     // Without a runway file the airports keep their runway ends.
-    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 1);
+    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 2);
     EXPECT_EQ(CountOf(db.FindAirport("KXYZ")), 1);
 }
 
@@ -205,10 +207,12 @@ TEST_F(PMDGImport, RadioAidColumns)
     // ILS and DME lines are passed over; "vor" is a VOR whatever its case.
     ASSERT_EQ(IDsOf(db.DB_VORs), QStringList({"BIG", "LON", "VWXYZ"}));
     ASSERT_EQ(IDsOf(db.DB_NDBs), QStringList({"DCS", "OCK"}));
-    EXPECT_EQ(AttrsOf(Child(db.DB_VORs, 0)), QStringList({"ID=BIG", "Type=vor", "Lat=51.330800", "Lon=0.035000",
-                                                           "Name=BIGGIN", "Freq=115.10", "Class=L", "DME=D"}));
-    EXPECT_EQ(AttrsOf(Child(db.DB_VORs, 1)), QStringList({"ID=LON", "Type=VOR", "Lat=51.487200", "Lon=-0.466700",
-                                                           "Name=LONDON", "Freq=113.60", "Class=H", "DME=D"}));
+    EXPECT_EQ(AttrsOf(Child(db.DB_VORs, 0)),
+              QStringList({"ID=BIG", "Type=vor", "Lat=51.330800", "Lon=0.035000", "Name=BIGGIN",
+                           "Freq=115.10", "Class=L", "DME=D"}));
+    EXPECT_EQ(AttrsOf(Child(db.DB_VORs, 1)),
+              QStringList({"ID=LON", "Type=VOR", "Lat=51.487200", "Lon=-0.466700", "Name=LONDON",
+                           "Freq=113.60", "Class=H", "DME=D"}));
     // Every column against the next; blanks inside the frequency column.
     EXPECT_EQ(AttrsOf(Child(db.DB_VORs, 2)),
               QStringList({"ID=VWXYZ", "Type=VOR", "Lat=-33.946111", "Lon=151.177222",
@@ -216,20 +220,25 @@ TEST_F(PMDGImport, RadioAidColumns)
     EXPECT_EQ(Child(db.DB_VORs, 0)->GetNodeName(), QStringLiteral("VOR"));
     // An NDB has no DME attribute; one without frequency has neither
     // frequency nor class.
-    EXPECT_EQ(AttrsOf(Child(db.DB_NDBs, 1)), QStringList({"ID=OCK", "Type=NDB", "Lat=51.304700", "Lon=-0.447500",
-                                                           "Name=OCKHAM", "Freq=332.00", "Class=H"}));
-    EXPECT_EQ(AttrsOf(Child(db.DB_NDBs, 0)), QStringList({"ID=DCS", "Type=NDB", "Lat=54.723100", "Lon=-3.340300",
-                                                           "Name=DEANCROSS", "Freq=", "Class="}));
+    EXPECT_EQ(AttrsOf(Child(db.DB_NDBs, 1)),
+              QStringList({"ID=OCK", "Type=NDB", "Lat=51.304700", "Lon=-0.447500", "Name=OCKHAM",
+                           "Freq=332.00", "Class=H"}));
+    EXPECT_EQ(AttrsOf(Child(db.DB_NDBs, 0)),
+              QStringList({"ID=DCS", "Type=NDB", "Lat=54.723100", "Lon=-3.340300", "Name=DEANCROSS",
+                           "Freq=", "Class="}));
     EXPECT_EQ(Child(db.DB_NDBs, 0)->GetNodeName(), QStringLiteral("NDB"));
     EXPECT_EQ(IDsOf(db.DB_FIXes), QStringList({"OLDFX"}));
-    EXPECT_EQ(ReportLines(messages), QStringList({"5 Radio NavAids imported",
-                                                  "2 lines of wpNavAID.txt could not be read and were skipped."}));
+    EXPECT_EQ(ReportLines(messages),
+              QStringList({"5 Radio NavAids imported",
+                           "2 lines of wpNavAID.txt could not be read and were skipped."}));
 }
 
 TEST_F(PMDGImport, RadioAidCountsVORsAndNDBsOnly)
 {
     QStringList lines;
-    const auto aid = [](const QString& AnID, const char* AType) { return AidLine(QStringLiteral("NAME"), AnID, AType); };
+    const auto aid = [](const QString& AnID, const char* AType) {
+        return AidLine(QStringLiteral("NAME"), AnID, AType);
+    };
     for (int i = 0; i < 10; ++i)
         lines.append(aid(QStringLiteral("V%1").arg(i), "VOR"));
     for (int i = 0; i < 5; ++i)
@@ -245,26 +254,30 @@ TEST_F(PMDGImport, RadioAidCountsVORsAndNDBsOnly)
 TEST_F(PMDGImport, RunwayColumnsPairingAndAirports)
 {
     const INodePtr oldEnd = Child(db.DB_Runways, 0);
+    ASSERT_NE(oldEnd->GetData(), nullptr);
     Import({Fixture("wpNavAPT.txt")});
 
     ASSERT_EQ(CountOf(db.DB_Runways), 7);
     EXPECT_EQ(AttrsOf(Child(db.DB_Runways, 0)),
-              QStringList({"ID=EGLL", "Name=LONDON HEATHROW", "RwyNo=09", "RwyOrd=L", "RwyName=09L", "Len=12799",
-                           "Bearing=089", "Lat=51.477500", "Lon=-0.485000", "Freq=110.30", "LOC=089", "Elev=00079"}));
+              QStringList({"ID=EGLL", "Name=LONDON HEATHROW", "RwyNo=09", "RwyOrd=L", "RwyName=09L",
+                           "Len=12799", "Bearing=089", "Lat=51.477500", "Lon=-0.485000", "Freq=110.30",
+                           "LOC=089", "Elev=00079"}));
     // A frequency of 0, of blanks or that is no number gives no Freq.
-    EXPECT_EQ(AttrsOf(Child(db.DB_Runways, 1)),
-              QStringList({"ID=EGLL", "Name=LONDON HEATHROW", "RwyNo=27", "RwyOrd=R", "RwyName=27R", "Len=12799",
-                           "Bearing=269", "Lat=51.477700", "Lon=-0.433400", "LOC=269", "Elev=00078"}));
+    EXPECT_EQ(
+        AttrsOf(Child(db.DB_Runways, 1)),
+        QStringList({"ID=EGLL", "Name=LONDON HEATHROW", "RwyNo=27", "RwyOrd=R", "RwyName=27R", "Len=12799",
+                     "Bearing=269", "Lat=51.477700", "Lon=-0.433400", "LOC=269", "Elev=00078"}));
     EXPECT_FALSE(Child(db.DB_Runways, 2)->HasAttr("Freq"));
     EXPECT_FALSE(Child(db.DB_Runways, 6)->HasAttr("Freq"));
     // Every column against the next, and a line that ends with the longitude.
     EXPECT_EQ(AttrsOf(Child(db.DB_Runways, 4)),
               QStringList({"ID=YSSY", "Name=SYDNEY KINGSFORD SMITH X", "RwyNo=16", "RwyOrd=", "RwyName=16",
-                           "Len=12999", "Bearing=155", "Lat=-33.946111", "Lon=151.1772220", "Freq=109.50", "LOC=155",
-                           "Elev=00021"}));
-    EXPECT_EQ(AttrsOf(Child(db.DB_Runways, 5)),
-              QStringList({"ID=YSSY", "Name=SYDNEY KINGSFORD SMITH", "RwyNo=34", "RwyOrd=", "RwyName=34",
-                           "Len=12999", "Bearing=335", "Lat=-33.964444", "Lon=151.1875000", "LOC=", "Elev="}));
+                           "Len=12999", "Bearing=155", "Lat=-33.946111", "Lon=151.1772220", "Freq=109.50",
+                           "LOC=155", "Elev=00021"}));
+    EXPECT_EQ(
+        AttrsOf(Child(db.DB_Runways, 5)),
+        QStringList({"ID=YSSY", "Name=SYDNEY KINGSFORD SMITH", "RwyNo=34", "RwyOrd=", "RwyName=34",
+                     "Len=12999", "Bearing=335", "Lat=-33.964444", "Lon=151.1875000", "LOC=", "Elev="}));
 
     // The airports lost their old ends and have the new ones, paired.
     const INodePtr egll = db.FindAirport("EGLL");
@@ -288,8 +301,9 @@ TEST_F(PMDGImport, RunwayColumnsPairingAndAirports)
     // An end whose airport is not in the database is imported and counted, unpaired.
     EXPECT_EQ(Child(db.DB_Runways, 6)->GetAttr("ID"), QStringLiteral("ZZZZ"));
     EXPECT_EQ(Child(db.DB_Runways, 6)->GetData(), nullptr);
-    EXPECT_EQ(ReportLines(messages), QStringList({"7 Runways imported",
-                                                  "3 lines of wpNavAPT.txt could not be read and were skipped."}));
+    EXPECT_EQ(
+        ReportLines(messages),
+        QStringList({"7 Runways imported", "3 lines of wpNavAPT.txt could not be read and were skipped."}));
 }
 
 TEST_F(PMDGImport, AirwaysFromTheRouteFile)
@@ -363,8 +377,8 @@ TEST_F(PMDGImport, FilesFoundByNameWhateverTheirCase)
     EXPECT_EQ(CountOf(db.DB_FIXes), 7);
     EXPECT_EQ(IDsOf(db.DB_Airways), QStringList({"OLD1"}));
     // A runway file that is not there changes no runway end.
-    EXPECT_EQ(CountOf(db.DB_Runways), 2);
-    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 1);
+    EXPECT_EQ(CountOf(db.DB_Runways), 3);
+    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 2);
 }
 
 TEST_F(PMDGImport, AFileWithoutRecordsEmptiesItsListsWithoutReportLine)
@@ -394,10 +408,11 @@ TEST_F(PMDGImport, ProgressBeforeEveryHundredthLine)
     }
     Import({WriteFile(folder, "wpNavFIX.txt", fixes), WriteFile(folder, "wpNavAID.txt", aids),
             WriteFile(folder, "wpNavAPT.txt", runways)});
-    const QStringList lineReports = progress->Calls.filter(QRegularExpression(QStringLiteral("^progress .* $")));
+    const QStringList lineReports =
+        progress->Calls.filter(QRegularExpression(QStringLiteral("^progress .* $")));
     EXPECT_EQ(lineReports, QStringList({"progress 0 ", "progress 50 ", "progress 100 ", // fixes
-                                        "progress 0 ",                                 // navaids
-                                        "progress 0 ", "progress 100 "}));             // runways
+                                        "progress 0 ",                                  // navaids
+                                        "progress 0 ", "progress 100 "}));              // runways
     EXPECT_EQ(CountOf(db.DB_FIXes), 201);
     EXPECT_EQ(CountOf(db.DB_Runways), 101);
 }
@@ -414,8 +429,8 @@ TEST_F(PMDGImport, CancelKeepsTheRecordsOfTheFileBeingReadAndStops)
             Fixture("wpNavRTE.txt")});
     EXPECT_EQ(IDsOf(db.DB_FIXes), QStringList({"OLDFX"}));
     EXPECT_EQ(IDsOf(db.DB_VORs), QStringList({"OLDV"}));
-    EXPECT_EQ(CountOf(db.DB_Runways), 2);
-    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 1);
+    EXPECT_EQ(CountOf(db.DB_Runways), 3);
+    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 2);
     EXPECT_EQ(IDsOf(db.DB_Airways), QStringList({"OLD1"}));
     EXPECT_TRUE(ReportLines(messages).isEmpty());
     EXPECT_FALSE(progress->Calls.contains(QStringLiteral("step 2/5 ")));
@@ -431,9 +446,10 @@ TEST_F(PMDGImport, CancelInTheRunwayFileKeepsTheOldEnds)
     progress->CancelAtLine = 3;
     Import({Fixture("wpNavFIX.txt"), WriteFile(folder, "wpNavAPT.txt", runways), Fixture("wpNavRTE.txt")});
     EXPECT_EQ(CountOf(db.DB_FIXes), 7);
-    EXPECT_EQ(CountOf(db.DB_Runways), 2);
-    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 1);
+    EXPECT_EQ(CountOf(db.DB_Runways), 3);
+    EXPECT_EQ(CountOf(db.FindAirport("EGLL")), 2);
     EXPECT_EQ(Child(db.FindAirport("EGLL"), 0), Child(db.DB_Runways, 0));
+    EXPECT_EQ(Partner(Child(db.DB_Runways, 0)), Child(db.DB_Runways, 1).get());
     EXPECT_EQ(IDsOf(db.DB_Airways), QStringList({"OLD1"}));
     EXPECT_EQ(ReportLines(messages).filter(QStringLiteral("Runways")), QStringList());
     EXPECT_FALSE(progress->Calls.contains(QStringLiteral("step 5/5 ")));
