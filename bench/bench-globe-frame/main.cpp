@@ -11,11 +11,11 @@
 #include "foundation/UDateTime.h"
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
+#include "tools/common/MapHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QWidget>
 #include <GL/gl.h>
 #include <algorithm>
@@ -59,17 +59,8 @@ int main(int argc, char** argv)
     const int frames = std::max(1, parser.value(framesOption).toInt());
 
     QWidget window;
-    window.resize(1920, 1080);
     auto* map = new TBenchMap(&window);
-    map->setGeometry(0, 0, 1920, 1080);
-    window.show();
-    QElapsedTimer waited;
-    waited.start();
-    while (!map->IsOpenGLReady() && waited.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    if (!map->IsOpenGLReady()) {
+    if (!ShowMapWindow(window, *map, QSize(1920, 1080))) {
         std::fprintf(stderr, "bench-globe-frame: the map control got no OpenGL context.\n");
         return 1;
     }

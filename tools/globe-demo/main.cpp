@@ -12,12 +12,11 @@
 
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
+#include "tools/common/MapHost.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 #include <QWidget>
 #include <GL/gl.h>
 #include <cstdio>
@@ -81,9 +80,7 @@ int Run(QApplication& AApp)
 
     QWidget window;
     window.setWindowTitle(QStringLiteral("globe-demo"));
-    window.resize(scene.Size);
     auto* map = new TWorldMapGL(&window);
-    map->setGeometry(QRect(QPoint(0, 0), scene.Size));
     map->OnNeedTexture = [](TBaseWorldMapGL&, TMapTextureCat AChoice, quint32& ATexture) {
         ATexture = LoadShippedEarthTexture(AChoice == mtcNight);
         if (ATexture == 0)
@@ -92,15 +89,7 @@ int Run(QApplication& AApp)
                                ShippedEarthTexturePath(AChoice == mtcNight)),
                       stderr);
     };
-    window.show();
-
-    QElapsedTimer waited;
-    waited.start();
-    while (!map->IsOpenGLReady() && waited.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    if (!map->IsOpenGLReady()) {
+    if (!ShowMapWindow(window, *map, scene.Size)) {
         PrintLine(QStringLiteral("globe-demo: the map control got no OpenGL context."), stderr);
         return 1;
     }
