@@ -5,6 +5,7 @@
 // Each file is read whole into new records first; its list is replaced only
 // when the file was read to its end, so that a cancelled import or a file
 // that fails keeps the records it would have replaced.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -97,11 +98,13 @@ void ReportBadLines(const INodePtr& AMessages, const QString& APath, const TBadL
     if (ABad.Count == 0)
         return;
     const QString name = QFileInfo(APath).fileName();
-    AddInfo(AMessages, ABad.Count == 1 ? Format(u"1 line of %s could not be read and was skipped.", {name})
-                                       : Format(u"%d lines of %s could not be read and were skipped.",
-                                                {ABad.Count, name}));
-    Log(FormatInv(u"WARNING: %d lines of the PMDG file \"%s\" could not be read and were skipped.",
-                  {ABad.Count, APath}));
+    const bool one = ABad.Count == 1;
+    AddInfo(AMessages,
+            one ? Format(u"1 line of %s could not be read and was skipped.", {name})
+                : Format(u"%d lines of %s could not be read and were skipped.", {ABad.Count, name}));
+    Log(FormatInv(one ? u"WARNING: %d line of the PMDG file \"%s\" could not be read and was skipped."
+                      : u"WARNING: %d lines of the PMDG file \"%s\" could not be read and were skipped.",
+                  {ABad.Count, QDir::toNativeSeparators(APath)}));
     for (const QString& sample : ABad.Samples)
         Log(QStringLiteral("  ") + sample);
 }

@@ -12,6 +12,7 @@
 
 #include "common/TestSupport.h"
 #include "foundation/UExceptions.h"
+#include "foundation/ULogger.h"
 #include "foundation/UProgressIntf.h"
 #include "navdb/UNavData.h"
 #include "tests/navdb/NavDataRecords.h"
@@ -185,6 +186,18 @@ TEST_F(PMDGImport, FixColumnsAndSortOrder)
     EXPECT_EQ(
         ReportLines(messages),
         QStringList({"7 NavFIXes imported", "4 lines of wpNavFIX.txt could not be read and were skipped."}));
+    // The log has the count with the path and the first three bad lines.
+    QFile log(LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromLatin1(log.readAll());
+    EXPECT_TRUE(logText.contains("WARNING: 4 lines of the PMDG file \"" + Fixture("wpNavFIX.txt") +
+                                 "\" could not be read and were skipped.\r\n"))
+        << logText.toStdString();
+    EXPECT_TRUE(
+        logText.contains(": " + QStringLiteral("  line 11: SHORT                         12.500\r\n")));
+    EXPECT_TRUE(logText.contains(
+        ": " + QStringLiteral("  line 13: NORTH                         95.000000 13.500000\r\n")));
+    EXPECT_FALSE(logText.contains(QStringLiteral("  line 14:                               12.500000")));
 }
 
 TEST_F(PMDGImport, FixesAloneLeaveTheOtherRecordsAndTheAirportsRunways)
