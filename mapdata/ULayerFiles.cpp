@@ -15,10 +15,10 @@
 #include <QMenu>
 #include <QSet>
 
-const char16_t* const LayerFileKindNames[6] = {u"", u"Map data files", u"Circle files", u"Line files", u"Area files",
-                                               u"Fleet files"};
-const char16_t* const LayerFileKindPatterns[6] = {u"", u"*.mapdata;*.geojson", u"*.circles", u"*.points", u"*.areas",
-                                                  u"*.csv;*.txt;*.geojson;*.json"};
+const char16_t* const LayerFileKindNames[6] = {u"",           u"Map data files", u"Circle files",
+                                               u"Line files", u"Area files",     u"Fleet files"};
+const char16_t* const LayerFileKindPatterns[6] = {
+    u"", u"*.mapdata;*.geojson", u"*.circles", u"*.points", u"*.areas", u"*.csv;*.txt;*.geojson;*.json"};
 
 namespace {
 
@@ -126,24 +126,25 @@ QString LayerFileFilter(const TLayerFileKinds& AKinds)
 {
     QString patterns;
     QString items;
-    for (int kind = lfkMapData; kind <= lfkFleet; ++kind)
-    {
+    for (int kind = lfkMapData; kind <= lfkFleet; ++kind) {
         if (!AKinds.Contains(TLayerFileKind(kind)))
             continue;
         const QString pattern = QString::fromUtf16(LayerFileKindPatterns[kind]);
         if (!patterns.isEmpty())
             patterns += u';';
         patterns += pattern;
-        items += u'|' + QString::fromUtf16(LayerFileKindNames[kind]) + QStringLiteral(" (") + pattern + QStringLiteral(")|") + pattern;
+        items += u'|' + QString::fromUtf16(LayerFileKindNames[kind]) + QStringLiteral(" (") + pattern +
+                 QStringLiteral(")|") + pattern;
     }
-    return QStringLiteral("Layer files (") + patterns + QStringLiteral(")|") + patterns + items + QStringLiteral("|All files (*.*)|*.*");
+    return QStringLiteral("Layer files (") + patterns + QStringLiteral(")|") + patterns + items +
+           QStringLiteral("|All files (*.*)|*.*");
 }
 
 QString LayerFilesFolder()
 {
-    const QString folder =
-        Config ? Config->ReadString(QStringLiteral("Global"), QStringLiteral("FolderLayerFiles"), QString(), false)
-               : QString();
+    const QString folder = Config ? Config->ReadString(QStringLiteral("Global"),
+                                                       QStringLiteral("FolderLayerFiles"), QString(), false)
+                                  : QString();
     if (!folder.isEmpty())
         return folder;
     const QString samples = ProgramFolder() + QStringLiteral("Samples");
@@ -237,9 +238,9 @@ QStringList ReadLayerFileList(const QString& ASection)
         return files;
     const int count = Config->ReadInt(ASection, QStringLiteral("Count"), 0, false);
     const QString folder = ProgramFolder();
-    for (int i = 1; i <= count; ++i)
-    {
-        const QString value = Config->ReadString(ASection, QStringLiteral("File") + QString::number(i), QString(), false);
+    for (int i = 1; i <= count; ++i) {
+        const QString value =
+            Config->ReadString(ASection, QStringLiteral("File") + QString::number(i), QString(), false);
         if (TrimmedText(value).isEmpty())
             continue;
         files.append(ExpandLayerFilePath(value, folder));
@@ -256,8 +257,7 @@ QStringList ListedLayerFiles()
 QStringList ListedMapLayerFiles()
 {
     QStringList files;
-    for (const QString& file : ListedLayerFiles())
-    {
+    for (const QString& file : ListedLayerFiles()) {
         const TLayerFileKind kind = LayerFileKindOf(file);
         if (kind == lfkMapData || kind == lfkCircles || kind == lfkLines || kind == lfkAreas)
             files.append(file);
@@ -272,7 +272,8 @@ void WriteListedLayerFiles(const QStringList& AFiles)
     Config->WriteInt(LayerFilesSection, QStringLiteral("Count"), int(AFiles.size()));
     const QString folder = ProgramFolder();
     for (int i = 0; i < AFiles.size(); ++i)
-        Config->WriteString(LayerFilesSection, QStringLiteral("File") + QString::number(i + 1), StoredLayerFilePath(AFiles[i], folder));
+        Config->WriteString(LayerFilesSection, QStringLiteral("File") + QString::number(i + 1),
+                            StoredLayerFilePath(AFiles[i], folder));
 }
 
 // ---------------------------------------------------------------------------
@@ -291,38 +292,32 @@ bool MoveListedLayerFile(const QString& AFileName, const QString& ATargetFile)
     return true;
 }
 
-QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer, const std::function<void()>& AReload,
+QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
+                      const std::function<void()>& AReload,
                       const std::function<void(const QString&)>& AOpened)
 {
     QStringList list = ListedLayerFiles();
     QStringList toOpen;
     QString already;
     QString failed;
-    for (const QString& file : AFiles)
-    {
+    for (const QString& file : AFiles) {
         if (AIsLayer && AIsLayer(file))
             already += QStringLiteral("\r\n") + file;
-        else
-        {
+        else {
             if (IndexOfLayerFile(list, file) < 0)
                 list.append(file);
             toOpen.append(file);
         }
     }
-    if (!toOpen.isEmpty())
-    {
+    if (!toOpen.isEmpty()) {
         WriteListedLayerFiles(list);
         if (AReload)
             AReload();
-        for (const QString& file : toOpen)
-        {
-            if (AIsLayer && AIsLayer(file))
-            {
+        for (const QString& file : toOpen) {
+            if (AIsLayer && AIsLayer(file)) {
                 if (AOpened)
                     AOpened(file);
-            }
-            else
-            {
+            } else {
                 failed += QStringLiteral("\r\n") + file;
                 const int index = IndexOfLayerFile(list, file);
                 if (index >= 0)
@@ -335,8 +330,7 @@ QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
     QString result;
     if (!already.isEmpty())
         result = QStringLiteral("These files are layers already:") + already;
-    if (!failed.isEmpty())
-    {
+    if (!failed.isEmpty()) {
         if (!result.isEmpty())
             result += QStringLiteral("\r\n\r\n");
         result += QStringLiteral("These files could not be read (the application log says why):") + failed;
@@ -344,27 +338,24 @@ QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
     return result;
 }
 
-QStringList ConvertedLayerFiles(const QStringList& AListed, const TLayerFileTest& AExists, QStringList& AConverted)
+QStringList ConvertedLayerFiles(const QStringList& AListed, const TLayerFileTest& AExists,
+                                QStringList& AConverted)
 {
     QStringList list;
     AConverted.clear();
-    for (const QString& file : AListed)
-    {
+    for (const QString& file : AListed) {
         const TLayerFileKind kind = LayerFileKindOf(file);
         QString twin;
-        if (kind == lfkCircles || kind == lfkLines || kind == lfkAreas)
-        {
+        if (kind == lfkCircles || kind == lfkLines || kind == lfkAreas) {
             twin = ChangeExtension(file, QStringLiteral(".mapdata"));
             if (!AExists || !AExists(twin))
                 twin.clear();
         }
-        if (!twin.isEmpty())
-        {
+        if (!twin.isEmpty()) {
             AConverted.append(file);
             if (IndexOfLayerFile(AListed, twin) < 0 && IndexOfLayerFile(list, twin) < 0)
                 list.append(twin);
-        }
-        else
+        } else
             list.append(file);
     }
     return list;
@@ -378,8 +369,10 @@ QStringList TakeConvertedLayerFiles()
         return converted;
     WriteListedLayerFiles(list);
     for (const QString& file : converted)
-        Log(QStringLiteral("The layer file \"") + file + QStringLiteral("\" is a points, area or circle file, which is not read: the ") +
-            QStringLiteral("map data file beside it, ") + ChangeExtension(LayerFileNameOf(file), QStringLiteral(".mapdata")) +
+        Log(QStringLiteral("The layer file \"") + file +
+            QStringLiteral("\" is a points, area or circle file, which is not read: the ") +
+            QStringLiteral("map data file beside it, ") +
+            ChangeExtension(LayerFileNameOf(file), QStringLiteral(".mapdata")) +
             QStringLiteral(", takes its place in the list of layer files."));
     return converted;
 }
@@ -388,14 +381,14 @@ QStringList ShippedLayerFiles()
 {
     QStringList files;
     bool ok = false;
-    const int count = TConfig::ReadDefaultString(LayerFilesSection, QStringLiteral("Count"), QStringLiteral("0"))
-                          .toInt(&ok);
+    const int count =
+        TConfig::ReadDefaultString(LayerFilesSection, QStringLiteral("Count"), QStringLiteral("0"))
+            .toInt(&ok);
     if (!ok)
         return files;
-    for (int i = 1; i <= count; ++i)
-    {
-        const QString value =
-            TrimmedText(TConfig::ReadDefaultString(LayerFilesSection, QStringLiteral("File") + QString::number(i), QString()));
+    for (int i = 1; i <= count; ++i) {
+        const QString value = TrimmedText(TConfig::ReadDefaultString(
+            LayerFilesSection, QStringLiteral("File") + QString::number(i), QString()));
         if (!value.isEmpty())
             files.append(value);
     }
@@ -413,15 +406,14 @@ QStringList AddShippedLayerFilesFrom(const QStringList& AShipped, const QString&
     if (AShipped.isEmpty() || !Config)
         return added;
     QStringList done;
-    for (const QString& piece :
+    for (const QString& entry :
          Config->ReadString(LayerFilesSection, QStringLiteral("ShippedAdded"), QString(), false).split(u'|'))
-        if (!piece.isEmpty())
-            done.append(piece);
-    const qsizetype pieces = done.size();
+        if (!entry.isEmpty())
+            done.append(entry);
+    const qsizetype doneBefore = done.size();
     QStringList listed = ListedLayerFiles();
     const QString program = ProgramFolder();
-    for (const QString& entry : AShipped)
-    {
+    for (const QString& entry : AShipped) {
         const QString text = TrimmedText(entry);
         if (text.isEmpty() || done.contains(text, Qt::CaseInsensitive))
             continue;
@@ -439,22 +431,23 @@ QStringList AddShippedLayerFilesFrom(const QStringList& AShipped, const QString&
     }
     if (!added.isEmpty())
         WriteListedLayerFiles(listed);
-    if (done.size() != pieces)
+    if (done.size() != doneBefore)
         Config->WriteString(LayerFilesSection, QStringLiteral("ShippedAdded"), done.join(u'|'));
     for (const QString& file : added)
-        Log(QStringLiteral("The shipped layer file \"") + file + QStringLiteral("\" was added to the configuration's layer files ") +
-            QStringLiteral("(section ") + LayerFilesSection + QStringLiteral("), once."));
+        Log(QStringLiteral("The shipped layer file \"") + file +
+            QStringLiteral("\" was added to the configuration's layer files ") + QStringLiteral("(section ") +
+            LayerFilesSection + QStringLiteral("), once."));
     return added;
 }
 
 // ---------------------------------------------------------------------------
 // Finding listed files
 
-QStringList LayerFileCandidates(const QString& AFileName, const QString& AProgramFolder, const QString& AConfigFolder)
+QStringList LayerFileCandidates(const QString& AFileName, const QString& AProgramFolder,
+                                const QString& AConfigFolder)
 {
     const QString expanded = ExpandLayerFilePath(AFileName, QString());
-    if (!AConfigFolder.isEmpty() && IsUnderFolder(expanded, AProgramFolder))
-    {
+    if (!AConfigFolder.isEmpty() && IsUnderFolder(expanded, AProgramFolder)) {
         const QString candidate =
             ExpandLayerFilePath(WithSlash(AConfigFolder) + LayerFileNameOf(expanded), QString());
         if (!SameTextAscii(candidate, expanded))
@@ -463,7 +456,8 @@ QStringList LayerFileCandidates(const QString& AFileName, const QString& AProgra
     return {expanded};
 }
 
-QString ResolveLayerFile(const QString& AFileName, const QString& AProgramFolder, const QString& AConfigFolder)
+QString ResolveLayerFile(const QString& AFileName, const QString& AProgramFolder,
+                         const QString& AConfigFolder)
 {
     const QStringList candidates = LayerFileCandidates(AFileName, AProgramFolder, AConfigFolder);
     for (const QString& candidate : candidates)
@@ -526,30 +520,27 @@ TLayerFileRules MakeLayerFileRules(const QString& AConfigFolder)
 
 bool IsTableOnlyMapData(const QString& AFileName)
 {
-    try
-    {
+    try {
         const IUnzipPtr unzip = NewUnzip();
         unzip->Open(AFileName);
         QStringList entries;
         unzip->ListEntries(entries);
         unzip->Close();
         bool table = false;
-        for (const QString& entry : entries)
-        {
+        for (const QString& entry : entries) {
             if (entry.endsWith(QStringLiteral("geometry.i32"), Qt::CaseInsensitive))
                 return false;
             if (entry.endsWith(QStringLiteral("table.tsv"), Qt::CaseInsensitive))
                 table = true;
         }
         return table;
-    }
-    catch (...)
-    {
+    } catch (...) {
         return false;
     }
 }
 
-TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringList& AListed, QStringList& AExcluded)
+TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringList& AListed,
+                                  QStringList& AExcluded)
 {
     TFoundLayerFiles result;
     AExcluded.clear();
@@ -557,8 +548,7 @@ TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringLi
     QSet<QString> seen;
     QSet<QString> foundPaths;
 
-    const auto scan = [&](const QString& AFolder, TLayerFileSource ASource, bool ATableOnly)
-    {
+    const auto scan = [&](const QString& AFolder, TLayerFileSource ASource, bool ATableOnly) {
         if (AFolder.isEmpty())
             return;
         const QDir dir(AFolder);
@@ -566,8 +556,7 @@ TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringLi
             return;
         // The listing is compared by extension here: name filters of the file
         // system would match the letter case exactly.
-        for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
-        {
+        for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
             if (LowerExtension(info.fileName()) != QStringLiteral(".mapdata"))
                 continue;
             const QString path = QDir::cleanPath(info.absoluteFilePath());
@@ -583,8 +572,7 @@ TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringLi
     for (const TFoundLayerFile& file : found)
         foundPaths.insert(LowerAscii(file.FileName));
 
-    const auto add = [&](const TFoundLayerFile& AFile)
-    {
+    const auto add = [&](const TFoundLayerFile& AFile) {
         const QString key = LowerAscii(AFile.FileName);
         if (seen.contains(key) || SameFileNameIn(AFile.FileName, ARules.Special))
             return;
@@ -594,8 +582,7 @@ TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringLi
         else
             result.append(AFile);
     };
-    for (const QString& entry : AListed)
-    {
+    for (const QString& entry : AListed) {
         const QString text = TrimmedText(entry);
         if (text.isEmpty())
             continue;
@@ -618,15 +605,15 @@ void FillLayerFilesMenu(QMenu* AMenu, const TLayerFileMenuClick& AOnClick,
         return;
     AMenu->clear();
     const QStringList files = ListedLayerFiles();
-    for (int i = 0; i < files.size(); ++i)
-    {
+    for (int i = 0; i < files.size(); ++i) {
         const QString& file = files[i];
         if (IsSpecialLayerFile(file))
             continue;
         const QString title = ATitleOf ? ATitleOf(file) : QString();
         const QString name = EscapeMenuAmpersands(LayerFileNameOf(file));
         const QString caption = title.isEmpty() ? name + QStringLiteral("  (could not be read)")
-                                                : EscapeMenuAmpersands(title) + QStringLiteral("  (") + name + QStringLiteral(")");
+                                                : EscapeMenuAmpersands(title) + QStringLiteral("  (") + name +
+                                                      QStringLiteral(")");
         QAction* item = AMenu->addAction(caption);
         item->setStatusTip(file);
         item->setToolTip(file);

@@ -32,7 +32,15 @@
 class QAction;
 class QMenu;
 
-enum TLayerFileKind { lfkUnknown, lfkMapData, lfkCircles, lfkLines, lfkAreas, lfkFleet };
+enum TLayerFileKind
+{
+    lfkUnknown,
+    lfkMapData,
+    lfkCircles,
+    lfkLines,
+    lfkAreas,
+    lfkFleet
+};
 
 // A set of kinds, as the dialog filter takes it.
 class TLayerFileKinds
@@ -54,7 +62,12 @@ private:
 extern const char16_t* const LayerFileKindNames[6];
 extern const char16_t* const LayerFileKindPatterns[6];
 
-enum TLayerFileSource { lfsDataFolder, lfsConfigFolder, lfsListed };
+enum TLayerFileSource
+{
+    lfsDataFolder,
+    lfsConfigFolder,
+    lfsListed
+};
 
 struct TFoundLayerFile
 {
@@ -67,11 +80,11 @@ using TLayerFileTest = std::function<bool(const QString& AFileName)>;
 
 struct TLayerFileRules
 {
-    QString ExeFolder;    // the program folder, with a trailing "/"
-    QString DataFolder;   // the program folder + "Data", no trailing "/"
-    QString ConfigFolder; // the configuration folder, with a trailing "/"
-    QStringList Shipped;  // the shipped entries, as the default configuration writes them
-    QStringList Special;  // the special file names
+    QString ExeFolder;         // the program folder, with a trailing "/"
+    QString DataFolder;        // the program folder + "Data", no trailing "/"
+    QString ConfigFolder;      // the configuration folder, with a trailing "/"
+    QStringList Shipped;       // the shipped entries, as the default configuration writes them
+    QStringList Special;       // the special file names
     TLayerFileTest IsExcluded; // may be unset
 };
 
@@ -132,12 +145,14 @@ bool MoveListedLayerFile(const QString& AFileName, const QString& ATargetFile);
 // Adds the files the user picked, reloads once, reports each new layer
 // through AOpened and takes the failures off the list again. Returns the
 // message for the user, empty when all went well.
-QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer, const std::function<void()>& AReload,
+QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
+                      const std::function<void()>& AReload,
                       const std::function<void(const QString&)>& AOpened);
 // The new list in which circle, point and area files with a ".mapdata" file
 // beside them (AExists) are replaced by that file; AConverted receives the
 // replaced files.
-QStringList ConvertedLayerFiles(const QStringList& AListed, const TLayerFileTest& AExists, QStringList& AConverted);
+QStringList ConvertedLayerFiles(const QStringList& AListed, const TLayerFileTest& AExists,
+                                QStringList& AConverted);
 // ConvertedLayerFiles over the listed files and the file system; writes the
 // list and logs each replacement when there was one. Returns the replaced files.
 QStringList TakeConvertedLayerFiles();
@@ -154,9 +169,11 @@ QStringList AddShippedLayerFilesFrom(const QStringList& AShipped, const QString&
 
 // The paths to try, in order: the file of the same name in AConfigFolder
 // when the file lies under AProgramFolder, then the expanded file.
-QStringList LayerFileCandidates(const QString& AFileName, const QString& AProgramFolder, const QString& AConfigFolder);
+QStringList LayerFileCandidates(const QString& AFileName, const QString& AProgramFolder,
+                                const QString& AConfigFolder);
 // The first candidate that exists as a file, else the expanded file.
-QString ResolveLayerFile(const QString& AFileName, const QString& AProgramFolder, const QString& AConfigFolder);
+QString ResolveLayerFile(const QString& AFileName, const QString& AProgramFolder,
+                         const QString& AConfigFolder);
 // The candidates of the first listed file named AName; empty when none is.
 QStringList ListedLayerFileCandidates(const QString& AName, const QString& AConfigFolder);
 // The first of those candidates that exists, else the listed path; empty when
@@ -177,7 +194,8 @@ bool IsTableOnlyMapData(const QString& AFileName);
 // Every file that becomes a layer, in layer order: the listed files, then the
 // files found in the Data folder (table-only) and the configuration folder,
 // sorted by name. AExcluded receives the files the exclusion test removed.
-TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringList& AListed, QStringList& AExcluded);
+TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringList& AListed,
+                                  QStringList& AExcluded);
 
 // ---- the menu ----
 

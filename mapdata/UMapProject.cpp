@@ -20,8 +20,8 @@
 #include <unistd.h>
 
 const TMapSectionDef MapSectionDefs[8] = {
-    {u"Global", msrGlobal},    {u"LayerFiles", msrWhole}, {u"Layers", msrLayers},     {u"LayerFonts", msrWhole},
-    {u"MapData", msrWhole},    {u"GridLines", msrWhole},  {u"LayerFills", msrFills},  {u"Fleets", msrWhole},
+    {u"Global", msrGlobal}, {u"LayerFiles", msrWhole}, {u"Layers", msrLayers},    {u"LayerFonts", msrWhole},
+    {u"MapData", msrWhole}, {u"GridLines", msrWhole},  {u"LayerFills", msrFills}, {u"Fleets", msrWhole},
 };
 
 const TMapPathDef MapPathDefs[3] = {
@@ -30,32 +30,124 @@ const TMapPathDef MapPathDefs[3] = {
     {u"Fleets", u"File", -1, true},
 };
 
-const char16_t* const MapGlobalOptions[118] = {
-    u"BackgroundColor", u"GlobeColorBackground", u"GlobeColorPolar", u"GlobeColorEquatorial", u"GridColorPolar",
-    u"GridColorEquatorial", u"GridColorArctic", u"GridColorTropics", u"GridColorEquator", u"GridColorPrimeMeridian",
-    u"CoastlineColorPolar", u"CoastlineColorEquatorial", u"CountryBorderColorPolar", u"CountryBorderColorEquatorial",
-    u"MeasureLineColor", u"MeasureCircleColor", u"CrossHairColor", u"AirplaneFillColor", u"AirplaneBorderColor",
-    u"FlightTrackColor", u"PilotTrailNearColor", u"PilotTrailFarColor", u"FIRBoundaryColor", u"FIRLabelColor",
-    u"NightShadeColor", u"NightShadeOpacity", u"NightTwilightStart", u"NightTwilightEnd", u"NightTerminatorColor",
-    u"BookmarkColor", u"BookmarkOpacity", u"BookmarkSelectColor", u"BookmarkSelectWidth", u"AirportPointColor",
-    u"AirportLabelColor", u"VORCenterColor", u"VORCircleColor", u"VORLabelColor", u"PlanPathColor",
-    u"PlanWaypointColor", u"TourPathColor", u"TourAirwayColor", u"TourPointLabelColor", u"TourWaypointColor",
-    u"PilotIDLabelColor", u"NetAirplaneFillColor", u"NetAirplaneBorderColor", u"PilotPositionColor",
-    u"ATCLabelColor", u"ATCCenterColor", u"ATCCenterFillColor", u"ATCAppDepColor", u"ATCAppDepEdgeColor",
-    u"ATCTowerColor", u"ATCTowerFillColor", u"ATCTowerFillEdgeColor", u"ATCGndDelColor", u"ATCObserverColor",
-    u"ATCFSSColor", u"HomeLatLon", u"InitialZoom", u"MapTexture", u"GridLineWidth", u"CoastLineWidth",
-    u"CountryLineWidth", u"CrossHairSize", u"CrossHairLineWidth", u"CompileStaticData", u"ShowSurface",
-    u"ShowCoastlines", u"ShowCountries", u"ShowGrid", u"ShowSpecialLines", u"ShowSpecialMeridians",
-    u"ShowSpecialParallels", u"ShowCrosshair", u"GridStipple", u"MapSmoothing", u"NightShading", u"NightTerminator",
-    u"OSMTiles", u"FreeRotation", u"NorthDown", u"VORHighAltCenterColor", u"VORHighAltCircleColor",
-    u"VORHighAltLabelColor", u"NDBCenterColor", u"NDBCircleColor", u"NDBLabelColor", u"NavFIXColor",
-    u"NavFIXLabelColor", u"AirwayColor", u"AirwayLabelColor", u"RunwayColor", u"RunwayThresholdColor",
-    u"RunwayILSThresholdColor", u"RunwayLabelColor", u"ILSConeColor", u"NonPrecConeColor", u"PlanAirwayColor",
-    u"PlanLabelColor", u"DestinationCircleColor", u"DepartureCircleColor", u"AirplaneLabelColor", u"AirwayMinZoom",
-    u"AirwayMaxZoom", u"AirwayLabelMinZoom", u"AirwayLabelMaxZoom", u"AirwayLineWidth", u"PlanCircleLineWidth",
-    u"VORRadius", u"VORHighAltRadius", u"NDBRadiusInner", u"NDBRadiusOuter", u"AirplaneFillColorInop",
-    u"AirplaneBorderColorInop", u"AirplaneLabelColorInop", u"AirplaneBorderWidth"
-};
+const char16_t* const MapGlobalOptions[118] = {u"BackgroundColor",
+                                               u"GlobeColorBackground",
+                                               u"GlobeColorPolar",
+                                               u"GlobeColorEquatorial",
+                                               u"GridColorPolar",
+                                               u"GridColorEquatorial",
+                                               u"GridColorArctic",
+                                               u"GridColorTropics",
+                                               u"GridColorEquator",
+                                               u"GridColorPrimeMeridian",
+                                               u"CoastlineColorPolar",
+                                               u"CoastlineColorEquatorial",
+                                               u"CountryBorderColorPolar",
+                                               u"CountryBorderColorEquatorial",
+                                               u"MeasureLineColor",
+                                               u"MeasureCircleColor",
+                                               u"CrossHairColor",
+                                               u"AirplaneFillColor",
+                                               u"AirplaneBorderColor",
+                                               u"FlightTrackColor",
+                                               u"PilotTrailNearColor",
+                                               u"PilotTrailFarColor",
+                                               u"FIRBoundaryColor",
+                                               u"FIRLabelColor",
+                                               u"NightShadeColor",
+                                               u"NightShadeOpacity",
+                                               u"NightTwilightStart",
+                                               u"NightTwilightEnd",
+                                               u"NightTerminatorColor",
+                                               u"BookmarkColor",
+                                               u"BookmarkOpacity",
+                                               u"BookmarkSelectColor",
+                                               u"BookmarkSelectWidth",
+                                               u"AirportPointColor",
+                                               u"AirportLabelColor",
+                                               u"VORCenterColor",
+                                               u"VORCircleColor",
+                                               u"VORLabelColor",
+                                               u"PlanPathColor",
+                                               u"PlanWaypointColor",
+                                               u"TourPathColor",
+                                               u"TourAirwayColor",
+                                               u"TourPointLabelColor",
+                                               u"TourWaypointColor",
+                                               u"PilotIDLabelColor",
+                                               u"NetAirplaneFillColor",
+                                               u"NetAirplaneBorderColor",
+                                               u"PilotPositionColor",
+                                               u"ATCLabelColor",
+                                               u"ATCCenterColor",
+                                               u"ATCCenterFillColor",
+                                               u"ATCAppDepColor",
+                                               u"ATCAppDepEdgeColor",
+                                               u"ATCTowerColor",
+                                               u"ATCTowerFillColor",
+                                               u"ATCTowerFillEdgeColor",
+                                               u"ATCGndDelColor",
+                                               u"ATCObserverColor",
+                                               u"ATCFSSColor",
+                                               u"HomeLatLon",
+                                               u"InitialZoom",
+                                               u"MapTexture",
+                                               u"GridLineWidth",
+                                               u"CoastLineWidth",
+                                               u"CountryLineWidth",
+                                               u"CrossHairSize",
+                                               u"CrossHairLineWidth",
+                                               u"CompileStaticData",
+                                               u"ShowSurface",
+                                               u"ShowCoastlines",
+                                               u"ShowCountries",
+                                               u"ShowGrid",
+                                               u"ShowSpecialLines",
+                                               u"ShowSpecialMeridians",
+                                               u"ShowSpecialParallels",
+                                               u"ShowCrosshair",
+                                               u"GridStipple",
+                                               u"MapSmoothing",
+                                               u"NightShading",
+                                               u"NightTerminator",
+                                               u"OSMTiles",
+                                               u"FreeRotation",
+                                               u"NorthDown",
+                                               u"VORHighAltCenterColor",
+                                               u"VORHighAltCircleColor",
+                                               u"VORHighAltLabelColor",
+                                               u"NDBCenterColor",
+                                               u"NDBCircleColor",
+                                               u"NDBLabelColor",
+                                               u"NavFIXColor",
+                                               u"NavFIXLabelColor",
+                                               u"AirwayColor",
+                                               u"AirwayLabelColor",
+                                               u"RunwayColor",
+                                               u"RunwayThresholdColor",
+                                               u"RunwayILSThresholdColor",
+                                               u"RunwayLabelColor",
+                                               u"ILSConeColor",
+                                               u"NonPrecConeColor",
+                                               u"PlanAirwayColor",
+                                               u"PlanLabelColor",
+                                               u"DestinationCircleColor",
+                                               u"DepartureCircleColor",
+                                               u"AirplaneLabelColor",
+                                               u"AirwayMinZoom",
+                                               u"AirwayMaxZoom",
+                                               u"AirwayLabelMinZoom",
+                                               u"AirwayLabelMaxZoom",
+                                               u"AirwayLineWidth",
+                                               u"PlanCircleLineWidth",
+                                               u"VORRadius",
+                                               u"VORHighAltRadius",
+                                               u"NDBRadiusInner",
+                                               u"NDBRadiusOuter",
+                                               u"AirplaneFillColorInop",
+                                               u"AirplaneBorderColorInop",
+                                               u"AirplaneLabelColorInop",
+                                               u"AirplaneBorderWidth"};
 
 namespace {
 
@@ -67,8 +159,8 @@ const QString ValueAttribute = QStringLiteral("Value");
 const QString ProgramMacro = QStringLiteral("$(Program)");
 const QString ConfigMacro = QStringLiteral("$(Config)");
 const QString ProjectRootName = QStringLiteral("MapProject");
-const char16_t* const MapGlobalPrefixes[8] = {u"globe.", u"base.", u"map.", u"data.",
-                                              u"fleets.", u"nav.", u"net.", u"plan."};
+const char16_t* const MapGlobalPrefixes[8] = {u"globe.",  u"base.", u"map.", u"data.",
+                                              u"fleets.", u"nav.",  u"net.", u"plan."};
 
 const TMapSectionDef* SectionDefOf(QStringView AName)
 {
@@ -128,8 +220,7 @@ bool IsElementLike(const INodePtr& ANode, QStringView AName)
 INodePtr SectionIn(const INodePtr& ANode, const QString& AName, bool ACreate)
 {
     INodePtr section = FindOptionsSection(ANode, AName);
-    if (!section && ACreate)
-    {
+    if (!section && ACreate) {
         section = ANode->GetNodeList()->AddNew(OptionsElement, ntElement);
         section->SetAttr(NameAttribute, AName);
     }
@@ -141,24 +232,19 @@ INodePtr SectionIn(const INodePtr& ANode, const QString& AName, bool ACreate)
 bool HoldsElement(QStringView AText)
 {
     qsizetype i = 0;
-    while ((i = AText.indexOf(u'<', i)) >= 0)
-    {
+    while ((i = AText.indexOf(u'<', i)) >= 0) {
         const QStringView rest = AText.mid(i);
-        if (rest.startsWith(u"<!--"))
-        {
+        if (rest.startsWith(u"<!--")) {
             const qsizetype end = AText.indexOf(u"-->", i + 4);
             if (end < 0)
                 return false;
             i = end + 3;
-        }
-        else if (rest.startsWith(u"<?") || rest.startsWith(u"<!"))
-        {
+        } else if (rest.startsWith(u"<?") || rest.startsWith(u"<!")) {
             const qsizetype end = AText.indexOf(u'>', i + 2);
             if (end < 0)
                 return false;
             i = end + 1;
-        }
-        else
+        } else
             return true;
     }
     return false;
@@ -179,8 +265,7 @@ INodePtr FindOptionsSection(const INodePtr& ANode, const QString& AName)
     if (!ANode)
         return nullptr;
     const INodeCollectionPtr children = ANode->GetNodeList();
-    for (int i = 0; i < children->GetCount(); ++i)
-    {
+    for (int i = 0; i < children->GetCount(); ++i) {
         const INodePtr child = children->GetItem(i);
         if (IsElementNamed(child, OptionsElement) && SameTextAscii(child->GetAttr(NameAttribute), AName))
             return child;
@@ -193,8 +278,7 @@ INodePtr FindOptionNode(const INodePtr& ASection, const QString& AName)
     if (!ASection)
         return nullptr;
     const INodeCollectionPtr children = ASection->GetNodeList();
-    for (int i = 0; i < children->GetCount(); ++i)
-    {
+    for (int i = 0; i < children->GetCount(); ++i) {
         const INodePtr child = children->GetItem(i);
         if (IsElementNamed(child, OptionElement) && SameTextAscii(child->GetAttr(NameAttribute), AName))
             return child;
@@ -218,8 +302,7 @@ bool IsMapGlobalOption(const QString& AName)
     for (const char16_t* name : MapGlobalOptions)
         if (SameTextAscii(AName, QStringView(name)))
             return true;
-    for (const char16_t* prefix : MapGlobalPrefixes)
-    {
+    for (const char16_t* prefix : MapGlobalPrefixes) {
         const QStringView text(prefix);
         if (AName.size() > text.size() && StartsWithAscii(AName, text))
             return true;
@@ -234,8 +317,7 @@ bool OptionBelongsToMap(const QString& ASection, const QString& AName)
     const TMapSectionDef* def = SectionDefOf(ASection);
     if (!def)
         return false;
-    switch (def->Rule)
-    {
+    switch (def->Rule) {
     case msrWhole:
         return true;
     case msrLayers:
@@ -278,8 +360,7 @@ QString ResolveProjectPath(const QString& APath, bool AFull, const TMapProjectFo
     const QString path = TrimmedText(APath);
     if (path.isEmpty())
         return QString();
-    const auto macroRest = [&path](const QString& AMacro, QString& ARest)
-    {
+    const auto macroRest = [&path](const QString& AMacro, QString& ARest) {
         if (path.size() < AMacro.size() + 2 || !StartsWithAscii(path, AMacro))
             return false;
         const QChar sep = path[AMacro.size()];
@@ -298,8 +379,9 @@ QString ResolveProjectPath(const QString& APath, bool AFull, const TMapProjectFo
     if (base)
         // The rest is always taken inside the macro's folder, also when it
         // begins with a separator of its own.
-        full = base->isEmpty() ? ExpandLayerFilePath(rest, QString())
-                               : ExpandLayerFilePath(WithSlash(*base) + QString(rest).replace(u'\\', u'/'), QString());
+        full = base->isEmpty()
+                   ? ExpandLayerFilePath(rest, QString())
+                   : ExpandLayerFilePath(WithSlash(*base) + QString(rest).replace(u'\\', u'/'), QString());
     else
         full = ExpandLayerFilePath(path, IsRelativeLayerPath(path) ? AFolders.ProjectFolder : QString());
     if (!AFull && IsInside(full, AFolders.ProgramFolder))
@@ -311,8 +393,7 @@ QString MapPathOption(const QString& ASection, const QString& AName, const QStri
                       const TMapProjectFolders& AFolders)
 {
     const TMapPathDef* def = nullptr;
-    for (const TMapPathDef& entry : MapPathDefs)
-    {
+    for (const TMapPathDef& entry : MapPathDefs) {
         const QStringView prefix(entry.Prefix);
         if (!SameTextAscii(ASection, QStringView(entry.Section)) || AName.size() <= prefix.size() ||
             !StartsWithAscii(AName, prefix))
@@ -321,8 +402,7 @@ QString MapPathOption(const QString& ASection, const QString& AName, const QStri
         for (qsizetype i = prefix.size(); i < AName.size(); ++i)
             if (AName[i] < u'0' || AName[i] > u'9')
                 digits = false;
-        if (digits)
-        {
+        if (digits) {
             def = &entry;
             break;
         }
@@ -330,30 +410,29 @@ QString MapPathOption(const QString& ASection, const QString& AName, const QStri
     if (!def)
         return AValue;
 
-    QStringList pieces;
+    QStringList fields;
     if (def->Field < 0)
-        pieces.append(AValue);
-    else
-    {
+        fields.append(AValue);
+    else {
         qsizetype start = 0;
-        while (pieces.size() < def->Field)
-        {
+        while (fields.size() < def->Field) {
             const qsizetype bar = AValue.indexOf(u'|', start);
             if (bar < 0)
                 break;
-            pieces.append(AValue.mid(start, bar - start));
+            fields.append(AValue.mid(start, bar - start));
             start = bar + 1;
         }
-        if (pieces.size() < def->Field)
+        if (fields.size() < def->Field)
             return AValue;
-        pieces.append(AValue.mid(start));
+        fields.append(AValue.mid(start));
     }
     const int index = def->Field < 0 ? 0 : def->Field;
-    const QString field = pieces[index];
+    const QString field = fields[index];
     if (TrimmedText(field).isEmpty() || StartsWithAscii(TrimmedText(field), u"builtin:"))
         return AValue;
-    pieces[index] = AWriting ? MakeProjectPath(field, AFolders) : ResolveProjectPath(field, def->Full, AFolders);
-    return pieces.join(u'|');
+    fields[index] =
+        AWriting ? MakeProjectPath(field, AFolders) : ResolveProjectPath(field, def->Full, AFolders);
+    return fields.join(u'|');
 }
 
 QString EscapeXMLText(const QString& AText)
@@ -365,17 +444,15 @@ QString EncodeNonASCII(const QString& AText)
 {
     QString text;
     text.reserve(AText.size());
-    for (qsizetype i = 0; i < AText.size(); ++i)
-    {
+    for (qsizetype i = 0; i < AText.size(); ++i) {
         const char16_t c = AText[i].unicode();
-        if (c <= 126)
-        {
+        if (c <= 126) {
             text += QChar(c);
             continue;
         }
         uint code = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < AText.size() && QChar::isLowSurrogate(AText[i + 1].unicode()))
-        {
+        if (QChar::isHighSurrogate(c) && i + 1 < AText.size() &&
+            QChar::isLowSurrogate(AText[i + 1].unicode())) {
             code = QChar::surrogateToUcs4(c, AText[i + 1].unicode());
             ++i;
         }
@@ -401,11 +478,11 @@ bool TryProjectStrToFloat(const QString& AText, double& AValue)
 
 bool TryParseNumberPair(const QString& AText, double& AFirst, double& ASecond)
 {
-    const QStringList pieces = AText.split(u',');
-    if (pieces.size() != 2)
+    const QStringList fields = AText.split(u',');
+    if (fields.size() != 2)
         return false;
     double first = 0, second = 0;
-    if (!TryProjectStrToFloat(pieces[0], first) || !TryProjectStrToFloat(pieces[1], second))
+    if (!TryProjectStrToFloat(fields[0], first) || !TryProjectStrToFloat(fields[1], second))
         return false;
     AFirst = first;
     ASecond = second;
@@ -423,14 +500,14 @@ QString WriteXMLNode(const INodePtr& ANode, const QString& AIndent)
     QString text = AIndent + u'<' + ANode->GetNodeName();
     const IAttributeCollectionPtr attrs = ANode->GetAttrList();
     for (int i = 0; i < attrs->GetCount(); ++i)
-        text += u' ' + attrs->GetItemName(i) + QStringLiteral("=\"") + EscapeXMLText(attrs->GetItemValue(i)) + u'"';
+        text += u' ' + attrs->GetItemName(i) + QStringLiteral("=\"") + EscapeXMLText(attrs->GetItemValue(i)) +
+                u'"';
     const INodeCollectionPtr children = ANode->GetNodeList();
     if (children->GetCount() == 0)
         return text + QStringLiteral("/>\r\n");
     bool allText = true;
     QString joined;
-    for (int i = 0; i < children->GetCount(); ++i)
-    {
+    for (int i = 0; i < children->GetCount(); ++i) {
         const INodePtr child = children->GetItem(i);
         if (child->GetNodeType() != ntText)
             allText = false;
@@ -438,7 +515,8 @@ QString WriteXMLNode(const INodePtr& ANode, const QString& AIndent)
             joined += child->GetText();
     }
     if (allText)
-        return text + u'>' + EscapeXMLText(TrimmedText(joined)) + QStringLiteral("</") + ANode->GetNodeName() + QStringLiteral(">\r\n");
+        return text + u'>' + EscapeXMLText(TrimmedText(joined)) + QStringLiteral("</") +
+               ANode->GetNodeName() + QStringLiteral(">\r\n");
     text += u">\r\n";
     const QString inner = AIndent + QStringLiteral("  ");
     for (int i = 0; i < children->GetCount(); ++i)
@@ -449,7 +527,8 @@ QString WriteXMLNode(const INodePtr& ANode, const QString& AIndent)
 // ---------------------------------------------------------------------------
 // TMapProject
 
-TMapProject::TMapProject() : FMap(NewNode(QStringLiteral("Map"), ntElement)), FKept(NewNode(QStringLiteral("Kept"), ntElement))
+TMapProject::TMapProject()
+    : FMap(NewNode(QStringLiteral("Map"), ntElement)), FKept(NewNode(QStringLiteral("Kept"), ntElement))
 {
 }
 
@@ -469,23 +548,19 @@ std::unique_ptr<TMapProject> TMapProject::FromXML(const QString& AText, const TM
     const QString text = EncodeNonASCII(AText);
     if (!HoldsElement(text))
         throw EMapProject(QStringLiteral("It holds no XML element."));
-    try
-    {
+    try {
         root = TXMLParser::LoadFromBytes(text.toLatin1(), QStringLiteral("project"));
-    }
-    catch (const Exception& E)
-    {
+    } catch (const Exception& E) {
         throw EMapProject(QStringLiteral("It is not valid XML: ") + E.Message());
-    }
-    catch (const std::exception& E)
-    {
+    } catch (const std::exception& E) {
         throw EMapProject(QStringLiteral("It is not valid XML: ") + QString::fromUtf8(E.what()));
     }
     if (!root || root->GetNodeType() != ntElement)
         throw EMapProject(QStringLiteral("It holds no XML element."));
     if (!SameTextAscii(root->GetNodeName(), ProjectRootName))
-        throw EMapProject(QStringLiteral("It is not a map project: its root element is <") + root->GetNodeName() + QStringLiteral(">, not <") +
-                          ProjectRootName + QStringLiteral(">."));
+        throw EMapProject(QStringLiteral("It is not a map project: its root element is <") +
+                          root->GetNodeName() + QStringLiteral(">, not <") + ProjectRootName +
+                          QStringLiteral(">."));
 
     auto project = std::make_unique<TMapProject>();
     int format = 1;
@@ -498,17 +573,14 @@ std::unique_ptr<TMapProject> TMapProject::FromXML(const QString& AText, const TM
         if (AChild->GetNodeType() != ntElement)
             return;
         const QString name = AChild->GetNodeName();
-        if (SameTextAscii(name, u"Title"))
-        {
+        if (SameTextAscii(name, u"Title")) {
             QString title;
             ForEachChild(AChild, [&](const INodePtr& AText) {
                 if (AText->GetNodeType() == ntText || AText->GetNodeType() == ntCDATA)
                     title += AText->GetText();
             });
             project->Title = TrimmedText(title);
-        }
-        else if (SameTextAscii(name, u"View"))
-        {
+        } else if (SameTextAscii(name, u"View")) {
             double lat = 0, lon = 0;
             if (!TryParseNumberPair(AChild->GetAttr(u"Center"), lat, lon))
                 return;
@@ -523,17 +595,13 @@ std::unique_ptr<TMapProject> TMapProject::FromXML(const QString& AText, const TM
                 view.Rotation = rotation;
             double tiltLat = 0, tiltLon = 0;
             view.Tilted = TryParseNumberPair(AChild->GetAttr(u"Tilt"), tiltLat, tiltLon);
-            if (view.Tilted)
-            {
+            if (view.Tilted) {
                 view.TiltLatitude = tiltLat;
                 view.TiltLongitude = tiltLon;
             }
-        }
-        else if (SameTextAscii(name, u"Options"))
-        {
+        } else if (SameTextAscii(name, u"Options")) {
             const TMapSectionDef* def = SectionDefOf(AChild->GetAttr(NameAttribute));
-            if (!def)
-            {
+            if (!def) {
                 project->FKept->GetNodeList()->Add(AChild->Clone(true));
                 return;
             }
@@ -551,9 +619,7 @@ std::unique_ptr<TMapProject> TMapProject::FromXML(const QString& AText, const TM
                 else
                     project->KeptSection(section, true)->GetNodeList()->Add(AOption->Clone(true));
             });
-        }
-        else if (SameTextAscii(name, u"Bookmarks"))
-        {
+        } else if (SameTextAscii(name, u"Bookmarks")) {
             ForEachChild(AChild, [&](const INodePtr& AMark) {
                 if (!IsElementLike(AMark, u"Bookmark"))
                     return;
@@ -566,14 +632,14 @@ std::unique_ptr<TMapProject> TMapProject::FromXML(const QString& AText, const TM
                     markName = QStringLiteral("Bookmark ") + QString::number(project->FBookmarks.size() + 1);
                 project->FBookmarks.append(MakeBookmark(markName, lat, lon, AMark->GetAttr(u"Comment")));
             });
-        }
-        else
+        } else
             project->FKept->GetNodeList()->Add(AChild->Clone(true));
     });
     return project;
 }
 
-std::unique_ptr<TMapProject> TMapProject::LoadFromFile(const QString& AFileName, const TMapProjectFolders& AFolders)
+std::unique_ptr<TMapProject> TMapProject::LoadFromFile(const QString& AFileName,
+                                                       const TMapProjectFolders& AFolders)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -585,13 +651,10 @@ std::unique_ptr<TMapProject> TMapProject::LoadFromFile(const QString& AFileName,
     qsizetype skip = 0;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         skip = 3;
-    else if (bytes.startsWith("\xFF\xFE"))
-    {
+    else if (bytes.startsWith("\xFF\xFE")) {
         encoding = QStringConverter::Utf16LE;
         skip = 2;
-    }
-    else if (bytes.startsWith("\xFE\xFF"))
-    {
+    } else if (bytes.startsWith("\xFE\xFF")) {
         encoding = QStringConverter::Utf16BE;
         skip = 2;
     }
@@ -603,25 +666,27 @@ std::unique_ptr<TMapProject> TMapProject::LoadFromFile(const QString& AFileName,
     return FromXML(text, AFolders);
 }
 
-std::unique_ptr<TMapProject> TMapProject::FromConfig(const INodePtr& AConfig, const TBookmarkArray& ABookmarks)
+std::unique_ptr<TMapProject> TMapProject::FromConfig(const INodePtr& AConfig,
+                                                     const TBookmarkArray& ABookmarks)
 {
     auto project = std::make_unique<TMapProject>();
-    if (AConfig)
-    {
+    if (AConfig) {
         project->App = AConfig->GetAttr(u"App");
         project->Version = AConfig->GetAttr(u"Version");
     }
-    for (const TMapSectionDef& def : MapSectionDefs)
-    {
+    for (const TMapSectionDef& def : MapSectionDefs) {
         const QString section = QString::fromUtf16(def.Name);
         const INodePtr source = FindOptionsSection(AConfig, section);
         if (!source)
             continue;
         int taken = 0;
         ForEachChild(source, [&](const INodePtr& AOption) {
-            if (!IsElementNamed(AOption, OptionElement) || !OptionBelongsToMap(section, AOption->GetAttr(NameAttribute)))
+            if (!IsElementNamed(AOption, OptionElement) ||
+                !OptionBelongsToMap(section, AOption->GetAttr(NameAttribute)))
                 return;
-            project->MapSection(section, true)->GetNodeList()->Add(CopyOptionNode(AOption, AOption->GetAttr(ValueAttribute)));
+            project->MapSection(section, true)
+                ->GetNodeList()
+                ->Add(CopyOptionNode(AOption, AOption->GetAttr(ValueAttribute)));
             ++taken;
         });
         if (taken == 0 && def.Rule == msrWhole)
@@ -645,17 +710,17 @@ QString TMapProject::ToXML(const TMapProjectFolders& AFolders) const
     const QString title = TrimmedText(Title);
     if (!title.isEmpty())
         children->AddNew(QStringLiteral("Title"), ntElement)->GetNodeList()->AddText(title);
-    if (View.Known)
-    {
+    if (View.Known) {
         const INodePtr view = children->AddNew(QStringLiteral("View"), ntElement);
-        view->SetAttr(u"Center", ProjectFloatToStr(View.Latitude) + QStringLiteral(", ") + ProjectFloatToStr(View.Longitude));
+        view->SetAttr(u"Center", ProjectFloatToStr(View.Latitude) + QStringLiteral(", ") +
+                                     ProjectFloatToStr(View.Longitude));
         view->SetAttr(u"Zoom", QString::number(View.Zoom));
         view->SetAttr(u"Rotation", ProjectFloatToStr(View.Rotation));
         if (View.Tilted)
-            view->SetAttr(u"Tilt", ProjectFloatToStr(View.TiltLatitude) + QStringLiteral(", ") + ProjectFloatToStr(View.TiltLongitude));
+            view->SetAttr(u"Tilt", ProjectFloatToStr(View.TiltLatitude) + QStringLiteral(", ") +
+                                       ProjectFloatToStr(View.TiltLongitude));
     }
-    for (const TMapSectionDef& def : MapSectionDefs)
-    {
+    for (const TMapSectionDef& def : MapSectionDefs) {
         const QString section = QString::fromUtf16(def.Name);
         const INodePtr map = MapSection(section, false);
         const INodePtr kept = KeptSection(section, false);
@@ -666,9 +731,9 @@ QString TMapProject::ToXML(const TMapProjectFolders& AFolders) const
         ForEachChild(map, [&](const INodePtr& AOption) {
             if (AOption->GetNodeType() != ntElement)
                 return;
-            options->GetNodeList()->Add(CopyOptionNode(
-                AOption, MapPathOption(section, AOption->GetAttr(NameAttribute), AOption->GetAttr(ValueAttribute),
-                                       true, AFolders)));
+            options->GetNodeList()->Add(
+                CopyOptionNode(AOption, MapPathOption(section, AOption->GetAttr(NameAttribute),
+                                                      AOption->GetAttr(ValueAttribute), true, AFolders)));
         });
         ForEachChild(kept, [&](const INodePtr& AChild) { options->GetNodeList()->Add(AChild->Clone(true)); });
     }
@@ -677,8 +742,7 @@ QString TMapProject::ToXML(const TMapProjectFolders& AFolders) const
             children->Add(AChild->Clone(true));
     });
     const INodePtr bookmarks = children->AddNew(QStringLiteral("Bookmarks"), ntElement);
-    for (const TBookmark& bookmark : FBookmarks)
-    {
+    for (const TBookmark& bookmark : FBookmarks) {
         const INodePtr mark = bookmarks->GetNodeList()->AddNew(QStringLiteral("Bookmark"), ntElement);
         mark->SetAttr(u"Name", bookmark.Name);
         mark->SetAttr(u"Latitude", ProjectFloatToStr(bookmark.Lat));
@@ -700,21 +764,23 @@ void TMapProject::SaveToFile(const QString& AFileName, const TMapProjectFolders&
     {
         QFile file(temporary);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("The file \"") + temporary + QStringLiteral("\" could not be written: ") + SentenceEnd(file.errorString()));
+            throw EInOutError(QStringLiteral("The file \"") + temporary +
+                              QStringLiteral("\" could not be written: ") + SentenceEnd(file.errorString()));
         const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-        if (!written)
-        {
+        if (!written) {
             const QString reason = file.errorString();
             file.close();
             QFile::remove(temporary);
-            throw EInOutError(QStringLiteral("The file \"") + temporary + QStringLiteral("\" could not be written: ") + SentenceEnd(reason));
+            throw EInOutError(QStringLiteral("The file \"") + temporary +
+                              QStringLiteral("\" could not be written: ") + SentenceEnd(reason));
         }
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(AFileName).constData()) != 0)
-    {
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(AFileName).constData()) !=
+        0) {
         const int error = errno;
         QFile::remove(temporary);
-        throw EInOutError(QStringLiteral("The file \"") + temporary + QStringLiteral("\" could not be moved to \"") + AFileName + QStringLiteral("\": ") +
+        throw EInOutError(QStringLiteral("The file \"") + temporary +
+                          QStringLiteral("\" could not be moved to \"") + AFileName + QStringLiteral("\": ") +
                           SentenceEnd(QString::fromLocal8Bit(std::strerror(error))));
     }
 }
@@ -724,8 +790,7 @@ void TMapProject::ApplyTo(const INodePtr& AConfig, const INodePtr& ADefault) con
     if (!AConfig)
         return;
     const INodeCollectionPtr sections = AConfig->GetNodeList();
-    for (const TMapSectionDef& def : MapSectionDefs)
-    {
+    for (const TMapSectionDef& def : MapSectionDefs) {
         const QString section = QString::fromUtf16(def.Name);
         const INodePtr map = MapSection(section, false);
         const INodePtr defaults = FindOptionsSection(ADefault, section);
@@ -738,8 +803,7 @@ void TMapProject::ApplyTo(const INodePtr& AConfig, const INodePtr& ADefault) con
                 option->MergeAttrs(own, false);
             return option;
         };
-        if (def.Rule == msrWhole)
-        {
+        if (def.Rule == msrWhole) {
             const INodePtr source = map ? map : defaults;
             if (config)
                 sections->Remove(config);
@@ -753,16 +817,15 @@ void TMapProject::ApplyTo(const INodePtr& AConfig, const INodePtr& ADefault) con
             });
             continue;
         }
-        if (!config)
-        {
+        if (!config) {
             config = sections->AddNew(OptionsElement, ntElement);
             config->SetAttr(NameAttribute, section);
         }
         const INodeCollectionPtr options = config->GetNodeList();
-        for (int i = options->GetCount() - 1; i >= 0; --i)
-        {
+        for (int i = options->GetCount() - 1; i >= 0; --i) {
             const INodePtr option = options->GetItem(i);
-            if (IsElementNamed(option, OptionElement) && OptionBelongsToMap(section, option->GetAttr(NameAttribute)))
+            if (IsElementNamed(option, OptionElement) &&
+                OptionBelongsToMap(section, option->GetAttr(NameAttribute)))
                 options->Delete(i);
         }
         ForEachChild(map, [&](const INodePtr& AOption) {
@@ -781,8 +844,7 @@ void TMapProject::ApplyTo(const INodePtr& AConfig, const INodePtr& ADefault) con
 QString TMapProject::Text() const
 {
     QString text;
-    for (const TMapSectionDef& def : MapSectionDefs)
-    {
+    for (const TMapSectionDef& def : MapSectionDefs) {
         const QString section = QString::fromUtf16(def.Name);
         const INodePtr map = MapSection(section, false);
         if (!map)
@@ -800,8 +862,9 @@ QString TMapProject::Text() const
     }
     text += u"[Bookmarks]\n";
     for (const TBookmark& bookmark : FBookmarks)
-        text += bookmark.Name + u'\t' + ProjectFloatToStr(bookmark.Lat) + u'\t' + ProjectFloatToStr(bookmark.Lon) +
-                u'\t' + QString(bookmark.Comment).replace(u'\n', QStringLiteral("\\n")) + u'\n';
+        text += bookmark.Name + u'\t' + ProjectFloatToStr(bookmark.Lat) + u'\t' +
+                ProjectFloatToStr(bookmark.Lon) + u'\t' +
+                QString(bookmark.Comment).replace(u'\n', QStringLiteral("\\n")) + u'\n';
     return text;
 }
 
@@ -810,7 +873,8 @@ void TMapProject::KeepFrom(const TMapProject* AOther)
     if (!AOther || AOther == this)
         return;
     const INodePtr kept = NewNode(QStringLiteral("Kept"), ntElement);
-    ForEachChild(AOther->FKept, [&](const INodePtr& AChild) { kept->GetNodeList()->Add(AChild->Clone(true)); });
+    ForEachChild(AOther->FKept,
+                 [&](const INodePtr& AChild) { kept->GetNodeList()->Add(AChild->Clone(true)); });
     FKept = kept;
 }
 
@@ -832,45 +896,43 @@ TMapProjectFolders MakeProjectFolders(const QString& AProjectFile, const QString
 
 std::unique_ptr<TMapProject> ApplyShippedProject(const INodePtr& AConfig, const INodePtr& ADefault,
                                                  const QString& AConfigFileName, const QString& AProjectFile,
-                                                 const TMapProjectFolders& AFolders, bool AFromEmbeddedDefault,
-                                                 QString& AMessage)
+                                                 const TMapProjectFolders& AFolders,
+                                                 bool AFromEmbeddedDefault, QString& AMessage)
 {
     AMessage.clear();
     if (!AConfig || (!AConfigFileName.isEmpty() && QFileInfo::exists(AConfigFileName)))
         return nullptr;
-    if (!AFromEmbeddedDefault)
-    {
-        AMessage = QStringLiteral("The new configuration is made from a configuration file beside the program: its "
-                                  "map is that file's, not the shipped map project's.");
+    if (!AFromEmbeddedDefault) {
+        AMessage =
+            QStringLiteral("The new configuration is made from a configuration file beside the program: its "
+                           "map is that file's, not the shipped map project's.");
         return nullptr;
     }
-    const QString keptMap = QStringLiteral(" The map of the new configuration is the default configuration's.");
-    if (!QFileInfo(AProjectFile).isFile())
-    {
-        AMessage = QStringLiteral("The shipped map project \"") + AProjectFile + QStringLiteral("\" is not there.") + keptMap;
+    const QString keptMap =
+        QStringLiteral(" The map of the new configuration is the default configuration's.");
+    if (!QFileInfo(AProjectFile).isFile()) {
+        AMessage = QStringLiteral("The shipped map project \"") + AProjectFile +
+                   QStringLiteral("\" is not there.") + keptMap;
         return nullptr;
     }
     std::unique_ptr<TMapProject> project;
-    try
-    {
+    try {
         project = TMapProject::LoadFromFile(AProjectFile, AFolders);
-    }
-    catch (const Exception& E)
-    {
-        AMessage = QStringLiteral("WARNING: The shipped map project \"") + AProjectFile + QStringLiteral("\" could not be read: ") + E.Message() +
-                   keptMap;
+    } catch (const Exception& E) {
+        AMessage = QStringLiteral("WARNING: The shipped map project \"") + AProjectFile +
+                   QStringLiteral("\" could not be read: ") + E.Message() + keptMap;
         return nullptr;
-    }
-    catch (const std::exception& E)
-    {
-        AMessage = QStringLiteral("WARNING: The shipped map project \"") + AProjectFile + QStringLiteral("\" could not be read: ") +
-                   QString::fromUtf8(E.what()) + keptMap;
+    } catch (const std::exception& E) {
+        AMessage = QStringLiteral("WARNING: The shipped map project \"") + AProjectFile +
+                   QStringLiteral("\" could not be read: ") + QString::fromUtf8(E.what()) + keptMap;
         return nullptr;
     }
     project->ApplyTo(AConfig, ADefault);
-    AMessage = QStringLiteral("The new configuration has the map of the shipped project \"") + AProjectFile + QStringLiteral("\".");
+    AMessage = QStringLiteral("The new configuration has the map of the shipped project \"") + AProjectFile +
+               QStringLiteral("\".");
     if (project->Format > 1)
-        AMessage += Format(u" It is of a later format (%d): what this version does not know of it is left out.",
-                           {project->Format});
+        AMessage +=
+            Format(u" It is of a later format (%d): what this version does not know of it is left out.",
+                   {project->Format});
     return project;
 }

@@ -52,7 +52,13 @@ struct TMapProjectView
 };
 
 // How much of a configuration section belongs to the map.
-enum TMapSectionRule { msrWhole, msrLayers, msrFills, msrGlobal };
+enum TMapSectionRule
+{
+    msrWhole,
+    msrLayers,
+    msrFills,
+    msrGlobal
+};
 
 struct TMapSectionDef
 {
@@ -86,7 +92,8 @@ public:
     static std::unique_ptr<TMapProject> FromXML(const QString& AText, const TMapProjectFolders& AFolders);
     // Reads the file (encoding by its byte-order mark, else UTF-8); EMapProject
     // "It could not be read: ..." when reading or decoding fails.
-    static std::unique_ptr<TMapProject> LoadFromFile(const QString& AFileName, const TMapProjectFolders& AFolders);
+    static std::unique_ptr<TMapProject> LoadFromFile(const QString& AFileName,
+                                                     const TMapProjectFolders& AFolders);
     // The map sections of a configuration tree and the bookmarks that are not
     // temporary; App and Version from the tree's root.
     static std::unique_ptr<TMapProject> FromConfig(const INodePtr& AConfig, const TBookmarkArray& ABookmarks);
@@ -136,10 +143,10 @@ TMapProjectFolders MakeProjectFolders(const QString& AProjectFile, const QString
 // or the configuration file exists). Never raises for the project file.
 std::unique_ptr<TMapProject> ApplyShippedProject(const INodePtr& AConfig, const INodePtr& ADefault,
                                                  const QString& AConfigFileName, const QString& AProjectFile,
-                                                 const TMapProjectFolders& AFolders, bool AFromEmbeddedDefault,
-                                                 QString& AMessage);
+                                                 const TMapProjectFolders& AFolders,
+                                                 bool AFromEmbeddedDefault, QString& AMessage);
 
-// ---- the parts ----
+// ---- the building blocks ----
 
 // The first child element named exactly "Options" ("Option") whose "Name"
 // equals AName ignoring case; null (also for a null node).

@@ -25,8 +25,7 @@ TEST(LayerFilesMenu, OneEntryPerListedFileWithItsIndex)
     QList<int> clicked;
     FillLayerFilesMenu(
         &menu, [&](QAction* AItem) { clicked.append(AItem->data().toInt()); },
-        [](const QString& AFile) -> QString
-        {
+        [](const QString& AFile) -> QString {
             if (AFile.endsWith("cities.mapdata"))
                 return "Cities";
             if (AFile.contains("Rivers"))

@@ -147,9 +147,15 @@ TEST(LayerFilePaths, RelativeTexts)
         QString Text;
         bool Relative;
     } cases[] = {
-        {"Data\\cities.mapdata", true}, {"Data/cities.mapdata", true}, {"cities.mapdata", true},
-        {"../x.mapdata", true},         {"", false},                   {"\\Data\\x.mapdata", false},
-        {"/home/u/x.mapdata", false},   {"C:\\maps\\x.mapdata", false}, {"c:x.mapdata", false},
+        {"Data\\cities.mapdata", true},
+        {"Data/cities.mapdata", true},
+        {"cities.mapdata", true},
+        {"../x.mapdata", true},
+        {"", false},
+        {"\\Data\\x.mapdata", false},
+        {"/home/u/x.mapdata", false},
+        {"C:\\maps\\x.mapdata", false},
+        {"c:x.mapdata", false},
         {"\\\\server\\share\\x", false},
     };
     for (const auto& c : cases)
@@ -158,13 +164,15 @@ TEST(LayerFilePaths, RelativeTexts)
 
 TEST(LayerFilePaths, ExpandAndStore)
 {
-    EXPECT_EQ(ExpandLayerFilePath("  Data\\cities.mapdata ", "/opt/halvex/"), "/opt/halvex/Data/cities.mapdata");
+    EXPECT_EQ(ExpandLayerFilePath("  Data\\cities.mapdata ", "/opt/halvex/"),
+              "/opt/halvex/Data/cities.mapdata");
     EXPECT_EQ(ExpandLayerFilePath("Data/cities.mapdata", "/opt/halvex"), "/opt/halvex/Data/cities.mapdata");
     EXPECT_EQ(ExpandLayerFilePath("..\\maps\\.\\x.mapdata", "/opt/halvex/"), "/opt/maps/x.mapdata");
     EXPECT_EQ(ExpandLayerFilePath("/home/u/x.mapdata", "/opt/halvex/"), "/home/u/x.mapdata");
     EXPECT_EQ(ExpandLayerFilePath("\\home\\u\\x.mapdata", "/opt/halvex/"), "/home/u/x.mapdata");
     EXPECT_EQ(ExpandLayerFilePath("C:\\Maps\\x.mapdata", "/opt/halvex/"), "C:/Maps/x.mapdata");
-    EXPECT_EQ(ExpandLayerFilePath("\\\\server\\share\\x.mapdata", "/opt/halvex/"), "\\\\server\\share\\x.mapdata");
+    EXPECT_EQ(ExpandLayerFilePath("\\\\server\\share\\x.mapdata", "/opt/halvex/"),
+              "\\\\server\\share\\x.mapdata");
     EXPECT_EQ(ExpandLayerFilePath("   ", "/opt/halvex/"), "");
     EXPECT_EQ(ExpandLayerFilePath("x.mapdata", ""), QDir::cleanPath(QDir::currentPath() + "/x.mapdata"));
 
@@ -182,7 +190,8 @@ TEST(LayerFilePaths, ExpandAndStore)
     EXPECT_FALSE(IsUnderFolder("/opt/halvex2/x.mapdata", "/opt/halvex"));
     EXPECT_FALSE(IsUnderFolder("/opt/halvex/x.mapdata", ""));
 
-    EXPECT_EQ(IndexOfLayerFile({"/a/x.mapdata", "/b/CITIES.mapdata", "/b/cities.mapdata"}, "/b/x/../cities.MAPDATA"),
+    EXPECT_EQ(IndexOfLayerFile({"/a/x.mapdata", "/b/CITIES.mapdata", "/b/cities.mapdata"},
+                               "/b/x/../cities.MAPDATA"),
               1);
     EXPECT_EQ(IndexOfLayerFile({"/a/x.mapdata"}, "/a/y.mapdata"), -1);
 }
@@ -218,7 +227,8 @@ TEST_F(LayerFilesTest, OlderCircleFilesSectionIsReadUntilTheListIsWritten)
 
 TEST_F(LayerFilesTest, WritesStoredFormsAndLeavesHigherNumbersInPlace)
 {
-    WriteListedLayerFiles({FProgram + "Data/a.mapdata", FProgram + "b.mapdata", "/srv/c.mapdata", "/srv/d.mapdata"});
+    WriteListedLayerFiles(
+        {FProgram + "Data/a.mapdata", FProgram + "b.mapdata", "/srv/c.mapdata", "/srv/d.mapdata"});
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File1"), "Data/a.mapdata");
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File2"), "b.mapdata");
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File3"), "/srv/c.mapdata");
@@ -294,11 +304,11 @@ TEST(LayerFileNames, TableOnlyMapData)
 TEST_F(LayerFilesTest, GathersListedFilesThenFoundFilesByName)
 {
     const QString data = FProgram + "Data/";
-    WriteGeometryMapData(data + "cities.mapdata");       // shipped name
+    WriteGeometryMapData(data + "cities.mapdata");                   // shipped name
     WriteTableOnlyMapData(data + "natural-earth-countries.mapdata"); // shipped name, table-only
-    WriteGeometryMapData(data + "drawn.mapdata");        // has geometry
-    WriteTableOnlyMapData(data + "zstats.mapdata");      // table-only: gathered
-    WriteTableOnlyMapData(data + "both.mapdata");        // also in the configuration folder
+    WriteGeometryMapData(data + "drawn.mapdata");                    // has geometry
+    WriteTableOnlyMapData(data + "zstats.mapdata");                  // table-only: gathered
+    WriteTableOnlyMapData(data + "both.mapdata");                    // also in the configuration folder
     WriteGeometryMapData(FConfigFolder + "both.mapdata");
     WriteGeometryMapData(FConfigFolder + "Alpha.MAPDATA");
     WriteGeometryMapData(FConfigFolder + "notes.txt");
@@ -316,22 +326,22 @@ TEST_F(LayerFilesTest, GathersListedFilesThenFoundFilesByName)
 
     const QString listed = QDir::cleanPath(FConfigFolder + "../listed.mapdata");
     QStringList excluded = {"stale"};
-    const TFoundLayerFiles files = GatherLayerFiles(
-        rules,
-        {FProgram + "Data/cities.mapdata", "  ", FProgram + "Data/firs.mapdata", listed,
-         QDir::cleanPath(FConfigFolder + "../listed2.mapdata"), FConfigFolder + "both.mapdata", listed.toUpper()},
-        excluded);
+    const TFoundLayerFiles files =
+        GatherLayerFiles(rules,
+                         {FProgram + "Data/cities.mapdata", "  ", FProgram + "Data/firs.mapdata", listed,
+                          QDir::cleanPath(FConfigFolder + "../listed2.mapdata"),
+                          FConfigFolder + "both.mapdata", listed.toUpper()},
+                         excluded);
     QStringList names;
     QList<TLayerFileSource> sources;
-    for (const TFoundLayerFile& file : files)
-    {
+    for (const TFoundLayerFile& file : files) {
         names.append(file.FileName);
         sources.append(file.Source);
     }
     EXPECT_EQ(names, QStringList({FProgram + "Data/cities.mapdata", listed, FConfigFolder + "Alpha.MAPDATA",
                                   FConfigFolder + "both.mapdata", data + "zstats.mapdata"}));
-    EXPECT_EQ(sources, QList<TLayerFileSource>({lfsListed, lfsListed, lfsConfigFolder, lfsConfigFolder,
-                                                lfsDataFolder}));
+    EXPECT_EQ(sources, QList<TLayerFileSource>(
+                           {lfsListed, lfsListed, lfsConfigFolder, lfsConfigFolder, lfsDataFolder}));
     EXPECT_EQ(excluded, QStringList({QDir::cleanPath(FConfigFolder + "../listed2.mapdata")}));
 }
 
@@ -356,7 +366,8 @@ TEST_F(LayerFilesTest, ListedShippedFileIsTakenFromTheConfigurationFolder)
 
 TEST_F(LayerFilesTest, SpecialFilesAreKeptOutOfTheLayers)
 {
-    SetSpecialLayerFiles({"firs.mapdata"}, [](const QString& AFile) { return AFile.endsWith("used.mapdata"); });
+    SetSpecialLayerFiles({"firs.mapdata"},
+                         [](const QString& AFile) { return AFile.endsWith("used.mapdata"); });
     EXPECT_TRUE(IsSpecialLayerFile("/x/Data/FIRS.mapdata"));
     EXPECT_FALSE(IsSpecialLayerFile("/x/Data/cities.mapdata"));
     const TLayerFileRules rules = MakeLayerFileRules(FConfigFolder);
@@ -371,14 +382,15 @@ TEST_F(LayerFilesTest, SpecialFilesAreKeptOutOfTheLayers)
 
 TEST_F(LayerFilesTest, OlderFilesAreReplacedByTheMapDataFileBesideThem)
 {
-    const QStringList listed = {"/m/a.circles", "/m/b.points", "/m/c.areas", "/m/d.circles", "/m/B.mapdata",
-                                "/m/e.mapdata"};
+    const QStringList listed = {"/m/a.circles", "/m/b.points",  "/m/c.areas",
+                                "/m/d.circles", "/m/B.mapdata", "/m/e.mapdata"};
     const QSet<QString> exists = {"/m/a.mapdata", "/m/b.mapdata", "/m/c.mapdata"};
     QStringList converted;
-    const QStringList list =
-        ConvertedLayerFiles(listed, [&](const QString& AFile) { return exists.contains(AFile); }, converted);
+    const QStringList list = ConvertedLayerFiles(
+        listed, [&](const QString& AFile) { return exists.contains(AFile); }, converted);
     // b.mapdata is listed already (as B.mapdata): it is not listed twice.
-    EXPECT_EQ(list, QStringList({"/m/a.mapdata", "/m/c.mapdata", "/m/d.circles", "/m/B.mapdata", "/m/e.mapdata"}));
+    EXPECT_EQ(list,
+              QStringList({"/m/a.mapdata", "/m/c.mapdata", "/m/d.circles", "/m/B.mapdata", "/m/e.mapdata"}));
     EXPECT_EQ(converted, QStringList({"/m/a.circles", "/m/b.points", "/m/c.areas"}));
 
     // Through the configuration and the file system, with the log lines.
@@ -390,10 +402,11 @@ TEST_F(LayerFilesTest, OlderFilesAreReplacedByTheMapDataFileBesideThem)
     EXPECT_EQ(TakeConvertedLayerFiles(), QStringList({FProgram + "old.circles"}));
     EXPECT_EQ(ListedLayerFiles(), QStringList({FProgram + "old.mapdata", FProgram + "lone.areas"}));
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File1"), "old.mapdata");
-    EXPECT_TRUE(LogSince(start).contains("The layer file \"" + FProgram +
-                                         "old.circles\" is a points, area or circle file, which is not read: the "
-                                         "map data file beside it, old.mapdata, takes its place in the list of "
-                                         "layer files."));
+    EXPECT_TRUE(
+        LogSince(start).contains("The layer file \"" + FProgram +
+                                 "old.circles\" is a points, area or circle file, which is not read: the "
+                                 "map data file beside it, old.mapdata, takes its place in the list of "
+                                 "layer files."));
     // Nothing more to convert: nothing written.
     FConfig->WriteString("LayerFiles", "File1", "Old.mapdata");
     EXPECT_TRUE(TakeConvertedLayerFiles().isEmpty());
@@ -424,8 +437,9 @@ TEST_F(LayerFilesTest, ShippedFilesAreAddedOnce)
 {
     const QStringList shipped = {"Data\\cities.mapdata", " Data\\natural-earth-countries.mapdata ",
                                  "Data\\firs.mapdata", "", "Data\\geographic-regions.mapdata"};
-    EXPECT_EQ(ShippedLayerFiles(), QStringList({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata",
-                                                "Data\\firs.mapdata", "Data\\geographic-regions.mapdata"}));
+    EXPECT_EQ(ShippedLayerFiles(),
+              QStringList({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata",
+                           "Data\\firs.mapdata", "Data\\geographic-regions.mapdata"}));
 
     // A user's list with one shipped file, one replaced in the configuration
     // folder (listed by its replacement), and a file of their own.
@@ -435,8 +449,8 @@ TEST_F(LayerFilesTest, ShippedFilesAreAddedOnce)
     EXPECT_EQ(added, QStringList({FProgram + "Data/natural-earth-countries.mapdata",
                                   FProgram + "Data/geographic-regions.mapdata"}));
     EXPECT_EQ(ListedLayerFiles(),
-              QStringList({FProgram + "Data/cities.mapdata", FConfigFolder + "firs.mapdata", "/srv/mine.mapdata",
-                           FProgram + "Data/natural-earth-countries.mapdata",
+              QStringList({FProgram + "Data/cities.mapdata", FConfigFolder + "firs.mapdata",
+                           "/srv/mine.mapdata", FProgram + "Data/natural-earth-countries.mapdata",
                            FProgram + "Data/geographic-regions.mapdata"}));
     EXPECT_EQ(FConfig.Raw("LayerFiles", "ShippedAdded"),
               "Data\\cities.mapdata|Data\\natural-earth-countries.mapdata|Data\\firs.mapdata|"
@@ -456,7 +470,8 @@ TEST_F(LayerFilesTest, ShippedFilesAreAddedOnce)
     EXPECT_EQ(AddShippedLayerFilesFrom({"Data\\cities.mapdata", "Data\\firs.mapdata", "Data\\new.mapdata"},
                                        FConfigFolder),
               QStringList({FProgram + "Data/new.mapdata"}));
-    EXPECT_EQ(FConfig.Raw("LayerFiles", "ShippedAdded"), "DATA\\CITIES.MAPDATA|data\\firs.mapdata|Data\\new.mapdata");
+    EXPECT_EQ(FConfig.Raw("LayerFiles", "ShippedAdded"),
+              "DATA\\CITIES.MAPDATA|data\\firs.mapdata|Data\\new.mapdata");
     // Nothing new: neither the list nor "ShippedAdded" is written.
     FConfig->WriteString("LayerFiles", "ShippedAdded", "a|Data\\cities.mapdata");
     EXPECT_TRUE(AddShippedLayerFilesFrom({"data\\Cities.mapdata"}, FConfigFolder).isEmpty());
@@ -487,8 +502,7 @@ TEST_F(LayerFilesTest, PickedFilesMessage)
     const QString message = AddLayerFiles(
         {"/p/layer.mapdata", "/p/good.mapdata", "/p/bad.mapdata"},
         [&](const QString& AFile) { return layers.contains(AFile); },
-        [&]()
-        {
+        [&]() {
             ++reloads;
             EXPECT_EQ(ListedLayerFiles().size(), 3) << "the list is written before reloading";
             layers.insert("/p/good.mapdata");
@@ -501,13 +515,15 @@ TEST_F(LayerFilesTest, PickedFilesMessage)
     EXPECT_EQ(ListedLayerFiles(), QStringList({FProgram + "a.mapdata", "/p/good.mapdata"}));
 
     // Only layers already: no reload, no write.
-    EXPECT_EQ(AddLayerFiles({"/p/good.mapdata"}, [&](const QString& AFile) { return layers.contains(AFile); },
-                            [&]() { ++reloads; }, nullptr),
+    EXPECT_EQ(AddLayerFiles(
+                  {"/p/good.mapdata"}, [&](const QString& AFile) { return layers.contains(AFile); },
+                  [&]() { ++reloads; }, nullptr),
               "These files are layers already:\r\n/p/good.mapdata");
     EXPECT_EQ(reloads, 1);
     // All well: an empty message.
-    EXPECT_EQ(AddLayerFiles({"/p/new.mapdata"}, [&](const QString& AFile) { return layers.contains(AFile); },
-                            [&]() { layers.insert("/p/new.mapdata"); }, nullptr),
+    EXPECT_EQ(AddLayerFiles(
+                  {"/p/new.mapdata"}, [&](const QString& AFile) { return layers.contains(AFile); },
+                  [&]() { layers.insert("/p/new.mapdata"); }, nullptr),
               "");
     EXPECT_EQ(ListedLayerFiles(), QStringList({FProgram + "a.mapdata", "/p/good.mapdata", "/p/new.mapdata"}));
 }

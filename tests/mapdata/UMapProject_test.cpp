@@ -16,22 +16,20 @@
 
 namespace {
 
-const TMapProjectFolders Folders = {"/home/u/projects/", "/opt/halvex/", "/home/u/.local/share/Corvane/halvex/"};
+const TMapProjectFolders Folders = {"/home/u/projects/", "/opt/halvex/",
+                                    "/home/u/.local/share/Corvane/halvex/"};
 
 std::unique_ptr<TMapProject> Parse(const QString& ABody, const TMapProjectFolders& AFolders = Folders)
 {
-    return TMapProject::FromXML("<?xml version=\"1.0\"?>\r\n<MapProject Format=\"1\">" + ABody + "</MapProject>",
-                                AFolders);
+    return TMapProject::FromXML(
+        "<?xml version=\"1.0\"?>\r\n<MapProject Format=\"1\">" + ABody + "</MapProject>", AFolders);
 }
 
 QString ErrorOf(const QString& AText)
 {
-    try
-    {
+    try {
         TMapProject::FromXML(AText, Folders);
-    }
-    catch (const EMapProject& E)
-    {
+    } catch (const EMapProject& E) {
         return E.Message();
     }
     return "no error";
@@ -53,8 +51,7 @@ QStringList ChildNames(const INodePtr& ANode, bool AWithNameAttr = true)
 {
     QStringList names;
     const INodeCollectionPtr children = ANode->GetNodeList();
-    for (int i = 0; i < children->GetCount(); ++i)
-    {
+    for (int i = 0; i < children->GetCount(); ++i) {
         const INodePtr child = children->GetItem(i);
         QString name = child->GetNodeName();
         if (AWithNameAttr && !child->GetAttr(u"Name").isEmpty())
@@ -90,15 +87,16 @@ TEST(MapProjectRead, RootAndParserFailures)
     EXPECT_TRUE(ErrorOf("<MapProject><Title></MapProject>").startsWith("It is not valid XML: ["))
         << ErrorOf("<MapProject><Title></MapProject>").toStdString();
     EXPECT_TRUE(ErrorOf("<MapProject><Tïtle/></MapProject>").startsWith("It is not valid XML: "));
-    EXPECT_TRUE(ErrorOf("<MapProject><Title a\U0001F600=\"1\"/></MapProject>").startsWith("It is not valid XML: "));
+    EXPECT_TRUE(
+        ErrorOf("<MapProject><Title a\U0001F600=\"1\"/></MapProject>").startsWith("It is not valid XML: "));
 }
 
 TEST(MapProjectRead, FormatAppVersionAndTitle)
 {
-    const auto project = TMapProject::FromXML(
-        "<MapProject Format=\"x\" App=\" Halvex \" Version=\"1.2\"><title>  Alps <!-- c --> &amp; more </title>"
-        "</MapProject>",
-        Folders);
+    const auto project = TMapProject::FromXML("<MapProject Format=\"x\" App=\" Halvex \" "
+                                              "Version=\"1.2\"><title>  Alps <!-- c --> &amp; more </title>"
+                                              "</MapProject>",
+                                              Folders);
     EXPECT_EQ(project->Format, 1);
     EXPECT_EQ(project->App, " Halvex ");
     EXPECT_EQ(project->Version, "1.2");
@@ -133,16 +131,15 @@ TEST(MapProjectRead, ViewValues)
 
 TEST(MapProjectRead, Bookmarks)
 {
-    const auto project = Parse(
-        "<Bookmarks>"
-        "<Bookmark Name=\"  \" Latitude=\"10\" Longitude=\"20\"/>"
-        "<Bookmark Name=\"North\" Latitude=\"95\" Longitude=\"0\"/>"
-        "<bookmark Latitude=\"-90\" Longitude=\"180\" Comment=\"two&#13;&#10;lines\"/>"
-        "<Bookmark Name=\"Far\" Latitude=\"1\" Longitude=\"180.5\"/>"
-        "<Bookmark Name=\"Bad\" Latitude=\"x\" Longitude=\"1\"/>"
-        "<Bookmark Name=\" Home \" Latitude=\" 47.5 \" Longitude=\"8.25\"/>"
-        "<Other Name=\"skip\" Latitude=\"1\" Longitude=\"1\"/>"
-        "</Bookmarks>");
+    const auto project = Parse("<Bookmarks>"
+                               "<Bookmark Name=\"  \" Latitude=\"10\" Longitude=\"20\"/>"
+                               "<Bookmark Name=\"North\" Latitude=\"95\" Longitude=\"0\"/>"
+                               "<bookmark Latitude=\"-90\" Longitude=\"180\" Comment=\"two&#13;&#10;lines\"/>"
+                               "<Bookmark Name=\"Far\" Latitude=\"1\" Longitude=\"180.5\"/>"
+                               "<Bookmark Name=\"Bad\" Latitude=\"x\" Longitude=\"1\"/>"
+                               "<Bookmark Name=\" Home \" Latitude=\" 47.5 \" Longitude=\"8.25\"/>"
+                               "<Other Name=\"skip\" Latitude=\"1\" Longitude=\"1\"/>"
+                               "</Bookmarks>");
     const TBookmarkArray& marks = project->Bookmarks();
     ASSERT_EQ(marks.size(), 3);
     EXPECT_EQ(marks[0].Name, "Bookmark 1");
@@ -157,18 +154,19 @@ TEST(MapProjectRead, Bookmarks)
 
 TEST(MapProjectRead, OptionsGoToTheMapOrAreKept)
 {
-    const auto project = Parse(
-        "<Options Name=\"global\">"
-        "<Option Name=\"HomeLatLon\" Type=\"LatLon\" Value=\"47.000,8.000\"/>"
-        "<Option Name=\"map.\" Value=\"1\"/>"
-        "<Option Name=\"map.cities.FillColor\" Type=\"Color\" Value=\"ff000000\"/>"
-        "<Option Name=\"LoadNavData\" Type=\"Boolean\" Value=\"0\"/>"
-        "<option Name=\"ShowGrid\" Value=\"-1\"/>"
-        "</Options>"
-        "<Options Name=\"GridLines\"/>"
-        "<Options Name=\"Layers\"><Option Name=\"map.cities\" Value=\"-1\"/><Option Name=\"PaneWidth\" Value=\"300\"/>"
-        "</Options>");
-    EXPECT_EQ(ChildNames(project->Map()), QStringList({"Options=Global", "Options=GridLines", "Options=Layers"}));
+    const auto project = Parse("<Options Name=\"global\">"
+                               "<Option Name=\"HomeLatLon\" Type=\"LatLon\" Value=\"47.000,8.000\"/>"
+                               "<Option Name=\"map.\" Value=\"1\"/>"
+                               "<Option Name=\"map.cities.FillColor\" Type=\"Color\" Value=\"ff000000\"/>"
+                               "<Option Name=\"LoadNavData\" Type=\"Boolean\" Value=\"0\"/>"
+                               "<option Name=\"ShowGrid\" Value=\"-1\"/>"
+                               "</Options>"
+                               "<Options Name=\"GridLines\"/>"
+                               "<Options Name=\"Layers\"><Option Name=\"map.cities\" Value=\"-1\"/><Option "
+                               "Name=\"PaneWidth\" Value=\"300\"/>"
+                               "</Options>");
+    EXPECT_EQ(ChildNames(project->Map()),
+              QStringList({"Options=Global", "Options=GridLines", "Options=Layers"}));
     const INodePtr global = FindOptionsSection(project->Map(), "Global");
     EXPECT_EQ(ChildNames(global), QStringList({"Option=HomeLatLon", "Option=map.cities.FillColor"}));
     EXPECT_EQ(FindOptionNode(global, "HomeLatLon")->GetAttr(u"Type"), "LatLon");
@@ -225,18 +223,20 @@ TEST(MapProjectWrite, UnknownPartsSurviveInTheirPlaces)
         "<Bookmarks/>"
         "<Options Name=\"Fleets\"><Option Name=\"File1\" Value=\"/srv/f.csv\"/><Note/></Options>"
         "<Later/>"
-        "<Options Name=\"Global\"><Option Name=\"ShowGrid\" Value=\"0\"/><Option Name=\"LoadNavData\" Value=\"0\"/>"
+        "<Options Name=\"Global\"><Option Name=\"ShowGrid\" Value=\"0\"/><Option Name=\"LoadNavData\" "
+        "Value=\"0\"/>"
         "</Options></MapProject>",
         Folders);
     EXPECT_EQ(project->Format, 2);
     const QString xml = project->ToXML(Folders);
     const auto again = TMapProject::FromXML(xml, Folders);
     const INodePtr root = Tree(xml.toUtf8());
-    EXPECT_EQ(ChildNames(root),
-              QStringList({"Options=Global", "Options=Fleets", "Options=Future", "Bookmarks", "Extra", "Later"}));
+    EXPECT_EQ(ChildNames(root), QStringList({"Options=Global", "Options=Fleets", "Options=Future",
+                                             "Bookmarks", "Extra", "Later"}));
     EXPECT_EQ(root->GetAttr(u"Format"), "1");
     EXPECT_EQ(ChildNames(FindOptionsSection(root, "Fleets")), QStringList({"Option=File1", "Note"}));
-    EXPECT_EQ(ChildNames(FindOptionsSection(root, "Global")), QStringList({"Option=ShowGrid", "Option=LoadNavData"}));
+    EXPECT_EQ(ChildNames(FindOptionsSection(root, "Global")),
+              QStringList({"Option=ShowGrid", "Option=LoadNavData"}));
     EXPECT_TRUE(xml.contains("  <Extra a=\"1\">\r\n    <Inner>text</Inner>\r\n  </Extra>\r\n"));
     EXPECT_EQ(again->ToXML(Folders), xml);
 }
@@ -274,7 +274,8 @@ TEST(MapProjectPaths, ReadIntoConfigurationForm)
 
     // A project inside the program folder: its bare names are the program
     // folder's, relative in the configuration.
-    const TMapProjectFolders inside = MakeProjectFolders("/opt/halvex/Data/Halvex.mapproj", "/opt/halvex", "");
+    const TMapProjectFolders inside =
+        MakeProjectFolders("/opt/halvex/Data/Halvex.mapproj", "/opt/halvex", "");
     EXPECT_EQ(inside.ProjectFolder, "/opt/halvex/Data/");
     EXPECT_EQ(inside.ProgramFolder, "/opt/halvex/");
     EXPECT_EQ(inside.ConfigFolder, "");
@@ -291,7 +292,8 @@ TEST(MapProjectPaths, WrittenInFileForm)
         {"LayerFiles", "File1", "Data/cities.mapdata", "$(Program)\\Data\\cities.mapdata"},
         {"LayerFiles", "File2", "Data\\cities.mapdata", "$(Program)\\Data\\cities.mapdata"},
         {"LayerFiles", "File3", "/home/u/projects/sub/my.mapdata", "sub\\my.mapdata"},
-        {"LayerFiles", "File4", "/home/u/.local/share/Corvane/halvex/aviation.mapdata", "$(Config)\\aviation.mapdata"},
+        {"LayerFiles", "File4", "/home/u/.local/share/Corvane/halvex/aviation.mapdata",
+         "$(Config)\\aviation.mapdata"},
         {"LayerFiles", "File5", "/srv/x.mapdata", "/srv/x.mapdata"},
         // Another letter case is another folder: written absolute.
         {"LayerFiles", "File6", "/Opt/Halvex/x.mapdata", "/Opt/Halvex/x.mapdata"},
@@ -299,9 +301,9 @@ TEST(MapProjectPaths, WrittenInFileForm)
         {"MapData", "DataSet2", "1|0|9|-|Data/coast.mapdata", "1|0|9|-|$(Program)\\Data\\coast.mapdata"},
         {"Fleets", "File1", "/opt/halvex/Fleets/a.csv", "$(Program)\\Fleets\\a.csv"},
     };
-    for (const auto& c : cases)
-    {
-        EXPECT_EQ(MapPathOption(c.Section, c.Name, c.Value, true, Folders), c.Expected) << c.Value.toStdString();
+    for (const auto& c : cases) {
+        EXPECT_EQ(MapPathOption(c.Section, c.Name, c.Value, true, Folders), c.Expected)
+            << c.Value.toStdString();
         // And back into the configuration's form.
         const QString back = MapPathOption(c.Section, c.Name, c.Expected, false, Folders);
         EXPECT_EQ(MapPathOption(c.Section, c.Name, back, true, Folders), c.Expected) << c.Value.toStdString();
@@ -334,20 +336,22 @@ TEST(MapProjectApply, SectionsReplacedOrMerged)
         <Options Name="Fleets"><Option Name="File1" Value="/srv/f.csv"/></Options>
         <Options Name="Other"><Option Name="x" Value="1"/></Options>
       </Config>)");
-    const auto project = Parse(
-        "<Options Name=\"Global\"><Option Name=\"HomeLatLon\" Type=\"LatLon\" Value=\"47.000,8.000\"/>"
-        "<Option Name=\"map.\" Value=\"project\"/><Option Name=\"LoadNavData\" Value=\"-1\"/></Options>"
-        "<Options Name=\"GridLines\"/>"
-        "<Options Name=\"Layers\"><Option Name=\"map.cities\" Value=\"-1\"/><Option Name=\"PaneWidth\" Value=\"999\"/>"
-        "</Options>"
-        "<Options Name=\"LayerFiles\"><Option Name=\"Count\" Type=\"Integer\" Value=\"1\"/>"
-        "<Option Name=\"File1\" Value=\"$(Program)\\Data\\cities.mapdata\"/></Options>");
+    const auto project =
+        Parse("<Options Name=\"Global\"><Option Name=\"HomeLatLon\" Type=\"LatLon\" Value=\"47.000,8.000\"/>"
+              "<Option Name=\"map.\" Value=\"project\"/><Option Name=\"LoadNavData\" Value=\"-1\"/></Options>"
+              "<Options Name=\"GridLines\"/>"
+              "<Options Name=\"Layers\"><Option Name=\"map.cities\" Value=\"-1\"/><Option Name=\"PaneWidth\" "
+              "Value=\"999\"/>"
+              "</Options>"
+              "<Options Name=\"LayerFiles\"><Option Name=\"Count\" Type=\"Integer\" Value=\"1\"/>"
+              "<Option Name=\"File1\" Value=\"$(Program)\\Data\\cities.mapdata\"/></Options>");
     project->ApplyTo(config, defaults);
 
     // Global: the project's map option, the default's for the one it lacks,
     // the configuration's own for options outside the map.
     EXPECT_EQ(Value(config, "Global", "HomeLatLon"), "47.000,8.000");
-    EXPECT_EQ(FindOptionNode(FindOptionsSection(config, "Global"), "HomeLatLon")->GetAttr(u"Caption"), "Home");
+    EXPECT_EQ(FindOptionNode(FindOptionsSection(config, "Global"), "HomeLatLon")->GetAttr(u"Caption"),
+              "Home");
     EXPECT_EQ(Value(config, "Global", "ShowGrid"), "-1");
     EXPECT_EQ(FindOptionNode(FindOptionsSection(config, "Global"), "ShowGrid")->GetAttr(u"Caption"), "Grid");
     EXPECT_EQ(Value(config, "Global", "LoadNavData"), "0");
@@ -361,10 +365,11 @@ TEST(MapProjectApply, SectionsReplacedOrMerged)
     EXPECT_EQ(Value(config, "LayerFonts", "map.cities"), "Arial");
     EXPECT_EQ(FindOptionsSection(config, "Fleets"), nullptr);
     EXPECT_EQ(Value(config, "LayerFiles", "File1"), "Data/cities.mapdata");
-    EXPECT_EQ(FindOptionNode(FindOptionsSection(config, "LayerFiles"), "Count")->GetAttr(u"Caption"), "Files");
-    EXPECT_EQ(ChildNames(config), QStringList({"Options=Global", "Options=Layers", "Options=Other",
-                                               "Options=LayerFiles", "Options=LayerFonts", "Options=GridLines",
-                                               "Options=LayerFills"}));
+    EXPECT_EQ(FindOptionNode(FindOptionsSection(config, "LayerFiles"), "Count")->GetAttr(u"Caption"),
+              "Files");
+    EXPECT_EQ(ChildNames(config),
+              QStringList({"Options=Global", "Options=Layers", "Options=Other", "Options=LayerFiles",
+                           "Options=LayerFonts", "Options=GridLines", "Options=LayerFills"}));
 
     // Without a default, sections the project lacks simply go (whole) or
     // lose their map options (partial).
@@ -400,10 +405,12 @@ TEST(MapProjectConfig, BuiltFromAConfigurationAndAppliedBack)
     EXPECT_EQ(project->Version, "3.1");
     EXPECT_EQ(project->Format, 1);
     EXPECT_FALSE(project->View.Known);
-    EXPECT_EQ(ChildNames(project->Map()), QStringList({"Options=Global", "Options=LayerFiles", "Options=Fleets"}));
+    EXPECT_EQ(ChildNames(project->Map()),
+              QStringList({"Options=Global", "Options=LayerFiles", "Options=Fleets"}));
     EXPECT_EQ(ChildNames(FindOptionsSection(project->Map(), "Global")),
               QStringList({"Option=HomeLatLon", "Option=net.server"}));
-    EXPECT_EQ(FindOptionNode(FindOptionsSection(project->Map(), "Global"), "HomeLatLon")->GetAttr(u"Caption"), "");
+    EXPECT_EQ(FindOptionNode(FindOptionsSection(project->Map(), "Global"), "HomeLatLon")->GetAttr(u"Caption"),
+              "");
     ASSERT_EQ(project->Bookmarks().size(), 1);
 
     EXPECT_EQ(project->Text(), "[Global]\n"
@@ -431,10 +438,10 @@ TEST(MapProjectConfig, BuiltFromAConfigurationAndAppliedBack)
 
 TEST(MapProjectConfig, TextSortsLinesAndSkipsBlankValues)
 {
-    const auto project = Parse(
-        "<Options Name=\"Layers\"><Option Name=\"b\" Value=\"1\"/><Option Name=\"A\" Value=\"2\"/>"
-        "<Option Name=\"_c\" Value=\" \"/><Option Name=\"B2\" Value=\" x \"/></Options>"
-        "<Options Name=\"GridLines\"/>");
+    const auto project =
+        Parse("<Options Name=\"Layers\"><Option Name=\"b\" Value=\"1\"/><Option Name=\"A\" Value=\"2\"/>"
+              "<Option Name=\"_c\" Value=\" \"/><Option Name=\"B2\" Value=\" x \"/></Options>"
+              "<Options Name=\"GridLines\"/>");
     EXPECT_EQ(project->Text(), "[Layers]\na=2\nb2= x \nb=1\n[Bookmarks]\n");
 }
 
@@ -480,7 +487,8 @@ TEST(MapProjectFile, UnicodeSurvivesSaveAndLoad)
     const QString file = folder + "/map.mapproj";
     auto project = std::make_unique<TMapProject>();
     project->Title = QString::fromUtf16(u"Zürich \U0001F600 map");
-    project->SetBookmarks({MakeBookmark(QString::fromUtf16(u"Genève"), 46.2, 6.15, QString::fromUtf16(u"\U0001D11E"))});
+    project->SetBookmarks(
+        {MakeBookmark(QString::fromUtf16(u"Genève"), 46.2, 6.15, QString::fromUtf16(u"\U0001D11E"))});
     const TMapProjectFolders folders = MakeProjectFolders(file, "/opt/halvex/", "");
     project->SaveToFile(file, folders);
     EXPECT_FALSE(QFileInfo::exists(file + ".tmp"));
@@ -496,29 +504,24 @@ TEST(MapProjectFile, UnicodeSurvivesSaveAndLoad)
     // UTF-16 of either byte order and UTF-8 with its mark.
     const QString text = QString::fromUtf16(u"<MapProject><Title>Brünn</Title></MapProject>");
     QByteArray le("\xFF\xFE"), be("\xFE\xFF");
-    for (const QChar c : text)
-    {
+    for (const QChar c : text) {
         le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
         be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
     }
-    for (const QByteArray& encoded : {le, be, QByteArray("\xEF\xBB\xBF") + text.toUtf8()})
-    {
+    for (const QByteArray& encoded : {le, be, QByteArray("\xEF\xBB\xBF") + text.toUtf8()}) {
         WriteBytes(folder + "/enc.mapproj", encoded);
-        EXPECT_EQ(TMapProject::LoadFromFile(folder + "/enc.mapproj", folders)->Title, QString::fromUtf16(u"Brünn"));
+        EXPECT_EQ(TMapProject::LoadFromFile(folder + "/enc.mapproj", folders)->Title,
+                  QString::fromUtf16(u"Brünn"));
     }
 }
 
 TEST(MapProjectFile, ReadAndWriteFailures)
 {
     const QString folder = testsupport::TempFolder();
-    const auto errorOf = [](const QString& AFile) -> QString
-    {
-        try
-        {
+    const auto errorOf = [](const QString& AFile) -> QString {
+        try {
             TMapProject::LoadFromFile(AFile, {});
-        }
-        catch (const EMapProject& E)
-        {
+        } catch (const EMapProject& E) {
             return E.Message();
         }
         return "no error";
@@ -551,25 +554,30 @@ TEST(MapProjectSeed, ApplyShippedProject)
     // No project file yet.
     INodePtr config = fresh();
     EXPECT_EQ(ApplyShippedProject(config, nullptr, configFile, projectFile, folders, true, message), nullptr);
-    EXPECT_EQ(message, "The shipped map project \"" + projectFile +
-                           "\" is not there. The map of the new configuration is the default configuration's.");
+    EXPECT_EQ(message,
+              "The shipped map project \"" + projectFile +
+                  "\" is not there. The map of the new configuration is the default configuration's.");
 
     WriteBytes(projectFile, "<MapProject Format=\"2\"><View Center=\"46, 7\" Zoom=\"4\"/>"
                             "<Options Name=\"LayerFiles\"><Option Name=\"Count\" Value=\"1\"/>"
                             "<Option Name=\"File1\" Value=\"cities.mapdata\"/></Options></MapProject>");
-    const auto project = ApplyShippedProject(config, nullptr, configFile, projectFile, folders, true, message);
+    const auto project =
+        ApplyShippedProject(config, nullptr, configFile, projectFile, folders, true, message);
     ASSERT_NE(project, nullptr);
     EXPECT_TRUE(project->View.Known);
     EXPECT_EQ(project->View.Zoom, 4);
     EXPECT_EQ(Value(config, "LayerFiles", "File1"), "Data/cities.mapdata");
-    EXPECT_EQ(message, "The new configuration has the map of the shipped project \"" + projectFile +
-                           "\". It is of a later format (2): what this version does not know of it is left out.");
+    EXPECT_EQ(message,
+              "The new configuration has the map of the shipped project \"" + projectFile +
+                  "\". It is of a later format (2): what this version does not know of it is left out.");
 
     // A configuration from a file beside the program keeps that file's map.
     config = fresh();
-    EXPECT_EQ(ApplyShippedProject(config, nullptr, configFile, projectFile, folders, false, message), nullptr);
-    EXPECT_EQ(message, "The new configuration is made from a configuration file beside the program: its map is that "
-                       "file's, not the shipped map project's.");
+    EXPECT_EQ(ApplyShippedProject(config, nullptr, configFile, projectFile, folders, false, message),
+              nullptr);
+    EXPECT_EQ(message,
+              "The new configuration is made from a configuration file beside the program: its map is that "
+              "file's, not the shipped map project's.");
     EXPECT_EQ(FindOptionsSection(config, "LayerFiles"), nullptr);
 
     // An unreadable project.
@@ -588,8 +596,9 @@ TEST(MapProjectSeed, ApplyShippedProject)
     EXPECT_EQ(message, "");
     EXPECT_EQ(FindOptionsSection(config, "LayerFiles"), nullptr);
     message = "stale";
-    EXPECT_EQ(ApplyShippedProject(nullptr, nullptr, folder + "/none.config", projectFile, folders, true, message),
-              nullptr);
+    EXPECT_EQ(
+        ApplyShippedProject(nullptr, nullptr, folder + "/none.config", projectFile, folders, true, message),
+        nullptr);
     EXPECT_EQ(message, "");
 
     // A plain project applied with the format-1 message.
@@ -606,13 +615,27 @@ TEST(MapProjectRules, OptionsOfTheMap)
         QString Section, Name;
         bool Belongs;
     } cases[] = {
-        {"Global", "HomeLatLon", true},      {"global", "homelatlon", true},    {"Global", "map.", false},
-        {"Global", "MAP.cities", true},      {"Global", "plan.x", true},        {"Global", "LoadNavData", false},
-        {"Global", "AirplaneBorderWidth", true}, {"Global", "", false},         {"Layers", "map.cities", true},
-        {"Layers", "PaneWidth", false},      {"Layers", "floatLeft", false},    {"Layers", "DialogX", false},
-        {"Layers", "ListByOrderX", false},   {"Layers", "Pinned", true},        {"LayerFills", "a.ListFile", false},
-        {"LayerFills", "a.LISTFOLDER", false}, {"LayerFills", "a.Fill", true},  {"GridLines", "anything", true},
-        {"Fleets", "File1", true},           {"Other", "x", false},             {"LayerFiles", "", false},
+        {"Global", "HomeLatLon", true},
+        {"global", "homelatlon", true},
+        {"Global", "map.", false},
+        {"Global", "MAP.cities", true},
+        {"Global", "plan.x", true},
+        {"Global", "LoadNavData", false},
+        {"Global", "AirplaneBorderWidth", true},
+        {"Global", "", false},
+        {"Layers", "map.cities", true},
+        {"Layers", "PaneWidth", false},
+        {"Layers", "floatLeft", false},
+        {"Layers", "DialogX", false},
+        {"Layers", "ListByOrderX", false},
+        {"Layers", "Pinned", true},
+        {"LayerFills", "a.ListFile", false},
+        {"LayerFills", "a.LISTFOLDER", false},
+        {"LayerFills", "a.Fill", true},
+        {"GridLines", "anything", true},
+        {"Fleets", "File1", true},
+        {"Other", "x", false},
+        {"LayerFiles", "", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OptionBelongsToMap(c.Section, c.Name), c.Belongs)
