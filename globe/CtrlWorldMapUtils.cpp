@@ -92,13 +92,19 @@ void SubsolarPoint(double AUtc, double& ALat, double& ALon)
     ALon = lon;
 }
 
-int SphereSegmentPieces(double ALat1, double ALon1, double ALat2, double ALon2)
+double ShortLonDelta(double ALon1, double ALon2)
 {
     double dLon = ALon2 - ALon1;
     if (dLon > 180)
         dLon -= 360;
     else if (dLon < -180)
         dLon += 360;
+    return dLon;
+}
+
+int SphereSegmentPieces(double ALat1, double ALon1, double ALat2, double ALon2)
+{
+    const double dLon = ShortLonDelta(ALon1, ALon2);
     const double minLat = std::min(std::fabs(ALat1), std::fabs(ALat2));
     const double len = std::hypot(ALat2 - ALat1, dLon * std::cos(minLat * kDegToRad));
     return int(std::ceil(len / 0.1));

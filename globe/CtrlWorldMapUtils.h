@@ -81,17 +81,17 @@ void SubsolarPoint(double AUtc, double& ALat, double& ALon);
 // the antimeridian. Points are linear in latitude and longitude.
 int SphereSegmentPieces(double ALat1, double ALon1, double ALat2, double ALon2);
 
+// ALon2 - ALon1 the short way, across the antimeridian where that is shorter
+// (-180 to 180 degrees for longitudes within [-180, 180]).
+double ShortLonDelta(double ALon1, double ALon2);
+
 // Calls AEmit(x, y, z) for the end points of every piece: 2n vertices for n
 // pieces, one pair when n is 0 or 1. For GL_LINES.
 template <class F>
 void ForEachSphereSegmentVertex(double ALat1, double ALon1, double ALat2, double ALon2, F&& AEmit)
 {
     const int n = SphereSegmentPieces(ALat1, ALon1, ALat2, ALon2);
-    double dLon = ALon2 - ALon1;
-    if (dLon > 180)
-        dLon -= 360;
-    else if (dLon < -180)
-        dLon += 360;
+    const double dLon = ShortLonDelta(ALon1, ALon2);
     const double dLat = ALat2 - ALat1;
     auto emitPoint = [&](double lat, double lon) {
         AEmit(SphereX(lat, lon), SphereY(lat, lon), SphereZ(lat, lon));
@@ -133,11 +133,7 @@ void ForEachSphereRibbonVertex(double ALat1, double ALon1, double ALat2, double 
     int n = SphereSegmentPieces(ALat1, ALon1, ALat2, ALon2);
     if (n == 0)
         n = 1;
-    double dLon = ALon2 - ALon1;
-    if (dLon > 180)
-        dLon -= 360;
-    else if (dLon < -180)
-        dLon += 360;
+    const double dLon = ShortLonDelta(ALon1, ALon2);
     const double dLat = ALat2 - ALat1;
     double prevLat = ALat1, prevLon = ALon1;
     for (int k = 1; k <= n; ++k) {

@@ -97,11 +97,7 @@ void TOrbitAnimation::TimerTick()
     if (FPrev.Latitude < 0 && c.Latitude >= 0) {
         // Crossed the equator northwards: the node lies between the two
         // centres, found by linear interpolation of the latitude.
-        double dLon = c.Longitude - FPrev.Longitude;
-        if (dLon > 180)
-            dLon -= 360;
-        else if (dLon < -180)
-            dLon += 360;
+        const double dLon = ShortLonDelta(FPrev.Longitude, c.Longitude);
         ++FNodes;
         const double t = -FPrev.Latitude / (c.Latitude - FPrev.Latitude);
         double lon = FPrev.Longitude + t * dLon;
