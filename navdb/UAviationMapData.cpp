@@ -1,0 +1,367 @@
+#include "navdb/UAviationMapData.h"
+
+#include <QDate>
+#include <QFile>
+#include <cmath>
+
+#include "foundation/UFormat.h"
+#include "navdb/UNavData.h"
+
+const std::array<QString, AviationLayerCount> AviationLayerNames = {
+    QStringLiteral("airways"),
+    QStringLiteral("approaches"),
+    QStringLiteral("approach-procedures"),
+    QStringLiteral("departure-procedures"),
+    QStringLiteral("arrival-procedures"),
+    QStringLiteral("procedure-fixes"),
+    QStringLiteral("markers"),
+    QStringLiteral("vors"),
+    QStringLiteral("dmes"),
+    QStringLiteral("ndbs"),
+    QStringLiteral("fixes"),
+    QStringLiteral("airports"),
+    QStringLiteral("runways"),
+};
+
+TColor HtmlColorToColor(const QString& AText)
+{
+    QString t = AText.trimmed();
+    if (t.startsWith(u'#'))
+        t.remove(0, 1);
+    bool ok = false;
+    const uint rgb = t.left(6).toUInt(&ok, 16);
+    if (!ok)
+        return 0;
+    return TColor(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+const TColor ApproachColor = HtmlColorToColor(QStringLiteral("#b0309c"));
+const TColor DepartureColor = HtmlColorToColor(QStringLiteral("#2e8b57"));
+const TColor ArrivalColor = HtmlColorToColor(QStringLiteral("#3366cc"));
+const TColor MissedApproachColor = HtmlColorToColor(QStringLiteral("#cc3333"));
+
+namespace {
+
+const QString RunwayNodeName = QStringLiteral("Runway");
+
+struct TLayerFrame
+{
+    const char16_t* Title;
+    bool HasGeometry;
+};
+
+// Titles and geometry flags in bit order.
+const TLayerFrame LayerFrames[AviationLayerCount] = {
+    {u"Airways", true},
+    {u"Approaches", true},
+    {u"Approach Procedures", true},
+    {u"Departure Procedures", true},
+    {u"Arrival Procedures", true},
+    {u"Procedure Fixes", true},
+    {u"Marker Beacons", true},
+    {u"VORs", true},
+    {u"DMEs and TACANs", true},
+    {u"NDBs", true},
+    {u"Fixes", true},
+    {u"Airports", false},
+    {u"Runways", true},
+};
+
+// The fixed columns of the navaid, fix, airway and procedure layers.
+QStringList OtherLayerColumns(int ALayer)
+{
+    switch (ALayer)
+    {
+    case alAirways:
+        return {QStringLiteral("name"), QStringLiteral("label")};
+    case alApproachProcedures:
+    case alDepartureProcedures:
+    case alArrivalProcedures:
+        return {QStringLiteral("name"), QStringLiteral("airport"), QStringLiteral("transition"),
+                QStringLiteral("segment")};
+    case alProcedureFixes:
+        return {QStringLiteral("name"), QStringLiteral("airport"), QStringLiteral("procedures"),
+                QStringLiteral("altitudes")};
+    case alMarkers:
+        return {QStringLiteral("name"), QStringLiteral("parent"), QStringLiteral("runway"), QStringLiteral("kind"),
+                QStringLiteral("ident"),   QStringLiteral("angle"),  QStringLiteral("size"),   QStringLiteral("label")};
+    case alVORs:
+        return {QStringLiteral("name"), QStringLiteral("ident"),  QStringLiteral("freq"),
+                QStringLiteral("class"), QStringLiteral("dme"),   QStringLiteral("label"),
+                QStringLiteral("symbol"), QStringLiteral("size"), QStringLiteral("detail")};
+    case alDMEs:
+        return {QStringLiteral("name"),  QStringLiteral("ident"),        QStringLiteral("kind"),
+                QStringLiteral("channel"), QStringLiteral("freq"),       QStringLiteral("elevation_ft"),
+                QStringLiteral("label"), QStringLiteral("symbol"),       QStringLiteral("detail")};
+    case alNDBs:
+        return {QStringLiteral("name"), QStringLiteral("ident"), QStringLiteral("freq"), QStringLiteral("label")};
+    case alFixes:
+        return {QStringLiteral("name")};
+    default:
+        return {};
+    }
+}
+
+// The layer with its folder, flags, columns and metadata, and no rows yet.
+TMapDataLayer PrepareLayer(int ALayer)
+{
+    TMapDataLayer layer;
+    layer.Folder = AviationLayerNames[ALayer];
+    layer.HasTable = true;
+    layer.HasGeometry = LayerFrames[ALayer].HasGeometry;
+    const QString title = QString::fromUtf16(LayerFrames[ALayer].Title);
+    std::vector<TAviationSetting> settings;
+    switch (ALayer)
+    {
+    case alAirports:
+        layer.Table.Columns = AirportColumns;
+        settings = AirportLayerSettings();
+        break;
+    case alRunways:
+        layer.Table.Columns = RunwayColumns;
+        settings = RunwayLayerSettings();
+        break;
+    case alApproaches:
+        layer.Table.Columns = ApproachColumns;
+        settings = ApproachLayerSettings();
+        break;
+    default:
+        // The settings of these layers come with their builders.
+        layer.Table.Columns = OtherLayerColumns(ALayer);
+        break;
+    }
+    layer.Metadata = AviationLayerMetadata(title, settings);
+    return layer;
+}
+
+// The navaid, fix, airway and procedure layers are not filled yet: their
+// layers are written with the header line alone and their counts stay 0.
+void FillNavaidAndRouteLayers(TNavData& /*ADatabase*/, TAviationLayerMask /*AMask*/,
+                              std::array<TMapDataLayer, AviationLayerCount>& /*ALayers*/,
+                              TAviationMapDataCounts& /*ACounts*/)
+{
+}
+
+// The record of what was written, added to the closed file: not written yet.
+void AddAviationManifest(const QString& /*AFileName*/, TAviationLayerMask /*AMask*/)
+{
+}
+
+const QString RootDescription = QStringLiteral(
+    "The aviation data of the navigation database of Halvex (airports, runway ends, VORs, DMEs and TACANs, NDBs, "
+    "fixes, airways, ILS approaches and marker beacons, the procedures of the FAA's CIFP and their fixes, the layers "
+    "that it has), made by Halvex (Design\\No-Special-Layers.md, \"Halvex's aviation layers\").");
+
+} // namespace
+
+TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask, TAviationMapDataCounts& ACounts)
+{
+    AMask &= AviationFullMask;
+    if (AMask == 0)
+        throw EMapData(QStringLiteral("No layer of aviation.mapdata to write"));
+    ACounts = TAviationMapDataCounts();
+    ACounts.Layers = AMask;
+
+    std::array<TMapDataLayer, AviationLayerCount> layers;
+    for (int i = 0; i < AviationLayerCount; ++i)
+        layers[i] = PrepareLayer(i);
+
+    auto has = [AMask](int ALayer) { return (AMask & AviationLayerBit(ALayer)) != 0; };
+    if (has(alAirports) || has(alRunways))
+        BuildAirportAndRunwayLayers(ADatabase, layers[alAirports], layers[alRunways], ACounts);
+    if (has(alApproaches))
+        BuildApproachLayer(ADatabase, layers[alApproaches], ACounts);
+    FillNavaidAndRouteLayers(ADatabase, AMask, layers, ACounts);
+
+    TMapDataFile file;
+    file.Metadata.Put(dcTitle, QStringLiteral("Aviation"));
+    file.Metadata.AddMap(QStringLiteral("group"), QStringLiteral("Aviation"));
+    file.Metadata.Put(dcDescription, RootDescription);
+    file.Metadata.Put(dcDate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    for (int i = 0; i < AviationLayerCount; ++i)
+        if (has(i))
+            file.Layers.push_back(std::move(layers[i]));
+    return file;
+}
+
+void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviationMapDataCounts& ACounts,
+                          TAviationLayerMask AMask)
+{
+    const TMapDataFile file = BuildAviationMapData(ADatabase, AMask, ACounts);
+    WriteMapDataFile(AFileName, file); // leaves no file behind when it fails
+    try
+    {
+        AddAviationManifest(AFileName, ACounts.Layers);
+    }
+    catch (...)
+    {
+        QFile::remove(AFileName);
+        throw;
+    }
+}
+
+QString AviationCountsText(const TAviationMapDataCounts& ACounts)
+{
+    QStringList parts;
+    auto has = [&ACounts](int ALayer) { return (ACounts.Layers & AviationLayerBit(ALayer)) != 0; };
+    auto add = [&](int ALayer, const char16_t* AFormat, int ACount) {
+        if (has(ALayer))
+            parts.append(FormatInv(AFormat, {ACount}));
+    };
+    add(alAirports, u"%d airports", ACounts.Airports);
+    add(alRunways, u"%d runway ends", ACounts.RunwayEnds);
+    add(alVORs, u"%d VORs", ACounts.VORs);
+    add(alDMEs, u"%d DMEs and TACANs", ACounts.DMEs);
+    add(alNDBs, u"%d NDBs", ACounts.NDBs);
+    add(alFixes, u"%d fixes", ACounts.Fixes);
+    if (has(alAirways))
+        parts.append(FormatInv(u"%d airways with %d legs", {ACounts.Airways, ACounts.AirwayLegs}));
+    add(alApproaches, u"%d approaches", ACounts.Approaches);
+    add(alApproachProcedures, u"%d lines of approach procedures", ACounts.ApproachLines);
+    add(alDepartureProcedures, u"%d lines of departure procedures", ACounts.DepartureLines);
+    add(alArrivalProcedures, u"%d lines of arrival procedures", ACounts.ArrivalLines);
+    add(alProcedureFixes, u"%d fixes of procedures", ACounts.ProcedureFixes);
+    add(alMarkers, u"%d marker beacons", ACounts.Markers);
+    return parts.join(QStringLiteral(", "));
+}
+
+QString RunwayDesignator(const INode& ARunway)
+{
+    const QString no = ARunway.GetAttr(u"RwyNo").trimmed();
+    bool ok = false;
+    const int n = no.toInt(&ok);
+    const QString head = ok ? FormatInv(u"%.2d", {n}) : no;
+    return head + ARunway.GetAttr(u"RwyOrd").trimmed();
+}
+
+QString RunwayDesignator(const INodePtr& ARunway)
+{
+    return ARunway ? RunwayDesignator(*ARunway) : QString();
+}
+
+std::vector<TProcedureLeg> RunwayProcedureLegs(TNavData& ADatabase, const INodePtr& ARunway, TProcedureKind AKind)
+{
+    if (!ARunway)
+        return {};
+    const std::vector<TProcedureLeg> legs = ADatabase.Procedures().LegsOf(ARunway->GetAttr(u"ID").trimmed());
+    return SelectProcedureLegs(legs, AKind, RunwayDesignator(ARunway));
+}
+
+TRunwayEndFunc AviationRunwayEnds(const TNavData& ADatabase)
+{
+    const TNavData* db = &ADatabase;
+    return [db](const QString& AAirport, const QString& ATransition, double& ALat, double& ALon) -> bool {
+        const INodePtr airport = db->FindAirport(AAirport);
+        if (!airport)
+            return false;
+        QString runway = ATransition.mid(2).toUpper();
+        if (runway.endsWith(u'B'))
+            runway.chop(1);
+        const INodeCollectionPtr children = airport->GetNodeList();
+        for (int i = 0; i < children->GetCount(); ++i)
+        {
+            const INodePtr end = children->GetItem(i);
+            if (!end || end->GetNodeName().compare(RunwayNodeName, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!RunwayDesignator(end).startsWith(runway, Qt::CaseInsensitive))
+                continue;
+            double lat = 0, lon = 0;
+            if (TryNodeLatLon(end, lat, lon))
+            {
+                ALat = lat;
+                ALon = lon;
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+QString FixedText(double AValue, int ADigits)
+{
+    return FormatInv(u"%.*f", {ADigits, AValue});
+}
+
+QString ScaleZoomText(double AFactor)
+{
+    return FixedText(std::log(AFactor) / std::log(1.25), 2);
+}
+
+bool TryNodeFloat(const INodePtr& ANode, const QString& AAttribute, double& AValue)
+{
+    if (!ANode)
+        return false;
+    const QString text = ANode->GetAttr(AAttribute).trimmed();
+    if (text.isEmpty())
+        return false;
+    return TryParseInvariantFloat(text, AValue);
+}
+
+bool TryNodeLatLon(const INodePtr& ANode, double& ALat, double& ALon)
+{
+    double lat = 0, lon = 0;
+    if (!TryNodeFloat(ANode, QStringLiteral("Lat"), lat) || !TryNodeFloat(ANode, QStringLiteral("Lon"), lon))
+        return false;
+    if (lat == 0 && lon == 0)
+        return false;
+    if (std::abs(lat) > 90 || std::abs(lon) > 180)
+        return false;
+    ALat = lat;
+    ALon = lon;
+    return true;
+}
+
+TMapPoint MakeMapPoint(double ALat, double ALon)
+{
+    TMapPoint p;
+    p.Lat = qint32(std::llround(ALat * 10000000.0));
+    p.Lon = qint32(std::llround(ALon * 10000000.0));
+    return p;
+}
+
+TMapFeature PointFeature(double ALat, double ALon)
+{
+    TMapFeature feature;
+    TMapPath path;
+    path.Points.push_back(MakeMapPoint(ALat, ALon));
+    feature.Paths.push_back(std::move(path));
+    return feature;
+}
+
+TMapFeature LineFeature(const TLatLon& AFrom, const TLatLon& ATo)
+{
+    TMapFeature feature;
+    TMapPath path;
+    path.Points.push_back(MakeMapPoint(AFrom.Latitude, AFrom.Longitude));
+    path.Points.push_back(MakeMapPoint(ATo.Latitude, ATo.Longitude));
+    feature.Paths.push_back(std::move(path));
+    return feature;
+}
+
+bool IsDisabledAirport(const INodePtr& AAirport)
+{
+    if (!AAirport)
+        return false;
+    bool ok = false;
+    const int value = AAirport->GetAttr(u"Disabled").trimmed().toInt(&ok);
+    return ok && value != 0;
+}
+
+QString UniqueFeatureId(QSet<QString>& ATaken, const QString& ABase)
+{
+    QString result = ABase;
+    for (int n = 2; ATaken.contains(result.toLower()); ++n)
+        result = ABase + u'-' + QString::number(n);
+    ATaken.insert(result.toLower());
+    return result;
+}
+
+TDataMetadata AviationLayerMetadata(const QString& ATitle, const std::vector<TAviationSetting>& ASettings)
+{
+    TDataMetadata metadata;
+    metadata.Put(dcTitle, ATitle);
+    metadata.Put(dcSource, QStringLiteral("The navigation database of Halvex"));
+    for (const TAviationSetting& setting : ASettings)
+        metadata.AddMap(setting.Name, setting.Value);
+    return metadata;
+}

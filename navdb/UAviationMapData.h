@@ -1,0 +1,178 @@
+#pragma once
+// The aviation map-data file: the navigation database written as an ordinary
+// ".mapdata" file of up to 13 layers (airports, runways, ILS approaches,
+// marker beacons, VORs, DMEs and TACANs, NDBs, fixes, airways, terminal
+// procedures and their fixes), so that the map draws, styles, labels, hovers,
+// lists and switches them like the layers of any other map-data file.
+//
+// The layer mask is a 16-bit set: bit n stands for layer n of
+// AviationLayerNames, which is also the layers' order in the file. Only bits
+// 0 to 12 carry layers (AviationFullMask).
+//
+// Every number written into the file is in the invariant form (a decimal
+// point, no thousands separators).
+#include <QSet>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "foundation/CorDOM.h"
+#include "foundation/MapTypes.h"
+#include "foundation/UColor.h"
+#include "mapdata/UMapDataFile.h"
+#include "navdb/UProcedurePaths.h"
+#include "navdb/UProcedures.h"
+
+class TNavData;
+
+using TAviationLayerMask = std::uint16_t;
+
+// The layer folders in bit order.
+inline constexpr int AviationLayerCount = 13;
+extern const std::array<QString, AviationLayerCount> AviationLayerNames;
+
+enum TAviationLayer : int
+{
+    alAirways = 0,
+    alApproaches = 1,
+    alApproachProcedures = 2,
+    alDepartureProcedures = 3,
+    alArrivalProcedures = 4,
+    alProcedureFixes = 5,
+    alMarkers = 6,
+    alVORs = 7,
+    alDMEs = 8,
+    alNDBs = 9,
+    alFixes = 10,
+    alAirports = 11,
+    alRunways = 12,
+};
+
+inline constexpr TAviationLayerMask AviationLayerBit(int ALayer) { return TAviationLayerMask(1u << ALayer); }
+// All 13 layers.
+inline constexpr TAviationLayerMask AviationFullMask = 8191;
+// approaches, approach-, departure- and arrival-procedures, procedure-fixes.
+inline constexpr TAviationLayerMask ProcedureLayerMask = 62;
+
+// What one write put into the file.
+struct TAviationMapDataCounts
+{
+    TAviationLayerMask Layers = 0; // the mask that was asked for
+    std::int32_t Airports = 0;
+    std::int32_t RunwayEnds = 0; // end rows only, not displaced or far-end rows
+    std::int32_t VORs = 0;
+    std::int32_t NDBs = 0;
+    std::int32_t Fixes = 0;
+    std::int32_t Airways = 0;
+    std::int32_t AirwayLegs = 0;
+    std::int32_t Approaches = 0;
+    std::int32_t DMEs = 0;
+    std::int32_t Markers = 0;
+    std::int32_t ApproachLines = 0;
+    std::int32_t DepartureLines = 0;
+    std::int32_t ArrivalLines = 0;
+    std::int32_t ProcedureFixes = 0;
+};
+
+// Writes the layers of AMask built from ADatabase to AFileName (through a
+// temporary file), followed by the file's record of what was written.
+// Raises EMapData "No layer of aviation.mapdata to write" for an empty mask
+// (nothing is created); any failure while writing raises and leaves no file
+// of that name behind. Records never stop the write: a record whose position
+// or numbers do not parse is left out or written with empty cells.
+void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviationMapDataCounts& ACounts,
+                          TAviationLayerMask AMask = AviationFullMask);
+
+// The file as it would be written: the root metadata and the layers of AMask
+// in bit order, with ACounts filled. Raises EMapData for an empty mask.
+TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask, TAviationMapDataCounts& ACounts);
+
+// The summary of a write for the log: "12 airports, 40 runway ends, ...",
+// naming only the layers of ACounts.Layers; empty when there are none.
+QString AviationCountsText(const TAviationMapDataCounts& ACounts);
+
+// The colours in which the main window draws the procedures of chosen
+// runways (red in the low byte).
+TColor HtmlColorToColor(const QString& AText);
+extern const TColor ApproachColor;        // #b0309c
+extern const TColor DepartureColor;       // #2e8b57
+extern const TColor ArrivalColor;         // #3366cc
+extern const TColor MissedApproachColor;  // #cc3333
+
+// The designator of a runway end: RwyNo trimmed, with at least two digits
+// when it is a whole number (4 gives 04), followed by RwyOrd trimmed (04L).
+QString RunwayDesignator(const INodePtr& ARunway);
+QString RunwayDesignator(const INode& ARunway);
+
+// The legs of kind AKind of the procedures of the runway end's airport that
+// serve that end; empty when ARunway is null.
+std::vector<TProcedureLeg> RunwayProcedureLegs(TNavData& ADatabase, const INodePtr& ARunway, TProcedureKind AKind);
+
+// A runway-end lookup over the database for BuildProcedurePaths: the airport
+// by FindAirport, the transition "RW" + runway (one trailing "B", both
+// parallels, dropped) matched as a prefix of the designators of the
+// airport's runway ends in child order; the first end with a position
+// answers. The database must outlive the function.
+TRunwayEndFunc AviationRunwayEnds(const TNavData& ADatabase);
+
+// ---- helpers that the layer builders share ----
+
+// The number with exactly ADigits decimals, invariant: 4 with 1 gives 4.0.
+QString FixedText(double AValue, int ADigits);
+// The zoom level at which the map shows AFactor times the scale of zoom
+// level 0, with two decimals: 15 gives 12.14, 500 gives 27.85.
+QString ScaleZoomText(double AFactor);
+// The trimmed attribute as an invariant decimal number; False when it does
+// not parse (also when it is empty or missing).
+bool TryNodeFloat(const INodePtr& ANode, const QString& AAttribute, double& AValue);
+// Lat and Lon of the record; False when either does not parse, when both are
+// exactly 0, or when they lie outside +-90 / +-180.
+bool TryNodeLatLon(const INodePtr& ANode, double& ALat, double& ALon);
+// The position in 1e-7 degree, rounded to the nearest unit.
+TMapPoint MakeMapPoint(double ALat, double ALon);
+// A feature of one open path holding one point.
+TMapFeature PointFeature(double ALat, double ALon);
+// A feature of one open path from AFrom to ATo.
+TMapFeature LineFeature(const TLatLon& AFrom, const TLatLon& ATo);
+// True when the airport's trimmed Disabled attribute is a whole number other
+// than 0.
+bool IsDisabledAirport(const INodePtr& AAirport);
+// ABase, or the first of ABase-2, ABase-3, ... whose lower-cased form is not
+// in ATaken; the result's lower-cased form is added to ATaken.
+QString UniqueFeatureId(QSet<QString>& ATaken, const QString& ABase);
+// One setting of a layer's metadata: its name without "map:" and its value.
+struct TAviationSetting
+{
+    QString Name;
+    QString Value;
+};
+// The layer metadata: title, the data source, then the settings in order.
+TDataMetadata AviationLayerMetadata(const QString& ATitle, const std::vector<TAviationSetting>& ASettings);
+
+// ---- the airport, runway and approach layers (UAviationMapData_Airports.cpp) ----
+
+extern const QStringList AirportColumns;
+extern const QStringList RunwayColumns;
+extern const QStringList ApproachColumns;
+std::vector<TAviationSetting> AirportLayerSettings();
+std::vector<TAviationSetting> RunwayLayerSettings();
+std::vector<TAviationSetting> ApproachLayerSettings();
+
+// Sets the rows of AAirports and the rows and features of ARunways in one
+// walk over the airports and their runway ends; counts Airports and
+// RunwayEnds.
+void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirports, TMapDataLayer& ARunways,
+                                 TAviationMapDataCounts& ACounts);
+// Sets the rows and features of AApproaches: one point per runway end with a
+// position and a heading; counts Approaches.
+void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches, TAviationMapDataCounts& ACounts);
+
+// Text forms of a runway end used by the runway and approach layers.
+QString RunwayWidthText(const INodePtr& ARunway);
+QString RunwayStripText(const INodePtr& ARunway);
+QString RunwayDotText(const INodePtr& ARunway);
+QString IlsDmeText(const INodePtr& ARunway);
+// The key that both ends of a runway share: KABC-09/27, or KABC-09 for an
+// end without a recorded reciprocal end.
+QString RunwayKey(const QString& AAirportID, const INodePtr& ARunway);
