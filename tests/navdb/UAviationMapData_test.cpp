@@ -9,6 +9,7 @@
 
 #include "common/TestSupport.h"
 #include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapStyle.h"
 #include "navdb/NavDataRecords.h"
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
@@ -493,4 +494,49 @@ TEST(AviationRunwayLookup, FindsEndsByTransition)
     EXPECT_FALSE(lookup("KXYZ", "RW27", lat, lon));
     EXPECT_FALSE(lookup("KABC", "RW18", lat, lon));
     EXPECT_TRUE(RunwayProcedureLegs(db, INodePtr(), pkApproach).empty());
+}
+
+TEST(AviationRunwayLookup, ProcedureLegsOfARunwayEnd)
+{
+    TNavData db;
+    db.AddAirport(Airport({{"ID", "KABC"}, {"Lat", "10"}, {"Lon", "20"}}));
+    const INodePtr end = RunwayEnd({{"ID", " KABC "}, {"RwyNo", "27"}, {"RwyOrd", "L"}, {"Lat", "10"}, {"Lon", "20"}});
+    db.AddRunwayEnd(end, false);
+    auto leg = [](TProcedureKind AKind, const char* AIdent, const char* ATransition, int ASeq) {
+        TProcedureLeg l;
+        l.Airport = QStringLiteral("KABC");
+        l.Kind = AKind;
+        l.Ident = QString::fromLatin1(AIdent);
+        l.Transition = QString::fromLatin1(ATransition);
+        l.Seq = ASeq;
+        l.PathTerm = QStringLiteral("IF");
+        l.Fix = QStringLiteral("ABCDE");
+        return l;
+    };
+    db.Procedures().Add(leg(pkDeparture, "DEP1", "RW27L", 10));
+    db.Procedures().Add(leg(pkDeparture, "DEP2", "RW09", 10));
+    db.Procedures().Add(leg(pkArrival, "ARR1", "RW27L", 10));
+    const std::vector<TProcedureLeg> legs = RunwayProcedureLegs(db, end, pkDeparture);
+    ASSERT_EQ(legs.size(), 1u);
+    EXPECT_EQ(legs[0].Ident, "DEP1");
+    EXPECT_EQ(RunwayProcedureLegs(db, end, pkArrival).size(), 1u);
+}
+
+TEST(AviationMapDataFile, SettingsReadWithoutWarnings)
+{
+    TNavData db;
+    FillSample(db);
+    const QString fn = QDir(testsupport::TempFolder()).filePath("aviation.mapdata");
+    TAviationMapDataCounts counts;
+    WriteAviationMapData(db, fn, counts);
+    const TMapDataFile file = ReadMapDataFile(fn);
+    EXPECT_TRUE(file.Warnings.isEmpty()) << file.Warnings.join("; ").toStdString();
+    for (const TMapDataLayer& layer : file.Layers)
+    {
+        EXPECT_TRUE(layer.Warnings.isEmpty()) << layer.Folder.toStdString() << ": "
+                                              << layer.Warnings.join("; ").toStdString();
+        QStringList warnings;
+        MapStyleOfSettings(layer.Metadata, layer.Table.Columns, warnings);
+        EXPECT_TRUE(warnings.isEmpty()) << layer.Folder.toStdString() << ": " << warnings.join("; ").toStdString();
+    }
 }
