@@ -70,8 +70,7 @@ const TLayerFrame LayerFrames[AviationLayerCount] = {
 // The fixed columns of the navaid, fix, airway and procedure layers.
 QStringList OtherLayerColumns(int ALayer)
 {
-    switch (ALayer)
-    {
+    switch (ALayer) {
     case alAirways:
         return {QStringLiteral("name"), QStringLiteral("label")};
     case alApproachProcedures:
@@ -83,18 +82,20 @@ QStringList OtherLayerColumns(int ALayer)
         return {QStringLiteral("name"), QStringLiteral("airport"), QStringLiteral("procedures"),
                 QStringLiteral("altitudes")};
     case alMarkers:
-        return {QStringLiteral("name"), QStringLiteral("parent"), QStringLiteral("runway"), QStringLiteral("kind"),
-                QStringLiteral("ident"),   QStringLiteral("angle"),  QStringLiteral("size"),   QStringLiteral("label")};
+        return {QStringLiteral("name"), QStringLiteral("parent"), QStringLiteral("runway"),
+                QStringLiteral("kind"), QStringLiteral("ident"),  QStringLiteral("angle"),
+                QStringLiteral("size"), QStringLiteral("label")};
     case alVORs:
-        return {QStringLiteral("name"), QStringLiteral("ident"),  QStringLiteral("freq"),
-                QStringLiteral("class"), QStringLiteral("dme"),   QStringLiteral("label"),
-                QStringLiteral("symbol"), QStringLiteral("size"), QStringLiteral("detail")};
+        return {QStringLiteral("name"),   QStringLiteral("ident"), QStringLiteral("freq"),
+                QStringLiteral("class"),  QStringLiteral("dme"),   QStringLiteral("label"),
+                QStringLiteral("symbol"), QStringLiteral("size"),  QStringLiteral("detail")};
     case alDMEs:
-        return {QStringLiteral("name"),  QStringLiteral("ident"),        QStringLiteral("kind"),
-                QStringLiteral("channel"), QStringLiteral("freq"),       QStringLiteral("elevation_ft"),
-                QStringLiteral("label"), QStringLiteral("symbol"),       QStringLiteral("detail")};
+        return {QStringLiteral("name"),    QStringLiteral("ident"),  QStringLiteral("kind"),
+                QStringLiteral("channel"), QStringLiteral("freq"),   QStringLiteral("elevation_ft"),
+                QStringLiteral("label"),   QStringLiteral("symbol"), QStringLiteral("detail")};
     case alNDBs:
-        return {QStringLiteral("name"), QStringLiteral("ident"), QStringLiteral("freq"), QStringLiteral("label")};
+        return {QStringLiteral("name"), QStringLiteral("ident"), QStringLiteral("freq"),
+                QStringLiteral("label")};
     case alFixes:
         return {QStringLiteral("name")};
     default:
@@ -111,8 +112,7 @@ TMapDataLayer PrepareLayer(int ALayer)
     layer.HasGeometry = LayerFrames[ALayer].HasGeometry;
     const QString title = QString::fromUtf16(LayerFrames[ALayer].Title);
     std::vector<TAviationSetting> settings;
-    switch (ALayer)
-    {
+    switch (ALayer) {
     case alAirports:
         layer.Table.Columns = AirportColumns;
         settings = AirportLayerSettings();
@@ -143,18 +143,19 @@ void FillNavaidAndRouteLayers(TNavData& /*ADatabase*/, TAviationLayerMask /*AMas
 }
 
 // The record of what was written, added to the closed file: not written yet.
-void AddAviationManifest(const QString& /*AFileName*/, TAviationLayerMask /*AMask*/)
-{
-}
+void AddAviationManifest(const QString& /*AFileName*/, TAviationLayerMask /*AMask*/) {}
 
 const QString RootDescription = QStringLiteral(
-    "The aviation data of the navigation database of Halvex (airports, runway ends, VORs, DMEs and TACANs, NDBs, "
-    "fixes, airways, ILS approaches and marker beacons, the procedures of the FAA's CIFP and their fixes, the layers "
+    "The aviation data of the navigation database of Halvex (airports, runway ends, VORs, DMEs and TACANs, "
+    "NDBs, "
+    "fixes, airways, ILS approaches and marker beacons, the procedures of the FAA's CIFP and their fixes, "
+    "the layers "
     "that it has), made by Halvex (Design\\No-Special-Layers.md, \"Halvex's aviation layers\").");
 
 } // namespace
 
-TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask, TAviationMapDataCounts& ACounts)
+TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
+                                  TAviationMapDataCounts& ACounts)
 {
     AMask &= AviationFullMask;
     if (AMask == 0)
@@ -189,12 +190,9 @@ void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviati
 {
     const TMapDataFile file = BuildAviationMapData(ADatabase, AMask, ACounts);
     WriteMapDataFile(AFileName, file); // leaves no file behind when it fails
-    try
-    {
+    try {
         AddAviationManifest(AFileName, ACounts.Layers);
-    }
-    catch (...)
-    {
+    } catch (...) {
         QFile::remove(AFileName);
         throw;
     }
@@ -239,7 +237,8 @@ QString RunwayDesignator(const INodePtr& ARunway)
     return ARunway ? RunwayDesignator(*ARunway) : QString();
 }
 
-std::vector<TProcedureLeg> RunwayProcedureLegs(TNavData& ADatabase, const INodePtr& ARunway, TProcedureKind AKind)
+std::vector<TProcedureLeg> RunwayProcedureLegs(TNavData& ADatabase, const INodePtr& ARunway,
+                                               TProcedureKind AKind)
 {
     if (!ARunway)
         return {};
@@ -258,16 +257,14 @@ TRunwayEndFunc AviationRunwayEnds(const TNavData& ADatabase)
         if (runway.endsWith(u'B'))
             runway.chop(1);
         const INodeCollectionPtr children = airport->GetNodeList();
-        for (int i = 0; i < children->GetCount(); ++i)
-        {
+        for (int i = 0; i < children->GetCount(); ++i) {
             const INodePtr end = children->GetItem(i);
             if (!end || end->GetNodeName().compare(RunwayNodeName, Qt::CaseInsensitive) != 0)
                 continue;
             if (!RunwayDesignator(end).startsWith(runway, Qt::CaseInsensitive))
                 continue;
             double lat = 0, lon = 0;
-            if (TryNodeLatLon(end, lat, lon))
-            {
+            if (TryNodeLatLon(end, lat, lon)) {
                 ALat = lat;
                 ALon = lon;
                 return true;

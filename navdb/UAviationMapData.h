@@ -49,7 +49,10 @@ enum TAviationLayer : int
     alRunways = 12,
 };
 
-inline constexpr TAviationLayerMask AviationLayerBit(int ALayer) { return TAviationLayerMask(1u << ALayer); }
+inline constexpr TAviationLayerMask AviationLayerBit(int ALayer)
+{
+    return TAviationLayerMask(1u << ALayer);
+}
 // All 13 layers.
 inline constexpr TAviationLayerMask AviationFullMask = 8191;
 // approaches, approach-, departure- and arrival-procedures, procedure-fixes.
@@ -86,7 +89,8 @@ void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviati
 
 // The file as it would be written: the root metadata and the layers of AMask
 // in bit order, with ACounts filled. Raises EMapData for an empty mask.
-TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask, TAviationMapDataCounts& ACounts);
+TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
+                                  TAviationMapDataCounts& ACounts);
 
 // The summary of a write for the log: "12 airports, 40 runway ends, ...",
 // naming only the layers of ACounts.Layers; empty when there are none.
@@ -95,10 +99,10 @@ QString AviationCountsText(const TAviationMapDataCounts& ACounts);
 // The colours in which the main window draws the procedures of chosen
 // runways (red in the low byte).
 TColor HtmlColorToColor(const QString& AText);
-extern const TColor ApproachColor;        // #b0309c
-extern const TColor DepartureColor;       // #2e8b57
-extern const TColor ArrivalColor;         // #3366cc
-extern const TColor MissedApproachColor;  // #cc3333
+extern const TColor ApproachColor;       // #b0309c
+extern const TColor DepartureColor;      // #2e8b57
+extern const TColor ArrivalColor;        // #3366cc
+extern const TColor MissedApproachColor; // #cc3333
 
 // The designator of a runway end: RwyNo trimmed, with at least two digits
 // when it is a whole number (4 gives 04), followed by RwyOrd trimmed (04L).
@@ -107,7 +111,8 @@ QString RunwayDesignator(const INode& ARunway);
 
 // The legs of kind AKind of the procedures of the runway end's airport that
 // serve that end; empty when ARunway is null.
-std::vector<TProcedureLeg> RunwayProcedureLegs(TNavData& ADatabase, const INodePtr& ARunway, TProcedureKind AKind);
+std::vector<TProcedureLeg> RunwayProcedureLegs(TNavData& ADatabase, const INodePtr& ARunway,
+                                               TProcedureKind AKind);
 
 // A runway-end lookup over the database for BuildProcedurePaths: the airport
 // by FindAirport, the transition "RW" + runway (one trailing "B", both
@@ -166,7 +171,8 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                                  TAviationMapDataCounts& ACounts);
 // Sets the rows and features of AApproaches: one point per runway end with a
 // position and a heading; counts Approaches.
-void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches, TAviationMapDataCounts& ACounts);
+void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,
+                        TAviationMapDataCounts& ACounts);
 
 // Text forms of a runway end used by the runway and approach layers.
 QString RunwayWidthText(const INodePtr& ARunway);

@@ -6,25 +6,25 @@
 #include "navdb/UNavData.h"
 
 const QStringList AirportColumns = {
-    QStringLiteral("id"),       QStringLiteral("name"),      QStringLiteral("city"),
-    QStringLiteral("country"),  QStringLiteral("latitude"),  QStringLiteral("longitude"),
+    QStringLiteral("id"),           QStringLiteral("name"),     QStringLiteral("city"),
+    QStringLiteral("country"),      QStringLiteral("latitude"), QStringLiteral("longitude"),
     QStringLiteral("elevation_ft"), QStringLiteral("place"),
 };
 
 const QStringList RunwayColumns = {
-    QStringLiteral("id"),          QStringLiteral("parent"),      QStringLiteral("runway"),
-    QStringLiteral("name"),        QStringLiteral("angle"),       QStringLiteral("length_ft"),
+    QStringLiteral("id"),          QStringLiteral("parent"),       QStringLiteral("runway"),
+    QStringLiteral("name"),        QStringLiteral("angle"),        QStringLiteral("length_ft"),
     QStringLiteral("width_ft"),    QStringLiteral("elevation_ft"), QStringLiteral("displaced_ft"),
-    QStringLiteral("ils_mhz"),     QStringLiteral("loc_course"),  QStringLiteral("bearing"),
-    QStringLiteral("symbol"),      QStringLiteral("label"),       QStringLiteral("strip_px"),
-    QStringLiteral("strip_width"), QStringLiteral("dot"),         QStringLiteral("part"),
+    QStringLiteral("ils_mhz"),     QStringLiteral("loc_course"),   QStringLiteral("bearing"),
+    QStringLiteral("symbol"),      QStringLiteral("label"),        QStringLiteral("strip_px"),
+    QStringLiteral("strip_width"), QStringLiteral("dot"),          QStringLiteral("part"),
     QStringLiteral("ils_dme"),
 };
 
 const QStringList ApproachColumns = {
-    QStringLiteral("id"),      QStringLiteral("parent"),     QStringLiteral("runway"),
-    QStringLiteral("name"),    QStringLiteral("ils_mhz"),    QStringLiteral("loc_course"),
-    QStringLiteral("angle"),   QStringLiteral("ils_dme"),    QStringLiteral("part"),
+    QStringLiteral("id"),    QStringLiteral("parent"),  QStringLiteral("runway"),
+    QStringLiteral("name"),  QStringLiteral("ils_mhz"), QStringLiteral("loc_course"),
+    QStringLiteral("angle"), QStringLiteral("ils_dme"), QStringLiteral("part"),
 };
 
 namespace {
@@ -198,8 +198,9 @@ QString RunwayDotText(const INodePtr& ARunway)
 
 QString IlsDmeText(const INodePtr& ARunway)
 {
-    return !Trimmed(ARunway, u"Freq").isEmpty() && !Trimmed(ARunway, u"ILSDme").isEmpty() ? QStringLiteral("yes")
-                                                                                            : QString();
+    return !Trimmed(ARunway, u"Freq").isEmpty() && !Trimmed(ARunway, u"ILSDme").isEmpty()
+               ? QStringLiteral("yes")
+               : QString();
 }
 
 QString RunwayKey(const QString& AAirportID, const INodePtr& ARunway)
@@ -219,8 +220,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
     const QStringList& rc = ARunways.Table.Columns;
     QSet<QString> runwayIds;
     const INodeCollectionPtr airports = ADatabase.DB_Airports->GetNodeList();
-    for (int a = 0; a < airports->GetCount(); ++a)
-    {
+    for (int a = 0; a < airports->GetCount(); ++a) {
         const INodePtr airport = airports->GetItem(a);
         if (!airport)
             continue;
@@ -231,15 +231,13 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
         bool hasElevation = false;
         double highest = 0;
         const INodeCollectionPtr ends = airport->GetNodeList();
-        for (int e = 0; e < ends->GetCount(); ++e)
-        {
+        for (int e = 0; e < ends->GetCount(); ++e) {
             const INodePtr end = ends->GetItem(e);
             if (!IsRunwayNode(end))
                 continue;
             double elevation = 0;
             const bool elevationParses = TryNodeFloat(end, QStringLiteral("Elev"), elevation);
-            if (elevationParses)
-            {
+            if (elevationParses) {
                 highest = hasElevation ? std::max(highest, elevation) : elevation;
                 hasElevation = true;
             }
@@ -259,8 +257,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
             TLatLon start = threshold;
             QString displacedText;
             double displaced = 0;
-            if (TryNodeFloat(end, QStringLiteral("Displaced"), displaced) && displaced > 0)
-            {
+            if (TryNodeFloat(end, QStringLiteral("Displaced"), displaced) && displaced > 0) {
                 displacedText = FixedText(displaced, 0);
                 start = LatLonDestination(threshold, heading + 180, displaced / FeetPerNM, RadiusNM);
             }
@@ -309,8 +306,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                 return r;
             };
 
-            if (!displacedText.isEmpty())
-            {
+            if (!displacedText.isEmpty()) {
                 QStringList r = shared(u"-displaced");
                 Put(r, rc, u"name", d);
                 Put(r, rc, u"displaced_ft", displacedText);
@@ -320,8 +316,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
             }
 
             double len = 0;
-            if (!OtherEnd(end) && TryNodeFloat(end, QStringLiteral("Len"), len) && len > 0)
-            {
+            if (!OtherEnd(end) && TryNodeFloat(end, QStringLiteral("Len"), len) && len > 0) {
                 const TLatLon far = LatLonDestination(start, heading, len / FeetPerNM, RadiusNM);
                 QStringList r = shared(u"-far-end");
                 Put(r, rc, u"symbol", QStringLiteral("none"));
@@ -331,8 +326,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
         }
 
         double lat = 0, lon = 0;
-        if (TryNodeLatLon(airport, lat, lon))
-        {
+        if (TryNodeLatLon(airport, lat, lon)) {
             const QString city = Trimmed(airport, u"City");
             const QString country = Trimmed(airport, u"Country");
             QString place = city;
@@ -354,13 +348,13 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
     }
 }
 
-void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches, TAviationMapDataCounts& ACounts)
+void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,
+                        TAviationMapDataCounts& ACounts)
 {
     const QStringList& ac = AApproaches.Table.Columns;
     QSet<QString> ids;
     const INodeCollectionPtr airports = ADatabase.DB_Airports->GetNodeList();
-    for (int a = 0; a < airports->GetCount(); ++a)
-    {
+    for (int a = 0; a < airports->GetCount(); ++a) {
         const INodePtr airport = airports->GetItem(a);
         if (!airport)
             continue;
@@ -368,8 +362,7 @@ void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches, T
         if (id.isEmpty() || IsDisabledAirport(airport))
             continue;
         const INodeCollectionPtr ends = airport->GetNodeList();
-        for (int e = 0; e < ends->GetCount(); ++e)
-        {
+        for (int e = 0; e < ends->GetCount(); ++e) {
             const INodePtr end = ends->GetItem(e);
             if (!IsRunwayNode(end))
                 continue;
@@ -384,13 +377,11 @@ void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches, T
             Put(row, ac, u"runway", RunwayKey(id, end));
             Put(row, ac, u"name", d);
             Put(row, ac, u"angle", FixedText(heading, 1));
-            if (!freq.isEmpty())
-            {
+            if (!freq.isEmpty()) {
                 Put(row, ac, u"ils_mhz", freq);
                 Put(row, ac, u"loc_course", Trimmed(end, u"LOC"));
                 Put(row, ac, u"ils_dme", IlsDmeText(end));
-            }
-            else
+            } else
                 Put(row, ac, u"part", QStringLiteral("no-ils"));
             AApproaches.Table.Rows.push_back(row);
             AApproaches.Features.push_back(PointFeature(lat, lon));

@@ -71,38 +71,74 @@ QString SettingOf(const TDataMetadata& AMetadata, const char* AName)
 // KXYZ with a lone end 09, a disabled airport, one at 0/0 and one without ID.
 void FillSample(TNavData& ADb)
 {
-    ADb.AddAirport(Airport({{"ID", "KABC"}, {"Name", " Abc Field "}, {"City", "Abcville"}, {"Country", "USA"},
-                            {"Lat", "40.5"}, {"Lon", "-75.25"}}));
-    ADb.AddAirport(Airport({{"ID", "KXYZ"}, {"Name", "Xyz"}, {"City", "Xyzton"}, {"Lat", "41"}, {"Lon", "-76"}}));
+    ADb.AddAirport(Airport({{"ID", "KABC"},
+                            {"Name", " Abc Field "},
+                            {"City", "Abcville"},
+                            {"Country", "USA"},
+                            {"Lat", "40.5"},
+                            {"Lon", "-75.25"}}));
+    ADb.AddAirport(
+        Airport({{"ID", "KXYZ"}, {"Name", "Xyz"}, {"City", "Xyzton"}, {"Lat", "41"}, {"Lon", "-76"}}));
     ADb.AddAirport(Airport({{"ID", "KOFF"}, {"Disabled", "1"}, {"Lat", "42"}, {"Lon", "-77"}}));
     ADb.AddAirport(Airport({{"ID", "KZER"}, {"Lat", "0"}, {"Lon", "0"}}));
-    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "09"}, {"Lat", "40.5"}, {"Lon", "-75.26"},
-                                {"Elev", "12"}, {"Len", "6000"}, {"TrueHeading", "90"}, {"Bearing", "102"},
+    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KABC"},
+                                {"RwyNo", "09"},
+                                {"Lat", "40.5"},
+                                {"Lon", "-75.26"},
+                                {"Elev", "12"},
+                                {"Len", "6000"},
+                                {"TrueHeading", "90"},
+                                {"Bearing", "102"},
                                 {"Displaced", "500"}}),
                      false);
-    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "27"}, {"Lat", "40.5"}, {"Lon", "-75.24"},
-                                {"Elev", "30"}, {"Len", "6000"}, {"Width", "148"}, {"TrueHeading", "270"},
-                                {"Freq", " 110.30 "}, {"LOC", "270.1"}, {"ILSDme", "1"}}),
+    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KABC"},
+                                {"RwyNo", "27"},
+                                {"Lat", "40.5"},
+                                {"Lon", "-75.24"},
+                                {"Elev", "30"},
+                                {"Len", "6000"},
+                                {"Width", "148"},
+                                {"TrueHeading", "270"},
+                                {"Freq", " 110.30 "},
+                                {"LOC", "270.1"},
+                                {"ILSDme", "1"}}),
                      false);
-    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "18"}, {"Lat", "40.51"}, {"Lon", "-75.25"},
-                                {"Elev", "high"}}),
+    ADb.AddRunwayEnd(
+        RunwayEnd({{"ID", "KABC"}, {"RwyNo", "18"}, {"Lat", "40.51"}, {"Lon", "-75.25"}, {"Elev", "high"}}),
+        false);
+    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KXYZ"},
+                                {"RwyNo", "09"},
+                                {"Lat", "41"},
+                                {"Lon", "-76.01"},
+                                {"Len", "6000"},
+                                {"Bearing", "88"}}),
                      false);
-    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KXYZ"}, {"RwyNo", "09"}, {"Lat", "41"}, {"Lon", "-76.01"},
-                                {"Len", "6000"}, {"Bearing", "88"}}),
-                     false);
-    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KOFF"}, {"RwyNo", "01"}, {"Lat", "42"}, {"Lon", "-77"}, {"Len", "3000"},
+    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KOFF"},
+                                {"RwyNo", "01"},
+                                {"Lat", "42"},
+                                {"Lon", "-77"},
+                                {"Len", "3000"},
                                 {"TrueHeading", "10"}}),
                      false);
-    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KZER"}, {"RwyNo", "01"}, {"Lat", "1"}, {"Lon", "1"}, {"Len", "3000"},
+    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KZER"},
+                                {"RwyNo", "01"},
+                                {"Lat", "1"},
+                                {"Lon", "1"},
+                                {"Len", "3000"},
                                 {"TrueHeading", "10"}}),
                      false);
     // An end at 0/0 counts as having no position.
-    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KZER"}, {"RwyNo", "19"}, {"Lat", "0"}, {"Lon", "0"}, {"Len", "3000"},
+    ADb.AddRunwayEnd(RunwayEnd({{"ID", "KZER"},
+                                {"RwyNo", "19"},
+                                {"Lat", "0"},
+                                {"Lon", "0"},
+                                {"Len", "3000"},
                                 {"TrueHeading", "190"}}),
                      false);
     // An airport without an identifier, appended as a loader would.
     INodePtr noId = Airport({{"ID", " "}, {"Lat", "43"}, {"Lon", "-78"}});
-    noId->GetNodeList()->Add(RunwayEnd({{"RwyNo", "05"}, {"Lat", "43"}, {"Lon", "-78"}, {"TrueHeading", "50"}}));
+    noId->GetNodeList()->Add(
+        RunwayEnd({{"RwyNo", "05"}, {"Lat", "43"}, {"Lon", "-78"}, {"TrueHeading", "50"}}));
     Append(ADb.DB_Airports, noId);
 }
 
@@ -113,7 +149,7 @@ TEST(AviationHelpers, ValueForms)
     EXPECT_EQ(FixedText(4, 1), "4.0");
     EXPECT_EQ(FixedText(5, 0), "5");
     EXPECT_EQ(FixedText(-75.25, 6), "-75.250000");
-    const std::pair<double, const char*> zooms[] = {{15, "12.14"}, {30, "15.24"},  {100, "20.64"},
+    const std::pair<double, const char*> zooms[] = {{15, "12.14"},  {30, "15.24"},  {100, "20.64"},
                                                     {200, "23.74"}, {300, "25.56"}, {500, "27.85"}};
     for (const auto& [factor, text] : zooms)
         EXPECT_EQ(ScaleZoomText(factor), text) << factor;
@@ -142,10 +178,10 @@ TEST(AviationHelpers, RunwayDesignatorPositionsAndIds)
         const char* Lon;
         bool Ok;
     };
-    const TCase cases[] = {{"0", "0", false},   {"91", "10", false}, {"10", "-180.5", false}, {"", "5", false},
-                           {"0", "5", true},    {" -90 ", "180", true}, {"1,5", "2", false}};
-    for (const TCase& c : cases)
-    {
+    const TCase cases[] = {{"0", "0", false},  {"91", "10", false}, {"10", "-180.5", false},
+                           {"", "5", false},   {"0", "5", true},    {" -90 ", "180", true},
+                           {"1,5", "2", false}};
+    for (const TCase& c : cases) {
         double lat = -1, lon = -1;
         EXPECT_EQ(TryNodeLatLon(Record("FIX", {{"Lat", c.Lat}, {"Lon", c.Lon}}), lat, lon), c.Ok)
             << c.Lat << "/" << c.Lon;
@@ -174,12 +210,13 @@ TEST(AviationRunways, WidthStripAndDotTexts)
         const char* Dot;
     };
     const TCase cases[] = {
-        {"3999", "", "75", "3.6", "49 ft"},  {"4000", "", "100", "3.6", "65 ft"}, {"7999", "", "100", "7.3", "65 ft"},
-        {"8000", "", "150", "7.3", "98 ft"}, {"", "", "75", "", "49 ft"},         {"6000", "148", "148", "5.5", "96 ft"},
-        {"2000", "", "75", "3.0", "49 ft"},  {"5500", "", "100", "5.0", "65 ft"}, {"12000", "0", "150", "8.0", "98 ft"},
+        {"3999", "", "75", "3.6", "49 ft"},    {"4000", "", "100", "3.6", "65 ft"},
+        {"7999", "", "100", "7.3", "65 ft"},   {"8000", "", "150", "7.3", "98 ft"},
+        {"", "", "75", "", "49 ft"},           {"6000", "148", "148", "5.5", "96 ft"},
+        {"2000", "", "75", "3.0", "49 ft"},    {"5500", "", "100", "5.0", "65 ft"},
+        {"12000", "0", "150", "8.0", "98 ft"},
     };
-    for (const TCase& c : cases)
-    {
+    for (const TCase& c : cases) {
         const INodePtr end = RunwayEnd({{"Len", c.Len}, {"Width", c.Width}});
         EXPECT_EQ(RunwayWidthText(end), c.WidthText) << c.Len << "/" << c.Width;
         EXPECT_EQ(RunwayStripText(end), c.Strip) << c.Len;
@@ -203,8 +240,8 @@ TEST(AviationRunways, AirportAndRunwayRows)
     // without an identifier give no row.
     ASSERT_EQ(airports.Table.RowCount(), 2);
     EXPECT_EQ(counts.Airports, 2);
-    EXPECT_EQ(airports.Table.Rows[0],
-              QStringList({"KABC", "Abc Field", "Abcville", "USA", "40.500000", "-75.250000", "30", "Abcville, USA"}));
+    EXPECT_EQ(airports.Table.Rows[0], QStringList({"KABC", "Abc Field", "Abcville", "USA", "40.500000",
+                                                   "-75.250000", "30", "Abcville, USA"}));
     EXPECT_EQ(airports.Table.Rows[1],
               QStringList({"KXYZ", "Xyz", "Xyzton", "", "41.000000", "-76.000000", "", "Xyzton"}));
 
@@ -222,22 +259,23 @@ TEST(AviationRunways, AirportAndRunwayRows)
     EXPECT_EQ(Cell(runways, RowOf(runways, "KZER-01"), "runway"), "KZER-01/19");
 
     const QStringList e09 = RowOf(runways, "KABC-09");
-    EXPECT_EQ(e09, QStringList({"KABC-09", "KABC", "KABC-09/27", "09", "90.0", "6000", "100", "12", "500", "", "", "102",
-                                "", "09", "5.5", "100 ft", "65 ft", "", ""}));
+    EXPECT_EQ(e09, QStringList({"KABC-09", "KABC", "KABC-09/27", "09", "90.0", "6000", "100", "12", "500", "",
+                                "", "102", "", "09", "5.5", "100 ft", "65 ft", "", ""}));
     const QStringList e27 = RowOf(runways, "KABC-27");
-    EXPECT_EQ(e27, QStringList({"KABC-27", "KABC", "KABC-09/27", "27", "270.0", "6000", "148", "30", "", "110.30",
-                                "270.1", "", "", "27(110.30)", "5.5", "148 ft", "96 ft", "ils", "yes"}));
+    EXPECT_EQ(e27,
+              QStringList({"KABC-27", "KABC", "KABC-09/27", "27", "270.0", "6000", "148", "30", "", "110.30",
+                           "270.1", "", "", "27(110.30)", "5.5", "148 ft", "96 ft", "ils", "yes"}));
     const QStringList d09 = RowOf(runways, "KABC-09-displaced");
-    EXPECT_EQ(d09, QStringList({"KABC-09-displaced", "KABC", "KABC-09/27", "09", "90.0", "6000", "100", "", "500", "",
-                                "", "", "", "", "5.5", "100 ft", "", "displaced", ""}));
+    EXPECT_EQ(d09, QStringList({"KABC-09-displaced", "KABC", "KABC-09/27", "09", "90.0", "6000", "100", "",
+                                "500", "", "", "", "", "", "5.5", "100 ft", "", "displaced", ""}));
     // An end without a heading: angle 0.0; its unparsable elevation gives an empty cell.
     const QStringList e18 = RowOf(runways, "KABC-18");
     EXPECT_EQ(Cell(runways, e18, "angle"), "0.0");
     EXPECT_EQ(Cell(runways, e18, "elevation_ft"), "");
     EXPECT_EQ(Cell(runways, e18, "runway"), "KABC-18");
     const QStringList far = RowOf(runways, "KXYZ-09-far-end");
-    EXPECT_EQ(far, QStringList({"KXYZ-09-far-end", "KXYZ", "KXYZ-09", "", "88.0", "6000", "100", "", "", "", "", "",
-                                "none", "", "5.5", "100 ft", "", "", ""}));
+    EXPECT_EQ(far, QStringList({"KXYZ-09-far-end", "KXYZ", "KXYZ-09", "", "88.0", "6000", "100", "", "", "",
+                                "", "", "none", "", "5.5", "100 ft", "", "", ""}));
 }
 
 TEST(AviationRunways, Geometry)
@@ -282,12 +320,16 @@ TEST(AviationRunways, DisplacedThresholdMovesTheFarEnd)
         const char* Displaced;
         bool Row;
     };
-    for (const TCase c : {TCase{"0", false}, TCase{"-20", false}, TCase{"abc", false}, TCase{"500", true}})
-    {
+    for (const TCase c : {TCase{"0", false}, TCase{"-20", false}, TCase{"abc", false}, TCase{"500", true}}) {
         TNavData db;
         db.AddAirport(Airport({{"ID", "KABC"}, {"Lat", "10"}, {"Lon", "20"}}));
-        db.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "36"}, {"Lat", "10"}, {"Lon", "20"}, {"Len", "5000"},
-                                   {"TrueHeading", "0"}, {"Displaced", c.Displaced}}),
+        db.AddRunwayEnd(RunwayEnd({{"ID", "KABC"},
+                                   {"RwyNo", "36"},
+                                   {"Lat", "10"},
+                                   {"Lon", "20"},
+                                   {"Len", "5000"},
+                                   {"TrueHeading", "0"},
+                                   {"Displaced", c.Displaced}}),
                         false);
         TAviationMapDataCounts counts;
         const TMapDataFile file = BuildAviationMapData(db, AviationLayerBit(alRunways), counts);
@@ -304,8 +346,12 @@ TEST(AviationRunways, DuplicateDesignatorsGetNumberedIds)
     TNavData db;
     db.AddAirport(Airport({{"ID", "KABC"}, {"Lat", "10"}, {"Lon", "20"}}));
     for (const char* lon : {"20.01", "20.02"})
-        db.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "09"}, {"Lat", "10"}, {"Lon", lon},
-                                   {"TrueHeading", "90"}, {"Displaced", "300"}}),
+        db.AddRunwayEnd(RunwayEnd({{"ID", "KABC"},
+                                   {"RwyNo", "09"},
+                                   {"Lat", "10"},
+                                   {"Lon", lon},
+                                   {"TrueHeading", "90"},
+                                   {"Displaced", "300"}}),
                         false);
     TAviationMapDataCounts counts;
     const TMapDataFile file =
@@ -334,7 +380,8 @@ TEST(AviationApproaches, Rows)
               QStringList({"KABC-09", "KABC", "KABC-09/27", "09", "", "", "90.0", "", "no-ils"}));
     EXPECT_EQ(approaches.Table.Rows[1],
               QStringList({"KABC-27", "KABC", "KABC-09/27", "27", "110.30", "270.1", "270.0", "yes", ""}));
-    EXPECT_EQ(approaches.Table.Rows[2], QStringList({"KXYZ-09", "KXYZ", "KXYZ-09", "09", "", "", "88.0", "", "no-ils"}));
+    EXPECT_EQ(approaches.Table.Rows[2],
+              QStringList({"KXYZ-09", "KXYZ", "KXYZ-09", "09", "", "", "88.0", "", "no-ils"}));
     EXPECT_EQ(approaches.Table.Rows[3].value(0), "KZER-01");
     const TLatLon p = PointOf(approaches, 1);
     EXPECT_NEAR(p.Latitude, 40.5, 1e-7);
@@ -353,13 +400,14 @@ TEST(AviationMapDataFile, WrittenAndReadBack)
     const TMapDataFile file = ReadMapDataFile(fn);
     EXPECT_EQ(file.Title(), "Aviation");
     EXPECT_EQ(SettingOf(file.Metadata, "group"), "Aviation");
-    EXPECT_TRUE(file.Metadata.First(dcDescription).startsWith("The aviation data of the navigation database of Halvex"));
-    EXPECT_TRUE(file.Metadata.First(dcDescription).endsWith("(Design\\No-Special-Layers.md, \"Halvex's aviation layers\")."));
+    EXPECT_TRUE(file.Metadata.First(dcDescription)
+                    .startsWith("The aviation data of the navigation database of Halvex"));
+    EXPECT_TRUE(file.Metadata.First(dcDescription)
+                    .endsWith("(Design\\No-Special-Layers.md, \"Halvex's aviation layers\")."));
     EXPECT_EQ(file.Metadata.First(dcDate).size(), 10);
 
     ASSERT_EQ(file.Layers.size(), 13u);
-    for (int i = 0; i < AviationLayerCount; ++i)
-    {
+    for (int i = 0; i < AviationLayerCount; ++i) {
         const TMapDataLayer& layer = file.Layers[i];
         EXPECT_EQ(layer.Folder, AviationLayerNames[i]);
         EXPECT_EQ(layer.HasGeometry, i != alAirports) << i;
@@ -386,8 +434,9 @@ TEST(AviationMapDataFile, WrittenAndReadBack)
     EXPECT_EQ(runways.Table.ValueOf(2, u"label"), "27(110.30)");
     EXPECT_EQ(SettingOf(runways.Metadata, "join-by"), "runway");
     EXPECT_EQ(SettingOf(runways.Metadata, "label-zoom-from"), "27.85");
-    EXPECT_EQ(SettingOf(runways.Metadata, "hover-columns"),
-              "length_ft, width_ft, displaced_ft, elevation_ft, angle, bearing, ils_mhz, ils_dme, loc_course");
+    EXPECT_EQ(
+        SettingOf(runways.Metadata, "hover-columns"),
+        "length_ft, width_ft, displaced_ft, elevation_ft, angle, bearing, ils_mhz, ils_dme, loc_course");
     EXPECT_EQ(runways.Metadata.Map.size(), 25);
     EXPECT_EQ(runways.Metadata.Map.first().Name, "parent-layer");
 
@@ -407,10 +456,11 @@ TEST(AviationMapDataFile, WrittenAndReadBack)
     EXPECT_EQ(quint8(ro.Kinds[1]), MapKindLine);
     EXPECT_EQ(quint8(ro.Kinds[0]), MapKindPoint);
 
-    EXPECT_EQ(AviationCountsText(counts),
-              "2 airports, 5 runway ends, 0 VORs, 0 DMEs and TACANs, 0 NDBs, 0 fixes, 0 airways with 0 legs, "
-              "4 approaches, 0 lines of approach procedures, 0 lines of departure procedures, 0 lines of arrival "
-              "procedures, 0 fixes of procedures, 0 marker beacons");
+    EXPECT_EQ(
+        AviationCountsText(counts),
+        "2 airports, 5 runway ends, 0 VORs, 0 DMEs and TACANs, 0 NDBs, 0 fixes, 0 airways with 0 legs, "
+        "4 approaches, 0 lines of approach procedures, 0 lines of departure procedures, 0 lines of arrival "
+        "procedures, 0 fixes of procedures, 0 marker beacons");
 }
 
 TEST(AviationMapDataFile, EmptyDatabase)
@@ -421,17 +471,17 @@ TEST(AviationMapDataFile, EmptyDatabase)
     WriteAviationMapData(db, fn, counts, AviationFullMask);
     const TMapDataFile file = ReadMapDataFile(fn);
     ASSERT_EQ(file.Layers.size(), 13u);
-    for (const TMapDataLayer& layer : file.Layers)
-    {
+    for (const TMapDataLayer& layer : file.Layers) {
         EXPECT_EQ(layer.FeatureCount(), 0) << layer.Folder.toStdString();
         EXPECT_EQ(layer.Table.RowCount(), 0) << layer.Folder.toStdString();
         EXPECT_FALSE(layer.Table.Columns.isEmpty()) << layer.Folder.toStdString();
     }
     EXPECT_EQ(file.Layers[alFixes].Table.Columns, QStringList({"name"}));
-    EXPECT_EQ(AviationCountsText(counts),
-              "0 airports, 0 runway ends, 0 VORs, 0 DMEs and TACANs, 0 NDBs, 0 fixes, 0 airways with 0 legs, "
-              "0 approaches, 0 lines of approach procedures, 0 lines of departure procedures, 0 lines of arrival "
-              "procedures, 0 fixes of procedures, 0 marker beacons");
+    EXPECT_EQ(
+        AviationCountsText(counts),
+        "0 airports, 0 runway ends, 0 VORs, 0 DMEs and TACANs, 0 NDBs, 0 fixes, 0 airways with 0 legs, "
+        "0 approaches, 0 lines of approach procedures, 0 lines of departure procedures, 0 lines of arrival "
+        "procedures, 0 fixes of procedures, 0 marker beacons");
 }
 
 TEST(AviationMapDataFile, MasksAndFailures)
@@ -442,13 +492,10 @@ TEST(AviationMapDataFile, MasksAndFailures)
     const QString fn = QDir(folder).filePath("aviation.mapdata");
     TAviationMapDataCounts counts;
 
-    try
-    {
+    try {
         WriteAviationMapData(db, fn, counts, 0);
         FAIL() << "an empty mask was written";
-    }
-    catch (const EMapData& e)
-    {
+    } catch (const EMapData& e) {
         EXPECT_EQ(QString(e.Message()), "No layer of aviation.mapdata to write");
     }
     EXPECT_FALSE(QFileInfo::exists(fn));
@@ -476,13 +523,14 @@ TEST(AviationRunwayLookup, FindsEndsByTransition)
     TNavData db;
     db.AddAirport(Airport({{"ID", "KABC"}, {"Lat", "10"}, {"Lon", "20"}}));
     db.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "09"}, {"Lat", "10.1"}, {"Lon", "20.1"}}), false);
-    db.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "27"}, {"RwyOrd", "L"}, {"Lat", "10.2"}, {"Lon", "20.2"}}),
-                    false);
-    db.AddRunwayEnd(RunwayEnd({{"ID", "KABC"}, {"RwyNo", "27"}, {"RwyOrd", "R"}, {"Lat", "10.3"}, {"Lon", "20.3"}}),
-                    false);
+    db.AddRunwayEnd(
+        RunwayEnd({{"ID", "KABC"}, {"RwyNo", "27"}, {"RwyOrd", "L"}, {"Lat", "10.2"}, {"Lon", "20.2"}}),
+        false);
+    db.AddRunwayEnd(
+        RunwayEnd({{"ID", "KABC"}, {"RwyNo", "27"}, {"RwyOrd", "R"}, {"Lat", "10.3"}, {"Lon", "20.3"}}),
+        false);
     const TRunwayEndFunc lookup = AviationRunwayEnds(db);
-    for (const char* transition : {"RW27", "RW27B", "rw27l"})
-    {
+    for (const char* transition : {"RW27", "RW27B", "rw27l"}) {
         double lat = 0, lon = 0;
         ASSERT_TRUE(lookup("kabc", QString::fromLatin1(transition), lat, lon)) << transition;
         EXPECT_DOUBLE_EQ(lat, 10.2);
@@ -500,7 +548,8 @@ TEST(AviationRunwayLookup, ProcedureLegsOfARunwayEnd)
 {
     TNavData db;
     db.AddAirport(Airport({{"ID", "KABC"}, {"Lat", "10"}, {"Lon", "20"}}));
-    const INodePtr end = RunwayEnd({{"ID", " KABC "}, {"RwyNo", "27"}, {"RwyOrd", "L"}, {"Lat", "10"}, {"Lon", "20"}});
+    const INodePtr end =
+        RunwayEnd({{"ID", " KABC "}, {"RwyNo", "27"}, {"RwyOrd", "L"}, {"Lat", "10"}, {"Lon", "20"}});
     db.AddRunwayEnd(end, false);
     auto leg = [](TProcedureKind AKind, const char* AIdent, const char* ATransition, int ASeq) {
         TProcedureLeg l;
@@ -531,12 +580,12 @@ TEST(AviationMapDataFile, SettingsReadWithoutWarnings)
     WriteAviationMapData(db, fn, counts);
     const TMapDataFile file = ReadMapDataFile(fn);
     EXPECT_TRUE(file.Warnings.isEmpty()) << file.Warnings.join("; ").toStdString();
-    for (const TMapDataLayer& layer : file.Layers)
-    {
-        EXPECT_TRUE(layer.Warnings.isEmpty()) << layer.Folder.toStdString() << ": "
-                                              << layer.Warnings.join("; ").toStdString();
+    for (const TMapDataLayer& layer : file.Layers) {
+        EXPECT_TRUE(layer.Warnings.isEmpty())
+            << layer.Folder.toStdString() << ": " << layer.Warnings.join("; ").toStdString();
         QStringList warnings;
         MapStyleOfSettings(layer.Metadata, layer.Table.Columns, warnings);
-        EXPECT_TRUE(warnings.isEmpty()) << layer.Folder.toStdString() << ": " << warnings.join("; ").toStdString();
+        EXPECT_TRUE(warnings.isEmpty())
+            << layer.Folder.toStdString() << ": " << warnings.join("; ").toStdString();
     }
 }
