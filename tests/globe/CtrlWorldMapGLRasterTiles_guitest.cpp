@@ -50,6 +50,18 @@ class TTiledGlobe : public testsupport::TMapWindowOf<TWorldMapGL>
 public:
     explicit TTiledGlobe(int ASize = 400) : TMapWindowOf(ASize, ASize, {moShowSurface}) {}
 
+    // Centres the map on (ALat, ALon) at zoom 8 and writes the tiles of the
+    // view from level AMinLevel on into AFolder; false when no level fits.
+    bool CacheViewTiles(double ALat, double ALon, int AMinLevel, const QString& AFolder, TRasterTileView& ATiles)
+    {
+        Map->SetCenterAt(ALat, ALon);
+        Map->SetZoom(8);
+        if (!FindTileView(Map->Camera(), AMinLevel, 19, false, ATiles))
+            return false;
+        FillCache(AFolder, ATiles);
+        return true;
+    }
+
     // Paints until the tiles are all uploaded (6 a frame).
     QImage Settle()
     {
@@ -129,12 +141,9 @@ TEST(MapRasterTiles, TileLayerDrawsItsCachedTilesInPlace)
     for (const TLatLon centre : {TLatLon{48, 11}, TLatLon{-33.9, 151.2}, TLatLon{60, -100}}) {
         SCOPED_TRACE(centre.Longitude);
         TTiledGlobe view;
-        view.Map->SetCenterAt(centre.Latitude, centre.Longitude);
-        view.Map->SetZoom(8);
         TRasterTileView tiles;
-        ASSERT_TRUE(FindTileView(view.Map->Camera(), 0, 19, false, tiles));
+        ASSERT_TRUE(view.CacheViewTiles(centre.Latitude, centre.Longitude, 0, folder, tiles));
         EXPECT_EQ(tiles.Level, 5);
-        FillCache(folder, tiles);
         view.Map->TileLayers().push_back(OfflineLayer(folder));
 
         const QImage frame = view.Settle();
@@ -150,12 +159,9 @@ TEST(MapRasterTiles, AcrossTheAntimeridian)
 {
     const QString folder = testsupport::TempFolder();
     TTiledGlobe view;
-    view.Map->SetCenterAt(10, 180);
-    view.Map->SetZoom(8);
     TRasterTileView tiles;
-    ASSERT_TRUE(FindTileView(view.Map->Camera(), 5, 19, false, tiles));
+    ASSERT_TRUE(view.CacheViewTiles(10, 180, 5, folder, tiles));
     EXPECT_EQ(tiles.Level, 5);
-    FillCache(folder, tiles);
     view.Map->TileLayers().push_back(OfflineLayer(folder, 5));
     const auto seen = view.ExpectTiles(view.Settle(), 5);
     std::set<int> columns;
@@ -169,11 +175,8 @@ TEST(MapRasterTiles, LayersDrawnOnlyWhenAskedAndWithTheirOpacity)
 {
     const QString folder = testsupport::TempFolder();
     TTiledGlobe view;
-    view.Map->SetCenterAt(48, 11);
-    view.Map->SetZoom(8);
     TRasterTileView tiles;
-    ASSERT_TRUE(FindTileView(view.Map->Camera(), 0, 19, false, tiles));
-    FillCache(folder, tiles);
+    ASSERT_TRUE(view.CacheViewTiles(48, 11, 0, folder, tiles));
     auto owned = OfflineLayer(folder);
     TMapTileLayer* layer = owned.get();
     view.Map->TileLayers().push_back(std::move(owned));
@@ -275,11 +278,8 @@ TEST(MapRasterTiles, CreditLinesInTheLowerRightCorner)
 {
     const QString folder = testsupport::TempFolder();
     TTiledGlobe view;
-    view.Map->SetCenterAt(48, 11);
-    view.Map->SetZoom(8);
     TRasterTileView tiles;
-    ASSERT_TRUE(FindTileView(view.Map->Camera(), 0, 19, false, tiles));
-    FillCache(folder, tiles);
+    ASSERT_TRUE(view.CacheViewTiles(48, 11, 0, folder, tiles));
     const QString credits[] = {
         QStringLiteral("Test tiles (c) nobody"),
         QStringLiteral("Chart tiles (c) a survey office of somewhere, 2024"),
