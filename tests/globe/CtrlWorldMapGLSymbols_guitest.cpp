@@ -269,10 +269,12 @@ TEST(MapSymbols, TilesBehindTheGlobeAreNotCompiled)
         const bool listed = cache.Lists[size_t(t) * 3 + 2] != 0;
         built += listed;
         front += facing;
-        if (behind)
+        if (behind) {
             EXPECT_FALSE(listed) << t;
-        if (facing)
+        }
+        if (facing) {
             EXPECT_TRUE(listed) << t;
+        }
     }
     EXPECT_LT(built, tiles * 2 / 3);
     EXPECT_GE(built, front);
