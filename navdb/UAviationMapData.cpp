@@ -142,8 +142,11 @@ void FillNavaidAndRouteLayers(TNavData& /*ADatabase*/, TAviationLayerMask /*AMas
 {
 }
 
-// The record of what was written, added to the closed file: not written yet.
-void AddAviationManifest(const QString& /*AFileName*/, TAviationLayerMask /*AMask*/) {}
+// The record of what was written, added to the closed file.
+void AddAviationManifest(const QString& AFileName, TAviationLayerMask AMask)
+{
+    WriteAviationManifest(AFileName, AMask);
+}
 
 const QString RootDescription = QStringLiteral(
     "The aviation data of the navigation database of Halvex (airports, runway ends, VORs, DMEs and TACANs, "

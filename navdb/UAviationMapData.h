@@ -182,3 +182,73 @@ QString IlsDmeText(const INodePtr& ARunway);
 // The key that both ends of a runway share: KABC-09/27, or KABC-09 for an
 // end without a recorded reciprocal end.
 QString RunwayKey(const QString& AAirportID, const INodePtr& ARunway);
+
+// ---- the record of what was written, and replacing the file (UAviationMapData_Manifest.cpp) ----
+//
+// The record is the zip member "halvex-written.txt", the file's last member:
+// UTF-8 lines ended by LF, "Halvex aviation.mapdata", "version" TAB 22,
+// "layers" TAB the folder names of the mask joined by ",", then one line
+// "entry" TAB name TAB size TAB SHA-256 per other member (folders left out),
+// sorted by code unit.
+
+class IUnzip;
+
+extern const QString AviationManifestName; // "halvex-written.txt"
+// The root description of the files of older releases, written without a record.
+extern const QString OlderAviationDescription;
+inline constexpr int AviationMapDataFormatVersion = 22;
+// The seven layers of the older built-in aviation layers: airways,
+// approaches, vors, ndbs, fixes, airports, runways.
+inline constexpr TAviationLayerMask OlderAviationLayerMask = 7811;
+
+// The SHA-256 digest as 64 lower-case hexadecimal digits.
+QString Sha256Hex(const QByteArray& ABytes);
+// The folder names of the mask's layers in bit order, joined by ","; empty
+// for an empty mask.
+QString AviationLayerList(TAviationLayerMask AMask);
+// Name TAB size TAB digest of every member of the open zip except folders
+// and the record itself, sorted by code unit (case-sensitive).
+QStringList AviationEntryLines(IUnzip& AZip);
+// The whole text of the record for these entry lines and layers.
+QString AviationManifestText(const QStringList& AEntryLines, TAviationLayerMask AMask);
+// Adds the record to the written, closed file (the file is rewritten through
+// a temporary file with its members unchanged and the record last). Every
+// failure raises; the caller deletes the file.
+void WriteAviationManifest(const QString& AFileName, TAviationLayerMask AMask);
+// The record's lines (CRs removed, empty lines dropped), the first line
+// included; none when there is no record or its first line is not
+// "Halvex aviation.mapdata".
+QStringList ReadAviationManifest(IUnzip& AZip);
+// 0 for a missing or unreadable file, 1 without a record or version line,
+// else the recorded version (1 when it is no number). Never raises.
+int AviationMapDataVersion(const QString& AFileName);
+// The recorded layers: 0 for a missing or unreadable file or no record,
+// all 13 for a record without a layers line. Never raises.
+TAviationLayerMask ManifestLayerMask(const QString& AFileName);
+// ManifestLayerMask, or OlderAviationLayerMask when that is 0 and the
+// settings of the older built-in layers were carried over at this start.
+TAviationLayerMask ExistingAviationLayers(const QString& AFileName, bool ACarried);
+// True unless AFolder's "aviation.mapdata" is of the current version with
+// the layers of AMask and the database file is not newer than it (a missing
+// database file never makes it outdated). Never raises for unreadable files.
+bool AviationMapDataOutdated(const QString& AFolder, const QString& ADatabaseFileName,
+                             TAviationLayerMask AMask);
+// True, with the reason, when the file's members differ from the record,
+// when it cannot be read, or when it has no record and is not an unchanged
+// file of an older release. False for a missing file.
+bool AviationMapDataEdited(const QString& AFileName, QString& AReason);
+// Kept/aviation.edited.mapdata beside the file, or the first free one of
+// aviation.edited.2.mapdata, aviation.edited.3.mapdata, ...
+QString KeptAviationFileName(const QString& AFileName);
+// Moves ANewFileName to AFileName. An edited AFileName is first moved to its
+// kept name (AKeptFileName; AProblem then holds why), an unedited one is
+// deleted. False with AProblem on any failed file operation; a copy kept in
+// this call is moved back when the new file cannot be moved into place.
+bool ReplaceAviationMapData(const QString& ANewFileName, const QString& AFileName, QString& AKeptFileName,
+                            QString& AProblem);
+// The user's pinned list (comma text) with the layers of ANewMask that
+// AOldMask lacks and that the shipped list pins inserted next to their
+// shipped neighbours; unchanged when AOldMask is empty or the user pinned no
+// layer of APrefix. AAdded: the inserted keys, joined by ", ".
+QString MergePinnedAviationLayers(const QString& APinned, const QString& AShippedPinned, const QString& APrefix,
+                                  TAviationLayerMask AOldMask, TAviationLayerMask ANewMask, QString& AAdded);
