@@ -176,6 +176,7 @@ TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
     if (has(alApproaches))
         BuildApproachLayer(ADatabase, layers[alApproaches], ACounts);
     FillNavaidAndRouteLayers(ADatabase, AMask, layers, ACounts);
+    FillNavaidLayers(ADatabase, AMask, layers, ACounts);
 
     TMapDataFile file;
     file.Metadata.Put(dcTitle, QStringLiteral("Aviation"));

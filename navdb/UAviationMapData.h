@@ -183,6 +183,28 @@ QString IlsDmeText(const INodePtr& ARunway);
 // end without a recorded reciprocal end.
 QString RunwayKey(const QString& AAirportID, const INodePtr& ARunway);
 
+// ---- the marker, VOR, DME, NDB and fix layers (UAviationMapData_Navaids.cpp) ----
+
+std::vector<TAviationSetting> MarkerLayerSettings();
+std::vector<TAviationSetting> VorLayerSettings();
+std::vector<TAviationSetting> DmeLayerSettings();
+std::vector<TAviationSetting> NdbLayerSettings();
+std::vector<TAviationSetting> FixLayerSettings();
+
+// Each builder sets the metadata, rows and features of its layer: one point
+// per record with a usable position, in list order.
+// Markers of a disabled airport are left out; counts Markers.
+void BuildMarkerLayer(const TNavData& ADatabase, TMapDataLayer& AMarkers, TAviationMapDataCounts& ACounts);
+// VORs (DB_VORs) when AIsVOR, NDBs (DB_NDBs) otherwise; ACount counts the rows.
+void BuildNavaidLayer(const INodePtr& AList, bool AIsVOR, TMapDataLayer& ALayer, std::int32_t& ACount);
+// DMEs and TACANs; counts DMEs.
+void BuildDmeLayer(const TNavData& ADatabase, TMapDataLayer& ADmes, TAviationMapDataCounts& ACounts);
+// Sets Fixes to the number of rows.
+void BuildFixLayer(const TNavData& ADatabase, TMapDataLayer& AFixes, TAviationMapDataCounts& ACounts);
+// The five builders as the writer calls them for the layers of AMask.
+void FillNavaidLayers(const TNavData& ADatabase, TAviationLayerMask AMask,
+                      std::array<TMapDataLayer, AviationLayerCount>& ALayers, TAviationMapDataCounts& ACounts);
+
 // ---- the record of what was written, and replacing the file (UAviationMapData_Manifest.cpp) ----
 //
 // The record is the zip member "halvex-written.txt", the file's last member:
