@@ -23,9 +23,9 @@
 
 const QString AviationManifestName = QStringLiteral("halvex-written.txt");
 const QString AviationManifestTitle = QStringLiteral("Halvex aviation.mapdata");
-const QString OlderAviationDescription = QStringLiteral(
-    "The airports and the runway ends of the navigation database of Halvex, made by Halvex "
-    "(Design\\Map-Data.md, part 8).");
+const QString OlderAviationDescription =
+    QStringLiteral("The airports and the runway ends of the navigation database of Halvex, made by Halvex "
+                   "(Design\\Map-Data.md, part 8).");
 
 namespace {
 
@@ -329,7 +329,8 @@ bool ReplaceAviationMapData(const QString& ANewFileName, const QString& AFileNam
 
     if (MoveFile(ANewFileName, AFileName, error))
         return true;
-    AProblem = Format(u"\"%s\" could not be renamed to \"%s\": %s", {ANewFileName, AFileName, SystemMessage(error)});
+    AProblem =
+        Format(u"\"%s\" could not be renamed to \"%s\": %s", {ANewFileName, AFileName, SystemMessage(error)});
     if (!AKeptFileName.isEmpty()) {
         std::error_code back;
         MoveFile(AKeptFileName, AFileName, back);
@@ -338,8 +339,9 @@ bool ReplaceAviationMapData(const QString& ANewFileName, const QString& AFileNam
     return false;
 }
 
-QString MergePinnedAviationLayers(const QString& APinned, const QString& AShippedPinned, const QString& APrefix,
-                                  TAviationLayerMask AOldMask, TAviationLayerMask ANewMask, QString& AAdded)
+QString MergePinnedAviationLayers(const QString& APinned, const QString& AShippedPinned,
+                                  const QString& APrefix, TAviationLayerMask AOldMask,
+                                  TAviationLayerMask ANewMask, QString& AAdded)
 {
     AAdded.clear();
     const TAviationLayerMask added = ANewMask & ~AOldMask;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -194,7 +195,8 @@ TEST(AviationManifest, ReadingVariants)
         {"later lines count", written + "version\t21\nlayers\t VORS ,ndbs,bogus\n", 21,
          TAviationLayerMask(AviationLayerBit(alVORs) | AviationLayerBit(alNDBs)), ""},
         {"version not a number", written + "version\tx\n", 1, AviationFullMask, ""},
-        {"title only", "Halvex aviation.mapdata\n", 1, AviationFullMask, "it has 39 entries where Halvex wrote 0"},
+        {"title only", "Halvex aviation.mapdata\n", 1, AviationFullMask,
+         "it has 39 entries where Halvex wrote 0"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -366,11 +368,15 @@ TEST(AviationManifest, Replacement)
     const QString other = testsupport::TempFolder();
     const QString otherFile = QDir(other).filePath("aviation.mapdata");
     WriteMembers(otherFile, {{"metadata.xml", "<metadata/>"}});
-    { QFile blocker(QDir(other).filePath("Kept")); ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); }
+    {
+        QFile blocker(QDir(other).filePath("Kept"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     WriteFresh(other, "aviation.mapdata.new");
     EXPECT_FALSE(ReplaceAviationMapData(otherFile + ".new", otherFile, kept, problem));
     EXPECT_EQ(kept, "");
-    EXPECT_TRUE(problem.startsWith("the folder \"" + other + "/Kept\" could not be made: ")) << problem.toStdString();
+    EXPECT_TRUE(problem.startsWith("the folder \"" + other + "/Kept\" could not be made: "))
+        << problem.toStdString();
     EXPECT_TRUE(QFileInfo::exists(otherFile));
     EXPECT_TRUE(QFileInfo::exists(otherFile + ".new"));
 }
@@ -396,14 +402,14 @@ TEST(AviationManifest, MergePinnedLayers)
 
     // Left alone: no earlier file, no new layers, no aviation item of the user,
     // or every new shipped layer already pinned.
-    for (const auto& [pinned, oldMask] :
-         std::vector<std::pair<QString, TAviationLayerMask>>{{"map.aviation.vors,map.cities", 0},
-                                                             {"map.aviation.vors,map.cities", AviationFullMask},
-                                                             {"map.cities,map.aviationx", OlderAviationLayerMask},
-                                                             {"map.aviation.dmes, map.aviation.markers",
-                                                              OlderAviationLayerMask}}) {
-        EXPECT_EQ(MergePinnedAviationLayers(pinned, shipped, "map.aviation", oldMask, AviationFullMask, added),
-                  pinned);
+    for (const auto& [pinned, oldMask] : std::vector<std::pair<QString, TAviationLayerMask>>{
+             {"map.aviation.vors,map.cities", 0},
+             {"map.aviation.vors,map.cities", AviationFullMask},
+             {"map.cities,map.aviationx", OlderAviationLayerMask},
+             {"map.aviation.dmes, map.aviation.markers", OlderAviationLayerMask}}) {
+        EXPECT_EQ(
+            MergePinnedAviationLayers(pinned, shipped, "map.aviation", oldMask, AviationFullMask, added),
+            pinned);
         EXPECT_EQ(added, "");
     }
 }
