@@ -29,8 +29,7 @@ QString IdentLabel(const QString& AIdent, const QString& AValue)
 
 // Calls AFunc(record, lat, lon) for each record of AList with a usable
 // position, in list order.
-template <typename TFunc>
-void ForEachPlacedRecord(const INodePtr& AList, TFunc AFunc)
+template <typename TFunc> void ForEachPlacedRecord(const INodePtr& AList, TFunc AFunc)
 {
     if (!AList)
         return;
@@ -55,18 +54,12 @@ void AddPoint(TMapDataLayer& ALayer, QStringList ARow, double ALat, double ALon)
 std::vector<TAviationSetting> MarkerLayerSettings()
 {
     return {
-        S(u"parent-layer", u"airports"),
-        S(u"symbol", u"aviation:marker"),
-        S(u"symbol-size", u"size"),
-        S(u"fill-color", u"#00aa00"),
-        S(u"fill-opacity", u"0.4"),
-        S(u"outline-color", u"#00aa00"),
-        S(u"label-column", u"label"),
-        S(u"label-min-radius", u"1"),
-        S(u"label-overlap", u"yes"),
-        S(u"symbols-over-lines", u"yes"),
-        S(u"zoom-from", u"16"),
-        S(u"hover-columns", u"runway, kind, ident"),
+        S(u"parent-layer", u"airports"), S(u"symbol", u"aviation:marker"),
+        S(u"symbol-size", u"size"),      S(u"fill-color", u"#00aa00"),
+        S(u"fill-opacity", u"0.4"),      S(u"outline-color", u"#00aa00"),
+        S(u"label-column", u"label"),    S(u"label-min-radius", u"1"),
+        S(u"label-overlap", u"yes"),     S(u"symbols-over-lines", u"yes"),
+        S(u"zoom-from", u"16"),          S(u"hover-columns", u"runway, kind, ident"),
     };
 }
 
@@ -222,8 +215,8 @@ void BuildNavaidLayer(const INodePtr& AList, bool AIsVOR, TMapDataLayer& ALayer,
         const bool hasDme = !Trimmed(ANavaid, u"DME").isEmpty();
         const bool high = cls.compare(u"H", Qt::CaseInsensitive) == 0;
         const QString dme = hasDme ? QStringLiteral("yes") : QString();
-        const QString detail =
-            FormatInv(u"%s(%s%s) %s %s", {ident, cls, hasDme ? QStringLiteral("+DME") : QString(), freq, name});
+        const QString detail = FormatInv(
+            u"%s(%s%s) %s %s", {ident, cls, hasDme ? QStringLiteral("+DME") : QString(), freq, name});
         AddPoint(ALayer,
                  {name, ident, freq, cls, dme, label,
                   hasDme ? QStringLiteral("aviation:vordme") : QStringLiteral("aviation:vor"),
@@ -244,8 +237,9 @@ void BuildDmeLayer(const TNavData& ADatabase, TMapDataLayer& ADmes, TAviationMap
         const bool tacan = Trimmed(ADme, u"Type").compare(u"TACAN", Qt::CaseInsensitive) == 0;
         const QString kind = tacan ? QStringLiteral("TACAN") : QStringLiteral("DME");
         // One left-to-right pass: three blanks in a row become two.
-        const QString detail =
-            FormatInv(u"%s(%s) %s %s %s", {ident, kind, channel, freq, name}).trimmed().replace(QStringLiteral("  "), QStringLiteral(" "));
+        const QString detail = FormatInv(u"%s(%s) %s %s %s", {ident, kind, channel, freq, name})
+                                   .trimmed()
+                                   .replace(QStringLiteral("  "), QStringLiteral(" "));
         AddPoint(ADmes,
                  {name, ident, kind, channel, freq, Trimmed(ADme, u"Elev"),
                   IdentLabel(ident, channel.isEmpty() ? freq : channel),

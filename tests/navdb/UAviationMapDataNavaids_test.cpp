@@ -58,11 +58,14 @@ void FillNavaids(TNavData& ADb)
     Append(ADb.DB_Markers, Record("Marker", {{"Type", "MM"}, {"Lat", "40.2"}, {"Lon", "-75.2"}}));
     Append(ADb.DB_Markers,
            Record("Marker", {{"Type", "im"}, {"TrueHeading", "east"}, {"Lat", "40.3"}, {"Lon", "-75.3"}}));
-    Append(ADb.DB_Markers, Record("Marker", {{"ID", "XYZ"}, {"Type", "BC"}, {"Lat", "40.4"}, {"Lon", "-75.4"}}));
+    Append(ADb.DB_Markers,
+           Record("Marker", {{"ID", "XYZ"}, {"Type", "BC"}, {"Lat", "40.4"}, {"Lon", "-75.4"}}));
     Append(ADb.DB_Markers, Record("Marker", {{"Lat", "40.5"}, {"Lon", "-75.5"}}));
     // Disabled airport: left out. Unknown airport: kept.
-    Append(ADb.DB_Markers, Record("Marker", {{"Type", "OM"}, {"Airport", "koff"}, {"Lat", "42"}, {"Lon", "-77"}}));
-    Append(ADb.DB_Markers, Record("Marker", {{"Type", "OM"}, {"Airport", "KNONE"}, {"Lat", "44"}, {"Lon", "-79"}}));
+    Append(ADb.DB_Markers,
+           Record("Marker", {{"Type", "OM"}, {"Airport", "koff"}, {"Lat", "42"}, {"Lon", "-77"}}));
+    Append(ADb.DB_Markers,
+           Record("Marker", {{"Type", "OM"}, {"Airport", "KNONE"}, {"Lat", "44"}, {"Lon", "-79"}}));
     Append(ADb.DB_Markers, Record("Marker", {{"Type", "OM"}, {"Lat", "0"}, {"Lon", "0"}}));
 
     Append(ADb.DB_VORs, Record("VOR", {{"ID", " ABC "},
@@ -72,9 +75,15 @@ void FillNavaids(TNavData& ADb)
                                        {"DME", "Y"},
                                        {"Lat", "41"},
                                        {"Lon", "-74"}}));
-    Append(ADb.DB_VORs, Record("VOR", {{"ID", "DEF"}, {"Name", "Low One"}, {"Class", "h"}, {"Lat", "41.5"}, {"Lon", "-74.5"}}));
-    Append(ADb.DB_VORs, Record("VOR", {{"ID", "GHI"}, {"Freq", "117.00"}, {"Class", "L"}, {"DME", " "},
-                                       {"Lat", "-33.5"}, {"Lon", "151.25"}}));
+    Append(ADb.DB_VORs,
+           Record("VOR",
+                  {{"ID", "DEF"}, {"Name", "Low One"}, {"Class", "h"}, {"Lat", "41.5"}, {"Lon", "-74.5"}}));
+    Append(ADb.DB_VORs, Record("VOR", {{"ID", "GHI"},
+                                       {"Freq", "117.00"},
+                                       {"Class", "L"},
+                                       {"DME", " "},
+                                       {"Lat", "-33.5"},
+                                       {"Lon", "151.25"}}));
     Append(ADb.DB_VORs, Record("VOR", {{"ID", "BAD"}, {"Lat", "91"}, {"Lon", "10"}}));
     Append(ADb.DB_VORs, Record("VOR", {{"ID", "BAD2"}, {"Lat", "10"}, {"Lon", "-180.5"}}));
 
@@ -86,12 +95,18 @@ void FillNavaids(TNavData& ADb)
                                               {"Elev", " 350 "},
                                               {"Lat", "35"},
                                               {"Lon", "-117"}}));
-    Append(ADb.DB_DMEs, Record("DMEStation", {{"ID", "DM1"}, {"Name", "Town"}, {"Type", "VOR-DME"}, {"Freq", "112.00"},
-                                              {"Lat", "36"}, {"Lon", "-118"}}));
-    Append(ADb.DB_DMEs, Record("DMEStation", {{"ID", "DM2"}, {"Name", "Bare"}, {"Lat", "37"}, {"Lon", "-119"}}));
+    Append(ADb.DB_DMEs, Record("DMEStation", {{"ID", "DM1"},
+                                              {"Name", "Town"},
+                                              {"Type", "VOR-DME"},
+                                              {"Freq", "112.00"},
+                                              {"Lat", "36"},
+                                              {"Lon", "-118"}}));
+    Append(ADb.DB_DMEs,
+           Record("DMEStation", {{"ID", "DM2"}, {"Name", "Bare"}, {"Lat", "37"}, {"Lon", "-119"}}));
     Append(ADb.DB_DMEs, Record("DMEStation", {{"ID", "DM3"}, {"Lat", "x"}, {"Lon", "-119"}}));
 
-    Append(ADb.DB_NDBs, Record("NDB", {{"ID", "AB"}, {"Name", " Abby "}, {"Freq", "350"}, {"Lat", "50"}, {"Lon", "8"}}));
+    Append(ADb.DB_NDBs,
+           Record("NDB", {{"ID", "AB"}, {"Name", " Abby "}, {"Freq", "350"}, {"Lat", "50"}, {"Lon", "8"}}));
     Append(ADb.DB_NDBs, Record("NDB", {{"ID", "CD"}, {"Lat", "51"}, {"Lon", "9"}}));
     Append(ADb.DB_NDBs, Record("NDB", {{"ID", "EF"}, {"Freq", "400"}, {"Lat", "0"}, {"Lon", "0"}}));
 
@@ -153,11 +168,11 @@ TEST(AviationNavaids, VorAndNdbRows)
     EXPECT_EQ(vors.Table.Rows[0], QStringList({"SOMEWHERE", "ABC", "113.10", "H", "yes", "ABC 113.10",
                                                "aviation:vordme", "4.0 nm", "ABC(H+DME) 113.10 SOMEWHERE"}));
     // Lower-case h is high altitude; no frequency gives the bare ident label.
-    EXPECT_EQ(vors.Table.Rows[1],
-              QStringList({"Low One", "DEF", "", "h", "", "DEF", "aviation:vor", "4.0 nm", "DEF(h)  Low One"}));
+    EXPECT_EQ(vors.Table.Rows[1], QStringList({"Low One", "DEF", "", "h", "", "DEF", "aviation:vor", "4.0 nm",
+                                               "DEF(h)  Low One"}));
     // A blank DME attribute is no DME.
-    EXPECT_EQ(vors.Table.Rows[2],
-              QStringList({"", "GHI", "117.00", "L", "", "GHI 117.00", "aviation:vor", "2.5 nm", "GHI(L) 117.00 "}));
+    EXPECT_EQ(vors.Table.Rows[2], QStringList({"", "GHI", "117.00", "L", "", "GHI 117.00", "aviation:vor",
+                                               "2.5 nm", "GHI(L) 117.00 "}));
     const TLatLon p = PointOf(vors, 2);
     EXPECT_NEAR(p.Latitude, -33.5, 1e-7);
     EXPECT_NEAR(p.Longitude, 151.25, 1e-7);
@@ -179,7 +194,8 @@ TEST(AviationNavaids, DmeRows)
     TNavData db;
     FillNavaids(db);
     TMapDataLayer layer;
-    layer.Table.Columns = {"name", "ident", "kind", "channel", "freq", "elevation_ft", "label", "symbol", "detail"};
+    layer.Table.Columns = {"name",         "ident", "kind",   "channel", "freq",
+                           "elevation_ft", "label", "symbol", "detail"};
     TAviationMapDataCounts counts;
     BuildDmeLayer(db, layer, counts);
     EXPECT_EQ(counts.DMEs, 3);
@@ -268,11 +284,12 @@ TEST(AviationNavaids, WrittenReadBackAndStyled)
             << layer.Folder.toStdString() << ": " << layer.Warnings.join("; ").toStdString();
         QStringList warnings;
         MapStyleOfSettings(layer.Metadata, layer.Table.Columns, warnings);
-        EXPECT_TRUE(warnings.isEmpty()) << layer.Folder.toStdString() << ": " << warnings.join("; ").toStdString();
+        EXPECT_TRUE(warnings.isEmpty())
+            << layer.Folder.toStdString() << ": " << warnings.join("; ").toStdString();
     }
     const TMapDataLayer& vors = LayerOf(file, "vors");
-    EXPECT_EQ(vors.Table.Columns, QStringList({"name", "ident", "freq", "class", "dme", "label", "symbol", "size",
-                                               "detail"}));
+    EXPECT_EQ(vors.Table.Columns,
+              QStringList({"name", "ident", "freq", "class", "dme", "label", "symbol", "size", "detail"}));
     EXPECT_EQ(Cell(vors, 0, "detail"), "ABC(H+DME) 113.10 SOMEWHERE");
     EXPECT_EQ(Cell(vors, 0, "symbol"), "aviation:vordme");
     const TMapDataLayer& markers = LayerOf(file, "markers");
