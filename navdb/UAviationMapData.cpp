@@ -177,6 +177,7 @@ TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
         BuildApproachLayer(ADatabase, layers[alApproaches], ACounts);
     FillNavaidAndRouteLayers(ADatabase, AMask, layers, ACounts);
     FillNavaidLayers(ADatabase, AMask, layers, ACounts);
+    FillRouteLayers(ADatabase, AMask, layers, ACounts);
 
     TMapDataFile file;
     file.Metadata.Put(dcTitle, QStringLiteral("Aviation"));

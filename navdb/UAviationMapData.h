@@ -205,6 +205,36 @@ void BuildFixLayer(const TNavData& ADatabase, TMapDataLayer& AFixes, TAviationMa
 void FillNavaidLayers(const TNavData& ADatabase, TAviationLayerMask AMask,
                       std::array<TMapDataLayer, AviationLayerCount>& ALayers, TAviationMapDataCounts& ACounts);
 
+// ---- the airway and procedure layers (UAviationMapData_Routes.cpp) ----
+
+std::vector<TAviationSetting> AirwayLayerSettings();
+std::vector<TAviationSetting> ApproachProcedureLayerSettings();
+std::vector<TAviationSetting> DepartureProcedureLayerSettings();
+std::vector<TAviationSetting> ArrivalProcedureLayerSettings();
+std::vector<TAviationSetting> ProcedureFixLayerSettings();
+
+// Sets the metadata, rows and features of AAirways: one feature per airway
+// with a drawn leg, each leg an open path along the great circle; a fix
+// without a position breaks the airway there. Counts Airways and AirwayLegs.
+void BuildAirwayLayer(const TNavData& ADatabase, TMapDataLayer& AAirways, TAviationMapDataCounts& ACounts);
+// Sets the metadata of the four procedure layers and the rows and features of
+// those that AMask holds, in one walk over the procedure store: one feature
+// per run of paths of one procedure, transition and segment, and one point
+// per fix and airport. Counts ApproachLines, DepartureLines, ArrivalLines
+// (paths) and ProcedureFixes.
+void AddProcedures(TNavData& ADatabase, TAviationLayerMask AMask, TMapDataLayer& AApproachProcedures,
+                   TMapDataLayer& ADepartureProcedures, TMapDataLayer& AArrivalProcedures,
+                   TMapDataLayer& AProcedureFixes, TAviationMapDataCounts& ACounts);
+// Appends the intermediate points (one per started degree of arc beyond the
+// first) and the end point of the great-circle leg to APoints.
+void AddGreatCircleLeg(std::vector<TMapPoint>& APoints, double ALat1, double ALon1, double ALat2, double ALon2);
+// The two paths agree in Airport, Ident, Transition (exactly), Kind and
+// Segment; the display name is not compared.
+bool SameProcedureGroup(const TProcedurePath& APath1, const TProcedurePath& APath2);
+// Both builders as the writer calls them for the layers of AMask.
+void FillRouteLayers(TNavData& ADatabase, TAviationLayerMask AMask,
+                     std::array<TMapDataLayer, AviationLayerCount>& ALayers, TAviationMapDataCounts& ACounts);
+
 // ---- the record of what was written, and replacing the file (UAviationMapData_Manifest.cpp) ----
 //
 // The record is the zip member "halvex-written.txt", the file's last member:
