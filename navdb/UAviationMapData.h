@@ -227,7 +227,8 @@ void AddProcedures(TNavData& ADatabase, TAviationLayerMask AMask, TMapDataLayer&
                    TMapDataLayer& AProcedureFixes, TAviationMapDataCounts& ACounts);
 // Appends the intermediate points (one per started degree of arc beyond the
 // first) and the end point of the great-circle leg to APoints.
-void AddGreatCircleLeg(std::vector<TMapPoint>& APoints, double ALat1, double ALon1, double ALat2, double ALon2);
+void AddGreatCircleLeg(std::vector<TMapPoint>& APoints, double ALat1, double ALon1, double ALat2,
+                       double ALon2);
 // The two paths agree in Airport, Ident, Transition (exactly), Kind and
 // Segment; the display name is not compared.
 bool SameProcedureGroup(const TProcedurePath& APath1, const TProcedurePath& APath2);

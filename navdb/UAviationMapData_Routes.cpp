@@ -125,7 +125,8 @@ std::vector<TAviationSetting> ProcedureFixLayerSettings()
     };
 }
 
-void AddGreatCircleLeg(std::vector<TMapPoint>& APoints, double ALat1, double ALon1, double ALat2, double ALon2)
+void AddGreatCircleLeg(std::vector<TMapPoint>& APoints, double ALat1, double ALon1, double ALat2,
+                       double ALon2)
 {
     const double p1 = ALat1 * DegToRad, l1 = ALon1 * DegToRad;
     const double p2 = ALat2 * DegToRad, l2 = ALon2 * DegToRad;

@@ -36,7 +36,8 @@ INodePtr Airway(const char* AnID, const std::vector<INodePtr>& AFixes)
 }
 
 TProcedureLeg Leg(const char* AAirport, TProcedureKind AKind, const char* AIdent, const char* ATransition,
-                  QChar ARouteType, int ASeq, const char* APathTerm, const char* AFix, double ALat, double ALon)
+                  QChar ARouteType, int ASeq, const char* APathTerm, const char* AFix, double ALat,
+                  double ALon)
 {
     TProcedureLeg leg;
     leg.Airport = QString::fromLatin1(AAirport);
@@ -122,13 +123,13 @@ TEST(AviationAirways, GreatCircleLegPoints)
         size_t Points; // appended: intermediates and the end
     };
     const TCase cases[] = {
-        {10, 20, 10.5, 20, 1},   // 0.5 degree
-        {0, 0, 0, 1, 1},         // exactly 1 degree along the equator
-        {10, 20, 11, 20, 1},     // exactly 1 degree along a meridian
-        {10, 20, 12.5, 20, 3},   // 2.5 degrees: two intermediate points
-        {-5, 33, -5, 33, 1},     // identical positions
-        {0, 179.5, 0, -178, 3},  // 2.5 degrees across the antimeridian
-        {0, 0, 0, 180, 1},       // antipodes: no defined great circle
+        {10, 20, 10.5, 20, 1},  // 0.5 degree
+        {0, 0, 0, 1, 1},        // exactly 1 degree along the equator
+        {10, 20, 11, 20, 1},    // exactly 1 degree along a meridian
+        {10, 20, 12.5, 20, 3},  // 2.5 degrees: two intermediate points
+        {-5, 33, -5, 33, 1},    // identical positions
+        {0, 179.5, 0, -178, 3}, // 2.5 degrees across the antimeridian
+        {0, 0, 0, 180, 1},      // antipodes: no defined great circle
     };
     for (const TCase& c : cases) {
         std::vector<TMapPoint> points;
@@ -164,7 +165,8 @@ TEST(AviationAirways, RowsPathsAndBreaks)
     // C has no position: only A to B is drawn.
     Append(db.DB_Airways, Airway(" V16 ", {Fix("A", "40", "-75"), Fix("B", "40.5", "-75"),
                                            Fix("C", "bad", "-75"), Fix("D", "41.5", "-75")}));
-    Append(db.DB_Airways, Airway("J1", {Fix("A", "40", "-75"), Fix("B", "40.5", "-75"), Fix("C", "41", "-75")}));
+    Append(db.DB_Airways,
+           Airway("J1", {Fix("A", "40", "-75"), Fix("B", "40.5", "-75"), Fix("C", "41", "-75")}));
     Append(db.DB_Airways, Airway("SINGLE", {Fix("A", "40", "-75")}));
     Append(db.DB_Airways, Airway("NONE", {Fix("A", "0", "0"), Fix("B", "x", "y")}));
     Append(db.DB_Airways, Airway("EMPTY", {}));
@@ -324,7 +326,8 @@ TEST(AviationRoutesFile, WrittenReadBackAndStyledWithoutWarnings)
 {
     TNavData db;
     db.AddAirport(Record("Airport", {{"ID", "KAAA"}, {"Lat", "40"}, {"Lon", "-75"}}));
-    Append(db.DB_Airways, Airway("V16", {Fix("A", "40", "-75"), Fix("B", "42.5", "-75"), Fix("C", "43", "-75")}));
+    Append(db.DB_Airways,
+           Airway("V16", {Fix("A", "40", "-75"), Fix("B", "42.5", "-75"), Fix("C", "43", "-75")}));
     FillProcedures(db);
     const QString fn = QDir(testsupport::TempFolder()).filePath("aviation.mapdata");
     TAviationMapDataCounts counts;
@@ -354,7 +357,8 @@ TEST(AviationRoutesFile, WrittenReadBackAndStyledWithoutWarnings)
         const TMapDataLayer& layer = file.Layers[i];
         EXPECT_EQ(layer.Title(), e.Title);
         EXPECT_EQ(layer.Table.Columns, e.Columns);
-        EXPECT_TRUE(layer.Warnings.isEmpty()) << folder.toStdString() << ": " << layer.Warnings.join("; ").toStdString();
+        EXPECT_TRUE(layer.Warnings.isEmpty())
+            << folder.toStdString() << ": " << layer.Warnings.join("; ").toStdString();
         EXPECT_EQ(layer.Table.Rows, built.Layers[e.Layer].Table.Rows) << folder.toStdString();
         EXPECT_EQ(layer.Features, built.Layers[e.Layer].Features) << folder.toStdString();
         EXPECT_FALSE(layer.Features.empty()) << folder.toStdString();
@@ -389,7 +393,8 @@ TEST(AviationRoutesFile, WrittenReadBackAndStyledWithoutWarnings)
     EXPECT_EQ(counts.ProcedureFixes, built.Counts.ProcedureFixes);
     const QString summary = AviationCountsText(counts);
     EXPECT_TRUE(summary.contains("1 airways with 2 legs")) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("%1 lines of departure procedures").arg(counts.DepartureLines)))
+    EXPECT_TRUE(
+        summary.contains(QStringLiteral("%1 lines of departure procedures").arg(counts.DepartureLines)))
         << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("%1 fixes of procedures").arg(counts.ProcedureFixes)))
         << summary.toStdString();
