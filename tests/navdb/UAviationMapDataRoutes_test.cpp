@@ -399,3 +399,27 @@ TEST(AviationRoutesFile, WrittenReadBackAndStyledWithoutWarnings)
     EXPECT_TRUE(summary.contains(QStringLiteral("%1 fixes of procedures").arg(counts.ProcedureFixes)))
         << summary.toStdString();
 }
+
+TEST(AviationProcedures, CourseDashesFromARunwayEndAreAFeatureOfTheirOwn)
+{
+    TNavData db;
+    db.AddAirport(Record("Airport", {{"ID", "KCCC"}, {"Lat", "40"}, {"Lon", "-75"}}));
+    db.AddRunwayEnd(Record("Runway", {{"ID", "KCCC"}, {"RwyNo", "09"}, {"Lat", "40"}, {"Lon", "-75.01"}}),
+                    false);
+    TProcedureLeg climb = Leg("KCCC", pkDeparture, "CLMB1", "RW09", u'5', 10, "VA", "", 0, 0);
+    climb.HasFix = false;
+    climb.Lat = climb.Lon = TProcedureLeg::NoValue;
+    climb.Course = climb.CourseMag = 95;
+    db.Procedures().Add(climb);
+    db.Procedures().Add(Leg("KCCC", pkDeparture, "CLMB1", "RW09", u'5', 20, "DF", "DFFIX", 40.1, -74.7));
+    const TRouteLayers r = BuildRoutes(db, AviationLayerBit(alDepartureProcedures));
+    const TMapDataLayer& dep = r.Layers[alDepartureProcedures];
+    ASSERT_EQ(dep.Table.Rows.size(), 2u);
+    EXPECT_EQ(dep.Table.Rows[0], (QStringList{"CLMB1", "KCCC", "RW09", "open"}));
+    EXPECT_EQ(dep.Table.Rows[1], (QStringList{"CLMB1", "KCCC", "RW09", "route"}));
+    // The dashes start at the runway end that the database gives.
+    EXPECT_EQ(dep.Features[0].Paths.front().Points.front(), P(40, -75.01));
+    EXPECT_GT(dep.Features[0].Paths.size(), 1u); // one path per dash
+    EXPECT_EQ(dep.Features[1].Paths.back().Points.back(), P(40.1, -74.7));
+    EXPECT_EQ(r.Counts.DepartureLines, PathCount(dep));
+}
