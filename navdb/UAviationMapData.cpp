@@ -134,14 +134,6 @@ TMapDataLayer PrepareLayer(int ALayer)
     return layer;
 }
 
-// The navaid, fix, airway and procedure layers are not filled yet: their
-// layers are written with the header line alone and their counts stay 0.
-void FillNavaidAndRouteLayers(TNavData& /*ADatabase*/, TAviationLayerMask /*AMask*/,
-                              std::array<TMapDataLayer, AviationLayerCount>& /*ALayers*/,
-                              TAviationMapDataCounts& /*ACounts*/)
-{
-}
-
 // The record of what was written, added to the closed file.
 void AddAviationManifest(const QString& AFileName, TAviationLayerMask AMask)
 {
@@ -175,7 +167,6 @@ TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
         BuildAirportAndRunwayLayers(ADatabase, layers[alAirports], layers[alRunways], ACounts);
     if (has(alApproaches))
         BuildApproachLayer(ADatabase, layers[alApproaches], ACounts);
-    FillNavaidAndRouteLayers(ADatabase, AMask, layers, ACounts);
     FillNavaidLayers(ADatabase, AMask, layers, ACounts);
     FillRouteLayers(ADatabase, AMask, layers, ACounts);
 
