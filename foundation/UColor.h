@@ -1,5 +1,6 @@
 #pragma once
 // The colour value of the system.
+#include <QStringView>
 #include <QtGlobal>
 
 // A colour: red in the lowest byte, then green, then blue; where a colour
@@ -9,3 +10,32 @@ using TColor = quint32;
 // The colour value that means no colour: an element without a line colour, an
 // area or symbol left unfilled.
 inline constexpr TColor clNone = 0x1FFFFFFF;
+
+// The colour of a web-style 0xRRGGBB value.
+inline constexpr TColor RGBToColor(quint32 ARGB)
+{
+    return ((ARGB >> 16) & 0xFF) | (ARGB & 0xFF00) | ((ARGB & 0xFF) << 16);
+}
+
+// Reads exactly six hexadecimal digits RRGGBB (either case) into AColor.
+inline bool TryParseHexRGB(QStringView AText, TColor& AColor)
+{
+    if (AText.size() != 6)
+        return false;
+    quint32 rgb = 0;
+    for (const QChar c : AText) {
+        const char16_t u = c.unicode();
+        int digit;
+        if (u >= u'0' && u <= u'9')
+            digit = u - u'0';
+        else if (u >= u'a' && u <= u'f')
+            digit = u - u'a' + 10;
+        else if (u >= u'A' && u <= u'F')
+            digit = u - u'A' + 10;
+        else
+            return false;
+        rgb = (rgb << 4) | quint32(digit);
+    }
+    AColor = RGBToColor(rgb);
+    return true;
+}

@@ -20,31 +20,8 @@ constexpr TColor ColorMask = 0xFFFFFF;
 // Six hexadecimal digits in the order red, green, blue.
 QString ColorText(TColor AColor)
 {
-    const TColor rgb = ((AColor & 0xFF) << 16) | (AColor & 0xFF00) | ((AColor >> 16) & 0xFF);
+    const TColor rgb = RGBToColor(AColor); // the same byte swap turns a colour back into RRGGBB
     return QStringLiteral("%1").arg(rgb, 6, 16, QChar(u'0')).toUpper();
-}
-
-// Reads exactly six hexadecimal digits (either case) as red, green, blue.
-bool TryColorText(QStringView AText, TColor& AColor)
-{
-    if (AText.size() != 6)
-        return false;
-    TColor rgb = 0;
-    for (const QChar c : AText) {
-        const char16_t u = c.unicode();
-        int digit;
-        if (u >= u'0' && u <= u'9')
-            digit = u - u'0';
-        else if (u >= u'a' && u <= u'f')
-            digit = u - u'a' + 10;
-        else if (u >= u'A' && u <= u'F')
-            digit = u - u'A' + 10;
-        else
-            return false;
-        rgb = (rgb << 4) | TColor(digit);
-    }
-    AColor = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-    return true;
 }
 
 // One piece of a ";"-separated list, and whether it was written in quotes.
@@ -320,7 +297,7 @@ void TCountryFillStore::FromText(QStringView AText)
         const QString id = TrimmedText(QStringView(piece.Text).left(pos));
         const QString color = TrimmedText(QStringView(piece.Text).mid(pos + 1));
         TColor value = 0;
-        if (id.isEmpty() || !TryColorText(color, value))
+        if (id.isEmpty() || !TryParseHexRGB(color, value))
             continue;
         FIds.append(id);
         FColors.push_back(value);
@@ -493,7 +470,7 @@ void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, cons
             continue;
         }
         TColor value = 0;
-        if (!TryColorText(color, value))
+        if (!TryParseHexRGB(color, value))
             Fail(QStringLiteral("the color \"") + color + QStringLiteral("\" of \"") + id +
                  QStringLiteral("\" is not red, green and blue in hexadecimal (like 2255CC)"));
         // An entry may name its area instead of giving its id.
@@ -527,5 +504,5 @@ TColor AreaPaletteColor(const TCountries& AAreas, int AIndex, QStringView AColum
     if (!ok || value < 1 || value > 7)
         return Grey;
     const quint32 rgb = Palette[value - 1];
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return RGBToColor(rgb);
 }

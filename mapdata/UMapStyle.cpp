@@ -308,25 +308,11 @@ bool TryParseMapColor(QStringView AText, bool AAllowRamp, TMapColor& AColor)
         AColor.Kind = mckRamp;
         return true;
     }
-    if (text.size() != 7 || text[0] != u'#')
+    TColor color = 0;
+    if (text.size() != 7 || text[0] != u'#' || !TryParseHexRGB(text.mid(1), color))
         return false;
-    TColor rgb = 0;
-    for (int i = 1; i < 7; ++i) {
-        const char16_t c = text[i].unicode();
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            return false;
-        rgb = (rgb << 4) | TColor(digit);
-    }
-    // RRGGBB as read to red in the low byte.
     AColor.Kind = mckColor;
-    AColor.Color = ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    AColor.Color = color;
     return true;
 }
 

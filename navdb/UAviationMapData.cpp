@@ -32,7 +32,7 @@ TColor HtmlColorToColor(const QString& AText)
     const uint rgb = t.left(6).toUInt(&ok, 16);
     if (!ok)
         return 0;
-    return TColor(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    return RGBToColor(rgb);
 }
 
 const TColor ApproachColor = HtmlColorToColor(QStringLiteral("#b0309c"));
