@@ -127,10 +127,8 @@ using TMapNeedTextureEvent =
 using TMapEditMouseEvent = std::function<void(TBaseWorldMapGL& Sender, TMapEditMouse AKind,
                                               Qt::KeyboardModifiers Shift, int X, int Y, bool& AHandled)>;
 using TBookmarkMovedEvent = std::function<void(TBaseWorldMapGL& Sender, int AIndex, double ALat, double ALon)>;
-// Whether layer or set AIndex is drawn now.
-using TLineLayerDrawnFunc = std::function<bool(int AIndex)>;
-using TLabelLayerDrawnFunc = std::function<bool(int AIndex)>;
-using TGridLinesDrawnFunc = std::function<bool(int AIndex)>;
+// Whether layer or set AIndex is drawn now: TLineLayerDrawnFunc,
+// TLabelLayerDrawnFunc and TGridLinesDrawnFunc (mapdata/UMapLayerRecords.h).
 
 // The modifier keys and mouse buttons of an input event, and whether a press
 // is the second one of a double click.

@@ -1,9 +1,11 @@
 #pragma once
-// The layer records that the map control draws but does not own: flat arrays
-// of plain values handed in by the map-data layer set and the main window,
-// one record per drawn layer; and the small machinery around them that the
-// drawing code shares: line numbering, the identity of a handed-in array,
-// the display-list pool of the tile caches and the hidden sets.
+// How the map control reads the layer records it draws but does not own
+// (their types are in mapdata/UMapLayerRecords.h, so that the map-data layer
+// set can build them without knowing the control): flat arrays of plain
+// values handed in by the map-data layer set and the main window, one record
+// per drawn layer; and the small machinery around them that the drawing code
+// shares: line numbering, the identity of a handed-in array, the display-list
+// pool of the tile caches and the hidden sets.
 //
 // Arrays are Qt's implicitly shared lists. Assigning a layer property shares
 // the caller's array without copying it; the control's caches recognise an
@@ -16,8 +18,9 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UColor.h"
 #include "globe/UMapLabels.h"
-#include "mapdata/UCountries.h" // TCountryFill, the fill that the user gave one area
+#include "mapdata/UCountries.h"
 #include "mapdata/UMapFonts.h"
+#include "mapdata/UMapLayerRecords.h" // the layer records themselves
 #include "mapdata/UMapSymbols.h"
 
 #include <QByteArray>
@@ -39,88 +42,6 @@ bool SameArray(const QList<T>& A, const QList<T>& B)
     return A.isSharedWith(B);
 }
 
-// One line layer.
-struct TMapLineLayer
-{
-    // Every line of the layer; a point of exactly (0, 0) separates two lines
-    // and belongs to none. A point's line number (by which Widths and
-    // GroundWidths are indexed) is the number of separators before it.
-    QList<TLatLon> Points;
-    TColor Color = 0; // drawn opaque
-    float Width = 1;  // pixels, for lines without an entry in Widths
-    QString Credit;   // added to the frame's credits when the layer is drawn
-    QList<float> Widths;       // pixels per line number; empty: all Width
-    QList<float> GroundWidths; // kilometres per line number; not empty: ribbons
-};
-
-// One area layer.
-struct TMapAreaLayer
-{
-    // The areas; not owned by the record (the caller keeps them alive while
-    // the layer is assigned). Null draws nothing.
-    const TCountries* Areas = nullptr;
-    // Change number: the control rebuilds the layer's lists when it differs
-    // from the number they were built with.
-    int Serial = 0;
-    bool Filled = false;
-    TColor FillColor = 0;
-    // The colour of each area by area index; used only when it is exactly as
-    // long as the areas; NoFillColor leaves that area unfilled.
-    QList<TColor> FillColors;
-    bool Outlined = false;
-    TColor OutlineColor = 0;  // drawn opaque
-    float OutlineWidth = 0;   // pixels; 0 or less draws no outline
-    float FillOpacity = 0;    // alpha of the fills and user fills; 0 or less: AreaFillOpacity
-    QList<TCountryFill> UserFills; // drawn on the surface
-};
-
-enum TMapLabelKind {
-    mlkPoint, // beside a symbol
-    mlkLine,  // on a line
-    mlkArea,  // at an area's label point
-};
-
-// One label of a label layer.
-struct TMapLabel
-{
-    TMapLabelKind Kind = mlkPoint;
-    // For point and area labels a line feed starts a further text line.
-    QString Text;
-    int Feature = 0; // carried for the caller; the control does not read it
-    double Rank = 0;  // compared with the layer's RankSteps
-    double Value = 0; // compared with the layer's LabelSteps
-    // The anchors: indices into the layer's Circles (point labels), line
-    // numbers of its Lines (line labels) or area indices of its Areas (area
-    // labels). Negative or out-of-range entries are skipped.
-    QList<int> Items;
-};
-
-// One label layer.
-struct TMapLabelLayer
-{
-    QList<TMapLabel> Labels; // in the order in which they claim space
-    TMapSymbols Circles;     // the points that point labels sit beside
-    // The lines that line labels follow, separated as the Points of a line
-    // layer but numbered by counting the non-empty runs (ForEachLabelLine).
-    QList<TLatLon> Lines;
-    const TCountries* Areas = nullptr; // the areas of area labels; not owned
-    // The layers these labels belong to, or -1: hiding one of them hides the labels.
-    int CircleLayer = -1;
-    int LineLayer = -1;
-    int AreaLayer = -1;
-    TColor Color = 0; // drawn opaque
-    TMapFont Font;
-    QList<TLabelStep> LabelSteps; // zoom steps of the lowest Value shown; empty: no test
-    QList<TLabelStep> RankSteps;  // zoom steps of the highest Rank shown; empty: no test
-    double MinRadius = 0; // pixels; smaller symbols get no point label unless steps are given
-    double MinWidth = 0;  // pixels; narrower areas get no area label
-    double MinLength = 0; // pixels; shorter lines get no line label
-    TLabelPlace Place = lpEast;
-    double Gap = 0;       // pixels between a symbol and its text
-    bool Overlap = false; // drawn without the collision test (the space is still reserved)
-    bool Legs = false;    // straight text at the middle of each line, not curved along it
-};
-
 enum TMapUnitKind { mukOther, mukVehicle, mukShip, mukAircraft };
 
 // One fleet unit.
@@ -134,10 +55,6 @@ struct TMapUnit
     bool Faded = false; // drawn at alpha 0.4
     QString Name;
 };
-
-// The parts of an area layer, each switched on its own.
-enum TAreaPart { apFills, apOutlines, apNames };
-using TAreaPartDrawnFunc = std::function<bool(int ALayer, TAreaPart APart)>;
 
 // The fill opacity of areas whose layer gives none (0 or less).
 inline constexpr float AreaFillOpacity = 0.35f;

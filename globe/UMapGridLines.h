@@ -13,34 +13,10 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UColor.h"
 #include "globe/CtrlWorldMapUtils.h"
+#include "mapdata/UMapLayerRecords.h" // TMapGridLines
 
 #include <QtGlobal>
 #include <vector>
-
-enum TMapGridKind {
-    mgkParallels,
-    mgkMeridians,
-    mgkEquator,
-    mgkTropics,
-    mgkPolarCircles,
-    mgkCardinalMeridians
-};
-
-// One set of grid lines or one special line.
-struct TMapGridLines
-{
-    TMapGridKind Kind = mgkParallels;
-    // Degrees between the lines of parallels and meridians; used as at least
-    // 0.1. The special lines ignore it.
-    double Spacing = 0;
-    // Colours with alpha (top byte); the vertex colour runs from the equator
-    // colour at the equator to the pole colour at the poles. The single
-    // parallels (equator, tropics, polar circles) use the equator colour.
-    TColor EquatorColor = 0;
-    TColor PoleColor = 0;
-    float Width = 1; // pixels
-    quint16 Stipple = 0; // line stipple pattern; 0 is a solid line
-};
 
 // Same kind, spacing within 1e-9, same colours, width within 1e-6, same
 // stipple: a set whose lists need no rebuilding.

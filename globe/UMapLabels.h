@@ -20,6 +20,8 @@
 // takes font measures as plain arrays, so nothing of OpenGL or of the fonts is
 // needed. The map control owns one placer, clears it to its client size at
 // the start of every frame, and all its label layers share it.
+#include "mapdata/UMapLayerRecords.h" // TLabelStep, TLabelPlace, CompareLabelPriority
+
 #include <QByteArrayView>
 #include <QtGlobal>
 #include <span>
@@ -50,28 +52,6 @@ struct TLabelGlyph
     double X = 0;
     double Y = 0;
     double Angle = 0;
-};
-
-// One zoom step of a layer: from Zoom upwards (until the next higher step)
-// Threshold holds. A layer's steps are listed from the highest zoom down.
-struct TLabelStep
-{
-    double Zoom = 0;
-    double Threshold = 0;
-};
-
-// Where a point label's text stands beside its point.
-enum TLabelPlace
-{
-    lpEast,
-    lpWest,
-    lpNorth,
-    lpSouth,
-    lpNorthEast,
-    lpNorthWest,
-    lpSouthEast,
-    lpSouthWest,
-    lpCenter
 };
 
 using TLabelPolyline = std::vector<TLabelPoint>;
@@ -171,12 +151,6 @@ double StepValue(std::span<const TLabelStep> ASteps, double AZoom);
 // steps' threshold. Empty steps pass; a NaN value or rank fails given steps.
 bool LabelShownAtZoom(std::span<const TLabelStep> ALabelSteps, std::span<const TLabelStep> ARankSteps,
                       double AValue, double ARank, double AZoomFactor);
-
-// The order in which labels are tried (-1: the first label goes first): rank
-// ascending, then value descending, then index ascending; a NaN rank or value
-// comes after every number.
-int CompareLabelPriority(double ARank1, double AValue1, int AIndex1, double ARank2, double AValue2,
-                         int AIndex2);
 
 // ---------------------------------------------------------------------------
 // Texts along lines
