@@ -1,0 +1,159 @@
+#pragma once
+// Small map-data layers for the level, file-opening and layer-set tests,
+// written to real files with the map-data writer, the invariants every built
+// level must keep, and a view of the log lines a test added.
+#include "foundation/ULogger.h"
+#include "mapdata/UMapDataLevels.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace leveltest {
+
+inline TMapPoint Pt(double ALat, double ALon)
+{
+    return TMapPoint{qint32(std::lround(ALat * 1e7)), qint32(std::lround(ALon * 1e7))};
+}
+
+inline TMapFeature PointAt(double ALat, double ALon)
+{
+    return TMapFeature{{TMapPath{false, {Pt(ALat, ALon)}}}};
+}
+
+inline TMapFeature Line(std::vector<TMapPoint> APoints)
+{
+    return TMapFeature{{TMapPath{false, std::move(APoints)}}};
+}
+
+inline TMapFeature Ring(std::vector<TMapPoint> APoints)
+{
+    return TMapFeature{{TMapPath{true, std::move(APoints)}}};
+}
+
+// A square ring of side ASize degrees with its south-west corner at the point.
+inline TMapFeature Square(double ALat, double ALon, double ASize = 1)
+{
+    return Ring({Pt(ALat, ALon), Pt(ALat, ALon + ASize), Pt(ALat + ASize, ALon + ASize), Pt(ALat + ASize, ALon)});
+}
+
+// A layer with geometry and a table; ASettings are "map:" settings.
+inline TMapDataLayer MakeLayer(const QString& AFolder, const QStringList& AColumns,
+                               const std::vector<QStringList>& ARows, std::vector<TMapFeature> AFeatures,
+                               const std::vector<std::pair<QString, QString>>& ASettings = {},
+                               const QString& ATitle = QString())
+{
+    TMapDataLayer layer;
+    layer.Folder = AFolder;
+    layer.HasGeometry = true;
+    layer.HasTable = true;
+    layer.Features = std::move(AFeatures);
+    layer.Table.Columns = AColumns;
+    for (QStringList row : ARows)
+    {
+        while (row.size() < AColumns.size())
+            row.append(QString());
+        layer.Table.Rows.push_back(row);
+    }
+    if (!ATitle.isEmpty())
+        layer.Metadata.Put(dcTitle, ATitle);
+    for (const auto& [name, value] : ASettings)
+        layer.Metadata.AddMap(name, value);
+    return layer;
+}
+
+// Writes a file of the layers (one root layer when a single layer has no folder).
+inline void WriteLayers(const QString& AFileName, std::vector<TMapDataLayer> ALayers,
+                        const QString& ATitle = QString())
+{
+    TMapDataFile file;
+    // A single root layer keeps its metadata in the root document.
+    if (ALayers.size() == 1 && ALayers[0].Folder.isEmpty())
+        file.Metadata = ALayers[0].Metadata;
+    if (!ATitle.isEmpty())
+        file.Metadata.Put(dcTitle, ATitle);
+    file.Layers = std::move(ALayers);
+    WriteMapDataFile(AFileName, file);
+}
+
+// The log from the moment the mark was made.
+class TLogMark
+{
+public:
+    TLogMark() : FStart(QFileInfo(LogFileName()).size()) {}
+    QString Text() const
+    {
+        QFile file(LogFileName());
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(FStart))
+            return QString();
+        return QString::fromLatin1(file.readAll());
+    }
+    // How many lines end with AText after their time stamp (": " + AText).
+    int Count(const QString& AText) const { return int(Text().count(QStringLiteral(": ") + AText + "\r\n")); }
+    bool Has(const QString& AText) const { return Count(AText) > 0; }
+    // Whether some line holds AText.
+    bool Contains(const QString& AText) const { return Text().contains(AText); }
+
+private:
+    qint64 FStart;
+};
+
+// What every build must leave: one entry per line in LineFeatures, LineBoxes
+// and the width arrays when not empty, one separator per line and no other
+// (0, 0) vertex, one FeatureCircle entry and one area per feature, symbols of
+// real features, value sets that hold every symbol and line once.
+inline void ExpectLevelInvariants(const TMapDataLevel& ALevel, const QString& AName)
+{
+    SCOPED_TRACE(AName.toStdString());
+    ASSERT_TRUE(ALevel.Loaded);
+    const int lines = int(ALevel.LineFeatures.size());
+    int separators = 0;
+    for (const TLatLon& p : ALevel.Lines)
+        separators += p.Latitude == 0 && p.Longitude == 0 ? 1 : 0;
+    EXPECT_EQ(separators, lines);
+    if (!ALevel.Lines.isEmpty())
+    {
+        EXPECT_TRUE(IsZeroLatLon(ALevel.Lines.last())) << "every line ends with its separator";
+    }
+    EXPECT_EQ(ALevel.LineBoxes.size(), lines);
+    if (!ALevel.LineWidths.isEmpty())
+    {
+        EXPECT_EQ(ALevel.LineWidths.size(), lines);
+    }
+    if (!ALevel.LineGroundWidths.isEmpty())
+    {
+        EXPECT_EQ(ALevel.LineGroundWidths.size(), lines);
+    }
+    const int features = ALevel.Data.FeatureCount();
+    EXPECT_EQ(ALevel.FeatureCircle.size(), features);
+    for (const TMapSymbol& symbol : ALevel.Circles)
+    {
+        EXPECT_GE(symbol.Feature, 0);
+        EXPECT_LT(symbol.Feature, features);
+    }
+    for (const int f : ALevel.LineFeatures)
+        EXPECT_LT(f, features + ALevel.JoinValues.size());
+    ASSERT_NE(ALevel.Areas, nullptr);
+    EXPECT_EQ(ALevel.Areas->Count(), features);
+    EXPECT_EQ(ALevel.HasLines, !ALevel.Lines.isEmpty());
+    for (const TMapLabel& label : ALevel.Labels)
+        EXPECT_FALSE(label.Text.isEmpty());
+    if (!ALevel.ValueSets.isEmpty())
+    {
+        qsizetype circles = 0, vertices = 0;
+        for (const TMapDataValueSet& set : ALevel.ValueSets)
+        {
+            circles += set.Circles.size();
+            vertices += set.Lines.size();
+        }
+        EXPECT_EQ(circles, ALevel.Circles.size());
+        EXPECT_EQ(vertices, ALevel.Lines.size());
+    }
+}
+
+} // namespace leveltest
