@@ -47,3 +47,12 @@ HALVEX_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 
 // Raises the silent abort.
 [[noreturn]] void Abort();
+
+// The message of any exception: the project's own message, else what() read
+// as UTF-8.
+inline QString ExceptionMessage(const std::exception& E)
+{
+    if (const auto* own = dynamic_cast<const Exception*>(&E))
+        return own->Message();
+    return QString::fromUtf8(E.what());
+}
