@@ -416,7 +416,12 @@ void OpenLayerFiles(std::vector<TMapDataFileLayer>& AFiles, const QString& AConf
         }
     }
 
-    // Keys: found files first, then listed ones, so that found files keep the plain keys.
+    GiveLayerKeys(AFiles);
+}
+
+void GiveLayerKeys(std::vector<TMapDataFileLayer>& AFiles)
+{
+    // Found files first, then listed ones, so that found files keep the plain keys.
     QSet<QString> taken;
     for (const bool listedPass : {false, true})
         for (TMapDataFileLayer& file : AFiles)

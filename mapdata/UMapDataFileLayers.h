@@ -63,6 +63,9 @@ QString LevelSourceText(const TMapDataFileLayer& AFile, int ALevel);
 // ADeferred prepares the levels instead of building them.
 void OpenLayerFiles(std::vector<TMapDataFileLayer>& AFiles, const QString& AConfigFolder,
                     const QStringList& AOpenedFiles, bool ADeferred, TFailedLayerFiles& AFailed);
+// Gives every file and level its key: the files that are not Opened (found
+// in folders) first, then the Opened ones, each in AFiles order.
+void GiveLayerKeys(std::vector<TMapDataFileLayer>& AFiles);
 // Opens one file (Key left empty); raises the reader's exceptions when it
 // cannot be read. A GeoJSON file is always built at once.
 TMapDataFileLayer OpenMapDataFile(const QString& AFileName, bool ADeferred);

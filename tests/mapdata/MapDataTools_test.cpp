@@ -1,6 +1,7 @@
 // The map-data tools as a user runs them: topojson-to-mapdata converts the
 // world-atlas topologies, mapdata-info describes the files it wrote.
 #include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapDataFileLayers.h"
 #include "mapdata/UTopoJSON.h"
 
 #include "common/TestSupport.h"
@@ -89,6 +90,38 @@ TEST(MapDataTools, ConvertNaturalEarthAndDescribeIt)
         }
         EXPECT_EQ(info.Out, text);
     }
+}
+
+TEST(MapDataTools, LevelsOfTheConvertedCountries)
+{
+    HALVEX_REQUIRE_DATA(folder, "npm/world-atlas");
+    const QString target = testsupport::TempFolder() + QStringLiteral("/countries-110m.mapdata");
+    const TRun convert = RunTool(TopoJSONToMapDataTool, {folder + QStringLiteral("/countries-110m.json"), target});
+    ASSERT_EQ(convert.ExitCode, 0) << convert.Err.toStdString();
+
+    // The levels as the map builds them, keyed as the map keys them.
+    const TMapDataFileLayer file = OpenMapDataFile(target, false);
+    ASSERT_EQ(file.Levels.size(), 2u);
+    QString text = QStringLiteral("%1: \"countries-110m\", key map.countries-110m, 2 levels\n").arg(target);
+    for (std::size_t i = 0; i < file.Levels.size(); ++i)
+    {
+        const TMapDataLevel& level = file.Levels[i];
+        text += QStringLiteral("level map.countries-110m.%1 \"countries-110m: %1\" (parent %2): lines, fills%3\n")
+                    .arg(level.Folder)
+                    .arg(level.Parent)
+                    .arg(level.Labels.isEmpty() ? QString() : QStringLiteral(", names"));
+        text += QStringLiteral("  features %1 (points 0, lines 0, closed paths %2), %3 points in all\n")
+                    .arg(level.FeatureCount)
+                    .arg(level.ClosedPaths)
+                    .arg(level.AllPoints);
+        text += QStringLiteral("  drawn: 0 symbols, 0 lines of 0 vertices, %1 areas (%1 with polygons), %2 labels\n")
+                    .arg(level.Areas->Count())
+                    .arg(level.Labels.size());
+    }
+    const TRun info = RunTool(MapDataInfoTool, {QStringLiteral("--levels"), target});
+    ASSERT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+    EXPECT_EQ(info.Out, text);
+    EXPECT_EQ(file.Levels[0].Labels.size(), 177) << "every country named";
 }
 
 TEST(MapDataTools, FailuresAndUsage)

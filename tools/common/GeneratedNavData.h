@@ -1,0 +1,114 @@
+#pragma once
+// A generated navigation database for benchmarks and tests: airports with
+// two runway ends each, VORs, NDBs, fixes and airways through the fixes,
+// spread over the whole globe by a fixed pseudo-random sequence, so that
+// every run makes the same records.
+#include "navdb/UNavData.h"
+
+#include "foundation/CorDOM.h"
+
+#include <QString>
+#include <cmath>
+#include <cstdint>
+
+struct TGeneratedNavDataSize
+{
+    int Airports = 0;
+    int Fixes = 0;
+    int VORs = 0;
+    int NDBs = 0;
+    int Airways = 0; // each through 8 fixes
+};
+
+namespace generatednavdata {
+
+// A small linear congruential generator: the same numbers on every machine.
+class TSequence
+{
+public:
+    double Next() // 0 <= x < 1
+    {
+        FState = FState * 6364136223846793005ull + 1442695040888963407ull;
+        return double(FState >> 11) / 9007199254740992.0;
+    }
+    double Lat() { return std::asin(2 * Next() - 1) * 180 / M_PI * 0.95; }
+    double Lon() { return Next() * 360 - 180; }
+    // A longitude brought into -180..180.
+    static double Fold(double ALon) { return ALon > 180 ? ALon - 360 : ALon; }
+
+private:
+    std::uint64_t FState = 20261226;
+};
+
+inline QString Num(double AValue)
+{
+    return QString::number(AValue, 'f', 6);
+}
+
+inline INodePtr Node(const char* AName, std::initializer_list<std::pair<const char*, QString>> AAttrs)
+{
+    INodePtr node = NewNode(QString::fromLatin1(AName), ntElement);
+    for (const auto& [name, value] : AAttrs)
+        node->SetAttr(QLatin1String(name), value);
+    return node;
+}
+
+} // namespace generatednavdata
+
+// Fills an empty database with ASize records.
+inline void FillGeneratedNavData(TNavData& ADb, const TGeneratedNavDataSize& ASize)
+{
+    using namespace generatednavdata;
+    TSequence random;
+    for (int i = 0; i < ASize.Airports; ++i)
+    {
+        const QString id = QStringLiteral("G%1").arg(i, 5, 36, QLatin1Char('0')).toUpper();
+        const double lat = random.Lat(), lon = random.Lon();
+        ADb.AddAirport(Node("Airport", {{"ID", id},
+                                        {"Name", QStringLiteral("Airport %1").arg(i)},
+                                        {"Lat", Num(lat)},
+                                        {"Lon", Num(lon)}}));
+        const double dLon = 0.01 / std::max(0.2, std::cos(lat * M_PI / 180));
+        ADb.AddRunwayEnd(Node("Runway", {{"ID", id},
+                                         {"RwyNo", "09"},
+                                         {"Lat", Num(lat)},
+                                         {"Lon", Num(lon - dLon)},
+                                         {"Len", "6000"},
+                                         {"Width", "148"},
+                                         {"TrueHeading", "90"}}),
+                         false);
+        ADb.AddRunwayEnd(Node("Runway", {{"ID", id},
+                                         {"RwyNo", "27"},
+                                         {"Lat", Num(lat)},
+                                         {"Lon", Num(lon + dLon)},
+                                         {"Len", "6000"},
+                                         {"Width", "148"},
+                                         {"TrueHeading", "270"}}),
+                         false);
+    }
+    for (int i = 0; i < ASize.VORs; ++i)
+        ADb.DB_VORs->GetNodeList()->Add(Node("VOR", {{"ID", QStringLiteral("V%1").arg(i)},
+                                                     {"Name", QStringLiteral("Vor %1").arg(i)},
+                                                     {"Freq", "113.10"},
+                                                     {"Lat", Num(random.Lat())},
+                                                     {"Lon", Num(random.Lon())}}));
+    for (int i = 0; i < ASize.NDBs; ++i)
+        ADb.DB_NDBs->GetNodeList()->Add(Node("NDB", {{"ID", QStringLiteral("N%1").arg(i)},
+                                                     {"Freq", "350"},
+                                                     {"Lat", Num(random.Lat())},
+                                                     {"Lon", Num(random.Lon())}}));
+    for (int i = 0; i < ASize.Fixes; ++i)
+        ADb.DB_FIXes->GetNodeList()->Add(Node("FIX", {{"ID", QStringLiteral("F%1").arg(i, 5, 36, QLatin1Char('0')).toUpper()},
+                                                      {"Lat", Num(random.Lat())},
+                                                      {"Lon", Num(random.Lon())}}));
+    for (int i = 0; i < ASize.Airways; ++i)
+    {
+        INodePtr airway = Node("Airway", {{"ID", QStringLiteral("J%1").arg(i)}});
+        const double lat = random.Lat() * 0.8, lon = random.Lon();
+        for (int k = 0; k < 8; ++k)
+            airway->GetNodeList()->Add(Node("Fix", {{"ID", QStringLiteral("A%1X%2").arg(i).arg(k)},
+                                                    {"Lat", Num(lat + 0.5 * k)},
+                                                    {"Lon", Num(TSequence::Fold(lon + 0.7 * k))}}));
+        ADb.DB_Airways->GetNodeList()->Add(airway);
+    }
+}
