@@ -33,42 +33,38 @@ class TCellReadings
 public:
     const TFieldReading& Number(const QString& AText)
     {
-        auto it = FCache.constFind(AText);
-        if (it == FCache.constEnd())
-        {
-            TFieldReading reading;
-            reading.Number = NumberOfText(AText);
-            it = FCache.insert(AText, reading);
-        }
-        return *it;
+        return Reading(AText, [](const QString& ACell, TFieldReading& AReading) { AReading.Number = NumberOfText(ACell); });
     }
     const TFieldReading& Symbol(const QString& AText)
     {
-        auto it = FCache.constFind(AText);
-        if (it == FCache.constEnd())
-        {
-            TFieldReading reading;
+        return Reading(AText, [](const QString& ACell, TFieldReading& AReading) {
             TCircleSymbol symbol = csyCircle;
-            reading.Symbol = SymbolFromName(AText, symbol) ? int(symbol) : -1;
-            it = FCache.insert(AText, reading);
-        }
-        return *it;
+            AReading.Symbol = SymbolFromName(ACell, symbol) ? int(symbol) : -1;
+        });
     }
     const TFieldReading& Size(const QString& AText)
+    {
+        return Reading(AText, [](const QString& ACell, TFieldReading& AReading) {
+            const QStringView text = MapTrimView(ACell);
+            AReading.Blank = text.isEmpty();
+            AReading.IsSize = TryParseGroundSize(text, AReading.SizeKm, AReading.SizePx);
+        });
+    }
+
+private:
+    template <class F>
+    const TFieldReading& Reading(const QString& AText, F&& ARead)
     {
         auto it = FCache.constFind(AText);
         if (it == FCache.constEnd())
         {
             TFieldReading reading;
-            const QStringView text = MapTrimView(AText);
-            reading.Blank = text.isEmpty();
-            reading.IsSize = TryParseGroundSize(text, reading.SizeKm, reading.SizePx);
+            ARead(AText, reading);
             it = FCache.insert(AText, reading);
         }
         return *it;
     }
 
-private:
     QHash<QString, TFieldReading> FCache;
 };
 
@@ -108,6 +104,22 @@ TStyleColor StyleColorOfMapColor(const TMapColor& AColor)
     return result;
 }
 
+// The value ramp of a symbol or area style, from the layer's style fields of
+// the same names.
+template <class TStyle>
+void CopyRamp(const TMapStyle& AStyle, TStyle& AResult)
+{
+    AResult.RampLowColor = AStyle.RampLowColor;
+    AResult.RampHighColor = AStyle.RampHighColor;
+    AResult.RampMidColor = StyleColorOfMapColor(AStyle.RampMidColor);
+    AResult.RampLowValue = AStyle.RampLowValue;
+    AResult.RampHighValue = AStyle.RampHighValue;
+    AResult.RampMidValue = AStyle.RampMidValue;
+    AResult.RampLowGiven = AStyle.RampLowGiven;
+    AResult.RampHighGiven = AStyle.RampHighGiven;
+    AResult.RampMidGiven = AStyle.RampMidGiven;
+}
+
 // The metadata value on one line of the About list.
 QString OneLine(QString AText)
 {
@@ -128,20 +140,12 @@ TSymbolStyle SymbolStyleOf(const TMapDataLevel& ALevel, bool AHasValue)
     result.MinRadius = style.MinRadius;
     result.MaxRadius = style.MaxRadius;
     result.Signed = style.Signed;
-    result.RampLowColor = style.RampLowColor;
-    result.RampHighColor = style.RampHighColor;
-    result.RampLowValue = style.RampLowValue;
-    result.RampHighValue = style.RampHighValue;
-    result.RampMidValue = style.RampMidValue;
-    result.RampLowGiven = style.RampLowGiven;
-    result.RampHighGiven = style.RampHighGiven;
-    result.RampMidGiven = style.RampMidGiven;
+    CopyRamp(style, result);
     result.FillColor = StyleColorOfMapColor(style.FillColor);
     // Symbols have no outline unless one is given.
     result.OutlineColor = style.OutlineColor.Kind == mckDefault ? TStyleColor{sckNone, 0}
                                                                 : StyleColorOfMapColor(style.OutlineColor);
     result.NegativeFillColor = StyleColorOfMapColor(style.NegativeFillColor);
-    result.RampMidColor = StyleColorOfMapColor(style.RampMidColor);
     result.Title = ALevel.Title;
     result.ValueName = style.ValueName.isEmpty() ? QStringLiteral("Value") : style.ValueName;
     result.ValueUnit = style.ValueUnit;
@@ -215,15 +219,7 @@ TAreaStyle AreaStyleOf(const TMapDataLevel& ALevel)
     result.ValueName = style.ValueName;
     result.ValueUnit = style.ValueUnit;
     result.GroupName = style.GroupName;
-    result.RampLowColor = style.RampLowColor;
-    result.RampHighColor = style.RampHighColor;
-    result.RampMidColor = StyleColorOfMapColor(style.RampMidColor);
-    result.RampLowValue = style.RampLowValue;
-    result.RampHighValue = style.RampHighValue;
-    result.RampMidValue = style.RampMidValue;
-    result.RampLowGiven = style.RampLowGiven;
-    result.RampHighGiven = style.RampHighGiven;
-    result.RampMidGiven = style.RampMidGiven;
+    CopyRamp(style, result);
     result.ZoomFrom = style.ZoomFrom;
     result.ZoomTo = style.ZoomTo;
     result.ZoomFromGiven = style.ZoomFromGiven;

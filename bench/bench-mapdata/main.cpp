@@ -12,6 +12,7 @@
 // zlib.
 #include "mapdata/UMapZip.h"
 #include "mapdata/UTopoJSON.h"
+#include "tools/common/NaturalEarthData.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -28,33 +29,13 @@
 
 namespace {
 
-QByteArray ReadWhole(const QString& AFileName)
-{
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(AFileName, file.errorString()));
-    return file.readAll();
-}
-
-// The Natural Earth 1:10m countries and land as one map data file.
+// The Natural Earth 1:10m countries and land as the bytes of one map data file.
 QByteArray BuildNaturalEarthFile()
 {
-    QString cache = qEnvironmentVariable("HALVEX_TEST_DATA_CACHE");
-    if (cache.isEmpty())
-        cache = QDir::homePath() + QStringLiteral("/.cache/halvex-test-data");
-    const QString folder = cache + QStringLiteral("/npm/world-atlas/");
-    TMapDataFile file = TopoJSONToMapData(ReadTopoJSON(ReadWhole(folder + QStringLiteral("countries-10m.json"))),
-                                          QStringLiteral("Natural Earth 1:10m"));
-    TMapDataFile land = TopoJSONToMapData(ReadTopoJSON(ReadWhole(folder + QStringLiteral("land-10m.json"))), QString());
-    for (TMapDataLayer& layer : land.Layers)
-    {
-        layer.Folder += QStringLiteral("-10m");
-        file.Layers.push_back(std::move(layer));
-    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    WriteMapDataFile(buffer, file);
+    WriteMapDataFile(buffer, NaturalEarth10mMapData());
     return bytes;
 }
 
@@ -124,7 +105,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     try
     {
-        QByteArray bytes = app.arguments().size() > 1 ? ReadWhole(app.arguments()[1]) : BuildNaturalEarthFile();
+        QByteArray bytes = app.arguments().size() > 1 ? ReadWholeBenchFile(app.arguments()[1]) : BuildNaturalEarthFile();
         const std::vector<TRawEntry> raw = RawEntries(bytes);
         std::vector<QByteArray> inflated(raw.size());
 

@@ -3,8 +3,13 @@
 // written to real files with the map-data writer, the invariants every built
 // level must keep, and a view of the log lines a test added.
 #include "foundation/ULogger.h"
+#include "mapdata/MapDataTestConfig.h"
+#include "mapdata/ULayerFiles.h"
 #include "mapdata/UMapDataLevels.h"
 
+#include "common/TestSupport.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -155,5 +160,52 @@ inline void ExpectLevelInvariants(const TMapDataLevel& ALevel, const QString& AN
         EXPECT_EQ(vertices, ALevel.Lines.size());
     }
 }
+
+// A lazy level prepared from its file's outline has the parts, presence
+// flags and counts that building it finds.
+inline void ExpectPreparedAsBuilt(const TMapDataLevel& APrepared, const TMapDataLevel& ABuilt)
+{
+    SCOPED_TRACE(ABuilt.Folder.toStdString());
+    EXPECT_FALSE(APrepared.Loaded);
+    EXPECT_EQ(APrepared.Areas, nullptr);
+    EXPECT_TRUE(APrepared.Data.Features.empty());
+    EXPECT_TRUE(APrepared.Parts == ABuilt.Parts);
+    EXPECT_EQ(APrepared.HasLines, ABuilt.HasLines);
+    EXPECT_EQ(APrepared.ValuePresent, ABuilt.ValuePresent);
+    ASSERT_EQ(APrepared.LabelParts.size(), ABuilt.LabelParts.size());
+    for (int l = 0; l < APrepared.LabelParts.size(); ++l)
+        EXPECT_EQ(APrepared.LabelParts[l].Present, ABuilt.LabelParts[l].Present);
+    EXPECT_EQ(APrepared.FeatureCount, ABuilt.FeatureCount);
+    EXPECT_EQ(APrepared.PointPaths, ABuilt.PointPaths);
+    EXPECT_EQ(APrepared.LinePaths, ABuilt.LinePaths);
+    EXPECT_EQ(APrepared.ClosedPaths, ABuilt.ClosedPaths);
+    EXPECT_EQ(APrepared.AllPoints, ABuilt.AllPoints);
+    EXPECT_DOUBLE_EQ(APrepared.Style.LineWidth, ABuilt.Style.LineWidth);
+    EXPECT_EQ(APrepared.CircleStyle.Size, ABuilt.CircleStyle.Size);
+}
+
+// A program folder (with "Data"), a configuration folder and a folder of
+// other files of the test's own, under an empty configuration.
+class TLayerFolders
+{
+protected:
+    TLayerFolders() : FConfig(QByteArray("<Config/>"))
+    {
+        const QString root = testsupport::TempFolder();
+        FProgram = root + "/halvex/";
+        FConfigFolder = root + "/user/";
+        FOther = root + "/other/";
+        QDir().mkpath(FProgram + "Data");
+        QDir().mkpath(FConfigFolder);
+        QDir().mkpath(FOther);
+        SetLayerFilesProgramFolder(FProgram);
+    }
+    ~TLayerFolders() { SetLayerFilesProgramFolder(QString()); }
+
+    TTestConfig FConfig;
+    QString FProgram;
+    QString FConfigFolder;
+    QString FOther;
+};
 
 } // namespace leveltest

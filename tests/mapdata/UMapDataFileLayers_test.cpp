@@ -5,8 +5,6 @@
 
 #include "common/TestSupport.h"
 #include "mapdata/MapDataLevelTesting.h"
-#include "mapdata/MapDataTestConfig.h"
-#include "mapdata/ULayerFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,23 +14,9 @@ using namespace leveltest;
 
 namespace {
 
-// A program folder and a configuration folder of the test's own.
-class MapDataFileLayersTest : public ::testing::Test
+class MapDataFileLayersTest : public ::testing::Test, protected TLayerFolders
 {
 protected:
-    MapDataFileLayersTest() : FConfig(QByteArray("<Config/>"))
-    {
-        const QString root = testsupport::TempFolder();
-        FProgram = root + "/halvex/";
-        FConfigFolder = root + "/user/";
-        FOther = root + "/other/";
-        QDir().mkpath(FProgram + "Data");
-        QDir().mkpath(FConfigFolder);
-        QDir().mkpath(FOther);
-        SetLayerFilesProgramFolder(FProgram);
-    }
-    ~MapDataFileLayersTest() override { SetLayerFilesProgramFolder(QString()); }
-
     std::vector<TMapDataFileLayer> Open(const QStringList& AListed, bool ADeferred = true)
     {
         std::vector<TMapDataFileLayer> files;
@@ -40,10 +24,6 @@ protected:
         return files;
     }
 
-    TTestConfig FConfig;
-    QString FProgram;
-    QString FConfigFolder;
-    QString FOther;
     TFailedLayerFiles FFailed;
 };
 
@@ -229,25 +209,7 @@ TEST_F(MapDataFileLayersTest, PreparedLevelsHaveTheBuiltParts)
     ASSERT_EQ(deferred[0].Levels.size(), layers.size());
     for (std::size_t i = 0; i < layers.size(); ++i)
     {
-        const TMapDataLevel& lazy = deferred[0].Levels[i];
-        const TMapDataLevel& full = built[0].Levels[i];
-        SCOPED_TRACE(full.Folder.toStdString());
-        EXPECT_FALSE(lazy.Loaded);
-        EXPECT_EQ(lazy.Areas, nullptr);
-        EXPECT_TRUE(lazy.Data.Features.empty());
-        EXPECT_TRUE(lazy.Parts == full.Parts);
-        EXPECT_EQ(lazy.HasLines, full.HasLines);
-        EXPECT_EQ(lazy.ValuePresent, full.ValuePresent);
-        ASSERT_EQ(lazy.LabelParts.size(), full.LabelParts.size());
-        for (int l = 0; l < lazy.LabelParts.size(); ++l)
-            EXPECT_EQ(lazy.LabelParts[l].Present, full.LabelParts[l].Present);
-        EXPECT_EQ(lazy.FeatureCount, full.FeatureCount);
-        EXPECT_EQ(lazy.PointPaths, full.PointPaths);
-        EXPECT_EQ(lazy.LinePaths, full.LinePaths);
-        EXPECT_EQ(lazy.ClosedPaths, full.ClosedPaths);
-        EXPECT_EQ(lazy.AllPoints, full.AllPoints);
-        EXPECT_DOUBLE_EQ(lazy.Style.LineWidth, full.Style.LineWidth);
-        EXPECT_EQ(lazy.CircleStyle.Size, full.CircleStyle.Size);
+        ExpectPreparedAsBuilt(deferred[0].Levels[i], built[0].Levels[i]);
     }
     EXPECT_FALSE(deferred[0].Levels[0].Parts.Contains(mdpNames));
     EXPECT_TRUE(deferred[0].Levels[1].Parts.Contains(mdpNames));

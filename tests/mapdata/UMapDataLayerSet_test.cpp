@@ -6,8 +6,6 @@
 
 #include "common/TestSupport.h"
 #include "mapdata/MapDataLevelTesting.h"
-#include "mapdata/MapDataTestConfig.h"
-#include "mapdata/ULayerFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,27 +43,15 @@ public:
     void ShowProperties(QWidget*, const TFeatureProperties&, const TCenterMapProc&) override {}
 };
 
-class MapDataLayerSetTest : public ::testing::Test
+class MapDataLayerSetTest : public ::testing::Test, protected TLayerFolders
 {
 protected:
-    MapDataLayerSetTest() : FConfig(QByteArray("<Config/>"))
+    MapDataLayerSetTest()
     {
-        const QString root = testsupport::TempFolder();
-        FProgram = root + "/halvex/";
-        FConfigFolder = root + "/user/";
-        FFolder = root + "/maps/";
-        QDir().mkpath(FProgram + "Data");
-        QDir().mkpath(FConfigFolder);
-        QDir().mkpath(FFolder);
-        SetLayerFilesProgramFolder(FProgram);
         FWindows = std::make_shared<TRecordingWindows>();
         SetMapDataWindows(FWindows);
     }
-    ~MapDataLayerSetTest() override
-    {
-        SetMapDataWindows(nullptr);
-        SetLayerFilesProgramFolder(QString());
-    }
+    ~MapDataLayerSetTest() override { SetMapDataWindows(nullptr); }
 
     std::unique_ptr<TMapDataLayerSet> Lazy(const QStringList& AFiles)
     {
@@ -74,10 +60,6 @@ protected:
         return set;
     }
 
-    TTestConfig FConfig;
-    QString FProgram;
-    QString FConfigFolder;
-    QString FFolder;
     std::shared_ptr<TRecordingWindows> FWindows;
     int FLevelsRead = 0;
 };
@@ -100,7 +82,7 @@ TEST_F(MapDataLayerSetTest, FlatAndSlotTables)
 {
     // Areas; points with three value parts of which the first and third are
     // present; points and lines without value parts; rings drawn as lines.
-    WriteLayers(FFolder + "mixed.mapdata",
+    WriteLayers(FOther + "mixed.mapdata",
                 {MakeLayer("areas", {"name"}, {{"a"}}, {Square(0, 0)}),
                  MakeLayer("towns", {"name", "size"}, {{"a", "big"}, {"b", "small"}, {"c", "big"}},
                            {PointAt(1, 1), PointAt(2, 2), PointAt(3, 3)},
@@ -109,7 +91,7 @@ TEST_F(MapDataLayerSetTest, FlatAndSlotTables)
                  MakeLayer("roads", {"name"}, {{""}, {""}}, {PointAt(1, 1), Line({Pt(0, 0.5), Pt(1, 1)})}),
                  MakeLayer("rings", {"name"}, {{""}}, {Square(0, 0)}, {{"fill-closed", "no"}})});
     std::vector<TMapDataFileLayer> files;
-    files.push_back(OpenMapDataFile(FFolder + "mixed.mapdata", false));
+    files.push_back(OpenMapDataFile(FOther + "mixed.mapdata", false));
     const TMapDataLayerSet set(std::move(files));
 
     ASSERT_EQ(set.Flat().size(), 4);
@@ -139,9 +121,9 @@ TEST_F(MapDataLayerSetTest, FlatAndSlotTables)
 
 TEST_F(MapDataLayerSetTest, LazyLevelsAreReadOnceWhenFirstNeeded)
 {
-    WriteCountriesAndStates(FFolder + "world.mapdata");
+    WriteCountriesAndStates(FOther + "world.mapdata");
     const TLogMark log;
-    auto set = Lazy({FFolder + "world.mapdata"});
+    auto set = Lazy({FOther + "world.mapdata"});
     ASSERT_TRUE(set->Deferred());
     ASSERT_EQ(set->Files().size(), 1u);
     const TMapDataLevel& countries = set->Level(0, 0);
@@ -150,7 +132,7 @@ TEST_F(MapDataLayerSetTest, LazyLevelsAreReadOnceWhenFirstNeeded)
     EXPECT_EQ(countries.Areas, nullptr);
     EXPECT_TRUE(countries.Data.Features.empty()) << "only the outline at opening";
     EXPECT_EQ(log.Count("World: countries: 4 features (0 points, 0 lines, 4 closed paths), 16 points in all, in \"" +
-                        FFolder + "world.mapdata, countries\": read when it is first drawn, listed or asked for."),
+                        FOther + "world.mapdata, countries\": read when it is first drawn, listed or asked for."),
               1);
 
     // The child reads its parent first, and its areas know the parent's.
@@ -163,7 +145,7 @@ TEST_F(MapDataLayerSetTest, LazyLevelsAreReadOnceWhenFirstNeeded)
     EXPECT_EQ(countries.Data.FeatureCount(), 4);
     const QRegularExpression line(
         "World: states: 2 features \\(0 points, 0 lines, 2 closed paths\\), 8 points in all, read from \"" +
-        QRegularExpression::escape(FFolder + "world.mapdata, states") +
+        QRegularExpression::escape(FOther + "world.mapdata, states") +
         "\" in \\d+ ms, when it was first needed\\.\r\n");
     EXPECT_EQ(log.Text().count(line), 1);
     EXPECT_FALSE(countries.Reading);
@@ -179,16 +161,16 @@ TEST_F(MapDataLayerSetTest, LazyLevelsAreReadOnceWhenFirstNeeded)
 
 TEST_F(MapDataLayerSetTest, ALevelWhoseFileWentFailsForGood)
 {
-    WriteCountriesAndStates(FFolder + "world.mapdata");
-    auto set = Lazy({FFolder + "world.mapdata"});
-    ASSERT_TRUE(QFile::remove(FFolder + "world.mapdata"));
+    WriteCountriesAndStates(FOther + "world.mapdata");
+    auto set = Lazy({FOther + "world.mapdata"});
+    ASSERT_TRUE(QFile::remove(FOther + "world.mapdata"));
     const TLogMark log;
     EXPECT_FALSE(set->ReadLevel(0, 0));
     EXPECT_FALSE(set->ReadLevel(0, 0));
     EXPECT_TRUE(set->Level(0, 0).Failed);
     EXPECT_FALSE(set->Level(0, 0).Reading);
     EXPECT_EQ(FLevelsRead, 0);
-    const QString warning = "WARNING: World: countries: could not read \"" + FFolder +
+    const QString warning = "WARNING: World: countries: could not read \"" + FOther +
                             "world.mapdata, countries\" when it was first needed: ";
     EXPECT_EQ(log.Text().count(warning), 1);
     EXPECT_TRUE(log.Contains("; it stays empty (its file changed or went since the start).\r\n"));
@@ -196,10 +178,10 @@ TEST_F(MapDataLayerSetTest, ALevelWhoseFileWentFailsForGood)
 
 TEST_F(MapDataLayerSetTest, AFileChangedSinceTheStartKeepsItsParts)
 {
-    WriteLayers(FFolder + "towns.mapdata", {MakeLayer({}, {"name"}, {{"a"}}, {PointAt(1, 1)})}, "Towns");
-    auto set = Lazy({FFolder + "towns.mapdata"});
+    WriteLayers(FOther + "towns.mapdata", {MakeLayer({}, {"name"}, {{"a"}}, {PointAt(1, 1)})}, "Towns");
+    auto set = Lazy({FOther + "towns.mapdata"});
     // The same layer now holds a line and no labels.
-    WriteLayers(FFolder + "towns.mapdata", {MakeLayer({}, {"name"}, {{""}}, {Line({Pt(0, 0.5), Pt(1, 1)})})},
+    WriteLayers(FOther + "towns.mapdata", {MakeLayer({}, {"name"}, {{""}}, {Line({Pt(0, 0.5), Pt(1, 1)})})},
                 "Towns");
     const TLogMark log;
     EXPECT_TRUE(set->ReadLevel(0, 0));
@@ -214,8 +196,8 @@ TEST_F(MapDataLayerSetTest, AFileChangedSinceTheStartKeepsItsParts)
 
 TEST_F(MapDataLayerSetTest, FilterOfALazyLevelAppliesWhenItIsRead)
 {
-    WriteCountriesAndStates(FFolder + "world.mapdata");
-    auto set = Lazy({FFolder + "world.mapdata"});
+    WriteCountriesAndStates(FOther + "world.mapdata");
+    auto set = Lazy({FOther + "world.mapdata"});
     // A cleared filter for a key that never had one adds no entry.
     set->SetFeatureFilter("map.world.nowhere", nullptr);
     EXPECT_TRUE(set->FilterKeys().isEmpty());
@@ -246,8 +228,8 @@ TEST_F(MapDataLayerSetTest, FilterOfALazyLevelAppliesWhenItIsRead)
 
 TEST_F(MapDataLayerSetTest, FiltersOnALoadedLevelRebuildIt)
 {
-    WriteCountriesAndStates(FFolder + "world.mapdata");
-    auto set = Lazy({FFolder + "world.mapdata"});
+    WriteCountriesAndStates(FOther + "world.mapdata");
+    auto set = Lazy({FOther + "world.mapdata"});
     ASSERT_TRUE(set->ReadLevel(0, 1)); // the countries with it
     FLevelsRead = 0;
     const TMapDataLevel& countries = set->Level(0, 0);
@@ -305,12 +287,12 @@ TEST_F(MapDataLayerSetTest, FiltersOnALoadedLevelRebuildIt)
 
 TEST_F(MapDataLayerSetTest, AFilteredLevelKeepsItsPartsAndSlots)
 {
-    WriteLayers(FFolder + "towns.mapdata",
+    WriteLayers(FOther + "towns.mapdata",
                 {MakeLayer({}, {"name", "size"}, {{"a", "big"}, {"b", "small"}, {""}},
                            {PointAt(1, 1), PointAt(2, 2), Line({Pt(0, 0.5), Pt(1, 1)})},
                            {{"value-column", "size"}, {"big.value", "big"}, {"small.value", "small"}})},
                 "Towns");
-    auto set = Lazy({FFolder + "towns.mapdata"});
+    auto set = Lazy({FOther + "towns.mapdata"});
     ASSERT_TRUE(set->ReadLevel(0, 0));
     // Keep only the line: no symbols, no labels, no value part left.
     set->SetFeatureFilter("map.towns", [](const TMapTable& ATable, int ARow) { return ATable.Value(ARow, 0).isEmpty(); });

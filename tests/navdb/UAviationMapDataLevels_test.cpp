@@ -42,15 +42,7 @@ TEST(AviationMapDataLevels, EveryLevelKeepsTheInvariants)
         leveltest::ExpectLevelInvariants(level, LevelDisplayName(built, int(i)));
         symbols += int(level.Circles.size());
         lines += int(level.LineFeatures.size());
-        const TMapDataLevel& prepared = lazy.Levels[i];
-        SCOPED_TRACE(level.Folder.toStdString());
-        EXPECT_TRUE(prepared.Parts == level.Parts);
-        EXPECT_EQ(prepared.HasLines, level.HasLines);
-        EXPECT_EQ(prepared.ValuePresent, level.ValuePresent);
-        ASSERT_EQ(prepared.LabelParts.size(), level.LabelParts.size());
-        for (int l = 0; l < level.LabelParts.size(); ++l)
-            EXPECT_EQ(prepared.LabelParts[l].Present, level.LabelParts[l].Present);
-        EXPECT_EQ(prepared.AllPoints, level.AllPoints);
+        leveltest::ExpectPreparedAsBuilt(lazy.Levels[i], level);
     }
     EXPECT_GE(symbols, 300 + 1200 + 40 + 40);
     EXPECT_GT(lines, 300) << "runways and airway legs";
