@@ -64,10 +64,12 @@ inline void FillGeneratedNavData(TNavData& ADb, const TGeneratedNavDataSize& ASi
     {
         const QString id = QStringLiteral("G%1").arg(i, 5, 36, QLatin1Char('0')).toUpper();
         const double lat = random.Lat(), lon = random.Lon();
-        ADb.AddAirport(Node("Airport", {{"ID", id},
-                                        {"Name", QStringLiteral("Airport %1").arg(i)},
-                                        {"Lat", Num(lat)},
-                                        {"Lon", Num(lon)}}));
+        // The IDs come in ascending order, so the sorted list grows by
+        // appending (AddAirport sorts the whole list at every call).
+        ADb.DB_Airports->GetNodeList()->Add(Node("Airport", {{"ID", id},
+                                                             {"Name", QStringLiteral("Airport %1").arg(i)},
+                                                             {"Lat", Num(lat)},
+                                                             {"Lon", Num(lon)}}));
         const double dLon = 0.01 / std::max(0.2, std::cos(lat * M_PI / 180));
         ADb.AddRunwayEnd(Node("Runway", {{"ID", id},
                                          {"RwyNo", "09"},
