@@ -193,13 +193,6 @@ void KeepBadCopy(const QString& AFileName)
     }
 }
 
-QString MessageOf(const std::exception& E)
-{
-    if (const auto* ex = dynamic_cast<const Exception*>(&E))
-        return ex->Message();
-    return QString::fromUtf8(E.what());
-}
-
 bool SameNameIgnoringCase(const QString& A, const QString& B)
 {
     return A.compare(B, Qt::CaseInsensitive) == 0;
@@ -305,7 +298,7 @@ void TBookmarkStore::LoadDefault()
         Log(Format(u"%d bookmarks loaded from \"%s\"%s.", {int(FUser.size()), FFileName, skippedText}));
     } catch (const std::exception& e) {
         Log(QStringLiteral("WARNING: Could not read the bookmarks from \"") + FFileName + QStringLiteral("\": ") +
-            MessageOf(e) + QStringLiteral(". The file is kept as a \".bad\" copy."));
+            ExceptionMessage(e) + QStringLiteral(". The file is kept as a \".bad\" copy."));
         KeepBadCopy(FFileName);
         FUser.clear();
     }
@@ -321,7 +314,7 @@ int TBookmarkStore::LoadFromFile(const QString& AFileName, bool AAdd)
     } catch (const EBookmarkFile&) {
         throw;
     } catch (const std::exception& e) {
-        throw EBookmarkFile(QStringLiteral("The file could not be read: ") + MessageOf(e));
+        throw EBookmarkFile(QStringLiteral("The file could not be read: ") + ExceptionMessage(e));
     }
     if (skipped > 0)
         Log(Format(u"WARNING: %d entries of \"%s\" have no valid position and were skipped.", {skipped, AFileName}));
@@ -455,7 +448,7 @@ void TBookmarkStore::Changed(bool ASave)
             SaveToFile(FFileName);
         } catch (const std::exception& e) {
             Log(QStringLiteral("WARNING: Could not save the bookmarks to \"") + FFileName + QStringLiteral("\": ") +
-                MessageOf(e) + QLatin1Char('.'));
+                ExceptionMessage(e) + QLatin1Char('.'));
         }
     }
     Notify();

@@ -350,8 +350,7 @@ void TCountries::Clear()
 
 bool TCountries::LoadFailed(const QString& AWhat, const QString& AName, const std::exception& AError)
 {
-    const auto* own = dynamic_cast<const Exception*>(&AError);
-    const QString message = own ? own->Message() : QString::fromUtf8(AError.what());
+    const QString message = ExceptionMessage(AError);
     FItems.clear();
     FColumns.clear();
     FIds.reset();

@@ -98,13 +98,6 @@ int HexDigit(QChar C)
     return -1;
 }
 
-QString ErrorText(const std::exception& AError)
-{
-    if (const auto* e = dynamic_cast<const Exception*>(&AError))
-        return e->Message();
-    return QString::fromUtf8(AError.what());
-}
-
 QString IndexText(int AIndex)
 {
     return QString::number(AIndex);
@@ -765,7 +758,7 @@ QString TMapDataSets::LoadInto(ICoastSetTarget& AMapCtrl, int ALineWidth, TColor
         {
             set->Problem = !set->IsBuiltIn() && !QFileInfo::exists(set->FilePath())
                                ? QStringLiteral("The file was not found")
-                               : ErrorText(e);
+                               : ExceptionMessage(e);
             Log(QStringLiteral("WARNING: Could not load the map data set \"") + set->Describe() +
                 QStringLiteral("\": ") + set->Problem + u'.');
             failures += set->Title() + QStringLiteral(" (") + set->Describe() + u')' + CrLf + set->Problem + u'.' +
@@ -792,7 +785,7 @@ QString TMapDataSets::LoadInto(ICoastSetTarget& AMapCtrl, int ALineWidth, TColor
         }
         catch (const std::exception& e)
         {
-            Log(QStringLiteral("WARNING: Could not load the built-in coastlines: ") + ErrorText(e));
+            Log(QStringLiteral("WARNING: Could not load the built-in coastlines: ") + ExceptionMessage(e));
         }
     }
     else
