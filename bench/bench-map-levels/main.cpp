@@ -1,4 +1,4 @@
-// bench-map-levels
+// bench-map-levels [FOLDER]
 //
 // Opens two map-data files lazily, as the map does at start-up (outlines
 // only), then reads and builds every level, as the map does when each is
@@ -11,6 +11,9 @@
 // Next to it, the floor: reading the same layers whole with the map-data
 // reader, which every build must do first ("ratio build/read").
 //
+// With FOLDER the two files are written there and kept (for mapdata-info
+// --levels, for example); else into a temporary folder.
+//
 // The last line reads "result: X ms to open, Y ms to build N features".
 // Measure a Release build.
 #include "mapdata/UMapDataLayerSet.h"
@@ -20,6 +23,7 @@
 #include "tools/common/NaturalEarthData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -42,7 +46,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     try
     {
-        QTemporaryDir folder;
+        QTemporaryDir temporary;
+        const QDir folder(app.arguments().size() > 1 ? app.arguments()[1] : temporary.path());
         const QStringList files{folder.filePath(QStringLiteral("natural-earth-10m.mapdata")),
                                 folder.filePath(QStringLiteral("aviation.mapdata"))};
         WriteMapDataFile(files[0], NaturalEarth10mMapData());
