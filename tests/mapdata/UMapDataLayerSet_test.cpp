@@ -159,6 +159,24 @@ TEST_F(MapDataLayerSetTest, LazyLevelsAreReadOnceWhenFirstNeeded)
     EXPECT_FALSE(set->ReadLevel(1, 0));
 }
 
+TEST_F(MapDataLayerSetTest, AParentChainThatLeadsBackEnds)
+{
+    // Two layers, each the other's parent, both with a "parent" column.
+    WriteLayers(FOther + "loop.mapdata",
+                {MakeLayer("east", {"id", "parent"}, {{"E", "W"}}, {Square(0, 0)}, {{"parent-layer", "west"}}),
+                 MakeLayer("west", {"id", "parent"}, {{"W", "E"}}, {Square(0, 2)}, {{"parent-layer", "east"}})},
+                "Loop");
+    auto set = Lazy({FOther + "loop.mapdata"});
+    EXPECT_EQ(set->Level(0, 0).Parent, 1);
+    EXPECT_EQ(set->Level(0, 1).Parent, 0);
+    EXPECT_TRUE(set->ReadLevel(0, 0));
+    EXPECT_TRUE(set->Level(0, 1).Loaded) << "the parent was read first";
+    EXPECT_EQ(set->Level(0, 0).Areas->ParentAreas(), set->Level(0, 1).Areas.get());
+    EXPECT_FALSE(set->Level(0, 0).Reading);
+    EXPECT_FALSE(set->Level(0, 1).Reading);
+    EXPECT_EQ(FLevelsRead, 1);
+}
+
 TEST_F(MapDataLayerSetTest, ALevelWhoseFileWentFailsForGood)
 {
     WriteCountriesAndStates(FOther + "world.mapdata");
