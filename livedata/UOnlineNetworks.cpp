@@ -315,35 +315,39 @@ void TOnlineATCNetwork::ReadDataURLs()
         FLastErrorText = ExceptionText(e);
         return;
     }
-    TGuard guard(FLock);
+    // The document is examined outside the lock (a feed may be large); only
+    // the results are stored under it.
+    int error = NetErrorNone;
+    QString errorText;
+    QStringList urls;
+    QString prefetched;
     if (text.isEmpty()) {
-        FLastError = NetErrorEmptyStatus;
-        FLastErrorText = locator + QStringLiteral(" returned nothing");
-        return;
-    }
-    if (IsJsonText(text)) {
-        if (IsJsonDataFeed(text)) {
-            FDataURLS = {locator};
-            FPrefetched = text;
-            return;
+        error = NetErrorEmptyStatus;
+        errorText = locator + QStringLiteral(" returned nothing");
+    } else if (IsJsonText(text) && IsJsonDataFeed(text)) {
+        urls = QStringList{locator};
+        prefetched = text;
+    } else if (text.toUtf8().size() > MaxStatusBytes) {
+        error = NetErrorStatusFailed;
+        errorText = Format(u"The status %s is larger than %s", {locator, HttpByteSizeText(MaxStatusBytes)});
+    } else if (IsJsonText(text)) {
+        urls = StatusDataURLs(text);
+        if (urls.isEmpty())
+            errorText = QStringLiteral("The status ") + locator + QStringLiteral(" lists no data feed");
+    } else {
+        for (const QString& line : SplitLines(text)) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 0 && line.left(equals) == QLatin1String("url0"))
+                urls << line.mid(equals + 1);
         }
     }
-    if (text.toUtf8().size() > MaxStatusBytes) {
-        FLastError = NetErrorStatusFailed;
-        FLastErrorText = Format(u"The status %s is larger than %s", {locator, HttpByteSizeText(MaxStatusBytes)});
-        return;
-    }
-    if (IsJsonText(text)) {
-        FDataURLS = StatusDataURLs(text);
-        if (FDataURLS.isEmpty())
-            FLastErrorText = QStringLiteral("The status ") + locator + QStringLiteral(" lists no data feed");
-        return;
-    }
-    for (const QString& line : SplitLines(text)) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals > 0 && line.left(equals) == QLatin1String("url0"))
-            FDataURLS << line.mid(equals + 1);
-    }
+    TGuard guard(FLock);
+    if (error != NetErrorNone)
+        FLastError = error;
+    if (!errorText.isEmpty())
+        FLastErrorText = errorText;
+    FDataURLS = urls;
+    FPrefetched = prefetched;
 }
 
 void TOnlineATCNetwork::FillStatus(const QStringList& ALines, TOnlineATCNetworkStatus& AStatus,
