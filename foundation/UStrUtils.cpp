@@ -100,6 +100,25 @@ QString TrimmedText(QStringView Text)
     return TrimmedPiece(Text, 0, Text.size());
 }
 
+TStrArray SplitLines(QStringView Text)
+{
+    TStrArray lines;
+    qsizetype start = 0;
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = Text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(Text.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < n && Text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(Text.mid(start).toString());
+    return lines;
+}
+
 QString JoinStr(const TStrArray& Items, int StartIndex, QStringView Separator)
 {
     QString result;

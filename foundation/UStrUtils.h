@@ -57,6 +57,10 @@ TStrArray SplitStr(QStringView Text, char16_t Delimiter);
 TStrArray SplitStrRunsSet(QStringView Text, const TCharSet& Delimiters);
 TStrArray SplitStrRuns(QStringView Text, char16_t Delimiter);
 
+// The lines of a text, each ended by CR LF, LF or CR (a last line needs no
+// end); the line ends are not part of the lines.
+TStrArray SplitLines(QStringView Text);
+
 // The items from StartIndex to the end with Separator between every two
 // (empty items included); empty when StartIndex is past the last item.
 QString JoinStr(const TStrArray& Items, int StartIndex, QStringView Separator);

@@ -3,6 +3,7 @@
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
+#include "platform/UHttpClient.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <curl/curl.h>
 
 namespace {
 
@@ -37,69 +37,11 @@ QString& TileServerSetting()
     return value;
 }
 
-QString& MakerAddressSetting()
-{
-    static QString value = QStringLiteral("https://www.corvane.example");
-    return value;
-}
-
 QString WithoutTrailingSlash(QString AText)
 {
     while (AText.endsWith(u'/'))
         AText.chop(1);
     return AText;
-}
-
-// ---------------------------------------------------------------------------
-// libcurl
-
-// libcurl's global set-up is made once, before the first worker exists.
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct TCurlHandleDeleter
-{
-    void operator()(CURL* AHandle) const { curl_easy_cleanup(AHandle); }
-};
-using TCurlHandle = std::unique_ptr<CURL, TCurlHandleDeleter>;
-
-struct TTransfer
-{
-    QByteArray Body;
-    bool TooLarge = false;
-    const std::atomic<bool>* Stopping = nullptr;
-};
-
-size_t WriteBody(char* AData, size_t ASize, size_t ACount, void* AUser)
-{
-    auto* transfer = static_cast<TTransfer*>(AUser);
-    const size_t bytes = ASize * ACount;
-    if (qint64(transfer->Body.size()) + qint64(bytes) > TOSMTileLoader::MaxBodyBytes) {
-        transfer->TooLarge = true;
-        return 0; // aborts the transfer with CURLE_WRITE_ERROR
-    }
-    transfer->Body.append(AData, qsizetype(bytes));
-    return bytes;
-}
-
-int TransferProgress(void* AUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    const auto* transfer = static_cast<const TTransfer*>(AUser);
-    return transfer->Stopping->load() ? 1 : 0; // non-zero aborts
-}
-
-// Sets an option and raises when libcurl refuses it (an option that would
-// silently not apply, such as the protocol limits, must not be ignored).
-template <typename T>
-void SetCurlOption(CURL* AHandle, CURLoption AOption, T AValue)
-{
-    const CURLcode rc = curl_easy_setopt(AHandle, AOption, AValue);
-    if (rc != CURLE_OK)
-        throw Exception(QStringLiteral("the HTTP client refused an option: ") +
-                        QString::fromUtf8(curl_easy_strerror(rc)));
 }
 
 std::atomic<qint64>& TickOffset()
@@ -129,14 +71,12 @@ void SetDefaultTileServer(const QString& AAddress)
 
 QString TileMakerWebAddress()
 {
-    std::lock_guard<std::mutex> guard(SettingsLock());
-    return MakerAddressSetting();
+    return HttpMakerWebAddress();
 }
 
 void SetTileMakerWebAddress(const QString& AAddress)
 {
-    std::lock_guard<std::mutex> guard(SettingsLock());
-    MakerAddressSetting() = AAddress;
+    SetHttpMakerWebAddress(AAddress);
 }
 
 QString DefaultTileUrlTemplate()
@@ -252,7 +192,6 @@ TOSMTileLoader::TOSMTileLoader(const QString& AFolder, TTileReadyEvent AOnTileRe
     FAllowedProtocols = FUrlTemplate.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
                             ? QByteArrayLiteral("http,https")
                             : QByteArrayLiteral("https");
-    InitCurlOnce();
     FWorker = std::make_unique<TTileWorker>(*this);
 }
 
@@ -369,48 +308,22 @@ void TOSMTileLoader::Download(quint64 AKey)
     bool notFound = false;
     QString failure;
     try {
-        TCurlHandle handle(curl_easy_init());
-        if (!handle)
-            throw Exception(QStringLiteral("the HTTP client could not be created"));
-        CURL* h = handle.get();
-        TTransfer transfer;
-        transfer.Stopping = &FStopping;
-        char errorText[CURL_ERROR_SIZE] = {};
-        const QByteArray urlBytes = url.toUtf8();
-        const QByteArray agent = FUserAgent.toUtf8();
-        SetCurlOption(h, CURLOPT_URL, urlBytes.constData());
-        SetCurlOption(h, CURLOPT_PROTOCOLS_STR, FAllowedProtocols.constData());
-        SetCurlOption(h, CURLOPT_REDIR_PROTOCOLS_STR, FAllowedProtocols.constData());
-        SetCurlOption(h, CURLOPT_FOLLOWLOCATION, 1L);
-        SetCurlOption(h, CURLOPT_MAXREDIRS, long(MaxRedirects));
-        SetCurlOption(h, CURLOPT_SSL_VERIFYPEER, 1L);
-        SetCurlOption(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        SetCurlOption(h, CURLOPT_USERAGENT, agent.constData());
-        SetCurlOption(h, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
-        // The response time-out as a receive time-out (no byte for 15 s),
-        // and a cap on the whole request.
-        SetCurlOption(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        SetCurlOption(h, CURLOPT_LOW_SPEED_TIME, long(ResponseTimeoutMs / 1000));
-        SetCurlOption(h, CURLOPT_TIMEOUT_MS, long(ConnectTimeoutMs + ResponseTimeoutMs));
-        SetCurlOption(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(MaxBodyBytes));
-        SetCurlOption(h, CURLOPT_NOSIGNAL, 1L);
-        SetCurlOption(h, CURLOPT_WRITEFUNCTION, &WriteBody);
-        SetCurlOption(h, CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
-        SetCurlOption(h, CURLOPT_NOPROGRESS, 0L);
-        SetCurlOption(h, CURLOPT_XFERINFOFUNCTION, &TransferProgress);
-        SetCurlOption(h, CURLOPT_XFERINFODATA, static_cast<void*>(&transfer));
-        SetCurlOption(h, CURLOPT_ERRORBUFFER, errorText);
-
-        const CURLcode rc = curl_easy_perform(h);
+        THttpRequest request;
+        request.Url = url;
+        request.UserAgent = FUserAgent;
+        request.AllowedProtocols = FAllowedProtocols;
+        request.ConnectTimeoutMs = ConnectTimeoutMs;
+        request.ResponseTimeoutMs = ResponseTimeoutMs;
+        request.MaxBodyBytes = MaxBodyBytes;
+        request.MaxRedirects = MaxRedirects;
+        request.Abort = [this] { return FStopping.load(); };
+        const THttpResponse transfer = HttpGet(request);
         if (FStopping.load())
             return; // cut short by the destructor: nothing to record or tell
-        if (transfer.TooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-            failure = Format(u"the answer is larger than %d bytes", {qint64(MaxBodyBytes)});
-        else if (rc != CURLE_OK)
-            failure = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(rc));
+        if (!transfer.Ok())
+            failure = transfer.Detail;
         else {
-            long status = 0;
-            curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+            const int status = transfer.Status;
             if (status == 200 && !transfer.Body.isEmpty()) {
                 const QString path = CachePath(z, x, y);
                 if (!QDir().mkpath(QFileInfo(path).absolutePath()))

@@ -21,7 +21,7 @@
 // operation or a notification. Cache files are written under a temporary
 // name and renamed into place, so a reader never sees half a tile.
 //
-// Downloads use libcurl with one easy handle per request: https only (and
+// Downloads go through the HTTP client (platform/UHttpClient): https only (and
 // http when the template itself is an http address), for the request and
 // for every redirect; TLS peer and host verification on; at most 8 MiB of
 // body. The connection must stand within 8000 ms. The response time-out of

@@ -12,6 +12,8 @@
 #include <QStringDecoder>
 #include <algorithm>
 
+TFlightInfoRegionList* FIRList = nullptr;
+
 namespace {
 
 constexpr int PointBlock = 32;

@@ -225,3 +225,8 @@ protected:
     int FNextBoundary = 0;
     int FLeftOut = 0;
 };
+
+// The one FIR list of the program; the main window sets it when it creates
+// the list and clears it before freeing it (holding TNavDataWriteLock, as
+// every change of the list that other threads may be reading).
+extern TFlightInfoRegionList* FIRList;

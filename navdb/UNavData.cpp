@@ -7,6 +7,7 @@
 #include "foundation/CorZip.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
+#include "navdb/UNavDataLock.h"
 
 TNavData* NavData = nullptr;
 
@@ -200,6 +201,7 @@ void TNavData::ReadProcedures()
 
 void TNavData::ClearAllData()
 {
+    TNavDataWriteLock writing;
     UnpairRunwayEnds(DB_Runways);
     for (const INodePtr& list :
          {DB_Markers, DB_DMEs, DB_Airways, DB_FIXes, DB_NDBs, DB_VORs, DB_Runways, DB_Airports})
@@ -216,6 +218,7 @@ bool TNavData::AddAirport(const INodePtr& AnAirport)
     if (id.isEmpty() || FindAirport(id))
         return false;
     AnAirport->SetAttr("ID", id);
+    TNavDataWriteLock writing;
     // Append, then sort stably: airports of equal IDs keep their order, so
     // that FindAirport keeps answering the same one.
     std::vector<INodePtr> airports(DB_Airports->Instance()->ChildNodes().begin(),

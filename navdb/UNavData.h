@@ -22,8 +22,11 @@
 //   DB_Airways  "AirwayList"  / "Airway" (children: its fixes in flying order)
 //   DB_Alerts   "AlertList"   / the alert windows' elements
 //
-// No lock: the loader thread fills the lists once before the main thread
-// uses them; everything else runs on the main thread.
+// The main thread alone changes the database. The loader thread fills the
+// lists once before the main thread uses them; download threads look
+// airports up under TNavDataReadLock (navdb/UNavDataLock.h), and the
+// operations below that replace or re-sort lists (LoadDatabase,
+// ClearAllData, AddAirport) hold its writer lock.
 #include <QString>
 #include <QStringList>
 #include <memory>

@@ -202,21 +202,7 @@ QStringList NavMemberLines(const QByteArray& ABytes)
         text = AnsiToString(ABytes);
     }
 
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
+    return SplitLines(text);
 }
 
 QByteArray NavMemberBytes(const QStringList& ALines)

@@ -14,6 +14,7 @@
 #include "foundation/ULogger.h"
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataFile.h"
+#include "navdb/UNavDataLock.h"
 
 namespace {
 
@@ -103,7 +104,9 @@ bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
         unzip->Close();
 
         // The old lists go with the staged database, which unpairs their
-        // runway ends when it is freed.
+        // runway ends when it is freed. Download threads may be looking
+        // airports up: they wait for the exchange.
+        TNavDataWriteLock writing;
         std::swap(DB_Airports, staged.DB_Airports);
         std::swap(DB_Runways, staged.DB_Runways);
         std::swap(DB_VORs, staged.DB_VORs);

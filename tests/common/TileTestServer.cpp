@@ -23,8 +23,12 @@ const char* ReasonOf(int AStatus)
         return "Found";
     case 404:
         return "Not Found";
+    case 429:
+        return "Too Many Requests";
     case 500:
         return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Status";
     }
@@ -183,7 +187,10 @@ void TTileTestServer::Answer(int AConnection)
         std::unique_lock<std::mutex> lock(FLock);
         FChanged.wait(lock, [&] { return FReleased || FStop.load(); });
     }
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.Status) + ' ' + ReasonOf(answer.Status) + "\r\n";
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.Status);
+    if (!answer.OmitReason)
+        response += QByteArray(" ") + ReasonOf(answer.Status);
+    response += "\r\n";
     response += "Connection: close\r\n";
     if (!answer.OmitContentLength)
         response += "Content-Length: " + QByteArray::number(answer.Body.size()) + "\r\n";

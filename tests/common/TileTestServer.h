@@ -1,8 +1,9 @@
 #pragma once
-// A small HTTP/1.1 server on the loopback interface for the tile tests: it
-// runs on its own thread, answers one connection at a time with the answer
-// set for the request's path (404 when none is set), records every request,
-// and can hold an answer back until the test releases it.
+// A small HTTP/1.1 server on the loopback interface for the tests that
+// download (map tiles, network feeds): it runs on its own thread, answers
+// one connection at a time with the answer set for the request's path (404
+// when none is set), records every request, and can hold an answer back
+// until the test releases it.
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -24,6 +25,8 @@ struct TTestAnswer
     bool OmitContentLength = false;
     // Waits for ReleaseHeld (or the server's end) before answering.
     bool Hold = false;
+    // A status line without a reason phrase ("HTTP/1.1 503").
+    bool OmitReason = false;
 };
 
 class TTileTestServer
