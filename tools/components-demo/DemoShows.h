@@ -1,0 +1,33 @@
+#pragma once
+// What components-demo can show. Each entry of DemoShows() names a --show
+// value and makes the control, filled with demo data that the control owns
+// through its hooks. A new control is one more entry in DemoShows.cpp.
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+struct TDemoArgs
+{
+    int Rows = 1000000;
+    QSize Size{800, 600};
+};
+
+struct TDemoShow
+{
+    QString Name;
+    QString Help;
+    std::function<std::unique_ptr<QWidget>(const TDemoArgs& AArgs)> Make;
+};
+
+const std::vector<TDemoShow>& DemoShows();
+
+// The texts of the demo grid's cell (ARow, ACol), the same for every program
+// that shows them (the benchmark compares two lists over these texts).
+QString DemoCellText(int ARow, int ACol);
+QString DemoColumnCaption(int ACol);
+inline constexpr int DemoColumnCount = 8;
