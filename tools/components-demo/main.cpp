@@ -6,12 +6,21 @@
 #include "DemoShows.h"
 
 #include <QApplication>
+#include <QThread>
 #include <QCommandLineParser>
 #include <QImage>
 #include <QTextStream>
 #include <QWidget>
 
 #include <cstdio>
+
+// The desktop bus library that Qt's platform integration loads keeps a few
+// allocations to the end; a sanitizer build of the demo must not fail for
+// that.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
 
 namespace {
 
@@ -84,8 +93,12 @@ int main(int argc, char** argv)
     // The picture shows the control focused, as a user working in it sees it.
     QApplication::setActiveWindow(widget.get());
     widget->setFocus();
-    for (int i = 0; i < 5; ++i)
+    // Scroll bars appear and lay the control out again once the window is
+    // mapped: let that settle before the picture is taken.
+    for (int i = 0; i < 10; ++i) {
         QApplication::processEvents();
+        QThread::msleep(10);
+    }
     const QImage picture = widget->grab().toImage();
     if (!picture.save(out, "PNG"))
         return Fail(QStringLiteral("cannot write ") + out);
