@@ -4,22 +4,8 @@
 #include "components/UGUIUtils.h"
 #include "components/VGrids.h"
 
-#include <QLocale>
 
 namespace {
-
-// An identifier of letters for a row: A, B, ..., Z, AA, AB, ...
-QString RowIdent(int ARow)
-{
-    QString text;
-    qint64 n = qint64(ARow) + 1;
-    while (n > 0) {
-        --n;
-        text.prepend(QChar(u'A' + int(n % 26)));
-        n /= 26;
-    }
-    return text;
-}
 
 // The demo grid's selection: the owner keeps it, one flag per row.
 struct TDemoSelection
@@ -33,11 +19,10 @@ std::unique_ptr<QWidget> MakeGrid(const TDemoArgs& AArgs)
     auto selection = std::make_shared<TDemoSelection>();
     selection->Selected.assign(size_t(std::max(AArgs.Rows, 0)), false);
     grid->SetMultiSelect(true);
-    const int widths[DemoColumnCount] = {70, 70, 150, 90, 100, 80, 80, 90};
     for (int c = 0; c < DemoColumnCount; ++c) {
         TGridColumn& column = grid->Columns().Add();
         column.SetCaption(DemoColumnCaption(c));
-        column.SetWidth(widths[c]);
+        column.SetWidth(DemoColumnWidth(c));
         if (c == 0 || c == 3 || c == 4 || c == 5)
             column.SetAlignment(taRightJustify);
         if (c == 6)
@@ -172,41 +157,6 @@ std::unique_ptr<QWidget> MakeNameValue(const TDemoArgs&)
 }
 
 } // namespace
-
-QString DemoColumnCaption(int ACol)
-{
-    static const char* const captions[DemoColumnCount] = {"No.",       "Ident",     "Name", "Latitude",
-                                                          "Longitude", "Elevation", "Type", "Country"};
-    return ACol >= 0 && ACol < DemoColumnCount ? QString::fromLatin1(captions[ACol]) : QString();
-}
-
-QString DemoCellText(int ARow, int ACol)
-{
-    static const char* const types[] = {"VOR", "NDB", "FIX", "APT", "DME"};
-    static const char* const countries[] = {"Norway", "Chile", "Japan", "Kenya", "Canada", "Peru", "Spain"};
-    const quint32 hash = quint32(ARow) * 2654435761u;
-    const QLocale c = QLocale::c();
-    switch (ACol) {
-    case 0:
-        return QString::number(ARow + 1);
-    case 1:
-        return RowIdent(ARow);
-    case 2:
-        return QStringLiteral("Point %1").arg(ARow + 1, 7, 10, QLatin1Char('0'));
-    case 3:
-        return c.toString(-90.0 + (hash % 180000u) / 1000.0, 'f', 3);
-    case 4:
-        return c.toString(-180.0 + ((hash >> 8) % 360000u) / 1000.0, 'f', 3);
-    case 5:
-        return QString::number(int(hash % 12000u)) + QStringLiteral(" ft");
-    case 6:
-        return QString::fromLatin1(types[hash % 5u]);
-    case 7:
-        return QString::fromLatin1(countries[(hash >> 4) % 7u]);
-    default:
-        return QString();
-    }
-}
 
 const std::vector<TDemoShow>& DemoShows()
 {

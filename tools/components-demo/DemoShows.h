@@ -2,6 +2,8 @@
 // What components-demo can show. Each entry of DemoShows() names a --show
 // value and makes the control, filled with demo data that the control owns
 // through its hooks. A new control is one more entry in DemoShows.cpp.
+#include "tools/common/DemoGridTexts.h"
+
 #include <QSize>
 #include <QString>
 
@@ -26,8 +28,3 @@ struct TDemoShow
 
 const std::vector<TDemoShow>& DemoShows();
 
-// The texts of the demo grid's cell (ARow, ACol), the same for every program
-// that shows them (the benchmark compares two lists over these texts).
-QString DemoCellText(int ARow, int ACol);
-QString DemoColumnCaption(int ACol);
-inline constexpr int DemoColumnCount = 8;
