@@ -104,8 +104,11 @@ void TBaseVirtListBox::HandleNeeded()
         return;
     FHandleAllocated = true;
     ApplyScrollBarPolicy();
-    SetItemIndex(0);
+    // The layout first, so that making row 0 current scrolls nothing.
     UpdateLayout();
+    SetItemIndex(0);
+    RefreshVertScroll();
+    RefreshHorzScroll();
 }
 
 void TBaseVirtListBox::ApplyScrollBarPolicy()

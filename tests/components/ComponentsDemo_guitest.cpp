@@ -4,40 +4,20 @@
 #include "common/TestSupport.h"
 #include "globe/ImageCompare.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TDemoRun
-{
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
 QString DemoPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/components-demo");
+    return testsupport::ProgramBesideTests(QStringLiteral("components-demo"));
 }
 
-TDemoRun RunDemo(const QStringList& AArguments)
+testsupport::TProgramRun RunDemo(const QStringList& AArguments)
 {
-    QProcess process;
-    process.start(DemoPath(), AArguments);
-    TDemoRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return testsupport::RunProgram(DemoPath(), AArguments);
 }
 
 } // namespace
@@ -57,7 +37,7 @@ TEST(ComponentsDemo, DrawsEachControlAsItsReferencePicture)
                           {"namevalue", "0", "components/demo-namevalue"}};
     for (const Case& c : cases) {
         const QString out = folder + QStringLiteral("/%1.png").arg(QLatin1String(c.Show));
-        const TDemoRun run = RunDemo({QStringLiteral("--show"), QLatin1String(c.Show), QStringLiteral("--rows"),
+        const testsupport::TProgramRun run = RunDemo({QStringLiteral("--show"), QLatin1String(c.Show), QStringLiteral("--rows"),
                                       QLatin1String(c.Rows), QStringLiteral("--size"), QStringLiteral("640x360"),
                                       QStringLiteral("--out"), out});
         ASSERT_EQ(run.ExitCode, 0) << c.Show << ": " << run.Err.toStdString();
@@ -74,7 +54,7 @@ TEST(ComponentsDemo, RefusesUnknownControlsAndBadSizes)
                                {QStringLiteral("--size"), QStringLiteral("10x10")},
                                {QStringLiteral("--rows"), QStringLiteral("many")}};
     for (const QStringList& arguments : bad) {
-        const TDemoRun run = RunDemo(arguments + QStringList{QStringLiteral("--out"), QStringLiteral("/dev/null")});
+        const testsupport::TProgramRun run = RunDemo(arguments + QStringList{QStringLiteral("--out"), QStringLiteral("/dev/null")});
         EXPECT_EQ(run.ExitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.Err.contains(QStringLiteral("components-demo: --"))) << run.Err.toStdString();
     }
