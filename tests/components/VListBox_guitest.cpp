@@ -198,8 +198,16 @@ TEST(VirtListBox, ADraggedColumnEdgeStopsAtThePreviousEdgeAndReportsUnscrolledPo
     QTest::mouseRelease(f.List.viewport(), Qt::LeftButton, {}, QPoint(130, 5));
     ASSERT_EQ(f.Resizes.size(), 2u);
     EXPECT_EQ(f.Resizes[1], std::make_pair(1, 130 + 90));
-    // A press on the header away from an edge changes no row.
-    QTest::mouseClick(f.List.viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    // A press on the header away from an edge is a header click; it changes
+    // no row.
+    std::vector<int> clicks;
+    f.List.OnHeaderClick = [&](TBaseVirtListBox&, int ACol) { clicks.push_back(ACol); };
+    QTest::mousePress(f.List.viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    EXPECT_TRUE(clicks.empty()) << "a header button clicks when it is released";
+    QTest::mouseRelease(f.List.viewport(), Qt::LeftButton, {}, QPoint(40, 5));
+    f.List.SetOptions(0);
+    QTest::mouseClick(f.List.viewport(), Qt::LeftButton, {}, QPoint(120, 5));
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
     EXPECT_EQ(f.Resizes.size(), 2u);
     EXPECT_EQ(f.List.ItemIndex(), 0);
 }
