@@ -216,7 +216,6 @@ public:
 
     int NumExposed() const { return GetNumExposed(); }
     void* ExposedNode(int AnIndex) const { return GetExposedNode(AnIndex); }
-    void SetExposedNodeAt(int AnIndex, void* AValue) { SetExposedNode(AnIndex, AValue); }
     // The node of the current row; null without one.
     void* CurrentNode() const;
 

@@ -180,7 +180,9 @@ public:
     int RecCount() const { return FRecCount; }
     int NumItems() const { return FRecCount; }
     int NumCols() const { return GetNumCols(); }
-    void SetNumColsValue(int AValue) { SetNumCols(AValue); }
+    // The column count of the plain list: a negative value means the largest
+    // count, 0 means 1; scrolls back to the first column.
+    virtual void SetNumCols(int AValue);
     int ColCount() const { return GetNumCols(); }
     int ItemIndex() const { return FItemIndex < FRecCount ? FItemIndex : -1; }
     void SetItemIndex(int AValue);
@@ -273,7 +275,6 @@ public:
                                  TAlignment Align, TOwnerDrawState State);
 
 protected:
-    virtual void SetNumCols(int AValue);
     virtual int GetNumCols() const { return FColumnCount; }
     virtual int QuerySplitter(int AnIndex) const;
     virtual QString QueryItem(int RecNum, int ColNum) const;

@@ -21,7 +21,7 @@ struct TListFixture
     explicit TListFixture(int ARows, int AColumns = 3, bool AMultiSelect = false, QSize ASize = QSize(400, 200))
     {
         List.SetMultiSelect(AMultiSelect);
-        List.SetNumColsValue(AColumns);
+        List.SetNumCols(AColumns);
         List.OnQuerySelection = [this](int ARow, bool& ASelected) { ASelected = Selected.count(ARow) > 0; };
         List.OnSelectionChange = [this](int ARow, TSelectionChange AChange) {
             if (AChange == selSelect)

@@ -56,7 +56,7 @@ std::unique_ptr<QWidget> MakeGrid(const TDemoArgs& AArgs)
 std::unique_ptr<QWidget> MakeList(const TDemoArgs& AArgs)
 {
     auto list = std::make_unique<TBaseVirtListBox>();
-    list->SetNumColsValue(4);
+    list->SetNumCols(4);
     list->OnQueryHeader = [](int ACol) { return DemoColumnCaption(ACol); };
     list->OnQueryItem = [](int ARow, int ACol) { return DemoCellText(ARow, ACol); };
     list->SetNumRows(AArgs.Rows);
