@@ -1,8 +1,37 @@
 #pragma once
-// Small helpers of the windows and controls.
+// Small helpers of the windows and controls: grid rows in alternating
+// colours, "YES" texts for Boolean cells, colour texts, and the message that
+// a feature is not built yet.
 //
 // The colour routines (ColorAlpha, ConfigTextToColor, ColorToConfigText and
 // the number forms behind them) are declared in the foundation, because the
 // configuration store reads colours through them; including this header
 // brings them in.
+#include "components/VListBox.h"
 #include "foundation/UConfigColors.h"
+
+#include <QString>
+
+#include <bitset>
+
+class TVirtGrid;
+
+// The fields (0 .. 255) of a grid drawn bold by SetGridCellStyle.
+using TBoldFields = std::bitset<256>;
+
+// For a grid's OnBeforeDrawItem: unless the row is selected, the cell's text
+// background becomes AOddColor on odd rows and AEvenColor on even ones; the
+// font is bold for the fields in ABoldFields, else plain.
+void SetGridCellStyle(TVirtGrid& Grid, int RecNum, int FieldNum, TOwnerDrawState State, TColor OddColor,
+                      TColor EvenColor, const TBoldFields& BoldFields);
+
+// "YES" when A, else the empty text.
+QString BoolToYes(bool A);
+// "YES" when both are true, else the empty text.
+QString BoolToYesIf(bool A, bool B);
+
+// 0xxxBBGGRR to 0x00RRGGBB, for six-digit RRGGBB colour texts.
+quint32 ColorToRRGGBB(TColor C);
+
+// Tells the user, in an error box, that Feature is not implemented yet.
+void ShowNotImplemented(const QString& Feature);

@@ -1,7 +1,8 @@
 #pragma once
 // Small text and number rules of the map-data formats: trimming of control
 // characters and blanks (ASCII-only case folding is in UStrUtils), and
-// rounding.
+// degrees in the formats' fixed-point units (the rounding is URounding's).
+#include "foundation/URounding.h"
 #include "foundation/UStrUtils.h"
 
 #include <QString>
@@ -21,13 +22,6 @@ inline QStringView MapTrimView(QStringView AText)
     while (end > start && AText[end - 1].unicode() <= 32)
         --end;
     return AText.mid(start, end - start);
-}
-
-// The nearest integer, halves to the even one (the default rounding mode,
-// which the program never changes).
-inline double RoundHalfEven(double AValue)
-{
-    return std::nearbyint(AValue);
 }
 
 // Degrees in 1e-7 degree units, to the nearest, halves to the even one; values

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
@@ -28,6 +30,27 @@ QString TempFolder()
     static std::vector<std::unique_ptr<QTemporaryDir>> folders;
     folders.push_back(std::make_unique<QTemporaryDir>());
     return folders.back()->path();
+}
+
+TProgramRun RunProgram(const QString& AProgram, const QStringList& AArguments, int ATimeoutMs)
+{
+    QProcess process;
+    process.start(AProgram, AArguments);
+    TProgramRun run;
+    if (!process.waitForFinished(ATimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QString ProgramBesideTests(const QString& AName)
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + AName;
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests of every folder.
 #include <QString>
+#include <QStringList>
 #include <ostream>
 
 namespace testsupport {
@@ -15,6 +16,21 @@ QString DataCachePath(const QString& relative = QString());
 
 // A fresh, empty folder for one test, removed when the process ends.
 QString TempFolder();
+
+// What a program run by a test gave back: its exit code (-1 when it crashed
+// or did not finish in time) and its output.
+struct TProgramRun
+{
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+// Runs AProgram (a path) with AArguments and waits up to ATimeoutMs for it.
+TProgramRun RunProgram(const QString& AProgram, const QStringList& AArguments, int ATimeoutMs = 60000);
+
+// A program of the build that lies beside the test executable.
+QString ProgramBesideTests(const QString& AName);
 
 } // namespace testsupport
 

@@ -3,40 +3,20 @@
 // answers to values it cannot use.
 #include "common/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TDemoRun
-{
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
 QString DemoPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/globe-demo");
+    return testsupport::ProgramBesideTests(QStringLiteral("globe-demo"));
 }
 
-TDemoRun RunDemo(const QStringList& AArguments)
+testsupport::TProgramRun RunDemo(const QStringList& AArguments)
 {
-    QProcess process;
-    process.start(DemoPath(), AArguments);
-    TDemoRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return testsupport::RunProgram(DemoPath(), AArguments);
 }
 
 int ChannelDelta(QRgb a, QRgb b)
@@ -62,7 +42,7 @@ TEST(GlobeDemo, DrawsTheTexturedNightShadedViewUnderFreeRotation)
     ASSERT_TRUE(QFile::exists(DemoPath())) << DemoPath().toStdString();
     const QString folder = testsupport::TempFolder();
     const QString day = folder + QStringLiteral("/day.png");
-    const TDemoRun run = RunDemo({QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("--center"),
+    const testsupport::TProgramRun run = RunDemo({QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("--center"),
                                   QStringLiteral("20,60"), QStringLiteral("--texture"), QStringLiteral("day"),
                                   QStringLiteral("--night-time"), QStringLiteral("2024-06-21 12:00"),
                                   QStringLiteral("--free-rotation"), QStringLiteral("--out"), day});
@@ -78,7 +58,7 @@ TEST(GlobeDemo, DrawsTheTexturedNightShadedViewUnderFreeRotation)
 
     // The same view untextured: the gradient globe, a different picture.
     const QString plain = folder + QStringLiteral("/plain.png");
-    const TDemoRun none = RunDemo({QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("--center"),
+    const testsupport::TProgramRun none = RunDemo({QStringLiteral("--size"), QStringLiteral("320x240"), QStringLiteral("--center"),
                                    QStringLiteral("20,60"), QStringLiteral("--texture"), QStringLiteral("none"),
                                    QStringLiteral("--out"), plain});
     ASSERT_EQ(none.ExitCode, 0) << none.Err.toStdString();
@@ -109,7 +89,7 @@ TEST(GlobeDemo, RefusesValuesItCannotUse)
         {{QStringLiteral("--center"), QStringLiteral("91,0")}, "is not LAT,LON in degrees"},
     };
     for (const Case& c : cases) {
-        const TDemoRun run = RunDemo(c.arguments + QStringList{QStringLiteral("--out"), out});
+        const testsupport::TProgramRun run = RunDemo(c.arguments + QStringList{QStringLiteral("--out"), out});
         EXPECT_EQ(run.ExitCode, 2) << c.message;
         EXPECT_TRUE(run.Err.contains(QLatin1String(c.message))) << run.Err.toStdString();
         EXPECT_FALSE(QFile::exists(out)) << c.message;

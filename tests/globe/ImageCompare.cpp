@@ -79,7 +79,14 @@ QImage DiffImage(const QImage& AActual, const QImage& AReference, int AColorTole
 ::testing::AssertionResult MatchesReference(const QImage& AActual, const QString& AName, int AAllowedPixels,
                                             int AColorTolerance)
 {
-    const QString refPath = FixturePath(QStringLiteral("globe/") + AName + QStringLiteral(".png"));
+    return MatchesFixtureImage(AActual, QStringLiteral("globe/") + AName, AAllowedPixels, AColorTolerance);
+}
+
+::testing::AssertionResult MatchesFixtureImage(const QImage& AActual, const QString& ARelativeName,
+                                               int AAllowedPixels, int AColorTolerance)
+{
+    const QString refPath = FixturePath(ARelativeName + QStringLiteral(".png"));
+    const QString name = QFileInfo(ARelativeName).fileName();
     if (qEnvironmentVariable("HALVEX_UPDATE_REFERENCES") == QLatin1String("1")) {
         QDir().mkpath(QFileInfo(refPath).absolutePath());
         if (!AActual.save(refPath, "PNG"))
@@ -87,7 +94,7 @@ QImage DiffImage(const QImage& AActual, const QImage& AReference, int AColorTole
         return ::testing::AssertionSuccess() << "reference written: " << refPath.toStdString();
     }
     if (AActual.isNull())
-        return ::testing::AssertionFailure() << "no picture was rendered for " << AName.toStdString();
+        return ::testing::AssertionFailure() << "no picture was rendered for " << name.toStdString();
     QImage reference;
     if (!reference.load(refPath))
         return ::testing::AssertionFailure() << "reference picture missing: " << refPath.toStdString()
@@ -98,12 +105,12 @@ QImage DiffImage(const QImage& AActual, const QImage& AReference, int AColorTole
         return ::testing::AssertionSuccess();
 
     const QString folder = DiffFolder();
-    const QString actualPath = QDir(folder).filePath(AName + QStringLiteral(".actual.png"));
-    const QString diffPath = QDir(folder).filePath(AName + QStringLiteral(".diff.png"));
+    const QString actualPath = QDir(folder).filePath(name + QStringLiteral(".actual.png"));
+    const QString diffPath = QDir(folder).filePath(name + QStringLiteral(".diff.png"));
     AActual.save(actualPath, "PNG");
     DiffImage(AActual, reference, AColorTolerance).save(diffPath, "PNG");
     return ::testing::AssertionFailure()
-           << AName.toStdString() << ": " << differing << " pixels differ by more than " << AColorTolerance
+           << name.toStdString() << ": " << differing << " pixels differ by more than " << AColorTolerance
            << " (allowed " << AAllowedPixels << ", largest difference " << maxDelta << "; sizes "
            << AActual.width() << "x" << AActual.height() << " and " << reference.width() << "x"
            << reference.height() << "). Rendered: " << actualPath.toStdString()

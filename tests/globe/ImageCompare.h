@@ -17,6 +17,10 @@ namespace testsupport {
 
 ::testing::AssertionResult MatchesReference(const QImage& AActual, const QString& AName, int AAllowedPixels,
                                             int AColorTolerance);
+// The same against tests/data/<ARelativeName>.png, for the pictures of other
+// folders' tests ("components/demo-grid").
+::testing::AssertionResult MatchesFixtureImage(const QImage& AActual, const QString& ARelativeName,
+                                               int AAllowedPixels, int AColorTolerance);
 
 // Counts the pixels that differ by more than AColorTolerance in a channel;
 // AMaxDelta receives the largest channel difference. Pictures of different

@@ -1,0 +1,61 @@
+// components-demo draws its million-row grid, its tree and its name-value
+// display as the reference pictures show them, and refuses values it cannot
+// use.
+#include "common/TestSupport.h"
+#include "globe/ImageCompare.h"
+
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString DemoPath()
+{
+    return testsupport::ProgramBesideTests(QStringLiteral("components-demo"));
+}
+
+testsupport::TProgramRun RunDemo(const QStringList& AArguments)
+{
+    return testsupport::RunProgram(DemoPath(), AArguments);
+}
+
+} // namespace
+
+TEST(ComponentsDemo, DrawsEachControlAsItsReferencePicture)
+{
+    ASSERT_TRUE(QFile::exists(DemoPath())) << DemoPath().toStdString();
+    const QString folder = testsupport::TempFolder();
+    struct Case
+    {
+        const char* Show;
+        const char* Rows;
+        const char* Reference;
+    };
+    const Case cases[] = {{"grid", "1000000", "components/demo-grid"},
+                          {"tree", "20", "components/demo-tree"},
+                          {"namevalue", "0", "components/demo-namevalue"}};
+    for (const Case& c : cases) {
+        const QString out = folder + QStringLiteral("/%1.png").arg(QLatin1String(c.Show));
+        const testsupport::TProgramRun run = RunDemo({QStringLiteral("--show"), QLatin1String(c.Show), QStringLiteral("--rows"),
+                                      QLatin1String(c.Rows), QStringLiteral("--size"), QStringLiteral("640x360"),
+                                      QStringLiteral("--out"), out});
+        ASSERT_EQ(run.ExitCode, 0) << c.Show << ": " << run.Err.toStdString();
+        EXPECT_TRUE(run.Out.contains(QStringLiteral("Wrote "))) << run.Out.toStdString();
+        QImage picture;
+        ASSERT_TRUE(picture.load(out)) << c.Show;
+        EXPECT_TRUE(testsupport::MatchesFixtureImage(picture, QLatin1String(c.Reference), 600, 40)) << c.Show;
+    }
+}
+
+TEST(ComponentsDemo, RefusesUnknownControlsAndBadSizes)
+{
+    const QStringList bad[] = {{QStringLiteral("--show"), QStringLiteral("nothing")},
+                               {QStringLiteral("--size"), QStringLiteral("10x10")},
+                               {QStringLiteral("--rows"), QStringLiteral("many")}};
+    for (const QStringList& arguments : bad) {
+        const testsupport::TProgramRun run = RunDemo(arguments + QStringList{QStringLiteral("--out"), QStringLiteral("/dev/null")});
+        EXPECT_EQ(run.ExitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("components-demo: --"))) << run.Err.toStdString();
+    }
+}
