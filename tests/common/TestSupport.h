@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the tests of every folder.
+#include <QLocale>
 #include <QString>
 #include <ostream>
 
@@ -15,6 +16,20 @@ QString DataCachePath(const QString& relative = QString());
 
 // A fresh, empty folder for one test, removed when the process ends.
 QString TempFolder();
+
+// Makes a locale the default one (the user's regional settings, as Format
+// and the readers see them) for a scope, and puts the old one back.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QLocale& ALocale) : FOld(QLocale()) { QLocale::setDefault(ALocale); }
+    ~LocaleScope() { QLocale::setDefault(FOld); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    QLocale FOld;
+};
 
 } // namespace testsupport
 

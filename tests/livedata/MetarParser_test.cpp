@@ -9,15 +9,7 @@
 
 namespace {
 
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale& ALocale) : FOld(QLocale()) { QLocale::setDefault(ALocale); }
-    ~LocaleScope() { QLocale::setDefault(FOld); }
-
-private:
-    QLocale FOld;
-};
+using testsupport::LocaleScope;
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);

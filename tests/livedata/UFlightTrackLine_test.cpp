@@ -1,19 +1,13 @@
 #include "livedata/UFlightTrackLine.h"
 
+#include "common/TestSupport.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale& ALocale) : FOld(QLocale()) { QLocale::setDefault(ALocale); }
-    ~LocaleScope() { QLocale::setDefault(FOld); }
-
-private:
-    QLocale FOld;
-};
+using testsupport::LocaleScope;
 
 TTrackLineValues Fix(double ASimZulu, double ASimLocal)
 {

@@ -8,15 +8,7 @@
 
 namespace {
 
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale& ALocale) : FOld(QLocale()) { QLocale::setDefault(ALocale); }
-    ~LocaleScope() { QLocale::setDefault(FOld); }
-
-private:
-    QLocale FOld;
-};
+using testsupport::LocaleScope;
 
 QString ReadGolden(const QString& AName)
 {

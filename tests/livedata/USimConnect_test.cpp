@@ -1,5 +1,6 @@
 #include "livedata/USimConnect.h"
 
+#include "ScriptedSimProcess.h"
 #include "common/TestSupport.h"
 #include "platform/UMessages.h"
 
@@ -7,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -207,49 +207,6 @@ HRESULT OpenSession(TRecordWindow& AWindow, TSimConnectWindow& ALink, quint16 AP
     TCurrentFolderWithConfig folder(ConfigFor(APort, AIndex));
     return SimConnect_Open(&AWindow.Handle, "Halvex", ALink.Handle(), UM_SIMCONNECT, nullptr, DWORD(AIndex));
 }
-
-// The scripted simulator with a script, on a free port.
-class TScriptedSim
-{
-public:
-    explicit TScriptedSim(const QString& AScript, const QStringList& AOptions = {})
-    {
-        const QString path = QDir(testsupport::TempFolder()).filePath(QStringLiteral("flight.txt"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(AScript.toUtf8());
-        file.close();
-        FProcess.setProcessChannelMode(QProcess::SeparateChannels);
-        FProcess.start(QStringLiteral(HALVEX_SCRIPTED_SIM), QStringList{QStringLiteral("--port"), QStringLiteral("0")} +
-                                                                AOptions + QStringList{path});
-        QDeadlineTimer deadline(20000);
-        while (Port == 0 && FProcess.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
-            while (FProcess.canReadLine()) {
-                const QString line = QString::fromUtf8(FProcess.readLine()).trimmed();
-                Output += line + u'\n';
-                const qsizetype colon = line.lastIndexOf(u':');
-                if (line.startsWith(u"scripted-sim: listening on"))
-                    Port = quint16(line.mid(colon + 1).toUInt());
-            }
-        }
-    }
-    ~TScriptedSim()
-    {
-        if (FProcess.state() != QProcess::NotRunning) {
-            FProcess.kill();
-            FProcess.waitForFinished(5000);
-        }
-    }
-    bool Finished(int AMs) { return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(AMs); }
-    int ExitCode() const { return FProcess.exitCode(); }
-    QString ErrorText() { return QString::fromUtf8(FProcess.readAllStandardError()); }
-
-    quint16 Port = 0;
-    QString Output;
-
-private:
-    QProcess FProcess;
-};
 
 const QString FlightScript = QStringLiteral(
     "# three seconds due east\n"

@@ -172,7 +172,7 @@ TSimScript TSimScript::Circuit()
     const TLeg legs[] = {
         {10, 0, runway, 0, true, 10},        {22, 60, runway, 0, true, 10},
         {50, 75, runway, 600, false, 0},     {20, 80, runway - 90, 800, false, 0},
-        {30, 85, runway - 90, 1000, false, 0}, {20, 90, runway - 180, 1000, false, 0},
+        {20, 85, runway - 90, 1000, false, 0}, {20, 90, runway - 180, 1000, false, 0},
         {70, 90, runway - 180, 1000, false, 0}, {20, 75, runway - 270, 800, false, 20},
         {25, 70, runway - 270, 600, false, 20}, {20, 65, runway - 360, 450, false, 30},
         {75, 62, runway - 360, 0, false, 30},  {25, 0, runway - 360, 0, true, 30},

@@ -25,6 +25,7 @@
 #include "SimVariables.h"
 #include "platform/simconnect/SimLinkProtocol.h"
 #include "platform/SimConnectTypes.h"
+#include "tools/common/ToolOutput.h"
 
 #include "foundation/UInvariantNumbers.h"
 
@@ -44,13 +45,6 @@ namespace {
 constexpr std::size_t MaxDatums = 1024;
 constexpr std::size_t MaxDefinitions = 64;
 constexpr std::size_t MaxRequests = 64;
-
-void PrintLine(const QString& AText, FILE* AStream = stdout)
-{
-    std::fputs(AText.toLocal8Bit().constData(), AStream);
-    std::fputc('\n', AStream);
-    std::fflush(AStream);
-}
 
 struct TDatumDef
 {
