@@ -60,15 +60,17 @@ public:
     void Put(DWORD AValue) { PutBytes(&AValue, sizeof AValue); }
     void PutBytes(const void* AData, std::size_t ACount)
     {
-        const auto* p = static_cast<const unsigned char*>(AData);
-        FBytes.insert(FBytes.end(), p, p + ACount);
+        const std::size_t at = FBytes.size();
+        FBytes.resize(at + ACount);
+        if (ACount > 0)
+            std::memcpy(FBytes.data() + at, AData, ACount);
     }
     // A text in a field of AField bytes, cut to AField - 1 and NUL-padded.
     void PutText(const std::string& AText, std::size_t AField)
     {
         const std::size_t n = std::min(AText.size(), AField - 1);
         PutBytes(AText.data(), n);
-        FBytes.insert(FBytes.end(), AField - n, 0);
+        FBytes.resize(FBytes.size() + AField - n, 0);
     }
     TRecord Finish()
     {
@@ -459,15 +461,31 @@ private:
 };
 
 // The open sessions by handle value: a handle that is not here is refused.
-std::mutex GSessionsMutex;
-std::map<std::uintptr_t, std::shared_ptr<TSession>> GSessions;
-std::uintptr_t GNextHandle = 1;
+// When the library is unloaded (or the program ends), the sessions still
+// open are closed before the registry goes, so that no reader thread runs on
+// in unmapped code.
+struct TSessionRegistry
+{
+    std::mutex Mutex;
+    std::map<std::uintptr_t, std::shared_ptr<TSession>> Sessions;
+    std::uintptr_t NextHandle = 1;
+
+    ~TSessionRegistry()
+    {
+        std::map<std::uintptr_t, std::shared_ptr<TSession>> open;
+        {
+            std::lock_guard lock(Mutex);
+            open.swap(Sessions);
+        }
+        open.clear();
+    }
+} GRegistry;
 
 std::shared_ptr<TSession> FindSession(HANDLE AHandle)
 {
-    std::lock_guard lock(GSessionsMutex);
-    const auto s = GSessions.find(reinterpret_cast<std::uintptr_t>(AHandle));
-    return s == GSessions.end() ? nullptr : s->second;
+    std::lock_guard lock(GRegistry.Mutex);
+    const auto s = GRegistry.Sessions.find(reinterpret_cast<std::uintptr_t>(AHandle));
+    return s == GRegistry.Sessions.end() ? nullptr : s->second;
 }
 
 // Connects with a time-out; -1 on failure.
@@ -511,18 +529,6 @@ int ConnectTo(const simlink::TEndpoint& AEndpoint)
     return result;
 }
 
-// Every session still open when the library is unloaded is closed, so that
-// no reader thread runs on in unmapped code.
-__attribute__((destructor)) void CloseAllSessions()
-{
-    std::map<std::uintptr_t, std::shared_ptr<TSession>> sessions;
-    {
-        std::lock_guard lock(GSessionsMutex);
-        sessions.swap(GSessions);
-    }
-    sessions.clear();
-}
-
 } // namespace
 
 SIMCONNECT_EXPORT HRESULT SimConnect_Open(HANDLE* phSimConnect, const char* szName, HWND hWnd, DWORD UserEventWin32,
@@ -543,9 +549,9 @@ SIMCONNECT_EXPORT HRESULT SimConnect_Open(HANDLE* phSimConnect, const char* szNa
     if (session->Send({"HELLO", "1", name}) < 0)
         return E_FAIL;
     session->Start();
-    std::lock_guard lock(GSessionsMutex);
-    const std::uintptr_t handle = GNextHandle++;
-    GSessions[handle] = session;
+    std::lock_guard lock(GRegistry.Mutex);
+    const std::uintptr_t handle = GRegistry.NextHandle++;
+    GRegistry.Sessions[handle] = session;
     *phSimConnect = reinterpret_cast<HANDLE>(handle);
     return S_OK;
 }
@@ -554,12 +560,12 @@ SIMCONNECT_EXPORT HRESULT SimConnect_Close(HANDLE hSimConnect)
 {
     std::shared_ptr<TSession> session;
     {
-        std::lock_guard lock(GSessionsMutex);
-        const auto s = GSessions.find(reinterpret_cast<std::uintptr_t>(hSimConnect));
-        if (s == GSessions.end())
+        std::lock_guard lock(GRegistry.Mutex);
+        const auto s = GRegistry.Sessions.find(reinterpret_cast<std::uintptr_t>(hSimConnect));
+        if (s == GRegistry.Sessions.end())
             return E_FAIL;
         session = s->second;
-        GSessions.erase(s);
+        GRegistry.Sessions.erase(s);
     }
     session->Close();
     return S_OK;

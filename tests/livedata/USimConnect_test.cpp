@@ -209,11 +209,11 @@ HRESULT OpenSession(TRecordWindow& AWindow, TSimConnectWindow& ALink, quint16 AP
 }
 
 const QString FlightScript = QStringLiteral(
-    "# three seconds due east\n"
+    "# five seconds north-east\n"
     "title Test Flyer\n"
     "metar EDDF EDDF 271650Z 09005KT 9999 FEW030 05/01 Q1022\n"
-    "at 0 lat=10 lon=20 alt=1000 ias=100 gs=100 hdg=90 ground=0 flaps=0\n"
-    "at 3 lat=13 lon=23 alt=1300\n");
+    "at 0 lat=10 lon=20 alt=1000 ias=100 gs=100 hdg=45 ground=0 flaps=0\n"
+    "at 5 lat=15 lon=25 alt=1500\n");
 
 // Datum ids as the main window tags them.
 enum : DWORD { tagLat = 1, tagLon = 2, tagAlt = 3, tagGs = 4, tagHdg = 7, tagGround = 33, tagTitle = 68 };
@@ -282,7 +282,7 @@ protected:
 
 TEST_F(SimLinkSession, FlightDataWeatherAndTheSimulatorsEnd)
 {
-    TScriptedSim sim(FlightScript, {QStringLiteral("--speed"), QStringLiteral("10")});
+    TScriptedSim sim(FlightScript, {QStringLiteral("--speed"), QStringLiteral("5")});
     ASSERT_NE(sim.Port, 0) << sim.ErrorText().toStdString();
     TRecordWindow window;
     TSimConnectWindow link(&window);
@@ -337,7 +337,7 @@ TEST_F(SimLinkSession, FlightDataWeatherAndTheSimulatorsEnd)
     EXPECT_EQ(data.front().Title, "Test Flyer");
     EXPECT_EQ(data.front().Numbers.size(), 6u);
     EXPECT_EQ(data.front().Numbers[tagGround], 0);
-    EXPECT_NEAR(data.front().Numbers[tagHdg], M_PI / 2, 1e-6);
+    EXPECT_NEAR(data.front().Numbers[tagHdg], M_PI / 4, 1e-6);
     EXPECT_EQ(data.front().Numbers[tagGs], 100);
     for (std::size_t i = 1; i < data.size(); ++i) {
         EXPECT_TRUE(data[i].Title.empty());
@@ -346,7 +346,7 @@ TEST_F(SimLinkSession, FlightDataWeatherAndTheSimulatorsEnd)
         EXPECT_NEAR(data[i].Numbers[tagLon], data[i].Numbers[tagLat] + 10, 1e-4);
         EXPECT_NEAR(data[i].Numbers[tagAlt], 1000 + 100 * (data[i].Numbers[tagLat] - 10), 1e-2);
     }
-    EXPECT_NEAR(data.back().Numbers[tagLat], 13, 1e-5);
+    EXPECT_NEAR(data.back().Numbers[tagLat], 15, 1e-5);
 
     // The session stays until it is closed; then the handle is gone.
     EXPECT_EQ(SimConnect_CallDispatch(window.Handle, &TRecordWindow::Dispatch, &window), S_OK);
