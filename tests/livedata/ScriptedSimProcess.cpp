@@ -9,14 +9,17 @@
 
 TScriptedSim::TScriptedSim(const QString& AScript, const QStringList& AOptions)
 {
-    const QString path = QDir(testsupport::TempFolder()).filePath(QStringLiteral("flight.txt"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(AScript.toUtf8());
-    file.close();
+    QStringList arguments = QStringList{QStringLiteral("--port"), QStringLiteral("0")} + AOptions;
+    if (!AScript.isEmpty()) {
+        const QString path = QDir(testsupport::TempFolder()).filePath(QStringLiteral("flight.txt"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(AScript.toUtf8());
+        file.close();
+        arguments << path;
+    }
     FProcess.setProcessChannelMode(QProcess::SeparateChannels);
-    FProcess.start(QStringLiteral(HALVEX_SCRIPTED_SIM),
-                   QStringList{QStringLiteral("--port"), QStringLiteral("0")} + AOptions + QStringList{path});
+    FProcess.start(QStringLiteral(HALVEX_SCRIPTED_SIM), arguments);
     QDeadlineTimer deadline(20000);
     while (Port == 0 && FProcess.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
         while (FProcess.canReadLine()) {

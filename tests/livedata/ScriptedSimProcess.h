@@ -1,6 +1,7 @@
 #pragma once
 // The scripted simulator (tools/scripted-sim) as a process for a test: it
-// plays a script written into a fresh folder, on a free port.
+// plays a script written into a fresh folder (an empty script: its built-in
+// circuit), on a free port.
 #include <QProcess>
 #include <QString>
 #include <QStringList>

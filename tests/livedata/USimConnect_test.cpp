@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -354,6 +355,59 @@ TEST_F(SimLinkSession, FlightDataWeatherAndTheSimulatorsEnd)
     EXPECT_EQ(SimConnect_Close(window.Handle), S_OK);
     EXPECT_EQ(SimConnect_Close(window.Handle), E_FAIL);
     EXPECT_EQ(SimConnect_CallDispatch(window.Handle, &TRecordWindow::Dispatch, &window), E_FAIL);
+}
+
+// Without a script the simulator flies a circuit: off the runway, round the
+// airport at circuit height and down again, with the airport's own METAR.
+TEST_F(SimLinkSession, BuiltInCircuit)
+{
+    TScriptedSim sim(QString(), {QStringLiteral("--speed"), QStringLiteral("100")});
+    ASSERT_NE(sim.Port, 0) << sim.ErrorText().toStdString();
+    TRecordWindow window;
+    TSimConnectWindow link(&window);
+    ASSERT_EQ(OpenSession(window, link, sim.Port), S_OK);
+    DefineAircraft(window.Handle);
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(window.Handle, 0, 0, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_SECOND,
+                                                SIMCONNECT_DATA_REQUEST_FLAG_TAGGED, 0, 0, 0),
+              S_OK);
+    ASSERT_EQ(SimConnect_WeatherRequestObservationAtStation(window.Handle, 1, "KSEA"), S_OK);
+    ASSERT_TRUE(window.WaitFor([&] { return window.Count(SIMCONNECT_RECV_ID_QUIT) > 0; }, 30000));
+    std::vector<TTaggedValues> fixes;
+    for (const TReceived& r : window.Records) {
+        if (r.Kind() == SIMCONNECT_RECV_ID_SIMOBJECT_DATA)
+            fixes.push_back(ReadTagged(r));
+        if (r.Kind() == SIMCONNECT_RECV_ID_WEATHER_OBSERVATION) {
+            EXPECT_EQ(r.Text(16).rfind("KSEA&A", 0), 0u) << "the simulator's extended METAR";
+        }
+    }
+    ASSERT_GT(fixes.size(), 300u) << "one fix a script second for six minutes";
+    EXPECT_EQ(fixes.front().Title, "Scripted Circuit Trainer");
+    EXPECT_EQ(fixes.front().Numbers[tagGround], 1);
+    EXPECT_EQ(fixes.back().Numbers[tagGround], 1);
+    double top = 0, farthest = 0;
+    const double lat0 = fixes.front().Numbers[tagLat], lon0 = fixes.front().Numbers[tagLon];
+    std::set<int> headings;
+    for (TTaggedValues& f : fixes) {
+        top = std::max(top, f.Numbers[tagAlt]);
+        const double north = (f.Numbers[tagLat] - lat0) * 111.2;
+        const double east = (f.Numbers[tagLon] - lon0) * 111.2 * std::cos(lat0 * M_PI / 180);
+        farthest = std::max(farthest, std::hypot(north, east));
+        headings.insert(int(std::lround(f.Numbers[tagHdg] * 180 / M_PI)) % 360);
+    }
+    EXPECT_NEAR(lat0, 47.431, 0.01);
+    EXPECT_NEAR(lon0, -122.308, 0.01);
+    EXPECT_NEAR(top, 433 + 1000, 1) << "circuit height over the airport";
+    EXPECT_GT(farthest, 2.0) << "kilometres";
+    EXPECT_LT(farthest, 8.0) << "kilometres";
+    // The four legs of the circuit.
+    for (int heading : {340, 250, 160, 70})
+        EXPECT_TRUE(headings.count(heading)) << heading;
+    // It lands back on the runway's line.
+    const double north = (fixes.back().Numbers[tagLat] - lat0) * 111.2;
+    const double east = (fixes.back().Numbers[tagLon] - lon0) * 111.2 * std::cos(lat0 * M_PI / 180);
+    const double across = north * std::sin(340 * M_PI / 180) - east * std::cos(340 * M_PI / 180);
+    EXPECT_LT(std::fabs(across), 0.15) << "kilometres off the runway's line";
+    EXPECT_EQ(SimConnect_Close(window.Handle), S_OK);
 }
 
 TEST_F(SimLinkSession, ConfigurationEntriesChooseTheSimulator)
