@@ -57,8 +57,8 @@ QString TNameValueList::Text() const
 
 QString CardinalDirection(double Degrees)
 {
-    static const char16_t* const Names[16] = {u"N",  u"NNE", u"NE", u"ENE", u"E",  u"ESE", u"SE", u"SSE",
-                                              u"S",  u"SSW", u"SW", u"WSW", u"W",  u"WNW", u"NW", u"NNW"};
+    static const char16_t* const Names[16] = {u"N", u"NNE", u"NE", u"ENE", u"E", u"ESE", u"SE", u"SSE",
+                                              u"S", u"SSW", u"SW", u"WSW", u"W", u"WNW", u"NW", u"NNW"};
     for (int i = 0; i < 16; ++i)
         if (Degrees <= 11.25 + 22.5 * i)
             return QString::fromUtf16(Names[i]);
@@ -288,7 +288,8 @@ void TMetarParser::ParseStandard()
             FResponse.SetValue(QStringLiteral("SurfaceWind.Speed.KM"), NumberText(speed * factor));
             haveWind = true;
         } else if (re.WindSector.Matches(token)) {
-            FResponse.SetValue(QStringLiteral("SurfaceWind.Variable"), token.mid(0, 3) + u'-' + token.mid(4, 3));
+            FResponse.SetValue(QStringLiteral("SurfaceWind.Variable"),
+                               token.mid(0, 3) + u'-' + token.mid(4, 3));
         } else if (!haveVisibility && token == u"CAVOK") {
             SetVisibility(10000);
             SetClearSky(FResponse);
@@ -388,8 +389,8 @@ QString OktasName(int AOktas)
 QString CloudTypeName(const QString& APair)
 {
     static const std::pair<const char16_t*, const char16_t*> Types[] = {
-        {u"AC", u"Alto-cumulus"},  {u"AS", u"Alto-stratus"}, {u"CB", u"Cumulo-nimbus (Thunderstorm)"},
-        {u"CC", u"Cirro-cumulus"}, {u"CI", u"Cirrus"},       {u"CS", u"Cirro-stratus"},
+        {u"AC", u"Alto-cumulus"},  {u"AS", u"Alto-stratus"},  {u"CB", u"Cumulo-nimbus (Thunderstorm)"},
+        {u"CC", u"Cirro-cumulus"}, {u"CI", u"Cirrus"},        {u"CS", u"Cirro-stratus"},
         {u"CU", u"Cumulus"},       {u"NS", u"Nimbo-stratus"}, {u"ST", u"Stratus"}};
     for (const auto& [code, name] : Types)
         if (APair == QStringView(code))
@@ -410,7 +411,7 @@ QString CloudLayerName(const QString& ACode)
                CloudTypeName(Copy(code, 1, 2));
     }
     static const std::pair<const char16_t*, const char16_t*> Covers[] = {
-        {u"BKN", u"BKN (Broken)"}, {u"CLR", u"CLR (Clear)"},     {u"FEW", u"FEW (Few clouds)"},
+        {u"BKN", u"BKN (Broken)"},   {u"CLR", u"CLR (Clear)"},     {u"FEW", u"FEW (Few clouds)"},
         {u"OVC", u"OVC (Overcast)"}, {u"SCT", u"SCT (Scattered)"}, {u"SKC", u"SKC (Sky clear)"}};
     for (const auto& [abbreviation, name] : Covers)
         if (code == QStringView(abbreviation))
@@ -574,13 +575,16 @@ void TMetarParser::ExtendedStep(const QString& AToken)
                 break;
             }
             FResponse.SetValue(QStringLiteral("SurfaceVisibility.MilesAndFrac"),
-                               numerator > 0 && whole < 5 ? Format(u"%d %d/%d", {whole, numerator, denominator})
-                                                          : Format(u"%d", {whole}));
+                               numerator > 0 && whole < 5
+                                   ? Format(u"%d %d/%d", {whole, numerator, denominator})
+                                   : Format(u"%d", {whole}));
         } else {
             FResponse.SetValue(QStringLiteral("SurfaceVisibility.Token0"), group);
         }
-        FResponse.SetValue(QStringLiteral("SurfaceVisibility.Token1"), pieces.size() > 1 ? pieces[1] : QString());
-        FResponse.SetValue(QStringLiteral("SurfaceVisibility.Token2"), pieces.size() > 2 ? pieces[2] : QString());
+        FResponse.SetValue(QStringLiteral("SurfaceVisibility.Token1"),
+                           pieces.size() > 1 ? pieces[1] : QString());
+        FResponse.SetValue(QStringLiteral("SurfaceVisibility.Token2"),
+                           pieces.size() > 2 ? pieces[2] : QString());
         FState = metarVisibilityAloft;
         break;
     }
@@ -596,7 +600,8 @@ void TMetarParser::ExtendedStep(const QString& AToken)
         break; // a runway visual range: passed over
 
     case metarPresentConditions:
-        if (group.startsWith(u'+') || group.startsWith(u'-') || group.startsWith(u'V') || group.startsWith(u'v'))
+        if (group.startsWith(u'+') || group.startsWith(u'-') || group.startsWith(u'V') ||
+            group.startsWith(u'v'))
             FResponse.SetValue(QStringLiteral("PresentConditions.Token0"), group);
         else
             readAgain(metarSkyConditions);
@@ -630,8 +635,10 @@ void TMetarParser::ExtendedStep(const QString& AToken)
         const TStrArray values = SplitAtAny(group, Slash);
         if (values.size() == 2) {
             const QString m = QString::number(FTemperatureNum);
-            FResponse.SetValue(QStringLiteral("Temperature.OAT.") + m, QString::number(TemperatureValue(values[0])));
-            FResponse.SetValue(QStringLiteral("Temperature.Dew.") + m, QString::number(TemperatureValue(values[1])));
+            FResponse.SetValue(QStringLiteral("Temperature.OAT.") + m,
+                               QString::number(TemperatureValue(values[0])));
+            FResponse.SetValue(QStringLiteral("Temperature.Dew.") + m,
+                               QString::number(TemperatureValue(values[1])));
             ++FTemperatureNum;
         } else {
             readAgain(metarAltimeter);
@@ -655,7 +662,8 @@ void TMetarParser::ExtendedStep(const QString& AToken)
         }
         FResponse.SetValue(QStringLiteral("Altimeter.InchesHg"),
                            inches > 0 ? Format(u"%.2n", {inches}) : QStringLiteral("N/A"));
-        FResponse.SetValue(QStringLiteral("Altimeter.hPa"), hPa > 0 ? Format(u"%.0n", {hPa}) : QStringLiteral("N/A"));
+        FResponse.SetValue(QStringLiteral("Altimeter.hPa"),
+                           hPa > 0 ? Format(u"%.0n", {hPa}) : QStringLiteral("N/A"));
         break;
     }
 

@@ -40,7 +40,8 @@ private:
     QList<QPair<QString, QString>> FItems;
 };
 
-enum TMetarParserState {
+enum TMetarParserState
+{
     metarICAO,
     metarReportType,
     metarAuto,

@@ -82,7 +82,8 @@ bool ParseTrackLine(QStringView ALine, TTrackLineValues& AValues, bool& AHasSimT
         }
         AValues[i] = value;
     }
-    AHasSimTimes = fields.size() >= 14 && !TrimmedText(fields[12]).isEmpty() && !TrimmedText(fields[13]).isEmpty();
+    AHasSimTimes =
+        fields.size() >= 14 && !TrimmedText(fields[12]).isEmpty() && !TrimmedText(fields[13]).isEmpty();
     if (!AHasSimTimes) {
         AValues[12] = -1;
         AValues[13] = -1;

@@ -6,11 +6,11 @@
 
 namespace {
 
-const QString PageStyle = QStringLiteral(
-    "td { font-family: Verdana, Arial, Helvetica; font-size: 9pt; }"
-    ".Title { font-size: 16pt; font-weight: bold; text-align: center; background-color: MidnightBlue; color: White; }"
-    ".Frame { background-color: MidnightBlue; color: White; }"
-    ".Content { background-color: White;}");
+const QString PageStyle = QStringLiteral("td { font-family: Verdana, Arial, Helvetica; font-size: 9pt; }"
+                                         ".Title { font-size: 16pt; font-weight: bold; text-align: center; "
+                                         "background-color: MidnightBlue; color: White; }"
+                                         ".Frame { background-color: MidnightBlue; color: White; }"
+                                         ".Content { background-color: White;}");
 
 INodePtr AddElement(const INodePtr& AParent, const QString& AName)
 {
@@ -102,14 +102,17 @@ QString TMetarPresenter::Result() const
         const QString baseFeet = GetValue(u"SkyCondition.Altitude.Feet.0");
         AddRow(table, QStringLiteral("Cloud Base:"),
                baseFeet.isEmpty() ? na
-                                  : QStringLiteral("FL") + GetValue(u"SkyCondition.Altitude.FL.0") + QStringLiteral(" (") + baseFeet + QStringLiteral(" feet)"));
+                                  : QStringLiteral("FL") + GetValue(u"SkyCondition.Altitude.FL.0") +
+                                        QStringLiteral(" (") + baseFeet + QStringLiteral(" feet)"));
         const int layers = IntOr(GetValue(u"SkyCondition.Count"), 0);
         for (int i = 1; i < layers; ++i) {
             const QString n = QString::number(i);
             QString layer = GetValue(QStringLiteral("SkyCondition.Cloud.") + n);
             const QString layerFeet = GetValue(QStringLiteral("SkyCondition.Altitude.Feet.") + n);
             if (!layerFeet.isEmpty())
-                layer += QStringLiteral(" at FL") + GetValue(QStringLiteral("SkyCondition.Altitude.FL.") + n) + QStringLiteral(" (") + layerFeet + QStringLiteral(" feet)");
+                layer += QStringLiteral(" at FL") +
+                         GetValue(QStringLiteral("SkyCondition.Altitude.FL.") + n) + QStringLiteral(" (") +
+                         layerFeet + QStringLiteral(" feet)");
             AddRow(table, QStringLiteral("Layer ") + QString::number(i + 1) + u':', layer);
         }
     }
@@ -120,11 +123,15 @@ QString TMetarPresenter::Result() const
 
     const QString temperature = GetValue(u"Temperature.OAT.0");
     AddRow(table, QStringLiteral("Temperature/Dew Point:"),
-           temperature.isEmpty() ? na : temperature + u'/' + GetValue(u"Temperature.Dew.0") + QStringLiteral(" °C"));
+           temperature.isEmpty()
+               ? na
+               : temperature + u'/' + GetValue(u"Temperature.Dew.0") + QStringLiteral(" °C"));
 
     const QString inches = GetValue(u"Altimeter.InchesHg");
     AddRow(table, QStringLiteral("Altimeter:"),
-           inches.isEmpty() ? na : inches + QStringLiteral(" inches (") + GetValue(u"Altimeter.hPa") + QStringLiteral(" hPa)"));
+           inches.isEmpty()
+               ? na
+               : inches + QStringLiteral(" inches (") + GetValue(u"Altimeter.hPa") + QStringLiteral(" hPa)"));
 
     return html->GetXMLText();
 }

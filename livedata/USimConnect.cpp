@@ -221,7 +221,10 @@ void* SimConnectEntryPoint(const char* AName)
     return nullptr;
 }
 
-TSimConnectWindow::TSimConnectWindow(QObject* ATarget) : FTarget(ATarget), FWindow{&TSimConnectWindow::Post, this} {}
+TSimConnectWindow::TSimConnectWindow(QObject* ATarget)
+    : FTarget(ATarget), FWindow{&TSimConnectWindow::Post, this}
+{
+}
 
 void TSimConnectWindow::Post(void* AContext, DWORD AUserMessage)
 {

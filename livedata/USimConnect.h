@@ -18,15 +18,15 @@
 extern QString SimConnectModuleName;
 
 // The signatures of the six entry points the program calls.
-using TSimConnect_Open = HRESULT (*)(HANDLE* phSimConnect, const char* szName, HWND hWnd, DWORD UserEventWin32,
-                                     HANDLE hEventHandle, DWORD ConfigIndex);
+using TSimConnect_Open = HRESULT (*)(HANDLE* phSimConnect, const char* szName, HWND hWnd,
+                                     DWORD UserEventWin32, HANDLE hEventHandle, DWORD ConfigIndex);
 using TSimConnect_Close = HRESULT (*)(HANDLE hSimConnect);
 using TSimConnect_AddToDataDefinition = HRESULT (*)(HANDLE hSimConnect, DWORD DefineID, const char* DatumName,
                                                     const char* UnitsName, DWORD DatumType, float fEpsilon,
                                                     DWORD DatumID);
 using TSimConnect_RequestDataOnSimObject = HRESULT (*)(HANDLE hSimConnect, DWORD RequestID, DWORD DefineID,
-                                                       DWORD ObjectID, DWORD Period, DWORD Flags, DWORD origin,
-                                                       DWORD interval, DWORD limit);
+                                                       DWORD ObjectID, DWORD Period, DWORD Flags,
+                                                       DWORD origin, DWORD interval, DWORD limit);
 using TSimConnect_CallDispatch = HRESULT (*)(HANDLE hSimConnect, DispatchProc pfcnDispatch, void* pContext);
 using TSimConnect_WeatherRequestObservationAtStation = HRESULT (*)(HANDLE hSimConnect, DWORD RequestID,
                                                                    const char* szICAO);

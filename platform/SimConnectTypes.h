@@ -32,7 +32,8 @@ constexpr DWORD SIMCONNECT_UNUSED = DWORD(-1);
 constexpr const char* SIMCONNECT_DEFAULT_ADDRESS = "127.0.0.1";
 constexpr int SIMCONNECT_DEFAULT_PORT = 50500;
 
-enum SIMCONNECT_DATATYPE : DWORD {
+enum SIMCONNECT_DATATYPE : DWORD
+{
     SIMCONNECT_DATATYPE_INVALID = 0,
     SIMCONNECT_DATATYPE_INT32 = 1,
     SIMCONNECT_DATATYPE_INT64 = 2,
@@ -46,7 +47,8 @@ enum SIMCONNECT_DATATYPE : DWORD {
     SIMCONNECT_DATATYPE_STRING260 = 10,
 };
 
-enum SIMCONNECT_PERIOD : DWORD {
+enum SIMCONNECT_PERIOD : DWORD
+{
     SIMCONNECT_PERIOD_NEVER = 0,
     SIMCONNECT_PERIOD_ONCE = 1,
     SIMCONNECT_PERIOD_VISUAL_FRAME = 2,
@@ -59,7 +61,8 @@ enum SIMCONNECT_PERIOD : DWORD {
 constexpr DWORD SIMCONNECT_DATA_REQUEST_FLAG_CHANGED = 1;
 constexpr DWORD SIMCONNECT_DATA_REQUEST_FLAG_TAGGED = 2;
 
-enum SIMCONNECT_RECV_ID : DWORD {
+enum SIMCONNECT_RECV_ID : DWORD
+{
     SIMCONNECT_RECV_ID_NULL = 0,
     SIMCONNECT_RECV_ID_EXCEPTION = 1,
     SIMCONNECT_RECV_ID_OPEN = 2,
@@ -83,9 +86,9 @@ using PSIMCONNECT_RECV = SIMCONNECT_RECV*;
 // Each kind below begins with the same three fields as the head (plain
 // structs, so that their offsets are fixed); a client reads the head and
 // then the record of its kind at the same address.
-#define SIMCONNECT_RECV_HEAD \
-    DWORD dwSize;            \
-    DWORD dwVersion;         \
+#define SIMCONNECT_RECV_HEAD                                                                                 \
+    DWORD dwSize;                                                                                            \
+    DWORD dwVersion;                                                                                         \
     DWORD dwID
 
 // Kind 1: a request the simulator refused (a weather station it does not know).

@@ -16,10 +16,11 @@
 #include <cerrno>
 #include <cfloat>
 #include <climits>
-#include <limits>
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,6 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-#include <fcntl.h>
 #include <vector>
 
 #define SIMCONNECT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -161,7 +161,10 @@ public:
     }
     ~TSession() { Close(); }
 
-    void Start() { FReader = std::thread([this] { ReadLoop(); }); }
+    void Start()
+    {
+        FReader = std::thread([this] { ReadLoop(); });
+    }
 
     // Sends BYE, ends the connection and waits for the reader.
     void Close()
@@ -178,7 +181,8 @@ public:
         FSocket = -1;
     }
 
-    HRESULT AddDatum(DWORD ADefineId, const char* AName, const char* AUnit, DWORD AType, float AEpsilon, DWORD ADatumId)
+    HRESULT AddDatum(DWORD ADefineId, const char* AName, const char* AUnit, DWORD AType, float AEpsilon,
+                     DWORD ADatumId)
     {
         if (!AName || !*AName || !simlink::IsFieldText(AName) || (AUnit && !simlink::IsFieldText(AUnit)) ||
             TypeSize(AType) == 0 || !std::isfinite(AEpsilon))
@@ -193,8 +197,8 @@ public:
                     return E_INVALIDARG;
             datums.push_back({ADatumId, AType, std::max(0.0f, AEpsilon)});
         }
-        return Send({"DEFINE", simlink::FormatUInt(ADefineId), simlink::FormatUInt(ADatumId), simlink::FormatUInt(AType),
-                     AName, AUnit ? AUnit : ""});
+        return Send({"DEFINE", simlink::FormatUInt(ADefineId), simlink::FormatUInt(ADatumId),
+                     simlink::FormatUInt(AType), AName, AUnit ? AUnit : ""});
     }
 
     HRESULT Request(DWORD ARequestId, DWORD ADefineId, DWORD AObjectId, DWORD APeriod, DWORD AFlags)
@@ -331,7 +335,8 @@ private:
             std::uint32_t datumId = 0;
             if (!simlink::ParseUInt32(f[i], datumId) || values.count(datumId))
                 return false;
-            const auto datum = std::find_if(datums.begin(), datums.end(), [&](const TDatum& d) { return d.Id == datumId; });
+            const auto datum =
+                std::find_if(datums.begin(), datums.end(), [&](const TDatum& d) { return d.Id == datumId; });
             if (datum == datums.end())
                 return false;
             TValue value;
@@ -354,7 +359,7 @@ private:
             bool changed = !r.Sent || last == r.Last.end();
             if (!changed)
                 changed = IsTextType(d.Type) ? v->second.Text != last->second.Text
-                                              : std::fabs(v->second.Number - last->second.Number) > d.Epsilon;
+                                             : std::fabs(v->second.Number - last->second.Number) > d.Epsilon;
             if (changedOnly && !changed)
                 continue;
             included.push_back(&d);
@@ -422,8 +427,9 @@ private:
     void QueueLocked(TRecord ARecord)
     {
         if (FQueue.size() >= MaxQueuedRecords) {
-            auto data = std::find_if(FQueue.begin(), FQueue.end(),
-                                     [](const TRecord& r) { return r.Kind() == SIMCONNECT_RECV_ID_SIMOBJECT_DATA; });
+            auto data = std::find_if(FQueue.begin(), FQueue.end(), [](const TRecord& r) {
+                return r.Kind() == SIMCONNECT_RECV_ID_SIMOBJECT_DATA;
+            });
             FQueue.erase(data != FQueue.end() ? data : FQueue.begin());
         }
         const bool wasEmpty = FQueue.empty();
@@ -531,8 +537,8 @@ int ConnectTo(const simlink::TEndpoint& AEndpoint)
 
 } // namespace
 
-SIMCONNECT_EXPORT HRESULT SimConnect_Open(HANDLE* phSimConnect, const char* szName, HWND hWnd, DWORD UserEventWin32,
-                                          HANDLE /*hEventHandle*/, DWORD ConfigIndex)
+SIMCONNECT_EXPORT HRESULT SimConnect_Open(HANDLE* phSimConnect, const char* szName, HWND hWnd,
+                                          DWORD UserEventWin32, HANDLE /*hEventHandle*/, DWORD ConfigIndex)
 {
     if (!phSimConnect)
         return E_INVALIDARG;
@@ -544,7 +550,8 @@ SIMCONNECT_EXPORT HRESULT SimConnect_Open(HANDLE* phSimConnect, const char* szNa
     if (s < 0)
         return E_FAIL;
     std::string name = szName ? szName : "";
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
     auto session = std::make_shared<TSession>(s, hWnd, UserEventWin32);
     if (session->Send({"HELLO", "1", name}) < 0)
         return E_FAIL;
@@ -571,23 +578,25 @@ SIMCONNECT_EXPORT HRESULT SimConnect_Close(HANDLE hSimConnect)
     return S_OK;
 }
 
-SIMCONNECT_EXPORT HRESULT SimConnect_AddToDataDefinition(HANDLE hSimConnect, DWORD DefineID, const char* DatumName,
-                                                         const char* UnitsName, DWORD DatumType, float fEpsilon,
-                                                         DWORD DatumID)
+SIMCONNECT_EXPORT HRESULT SimConnect_AddToDataDefinition(HANDLE hSimConnect, DWORD DefineID,
+                                                         const char* DatumName, const char* UnitsName,
+                                                         DWORD DatumType, float fEpsilon, DWORD DatumID)
 {
     const auto session = FindSession(hSimConnect);
     return session ? session->AddDatum(DefineID, DatumName, UnitsName, DatumType, fEpsilon, DatumID) : E_FAIL;
 }
 
-SIMCONNECT_EXPORT HRESULT SimConnect_RequestDataOnSimObject(HANDLE hSimConnect, DWORD RequestID, DWORD DefineID,
-                                                            DWORD ObjectID, DWORD Period, DWORD Flags,
-                                                            DWORD /*origin*/, DWORD /*interval*/, DWORD /*limit*/)
+SIMCONNECT_EXPORT HRESULT SimConnect_RequestDataOnSimObject(HANDLE hSimConnect, DWORD RequestID,
+                                                            DWORD DefineID, DWORD ObjectID, DWORD Period,
+                                                            DWORD Flags, DWORD /*origin*/, DWORD /*interval*/,
+                                                            DWORD /*limit*/)
 {
     const auto session = FindSession(hSimConnect);
     return session ? session->Request(RequestID, DefineID, ObjectID, Period, Flags) : E_FAIL;
 }
 
-SIMCONNECT_EXPORT HRESULT SimConnect_CallDispatch(HANDLE hSimConnect, DispatchProc pfcnDispatch, void* pContext)
+SIMCONNECT_EXPORT HRESULT SimConnect_CallDispatch(HANDLE hSimConnect, DispatchProc pfcnDispatch,
+                                                  void* pContext)
 {
     if (!pfcnDispatch)
         return E_INVALIDARG;
@@ -607,8 +616,11 @@ SIMCONNECT_EXPORT HRESULT SimConnect_WeatherRequestObservationAtStation(HANDLE h
 
 // The rest of the client interface: present so that a client finds every
 // name, and answering that they are not implemented.
-#define SIMCONNECT_STUB(name) \
-    SIMCONNECT_EXPORT HRESULT name(HANDLE) { return E_NOTIMPL; }
+#define SIMCONNECT_STUB(name)                                                                                \
+    SIMCONNECT_EXPORT HRESULT name(HANDLE)                                                                   \
+    {                                                                                                        \
+        return E_NOTIMPL;                                                                                    \
+    }
 SIMCONNECT_STUB(SimConnect_AddClientEventToNotificationGroup)
 SIMCONNECT_STUB(SimConnect_AddToClientDataDefinition)
 SIMCONNECT_STUB(SimConnect_AICreateEnrouteATCAircraft)

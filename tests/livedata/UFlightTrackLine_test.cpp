@@ -18,10 +18,12 @@ TTrackLineValues Fix(double ASimZulu, double ASimLocal)
 
 TEST(FlightTrackLine, WritesFourteenInvariantNumbersJoinedByCommas)
 {
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         LocaleScope scope(locale);
-        EXPECT_EQ(FormatTrackLine(Fix(43200, 36000)),
-                  QStringLiteral("45000.5,47.449,-122.3093,1450,1017,-3.25,95,340,26.5,8.25,-2,15,43200,36000"));
+        EXPECT_EQ(
+            FormatTrackLine(Fix(43200, 36000)),
+            QStringLiteral("45000.5,47.449,-122.3093,1450,1017,-3.25,95,340,26.5,8.25,-2,15,43200,36000"));
         // Thousands separators never appear, tiny and huge magnitudes use "E".
         TTrackLineValues big{1234567.25, 0.000001, 1e16, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1};
         EXPECT_EQ(FormatTrackLine(big), QStringLiteral("1234567.25,1E-6,1E16,0,0,0,0,0,0,0,0,0,-1,-1"));
@@ -30,7 +32,8 @@ TEST(FlightTrackLine, WritesFourteenInvariantNumbersJoinedByCommas)
 
 TEST(FlightTrackLine, RoundTripsUnderEveryLocale)
 {
-    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         LocaleScope scope(locale);
         for (double v : {0.1, -33.5, 45678.123456789}) {
             TTrackLineValues in;
@@ -60,7 +63,7 @@ TEST(FlightTrackLine, ReadsTwelveToFourteenFields)
         {"1,2,3,4,5,6,7,8,9,10,11,12,13,  ", false, -1, -1, 12}, // 14th field blank
         {"1,2,3,4,5,6,7,8,9,10,11,12,13,14", true, 13, 14, 12},
         {" 1 , 2,3,4,5,6,7,8,9,10,11, 12 ,13,14,99,abc", true, 13, 14, 12}, // extra fields ignored
-        {"1,2,3,4,5,6,7,8,9,10,11,12,x,14", true, -1, 14, 12},   // unreadable 13th: -1
+        {"1,2,3,4,5,6,7,8,9,10,11,12,x,14", true, -1, 14, 12},              // unreadable 13th: -1
         {"1,2,3,4,5,6,7,8,9,10,11,12,13,zz", true, 13, -1, 12},
         {"1,2,3,4,5,6,7,8,9,10,11,\"1,5\",13,14", true, 13, 14, 1.5}, // quoted regional decimal
     };
@@ -78,9 +81,9 @@ TEST(FlightTrackLine, ReadsTwelveToFourteenFields)
 
 TEST(FlightTrackLine, RefusesCommentsBlanksShortLinesAndBadLeadingFields)
 {
-    for (const char* line : {"", "   ", "# Time,Lat,Lon,MSL,AGL,VS,GndSpeed,Heading,Fuel,Flow,Pitch,Bank,SimZulu,SimLocal",
-                             "  #1,2,3,4,5,6,7,8,9,10,11,12", "1,2,3,4,5,6,7,8,9,10,11",
-                             "1;2;3;4;5;6;7;8;9;10;11;12"}) {
+    for (const char* line :
+         {"", "   ", "# Time,Lat,Lon,MSL,AGL,VS,GndSpeed,Heading,Fuel,Flow,Pitch,Bank,SimZulu,SimLocal",
+          "  #1,2,3,4,5,6,7,8,9,10,11,12", "1,2,3,4,5,6,7,8,9,10,11", "1;2;3;4;5;6;7;8;9;10;11;12"}) {
         TTrackLineValues v;
         v.fill(7);
         bool simTimes = true;

@@ -39,10 +39,12 @@ TEST(MetarPresenter, GoldenPages)
     const std::pair<const char*, const char*> cases[] = {
         {"clear-sky.html", "KPHX 121651Z 09004KT 9999 CLR 30/02 A2990"},
         {"three-layers.html", "EGKK 121650Z 22012KT 180V260 4000 -SHRA FEW012 SCT025CB BKN080 12/09 Q1009"},
-        {"extended.html", "KSEA&A130 121650Z 27015G25KT&D980NG 3621&B-1500&D3000 +TSRA 8ST005&ST001 3CI300 15/10 Q1013"},
+        {"extended.html",
+         "KSEA&A130 121650Z 27015G25KT&D980NG 3621&B-1500&D3000 +TSRA 8ST005&ST001 3CI300 15/10 Q1013"},
     };
     for (const auto& [golden, metar] : cases)
-        EXPECT_EQ(TranslateMetar(QString::fromLatin1(metar)), ReadGolden(QString::fromLatin1(golden))) << golden;
+        EXPECT_EQ(TranslateMetar(QString::fromLatin1(metar)), ReadGolden(QString::fromLatin1(golden)))
+            << golden;
 }
 
 TEST(MetarPresenter, RowsForMissingAndSpecialValues)
@@ -61,9 +63,11 @@ TEST(MetarPresenter, RowsForMissingAndSpecialValues)
         {"KPHX 121651Z 09004KT 9999 CLR 30/02 A2990", "Observation Time:", "121651Z"},
         {"KPHX 121651Z 09004KT 9999 CLR 30/02 A2990", "Visibility:", "6 SM (10.0 km)"},
         {"KPHX 121651Z 00000KT 9999 BKN///TCU OVC030 18/ A2990", "Wind:", "CALM"},
-        {"KPHX 121651Z 00000KT 9999 BKN///TCU OVC030 18/ A2990", "Sky Condition:", "Broken clouds (towering cumulus)"},
+        {"KPHX 121651Z 00000KT 9999 BKN///TCU OVC030 18/ A2990",
+         "Sky Condition:", "Broken clouds (towering cumulus)"},
         {"KPHX 121651Z 00000KT 9999 BKN///TCU OVC030 18/ A2990", "Cloud Base:", "N/A"},
-        {"KPHX 121651Z 00000KT 9999 BKN///TCU OVC030 18/ A2990", "Layer 2:", "Overcast at FL030 (3,000 feet)"},
+        {"KPHX 121651Z 00000KT 9999 BKN///TCU OVC030 18/ A2990",
+         "Layer 2:", "Overcast at FL030 (3,000 feet)"},
         {"KPHX 121651Z 00000KT 9999 OVC030 BKN/// 18/ A2990", "Layer 2:", "Broken clouds"},
         {"KPHX 121651Z 00000KT 9999 BKN///TCU OVC030 18/ A2990", "Temperature/Dew Point:", "18/ °C"},
         {"KPHX 121651Z", "Wind:", "N/A"},

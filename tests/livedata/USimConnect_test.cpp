@@ -14,8 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <set>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -44,7 +44,8 @@ TEST_F(SimConnectBinding, LoadsTheProgramFoldersLibraryOnce)
 {
     ASSERT_TRUE(LoadSimConnect());
     EXPECT_TRUE(SimConnectLoaded());
-    const QString expected = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SimConnect.so"));
+    const QString expected =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SimConnect.so"));
     EXPECT_EQ(SimConnectModuleName, expected);
     // A second call answers at once: it loads nothing and leaves the name.
     void* open = SimConnectEntryPoint("SimConnect_Open");
@@ -127,7 +128,10 @@ struct TReceived
         std::memcpy(&v, Bytes.data() + AOffset, 4);
         return v;
     }
-    std::string Text(std::size_t AOffset) const { return std::string(reinterpret_cast<const char*>(Bytes.data() + AOffset)); }
+    std::string Text(std::size_t AOffset) const
+    {
+        return std::string(reinterpret_cast<const char*>(Bytes.data() + AOffset));
+    }
 };
 
 // The window that the library's notifications reach: it dispatches the
@@ -196,8 +200,9 @@ private:
 
 QString ConfigFor(quint16 APort, int AIndex = 0)
 {
-    return QStringLiteral("[SimConnect%1]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=%2\r\nMaxReceiveSize=4096\r\n"
-                          "DisableNagle=0\r\n")
+    return QStringLiteral(
+               "[SimConnect%1]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=%2\r\nMaxReceiveSize=4096\r\n"
+               "DisableNagle=0\r\n")
         .arg(AIndex == 0 ? QString() : QStringLiteral(".%1").arg(AIndex))
         .arg(APort);
 }
@@ -209,15 +214,24 @@ HRESULT OpenSession(TRecordWindow& AWindow, TSimConnectWindow& ALink, quint16 AP
     return SimConnect_Open(&AWindow.Handle, "Halvex", ALink.Handle(), UM_SIMCONNECT, nullptr, DWORD(AIndex));
 }
 
-const QString FlightScript = QStringLiteral(
-    "# five seconds north-east\n"
-    "title Test Flyer\n"
-    "metar EDDF EDDF 271650Z 09005KT 9999 FEW030 05/01 Q1022\n"
-    "at 0 lat=10 lon=20 alt=1000 ias=100 gs=100 hdg=45 ground=0 flaps=0\n"
-    "at 5 lat=15 lon=25 alt=1500\n");
+const QString FlightScript =
+    QStringLiteral("# five seconds north-east\n"
+                   "title Test Flyer\n"
+                   "metar EDDF EDDF 271650Z 09005KT 9999 FEW030 05/01 Q1022\n"
+                   "at 0 lat=10 lon=20 alt=1000 ias=100 gs=100 hdg=45 ground=0 flaps=0\n"
+                   "at 5 lat=15 lon=25 alt=1500\n");
 
 // Datum ids as the main window tags them.
-enum : DWORD { tagLat = 1, tagLon = 2, tagAlt = 3, tagGs = 4, tagHdg = 7, tagGround = 33, tagTitle = 68 };
+enum : DWORD
+{
+    tagLat = 1,
+    tagLon = 2,
+    tagAlt = 3,
+    tagGs = 4,
+    tagHdg = 7,
+    tagGround = 33,
+    tagTitle = 68
+};
 
 void DefineAircraft(HANDLE AHandle)
 {
@@ -239,7 +253,8 @@ void DefineAircraft(HANDLE AHandle)
         {"TITLE", nullptr, SIMCONNECT_DATATYPE_STRING256, 0, tagTitle},
     };
     for (const Var& v : vars)
-        EXPECT_EQ(SimConnect_AddToDataDefinition(AHandle, 0, v.Name, v.Unit, v.Type, v.Epsilon, v.Tag), S_OK) << v.Name;
+        EXPECT_EQ(SimConnect_AddToDataDefinition(AHandle, 0, v.Name, v.Unit, v.Type, v.Epsilon, v.Tag), S_OK)
+            << v.Name;
 }
 
 // The tagged values of a data record by tag (numbers; the title apart).
@@ -290,19 +305,22 @@ TEST_F(SimLinkSession, FlightDataWeatherAndTheSimulatorsEnd)
     ASSERT_EQ(OpenSession(window, link, sim.Port), S_OK);
     ASSERT_NE(window.Handle, nullptr);
     DefineAircraft(window.Handle);
-    ASSERT_EQ(SimConnect_RequestDataOnSimObject(window.Handle, 0, 0, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_SECOND,
-                                                SIMCONNECT_DATA_REQUEST_FLAG_CHANGED | SIMCONNECT_DATA_REQUEST_FLAG_TAGGED,
-                                                0, 0, 0),
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(
+                  window.Handle, 0, 0, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_SECOND,
+                  SIMCONNECT_DATA_REQUEST_FLAG_CHANGED | SIMCONNECT_DATA_REQUEST_FLAG_TAGGED, 0, 0, 0),
               S_OK);
     ASSERT_EQ(SimConnect_WeatherRequestObservationAtStation(window.Handle, 1, "EDDF"), S_OK);
     ASSERT_EQ(SimConnect_WeatherRequestObservationAtStation(window.Handle, 2, "ZZZZ"), S_OK);
     // What the library refuses before it reaches the simulator.
     EXPECT_EQ(SimConnect_WeatherRequestObservationAtStation(window.Handle, 3, "ED\tDF"), E_INVALIDARG);
-    EXPECT_EQ(SimConnect_AddToDataDefinition(window.Handle, 0, "Plane Latitude", "degrees", 99, 0, 90), E_INVALIDARG);
-    EXPECT_EQ(SimConnect_AddToDataDefinition(window.Handle, 0, "Again", "degrees", SIMCONNECT_DATATYPE_FLOAT32, 0, tagLat),
+    EXPECT_EQ(SimConnect_AddToDataDefinition(window.Handle, 0, "Plane Latitude", "degrees", 99, 0, 90),
               E_INVALIDARG);
-    EXPECT_EQ(SimConnect_RequestDataOnSimObject(window.Handle, 5, 77, 0, SIMCONNECT_PERIOD_SECOND, 0, 0, 0, 0),
+    EXPECT_EQ(SimConnect_AddToDataDefinition(window.Handle, 0, "Again", "degrees",
+                                             SIMCONNECT_DATATYPE_FLOAT32, 0, tagLat),
               E_INVALIDARG);
+    EXPECT_EQ(
+        SimConnect_RequestDataOnSimObject(window.Handle, 5, 77, 0, SIMCONNECT_PERIOD_SECOND, 0, 0, 0, 0),
+        E_INVALIDARG);
 
     ASSERT_TRUE(window.WaitFor([&] { return window.Count(SIMCONNECT_RECV_ID_QUIT) > 0; }, 20000))
         << sim.ErrorText().toStdString();
@@ -367,8 +385,9 @@ TEST_F(SimLinkSession, BuiltInCircuit)
     TSimConnectWindow link(&window);
     ASSERT_EQ(OpenSession(window, link, sim.Port), S_OK);
     DefineAircraft(window.Handle);
-    ASSERT_EQ(SimConnect_RequestDataOnSimObject(window.Handle, 0, 0, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_SECOND,
-                                                SIMCONNECT_DATA_REQUEST_FLAG_TAGGED, 0, 0, 0),
+    ASSERT_EQ(SimConnect_RequestDataOnSimObject(window.Handle, 0, 0, SIMCONNECT_OBJECT_ID_USER,
+                                                SIMCONNECT_PERIOD_SECOND, SIMCONNECT_DATA_REQUEST_FLAG_TAGGED,
+                                                0, 0, 0),
               S_OK);
     ASSERT_EQ(SimConnect_WeatherRequestObservationAtStation(window.Handle, 1, "KSEA"), S_OK);
     ASSERT_TRUE(window.WaitFor([&] { return window.Count(SIMCONNECT_RECV_ID_QUIT) > 0; }, 30000));
@@ -380,6 +399,7 @@ TEST_F(SimLinkSession, BuiltInCircuit)
             EXPECT_EQ(r.Text(16).rfind("KSEA&A", 0), 0u) << "the simulator's extended METAR";
         }
     }
+    EXPECT_EQ(window.Count(SIMCONNECT_RECV_ID_WEATHER_OBSERVATION), 1);
     ASSERT_GT(fixes.size(), 300u) << "one fix a script second for six minutes";
     EXPECT_EQ(fixes.front().Title, "Scripted Circuit Trainer");
     EXPECT_EQ(fixes.front().Numbers[tagGround], 1);
@@ -515,5 +535,6 @@ TEST(ScriptedSim, RefusesClientsThatBreakTheProtocol)
     while (answer.count('\n') < 2 && !deadline.hasExpired() && client.waitForReadyRead(200))
         answer += client.readAll();
     answer += client.readAll();
-    EXPECT_EQ(answer, QByteArray("WELCOME\t1\tScripted Simulator\nMETAR\t7\teddf\tEDDF 271650Z 09005KT 9999 FEW030 05/01 Q1022\n"));
+    EXPECT_EQ(answer, QByteArray("WELCOME\t1\tScripted Simulator\nMETAR\t7\teddf\tEDDF 271650Z 09005KT 9999 "
+                                 "FEW030 05/01 Q1022\n"));
 }

@@ -60,7 +60,8 @@ bool TSimScript::Load(const QString& AText, QString& AError)
             const QString station = rest.left(space).toUpper();
             static const QRegularExpression stationCode(QStringLiteral("^[A-Z0-9]{1,8}$"));
             if (space < 0 || !stationCode.match(station).hasMatch() || rest.contains(u'\t'))
-                return fail(QStringLiteral("metar needs a station code (1 to 8 letters and digits) and a text"));
+                return fail(
+                    QStringLiteral("metar needs a station code (1 to 8 letters and digits) and a text"));
             Metars[station] = rest.mid(space + 1).trimmed();
         } else if (word == u"at") {
             const QStringList parts = rest.split(u' ', Qt::SkipEmptyParts);
@@ -73,21 +74,38 @@ bool TSimScript::Load(const QString& AText, QString& AError)
                 const QString name = parts[p].left(equals);
                 if (equals < 0 || !TryStrToFloatInv(parts[p].mid(equals + 1), number))
                     return fail(QStringLiteral("\"%1\" is not name=number").arg(parts[p]));
-                if (name == u"lat" && std::fabs(number) <= 90) state.Lat = number;
-                else if (name == u"lon" && std::fabs(number) <= 180) state.Lon = number;
-                else if (name == u"alt") state.Alt = number;
-                else if (name == u"ias") state.Ias = number;
-                else if (name == u"gs") state.Gs = number;
-                else if (name == u"hdg") state.Hdg = std::fmod(number + 360.0, 360.0);
-                else if (name == u"vs") { state.Vs = number; key.HasVs = true; }
-                else if (name == u"pitch") { state.Pitch = number; key.HasPitch = true; }
-                else if (name == u"bank") { state.Bank = number; key.HasBank = true; }
-                else if (name == u"ground") state.Ground = number != 0;
-                else if (name == u"flaps") state.Flaps = number;
-                else if (name == u"fuel") state.Fuel = number;
+                if (name == u"lat" && std::fabs(number) <= 90)
+                    state.Lat = number;
+                else if (name == u"lon" && std::fabs(number) <= 180)
+                    state.Lon = number;
+                else if (name == u"alt")
+                    state.Alt = number;
+                else if (name == u"ias")
+                    state.Ias = number;
+                else if (name == u"gs")
+                    state.Gs = number;
+                else if (name == u"hdg")
+                    state.Hdg = std::fmod(number + 360.0, 360.0);
+                else if (name == u"vs") {
+                    state.Vs = number;
+                    key.HasVs = true;
+                } else if (name == u"pitch") {
+                    state.Pitch = number;
+                    key.HasPitch = true;
+                } else if (name == u"bank") {
+                    state.Bank = number;
+                    key.HasBank = true;
+                } else if (name == u"ground")
+                    state.Ground = number != 0;
+                else if (name == u"flaps")
+                    state.Flaps = number;
+                else if (name == u"fuel")
+                    state.Fuel = number;
                 else
-                    return fail(QStringLiteral("\"%1\" is not a value of the aircraft (lat, lon, alt, ias, gs, hdg, vs, "
-                                               "pitch, bank, ground, flaps, fuel) or out of range").arg(parts[p]));
+                    return fail(QStringLiteral(
+                                    "\"%1\" is not a value of the aircraft (lat, lon, alt, ias, gs, hdg, vs, "
+                                    "pitch, bank, ground, flaps, fuel) or out of range")
+                                    .arg(parts[p]));
             }
             key.State = state;
             FKeys.push_back(key);
@@ -133,11 +151,11 @@ TSimState TSimScript::StateAt(double ATime, bool& AValid) const
     // What the key states do not give follows from the motion.
     s.Vs = b.HasVs ? Lerp(a.State.Vs, b.State.Vs, f) : (b.State.Alt - a.State.Alt) / span * 60;
     const double gsFeetPerMinute = s.Gs * 6076.12 / 60;
-    s.Pitch = b.HasPitch ? Lerp(a.State.Pitch, b.State.Pitch, f)
+    s.Pitch = b.HasPitch                        ? Lerp(a.State.Pitch, b.State.Pitch, f)
               : s.Ground || gsFeetPerMinute < 1 ? 0
                                                 : std::atan2(s.Vs, gsFeetPerMinute) * 180 / M_PI;
     const double rate = turn / span * M_PI / 180; // radians per second
-    s.Bank = b.HasBank ? Lerp(a.State.Bank, b.State.Bank, f)
+    s.Bank = b.HasBank  ? Lerp(a.State.Bank, b.State.Bank, f)
              : s.Ground ? 0
                         : std::atan(rate * s.Ias * 0.514444 / 9.80665) * 180 / M_PI;
     return s;
@@ -156,7 +174,8 @@ TSimScript TSimScript::Circuit()
     script.Metars[QStringLiteral("KSEA")] =
         QStringLiteral("KSEA&A132 271650Z 34008KT&D980NG 34015KT&A1500 30KM&B-1500&D3000 4CU040&CU001 "
                        "6SC080 12/07 Q1018");
-    script.Metars[QStringLiteral("KBFI")] = QStringLiteral("KBFI 271653Z 33006KT 10SM FEW040 BKN080 11/06 A3006");
+    script.Metars[QStringLiteral("KBFI")] =
+        QStringLiteral("KBFI 271653Z 33006KT 10SM FEW040 BKN080 11/06 A3006");
 
     // Legs of a left-hand circuit from runway 34R: seconds, speed, heading,
     // height above the runway, on the ground, flaps. Each leg moves the
@@ -170,12 +189,12 @@ TSimScript TSimScript::Circuit()
     };
     const double runway = 340;
     const TLeg legs[] = {
-        {10, 0, runway, 0, true, 10},        {22, 60, runway, 0, true, 10},
-        {50, 75, runway, 600, false, 0},     {20, 80, runway - 90, 800, false, 0},
-        {20, 85, runway - 90, 1000, false, 0}, {20, 90, runway - 180, 1000, false, 0},
+        {10, 0, runway, 0, true, 10},           {22, 60, runway, 0, true, 10},
+        {50, 75, runway, 600, false, 0},        {20, 80, runway - 90, 800, false, 0},
+        {20, 85, runway - 90, 1000, false, 0},  {20, 90, runway - 180, 1000, false, 0},
         {70, 90, runway - 180, 1000, false, 0}, {20, 75, runway - 270, 800, false, 20},
         {25, 70, runway - 270, 600, false, 20}, {20, 65, runway - 360, 450, false, 30},
-        {75, 62, runway - 360, 0, false, 30},  {25, 0, runway - 360, 0, true, 30},
+        {75, 62, runway - 360, 0, false, 30},   {25, 0, runway - 360, 0, true, 30},
     };
     double lat = 47.4313, lon = -122.3080, time = 0, speed = 0, heading = runway, height = 0, flaps = 10,
            fuel = 240;

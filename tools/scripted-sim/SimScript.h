@@ -13,15 +13,15 @@
 // The aircraft at one moment.
 struct TSimState
 {
-    double Lat = 0, Lon = 0;   // degrees
-    double Alt = 0;            // feet above sea level
-    double Ias = 0, Gs = 0;    // knots
-    double Hdg = 0;            // degrees true
-    double Vs = 0;             // feet per minute
+    double Lat = 0, Lon = 0;    // degrees
+    double Alt = 0;             // feet above sea level
+    double Ias = 0, Gs = 0;     // knots
+    double Hdg = 0;             // degrees true
+    double Vs = 0;              // feet per minute
     double Pitch = 0, Bank = 0; // degrees, nose up and right wing down positive
     bool Ground = true;
-    double Flaps = 0;          // percent of the handle's travel
-    double Fuel = 0;           // pounds
+    double Flaps = 0; // percent of the handle's travel
+    double Fuel = 0;  // pounds
 };
 
 struct TSimKey
@@ -46,10 +46,10 @@ public:
     QString Title = QStringLiteral("Scripted Aircraft");
     QString AtcType = QStringLiteral("Scripted");
     QString AtcModel = QStringLiteral("SCR1");
-    QDateTime Start;          // the simulator's UTC time at time 0; invalid: the wall clock
-    double UtcOffsetHours = 0; // local time minus UTC
-    double Elevation = 0;     // feet, for the height above ground
-    double Variation = 0;     // degrees east: magnetic heading = true - variation
+    QDateTime Start;               // the simulator's UTC time at time 0; invalid: the wall clock
+    double UtcOffsetHours = 0;     // local time minus UTC
+    double Elevation = 0;          // feet, for the height above ground
+    double Variation = 0;          // degrees east: magnetic heading = true - variation
     QMap<QString, QString> Metars; // by upper-case station
 
 private:

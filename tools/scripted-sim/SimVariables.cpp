@@ -6,7 +6,16 @@
 
 namespace {
 
-enum TQuantity { qNone, qAngle, qLength, qSpeed, qClimb, qPercent, qWeight };
+enum TQuantity
+{
+    qNone,
+    qAngle,
+    qLength,
+    qSpeed,
+    qClimb,
+    qPercent,
+    qWeight
+};
 
 // A value in its base unit (degrees, feet, knots, feet per minute, percent,
 // pounds) converted to the unit asked for; an unknown unit gets the base.
@@ -42,67 +51,92 @@ double InUnit(double AValue, TQuantity AQuantity, const QString& AUnit)
     return AValue;
 }
 
+// The numeric variables: name (lower case), quantity, value in base units.
+struct TNumericVariable
+{
+    const char16_t* Name;
+    TQuantity Quantity;
+    double (*Value)(const TSimMoment& AMoment);
+};
+
+double TrueAirspeed(const TSimState& AState)
+{
+    return AState.Ias * (1 + 0.02 * AState.Alt / 1000);
+}
+
+double SecondsOfDay(const QDateTime& ATime)
+{
+    return ATime.time().msecsSinceStartOfDay() / 1000.0;
+}
+
+QDateTime LocalTime(const TSimMoment& AMoment)
+{
+    return AMoment.Zulu.addSecs(qint64(AMoment.Script->UtcOffsetHours * 3600));
+}
+
+// The simulator's pitch is positive nose down and its bank positive with
+// the left wing down.
+const TNumericVariable NumericVariables[] = {
+    {u"plane latitude", qAngle, [](const TSimMoment& m) { return m.State.Lat; }},
+    {u"plane longitude", qAngle, [](const TSimMoment& m) { return m.State.Lon; }},
+    {u"plane altitude", qLength, [](const TSimMoment& m) { return m.State.Alt; }},
+    {u"plane alt above ground", qLength,
+     [](const TSimMoment& m) { return std::max(0.0, m.State.Alt - m.Script->Elevation); }},
+    {u"ground velocity", qSpeed, [](const TSimMoment& m) { return m.State.Gs; }},
+    {u"airspeed indicated", qSpeed, [](const TSimMoment& m) { return m.State.Ias; }},
+    {u"airspeed true", qSpeed, [](const TSimMoment& m) { return TrueAirspeed(m.State); }},
+    {u"airspeed mach", qNone, [](const TSimMoment& m) { return TrueAirspeed(m.State) / 661.47; }},
+    {u"vertical speed", qClimb, [](const TSimMoment& m) { return m.State.Vs; }},
+    {u"plane heading degrees true", qAngle, [](const TSimMoment& m) { return m.State.Hdg; }},
+    {u"plane heading degrees magnetic", qAngle,
+     [](const TSimMoment& m) { return std::fmod(m.State.Hdg - m.Script->Variation + 360, 360); }},
+    {u"plane pitch degrees", qAngle, [](const TSimMoment& m) { return -m.State.Pitch; }},
+    {u"plane bank degrees", qAngle, [](const TSimMoment& m) { return -m.State.Bank; }},
+    {u"sim on ground", qNone, [](const TSimMoment& m) { return m.State.Ground ? 1.0 : 0.0; }},
+    {u"flaps handle percent", qPercent, [](const TSimMoment& m) { return m.State.Flaps; }},
+    {u"flaps handle index", qNone, [](const TSimMoment& m) { return std::round(m.State.Flaps / 25); }},
+    {u"fuel total quantity weight", qWeight, [](const TSimMoment& m) { return m.State.Fuel; }},
+    {u"eng fuel flow pph:1", qWeight, [](const TSimMoment& m) { return m.State.Ground ? 8.0 : 45.0; }},
+    {u"zulu time", qNone, [](const TSimMoment& m) { return SecondsOfDay(m.Zulu); }},
+    {u"local time", qNone, [](const TSimMoment& m) { return SecondsOfDay(LocalTime(m)); }},
+    {u"zulu year", qNone, [](const TSimMoment& m) { return double(m.Zulu.date().year()); }},
+    {u"zulu month of year", qNone, [](const TSimMoment& m) { return double(m.Zulu.date().month()); }},
+    {u"zulu day of month", qNone, [](const TSimMoment& m) { return double(m.Zulu.date().day()); }},
+    {u"time zone offset", qNone, [](const TSimMoment& m) { return -m.Script->UtcOffsetHours * 3600; }},
+    {u"number of engines", qNone, [](const TSimMoment&) { return 1.0; }},
+    {u"engine type", qNone, [](const TSimMoment&) { return 0.0; }},
+    {u"max g force", qNone, [](const TSimMoment&) { return 1.2; }},
+    {u"total weight", qWeight, [](const TSimMoment& m) { return 2200 + m.State.Fuel; }},
+    {u"max gross weight", qWeight, [](const TSimMoment&) { return 2550.0; }},
+    {u"design speed vs0", qSpeed, [](const TSimMoment&) { return 48.0; }},
+    {u"design speed vs1", qSpeed, [](const TSimMoment&) { return 55.0; }},
+    {u"design speed vc", qSpeed, [](const TSimMoment&) { return 124.0; }},
+    {u"min drag velocity", qSpeed, [](const TSimMoment&) { return 68.0; }},
+    {u"airspeed barber pole", qSpeed, [](const TSimMoment&) { return 163.0; }},
+    {u"typical descent rate", qClimb, [](const TSimMoment&) { return 500.0; }},
+    {u"total air temperature", qNone, [](const TSimMoment& m) { return 12 - 2 * m.State.Alt / 1000; }},
+    {u"ambient pressure", qNone, [](const TSimMoment& m) { return 30.06 - m.State.Alt / 1000; }},
+    {u"ambient wind velocity", qSpeed, [](const TSimMoment&) { return 8.0; }},
+    {u"ambient wind direction", qAngle, [](const TSimMoment&) { return 340.0; }},
+    {u"ambient visibility", qLength, [](const TSimMoment&) { return 30000 / 0.3048; }},
+};
+
 } // namespace
 
 QString SimVariableValue(const TSimMoment& AMoment, const QString& AName, const QString& AUnit, bool AText)
 {
-    const TSimState& s = AMoment.State;
-    const TSimScript& script = *AMoment.Script;
     const QString name = AName.trimmed().toLower();
     if (AText) {
         if (name == u"title")
-            return script.Title;
+            return AMoment.Script->Title;
         if (name == u"atc type")
-            return script.AtcType;
+            return AMoment.Script->AtcType;
         if (name == u"atc model")
-            return script.AtcModel;
+            return AMoment.Script->AtcModel;
         return QString();
     }
-    const QDateTime local = AMoment.Zulu.addSecs(qint64(script.UtcOffsetHours * 3600));
-    const double tas = s.Ias * (1 + 0.02 * s.Alt / 1000);
-    double value = 0;
-    TQuantity quantity = qNone;
-    if (name == u"plane latitude") { value = s.Lat; quantity = qAngle; }
-    else if (name == u"plane longitude") { value = s.Lon; quantity = qAngle; }
-    else if (name == u"plane altitude") { value = s.Alt; quantity = qLength; }
-    else if (name == u"plane alt above ground") { value = std::max(0.0, s.Alt - script.Elevation); quantity = qLength; }
-    else if (name == u"ground velocity") { value = s.Gs; quantity = qSpeed; }
-    else if (name == u"airspeed indicated") { value = s.Ias; quantity = qSpeed; }
-    else if (name == u"airspeed true") { value = tas; quantity = qSpeed; }
-    else if (name == u"airspeed mach") value = tas / 661.47;
-    else if (name == u"vertical speed") { value = s.Vs; quantity = qClimb; }
-    else if (name == u"plane heading degrees true") { value = s.Hdg; quantity = qAngle; }
-    else if (name == u"plane heading degrees magnetic") { value = std::fmod(s.Hdg - script.Variation + 360, 360); quantity = qAngle; }
-    // The simulator's pitch is positive nose down and its bank positive
-    // with the left wing down.
-    else if (name == u"plane pitch degrees") { value = -s.Pitch; quantity = qAngle; }
-    else if (name == u"plane bank degrees") { value = -s.Bank; quantity = qAngle; }
-    else if (name == u"sim on ground") value = s.Ground ? 1 : 0;
-    else if (name == u"flaps handle percent") { value = s.Flaps; quantity = qPercent; }
-    else if (name == u"flaps handle index") value = std::round(s.Flaps / 25);
-    else if (name == u"fuel total quantity weight") { value = s.Fuel; quantity = qWeight; }
-    else if (name == u"eng fuel flow pph:1") { value = s.Ground ? 8 : 45; quantity = qWeight; }
-    else if (name == u"zulu time") value = AMoment.Zulu.time().msecsSinceStartOfDay() / 1000.0;
-    else if (name == u"local time") value = local.time().msecsSinceStartOfDay() / 1000.0;
-    else if (name == u"zulu year") value = AMoment.Zulu.date().year();
-    else if (name == u"zulu month of year") value = AMoment.Zulu.date().month();
-    else if (name == u"zulu day of month") value = AMoment.Zulu.date().day();
-    else if (name == u"time zone offset") value = -script.UtcOffsetHours * 3600;
-    else if (name == u"number of engines") value = 1;
-    else if (name == u"engine type") value = 0;
-    else if (name == u"max g force") value = 1.2;
-    else if (name == u"total weight") { value = 2200 + s.Fuel; quantity = qWeight; }
-    else if (name == u"max gross weight") { value = 2550; quantity = qWeight; }
-    else if (name == u"design speed vs0") { value = 48; quantity = qSpeed; }
-    else if (name == u"design speed vs1") { value = 55; quantity = qSpeed; }
-    else if (name == u"design speed vc") { value = 124; quantity = qSpeed; }
-    else if (name == u"min drag velocity") { value = 68; quantity = qSpeed; }
-    else if (name == u"airspeed barber pole") { value = 163; quantity = qSpeed; }
-    else if (name == u"typical descent rate") { value = 500; quantity = qClimb; }
-    else if (name == u"total air temperature") value = 12 - 2 * s.Alt / 1000;
-    else if (name == u"ambient pressure") value = 30.06 - s.Alt / 1000;
-    else if (name == u"ambient wind velocity") { value = 8; quantity = qSpeed; }
-    else if (name == u"ambient wind direction") { value = 340; quantity = qAngle; }
-    else if (name == u"ambient visibility") { value = 30000 / 0.3048; quantity = qLength; }
-    return FloatToStrShortest(InUnit(value, quantity, AUnit));
+    for (const TNumericVariable& v : NumericVariables)
+        if (name == QStringView(v.Name))
+            return FloatToStrShortest(InUnit(v.Value(AMoment), v.Quantity, AUnit));
+    return QStringLiteral("0");
 }

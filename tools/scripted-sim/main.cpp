@@ -23,8 +23,8 @@
 //                                  values not given carry over from the previous key
 #include "SimScript.h"
 #include "SimVariables.h"
-#include "platform/simconnect/SimLinkProtocol.h"
 #include "platform/SimConnectTypes.h"
+#include "platform/simconnect/SimLinkProtocol.h"
 #include "tools/common/ToolOutput.h"
 
 #include "foundation/UInvariantNumbers.h"
@@ -113,7 +113,9 @@ public:
         if (!FTimer.isActive()) {
             FZuluStart = FScript.Start.isValid() ? FScript.Start : QDateTime::currentDateTimeUtc();
             FTimer.start();
-            PrintLine(QStringLiteral("scripted-sim: playing \"%1\" (%2 s)").arg(FScript.Title).arg(FScript.Duration()));
+            PrintLine(QStringLiteral("scripted-sim: playing \"%1\" (%2 s)")
+                          .arg(FScript.Title)
+                          .arg(FScript.Duration()));
         }
     }
 
@@ -123,7 +125,8 @@ public:
         TSimMoment moment;
         moment.Script = &FScript;
         moment.State = FScript.StateAt(FTime, valid);
-        moment.Zulu = (FZuluStart.isValid() ? FZuluStart : QDateTime::currentDateTimeUtc()).addMSecs(qint64(FTime * 1000));
+        moment.Zulu = (FZuluStart.isValid() ? FZuluStart : QDateTime::currentDateTimeUtc())
+                          .addMSecs(qint64(FTime * 1000));
         return moment;
     }
 
@@ -237,14 +240,15 @@ bool TClient::HandleLine(const std::string& ALine)
             return refuse(QStringLiteral("the first line is not HELLO of protocol 1"));
         FWelcomed = true;
         SendLine({"WELCOME", "1", "Scripted Simulator"});
-        PrintLine(QStringLiteral("scripted-sim: client \"%1\" connected").arg(QString::fromStdString(std::string(f[2]))));
+        PrintLine(QStringLiteral("scripted-sim: client \"%1\" connected")
+                      .arg(QString::fromStdString(std::string(f[2]))));
         FSim.ClientWelcomed();
         return true;
     }
     if (f[0] == "DEFINE") {
         if (f.size() != 6 || !simlink::ParseUInt32(f[1], a) || !simlink::ParseUInt32(f[2], b) ||
-            !simlink::ParseUInt32(f[3], c) || c < SIMCONNECT_DATATYPE_INT32 || c > SIMCONNECT_DATATYPE_STRING260 ||
-            f[4].empty())
+            !simlink::ParseUInt32(f[3], c) || c < SIMCONNECT_DATATYPE_INT32 ||
+            c > SIMCONNECT_DATATYPE_STRING260 || f[4].empty())
             return refuse(QStringLiteral("a DEFINE line that is not one"));
         if (FDatumCount >= MaxDatums || (!FDefinitions.count(a) && FDefinitions.size() >= MaxDefinitions))
             return refuse(QStringLiteral("too many definitions"));
@@ -259,8 +263,8 @@ bool TClient::HandleLine(const std::string& ALine)
     }
     if (f[0] == "REQUEST") {
         if (f.size() != 5 || !simlink::ParseUInt32(f[1], a) || !simlink::ParseUInt32(f[2], b) ||
-            !simlink::ParseUInt32(f[3], c) || !simlink::ParseUInt32(f[4], d) || d > SIMCONNECT_PERIOD_SECOND ||
-            !FDefinitions.count(b))
+            !simlink::ParseUInt32(f[3], c) || !simlink::ParseUInt32(f[4], d) ||
+            d > SIMCONNECT_PERIOD_SECOND || !FDefinitions.count(b))
             return refuse(QStringLiteral("a REQUEST line that is not one"));
         if (d == SIMCONNECT_PERIOD_NEVER) {
             FRequests.erase(a);
@@ -298,7 +302,8 @@ void TClient::SendData(std::uint32_t ARequestId, const TRequestDef& ARequest)
     if (ARequest.ObjectId != SIMCONNECT_OBJECT_ID_USER)
         return;
     const TSimMoment moment = FSim.Moment();
-    std::vector<std::string> fields{"DATA", simlink::FormatUInt(ARequestId), simlink::FormatUInt(ARequest.DefineId),
+    std::vector<std::string> fields{"DATA", simlink::FormatUInt(ARequestId),
+                                    simlink::FormatUInt(ARequest.DefineId),
                                     simlink::FormatUInt(ARequest.ObjectId)};
     for (const TDatumDef& datum : FDefinitions[ARequest.DefineId]) {
         const bool text = datum.Type >= SIMCONNECT_DATATYPE_STRING8;
@@ -323,18 +328,21 @@ int Run(QCoreApplication& AApp)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A scripted flight simulator for the simulator link."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("The TCP port on 127.0.0.1; 0 picks a free one. Default: %1.")
-                                            .arg(SIMCONNECT_DEFAULT_PORT),
-                                        QStringLiteral("N"), QString::number(SIMCONNECT_DEFAULT_PORT));
-    const QCommandLineOption speedOption(QStringLiteral("speed"),
-                                         QStringLiteral("Simulation seconds per second, 0.1 to 100. Default: 1."),
-                                         QStringLiteral("X"), QStringLiteral("1"));
-    const QCommandLineOption loopOption(QStringLiteral("loop"), QStringLiteral("Start the script again at its end."));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("The TCP port on 127.0.0.1; 0 picks a free one. Default: %1.")
+            .arg(SIMCONNECT_DEFAULT_PORT),
+        QStringLiteral("N"), QString::number(SIMCONNECT_DEFAULT_PORT));
+    const QCommandLineOption speedOption(
+        QStringLiteral("speed"), QStringLiteral("Simulation seconds per second, 0.1 to 100. Default: 1."),
+        QStringLiteral("X"), QStringLiteral("1"));
+    const QCommandLineOption loopOption(QStringLiteral("loop"),
+                                        QStringLiteral("Start the script again at its end."));
     parser.addOption(portOption);
     parser.addOption(speedOption);
     parser.addOption(loopOption);
-    parser.addPositionalArgument(QStringLiteral("script"), QStringLiteral("A script file; without one the built-in circuit."));
+    parser.addPositionalArgument(QStringLiteral("script"),
+                                 QStringLiteral("A script file; without one the built-in circuit."));
     parser.process(AApp);
 
     int port = 0;
@@ -353,7 +361,8 @@ int Run(QCoreApplication& AApp)
         QFile file(path);
         QString error;
         if (!file.open(QIODevice::ReadOnly)) {
-            PrintLine(QStringLiteral("scripted-sim: cannot read \"%1\": %2").arg(path, file.errorString()), stderr);
+            PrintLine(QStringLiteral("scripted-sim: cannot read \"%1\": %2").arg(path, file.errorString()),
+                      stderr);
             return 2;
         }
         if (!script.Load(QString::fromUtf8(file.readAll()), error)) {

@@ -37,9 +37,20 @@
 namespace {
 
 // Datum ids as the main window tags them.
-enum : DWORD {
-    tagVs = 0, tagLat = 1, tagLon = 2, tagAlt = 3, tagGs = 4, tagAgl = 5, tagHdg = 7, tagIas = 11,
-    tagZulu = 30, tagGround = 33, tagFlaps = 35, tagTitle = 68
+enum : DWORD
+{
+    tagVs = 0,
+    tagLat = 1,
+    tagLon = 2,
+    tagAlt = 3,
+    tagGs = 4,
+    tagAgl = 5,
+    tagHdg = 7,
+    tagIas = 11,
+    tagZulu = 30,
+    tagGround = 33,
+    tagFlaps = 35,
+    tagTitle = 68
 };
 
 struct TVariable
@@ -102,9 +113,9 @@ public:
             return false;
         for (const TVariable& v : Variables)
             SimConnect_AddToDataDefinition(Handle, 0, v.Name, v.Unit, v.Type, v.Epsilon, v.Tag);
-        SimConnect_RequestDataOnSimObject(Handle, 0, 0, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_SECOND,
-                                          SIMCONNECT_DATA_REQUEST_FLAG_CHANGED | SIMCONNECT_DATA_REQUEST_FLAG_TAGGED, 0,
-                                          0, 0);
+        SimConnect_RequestDataOnSimObject(
+            Handle, 0, 0, SIMCONNECT_OBJECT_ID_USER, SIMCONNECT_PERIOD_SECOND,
+            SIMCONNECT_DATA_REQUEST_FLAG_CHANGED | SIMCONNECT_DATA_REQUEST_FLAG_TAGGED, 0, 0, 0);
         return true;
     }
 
@@ -134,8 +145,9 @@ private:
         switch (AData->dwID) {
         case SIMCONNECT_RECV_ID_OPEN: {
             const auto* open = reinterpret_cast<const SIMCONNECT_RECV_OPEN*>(AData);
-            PrintLine(QStringLiteral("Connected to %1.").arg(QString::fromLatin1(
-                          open->szApplicationName, qsizetype(strnlen(open->szApplicationName, 256)))));
+            PrintLine(QStringLiteral("Connected to %1.")
+                          .arg(QString::fromLatin1(open->szApplicationName,
+                                                   qsizetype(strnlen(open->szApplicationName, 256)))));
             SimConnect_WeatherRequestObservationAtStation(Handle, 1, FStation.constData());
             break;
         }
@@ -144,14 +156,16 @@ private:
             Ended = true;
             break;
         case SIMCONNECT_RECV_ID_EXCEPTION:
-            PrintLine(QStringLiteral("The simulator has no METAR for %1.").arg(QString::fromLatin1(FStation)));
+            PrintLine(
+                QStringLiteral("The simulator has no METAR for %1.").arg(QString::fromLatin1(FStation)));
             break;
         case SIMCONNECT_RECV_ID_WEATHER_OBSERVATION: {
             const auto* weather = reinterpret_cast<const SIMCONNECT_RECV_WEATHER_OBSERVATION*>(AData);
             const std::size_t room = ASize - offsetof(SIMCONNECT_RECV_WEATHER_OBSERVATION, szMetar);
-            PrintLine(QStringLiteral("METAR %1: %2").arg(QString::fromLatin1(FStation),
-                                                          QString::fromLatin1(weather->szMetar,
-                                                                              qsizetype(strnlen(weather->szMetar, room)))));
+            PrintLine(
+                QStringLiteral("METAR %1: %2")
+                    .arg(QString::fromLatin1(FStation),
+                         QString::fromLatin1(weather->szMetar, qsizetype(strnlen(weather->szMetar, room)))));
             break;
         }
         case SIMCONNECT_RECV_ID_SIMOBJECT_DATA:
@@ -178,8 +192,9 @@ private:
             word(&tag);
             if (tag == tagTitle) {
                 if (at + 256 <= ASize)
-                    FAircraft.Title = QString::fromLatin1(reinterpret_cast<const char*>(ABytes + at),
-                                                          qsizetype(strnlen(reinterpret_cast<const char*>(ABytes + at), 256)));
+                    FAircraft.Title = QString::fromLatin1(
+                        reinterpret_cast<const char*>(ABytes + at),
+                        qsizetype(strnlen(reinterpret_cast<const char*>(ABytes + at), 256)));
                 at += 256;
                 continue;
             }
@@ -192,17 +207,38 @@ private:
             float v = 0;
             word(&v);
             switch (tag) {
-            case tagVs: FAircraft.Vs = v * 60; break;
-            case tagLat: FAircraft.Lat = v; break;
-            case tagLon: FAircraft.Lon = v; break;
-            case tagAlt: FAircraft.Alt = v; break;
-            case tagGs: FAircraft.Gs = v; break;
-            case tagAgl: FAircraft.Agl = v; break;
-            case tagIas: FAircraft.Ias = v; break;
-            case tagHdg: FAircraft.Hdg = v * 180 / M_PI; break;
-            case tagZulu: FAircraft.Zulu = v; break;
-            case tagFlaps: FAircraft.Flaps = v * 100; break;
-            default: break;
+            case tagVs:
+                FAircraft.Vs = v * 60;
+                break;
+            case tagLat:
+                FAircraft.Lat = v;
+                break;
+            case tagLon:
+                FAircraft.Lon = v;
+                break;
+            case tagAlt:
+                FAircraft.Alt = v;
+                break;
+            case tagGs:
+                FAircraft.Gs = v;
+                break;
+            case tagAgl:
+                FAircraft.Agl = v;
+                break;
+            case tagIas:
+                FAircraft.Ias = v;
+                break;
+            case tagHdg:
+                FAircraft.Hdg = v * 180 / M_PI;
+                break;
+            case tagZulu:
+                FAircraft.Zulu = v;
+                break;
+            case tagFlaps:
+                FAircraft.Flaps = v * 100;
+                break;
+            default:
+                break;
             }
         }
         ShowPosition();
@@ -212,12 +248,13 @@ private:
     {
         ++Positions;
         const int seconds = int(FAircraft.Zulu);
-        PrintLine(FormatInv(u"%.2d:%.2d:%.2dZ  %.5f %.5f  %5.0f ft (%4.0f AGL)  %3.0f kt  hdg %.3d  vs %5.0f fpm  "
-                            u"flaps %3.0f%%  %s",
-                            {seconds / 3600 % 24, seconds / 60 % 60, seconds % 60, FAircraft.Lat, FAircraft.Lon,
-                             FAircraft.Alt, FAircraft.Agl, FAircraft.Gs, int(std::lround(std::fmod(FAircraft.Hdg + 360, 360))) % 360,
-                             FAircraft.Vs, FAircraft.Flaps,
-                             FAircraft.Ground ? QStringLiteral("on the ground") : QStringLiteral("airborne")}));
+        PrintLine(FormatInv(
+            u"%.2d:%.2d:%.2dZ  %.5f %.5f  %5.0f ft (%4.0f AGL)  %3.0f kt  hdg %.3d  vs %5.0f fpm  "
+            u"flaps %3.0f%%  %s",
+            {seconds / 3600 % 24, seconds / 60 % 60, seconds % 60, FAircraft.Lat, FAircraft.Lon,
+             FAircraft.Alt, FAircraft.Agl, FAircraft.Gs,
+             int(std::lround(std::fmod(FAircraft.Hdg + 360, 360))) % 360, FAircraft.Vs, FAircraft.Flaps,
+             FAircraft.Ground ? QStringLiteral("on the ground") : QStringLiteral("airborne")}));
         TMapUnit unit;
         unit.Lat = FAircraft.Lat;
         unit.Lon = FAircraft.Lon;
@@ -243,28 +280,32 @@ int Run(QApplication& AApp)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Watches a simulator session on the globe."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("The simulator's port on 127.0.0.1."),
-                                        QStringLiteral("N"));
-    const QCommandLineOption stationOption(QStringLiteral("station"),
-                                           QStringLiteral("The station whose METAR is asked for. Default: KSEA."),
-                                           QStringLiteral("ICAO"), QStringLiteral("KSEA"));
-    const QCommandLineOption secondsOption(QStringLiteral("seconds"),
-                                           QStringLiteral("Stop after this many seconds (else when the simulator ends)."),
-                                           QStringLiteral("N"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Write the last view to this PNG file."),
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("The simulator's port on 127.0.0.1."), QStringLiteral("N"));
+    const QCommandLineOption stationOption(
+        QStringLiteral("station"), QStringLiteral("The station whose METAR is asked for. Default: KSEA."),
+        QStringLiteral("ICAO"), QStringLiteral("KSEA"));
+    const QCommandLineOption secondsOption(
+        QStringLiteral("seconds"),
+        QStringLiteral("Stop after this many seconds (else when the simulator ends)."), QStringLiteral("N"));
+    const QCommandLineOption outOption(QStringLiteral("out"),
+                                       QStringLiteral("Write the last view to this PNG file."),
                                        QStringLiteral("FILE.png"));
-    const QCommandLineOption zoomOption(QStringLiteral("zoom"), QStringLiteral("Zoom level, -25 to 100. Default: 29."),
+    const QCommandLineOption zoomOption(QStringLiteral("zoom"),
+                                        QStringLiteral("Zoom level, -25 to 100. Default: 29."),
                                         QStringLiteral("Z"), QStringLiteral("29"));
     for (const QCommandLineOption& o : {portOption, stationOption, secondsOption, outOption, zoomOption})
         parser.addOption(o);
     parser.process(AApp);
 
     int port = 0, seconds = 0, zoom = 0;
-    if (parser.isSet(portOption) && (!TryStrToIntInv(parser.value(portOption), port) || port < 1 || port > 65535)) {
+    if (parser.isSet(portOption) &&
+        (!TryStrToIntInv(parser.value(portOption), port) || port < 1 || port > 65535)) {
         PrintLine(QStringLiteral("sim-watch: --port needs a number from 1 to 65535."), stderr);
         return 2;
     }
-    if (parser.isSet(secondsOption) && (!TryStrToIntInv(parser.value(secondsOption), seconds) || seconds < 1)) {
+    if (parser.isSet(secondsOption) &&
+        (!TryStrToIntInv(parser.value(secondsOption), seconds) || seconds < 1)) {
         PrintLine(QStringLiteral("sim-watch: --seconds needs a whole number of 1 or more."), stderr);
         return 2;
     }
@@ -299,10 +340,12 @@ int Run(QApplication& AApp)
             PrintLine(QStringLiteral("sim-watch: cannot write a SimConnect.cfg."), stderr);
             return 1;
         }
-        cfg.write(QStringLiteral("[SimConnect]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=%1\r\nMaxReceiveSize=4096\r\n"
-                                 "DisableNagle=0\r\n")
-                      .arg(port)
-                      .toLatin1());
+        cfg.write(
+            QStringLiteral(
+                "[SimConnect]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=%1\r\nMaxReceiveSize=4096\r\n"
+                "DisableNagle=0\r\n")
+                .arg(port)
+                .toLatin1());
         cfg.close();
         index = 0;
     }

@@ -2,7 +2,8 @@
 // interface's names: the binding must load it and leave the rest empty.
 #include "platform/SimConnectTypes.h"
 
-extern "C" __attribute__((visibility("default"))) HRESULT SimConnect_Open(HANDLE*, const char*, HWND, DWORD, HANDLE, DWORD)
+extern "C" __attribute__((visibility("default"))) HRESULT SimConnect_Open(HANDLE*, const char*, HWND, DWORD,
+                                                                          HANDLE, DWORD)
 {
     return E_FAIL;
 }
