@@ -87,12 +87,22 @@ QChar PatternSeparator(const QString& APattern, QChar ADefault)
 
 QString LocalTimeText()
 {
+    // Reports are decoded many to a second: the text is made again only when
+    // the second or the user's regional settings have changed.
+    thread_local qint64 cachedSecond = -1;
+    thread_local QLocale cachedLocale;
+    thread_local QString cachedText;
     const QLocale locale;
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second == cachedSecond && locale == cachedLocale)
+        return cachedText;
     const QChar date = PatternSeparator(locale.dateFormat(QLocale::ShortFormat), u'/');
     const QChar time = PatternSeparator(locale.timeFormat(QLocale::ShortFormat), u':');
-    const QDateTime now = QDateTime::currentDateTime();
     const QString pattern = QStringLiteral("yyyy'%1'MM'%1'dd HH'%2'mm'%2'ss").arg(date, time);
-    return QLocale::c().toString(now, pattern);
+    cachedText = QLocale::c().toString(QDateTime::fromSecsSinceEpoch(second), pattern);
+    cachedSecond = second;
+    cachedLocale = locale;
+    return cachedText;
 }
 
 } // namespace metartext
@@ -254,6 +264,10 @@ void TMetarParser::ParseStandard()
     QString weather;
     for (const QString& raw : FToken) {
         const QString token = UpperAscii(raw);
+        // Each pattern below is anchored at both ends; a token of a length
+        // that it cannot match is not handed to it (the tests are the
+        // decoder's cost).
+        const qsizetype n = token.size();
         if (token == u"RMK" || token == u"TEMPO" || token == u"BECMG" || token == u"NOSIG")
             break;
         if (token == u"METAR") {
@@ -264,14 +278,14 @@ void TMetarParser::ParseStandard()
             FResponse.SetValue(QStringLiteral("Report.Type"), QStringLiteral("Correction"));
         } else if (token == u"AUTO") {
             FResponse.SetValue(QStringLiteral("Report.Mode"), QStringLiteral("Automated"));
-        } else if (!haveStation && re.Station.Matches(token)) {
+        } else if (!haveStation && n == 4 && re.Station.Matches(token)) {
             FResponse.SetValue(QStringLiteral("ICAO"), token);
             haveStation = true;
-        } else if (!haveTime && re.Time.Matches(token)) {
+        } else if (!haveTime && n == 7 && re.Time.Matches(token)) {
             FResponse.SetValue(QStringLiteral("DateTime.Raw"), token);
             FResponse.SetValue(QStringLiteral("DateTime.System.Local"), metartext::LocalTimeText());
             haveTime = true;
-        } else if (!haveWind && re.Wind.Matches(token)) {
+        } else if (!haveWind && n >= 7 && re.Wind.Matches(token)) {
             const QList<QString> g = MatchGroups(re.WindGroups, token);
             const QString direction = Group(g, 1);
             FResponse.SetValue(QStringLiteral("SurfaceWind.Direction"), direction);
@@ -287,7 +301,7 @@ void TMetarParser::ParseStandard()
             const double factor = units == u"MPS" ? 3.6 : units == u"KT" ? 1.852 : 1.0;
             FResponse.SetValue(QStringLiteral("SurfaceWind.Speed.KM"), NumberText(speed * factor));
             haveWind = true;
-        } else if (re.WindSector.Matches(token)) {
+        } else if (n == 7 && re.WindSector.Matches(token)) {
             FResponse.SetValue(QStringLiteral("SurfaceWind.Variable"),
                                token.mid(0, 3) + u'-' + token.mid(4, 3));
         } else if (!haveVisibility && token == u"CAVOK") {
@@ -295,11 +309,11 @@ void TMetarParser::ParseStandard()
             SetClearSky(FResponse);
             FSkyConditionNum = 1;
             haveVisibility = true;
-        } else if (!haveVisibility && re.Metres.Matches(token)) {
+        } else if (!haveVisibility && n == 4 && re.Metres.Matches(token)) {
             const int metres = IntOr(token, 0);
             SetVisibility(metres >= 9999 ? 10000 : metres);
             haveVisibility = true;
-        } else if (!haveVisibility && re.Miles.Matches(token)) {
+        } else if (!haveVisibility && token.endsWith(u"SM") && re.Miles.Matches(token)) {
             const QList<QString> g = MatchGroups(re.MilesGroups, token);
             double miles = IntOr(Group(g, 1), 0);
             if (!Group(g, 2).isEmpty()) {
@@ -310,13 +324,13 @@ void TMetarParser::ParseStandard()
             }
             SetVisibility(miles * 1609.344);
             haveVisibility = true;
-        } else if (re.RunwayRange.Matches(token)) {
+        } else if (token.startsWith(u'R') && re.RunwayRange.Matches(token)) {
             // runway visual range: not shown
-        } else if (re.Weather.Matches(token)) {
+        } else if (n >= 2 && re.Weather.Matches(token)) {
             if (!weather.isEmpty())
                 weather += u' ';
             weather += token;
-        } else if (re.Cloud.Matches(token)) {
+        } else if (n >= 5 && n <= 9 && re.Cloud.Matches(token)) {
             const QList<QString> g = MatchGroups(re.Cloud, token);
             const QString n = QString::number(FSkyConditionNum);
             const QString code = Group(g, 1);
@@ -333,14 +347,14 @@ void TMetarParser::ParseStandard()
         } else if (token == u"SKC" || token == u"CLR" || token == u"NSC" || token == u"NCD") {
             SetClearSky(FResponse);
             FSkyConditionNum = 1;
-        } else if (!haveTemperature && re.Temperature.Matches(token)) {
+        } else if (!haveTemperature && n >= 3 && n <= 7 && re.Temperature.Matches(token)) {
             const QList<QString> g = MatchGroups(re.TemperatureGroups, token);
             FResponse.SetValue(QStringLiteral("Temperature.OAT.0"), TemperatureText(Group(g, 1)));
             if (!Group(g, 2).isEmpty())
                 FResponse.SetValue(QStringLiteral("Temperature.Dew.0"), TemperatureText(Group(g, 2)));
             FTemperatureNum = 1;
             haveTemperature = true;
-        } else if (!haveAltimeter && re.Altimeter.Matches(token)) {
+        } else if (!haveAltimeter && n == 5 && re.Altimeter.Matches(token)) {
             const double digits = IntOr(token.mid(1), 0);
             double inches = 0, hPa = 0;
             if (token[0] == u'A') {
