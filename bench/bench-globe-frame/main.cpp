@@ -22,11 +22,6 @@
 #include <cstdio>
 #include <vector>
 
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
-
 namespace {
 
 // The control with one synchronous frame.

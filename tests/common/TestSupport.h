@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers shared by the tests of every folder.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -31,6 +32,20 @@ TProgramRun RunProgram(const QString& AProgram, const QStringList& AArguments, i
 
 // A program of the build that lies beside the test executable.
 QString ProgramBesideTests(const QString& AName);
+
+// Makes a locale the default one (the user's regional settings, as Format
+// and the readers see them) for a scope, and puts the old one back.
+class LocaleScope
+{
+public:
+    explicit LocaleScope(const QLocale& ALocale) : FOld(QLocale()) { QLocale::setDefault(ALocale); }
+    ~LocaleScope() { QLocale::setDefault(FOld); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    QLocale FOld;
+};
 
 } // namespace testsupport
 

@@ -1,21 +1,14 @@
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 
+#include "common/TestSupport.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Sets the default QLocale for one test and puts the old one back.
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale& Locale) : FOld(QLocale()) { QLocale::setDefault(Locale); }
-    ~LocaleScope() { QLocale::setDefault(FOld); }
-
-private:
-    QLocale FOld;
-};
+using testsupport::LocaleScope;
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale kGerman(QLocale::German, QLocale::Germany);

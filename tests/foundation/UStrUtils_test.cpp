@@ -1,5 +1,7 @@
 #include "foundation/UStrUtils.h"
 
+#include "common/TestSupport.h"
+
 #include <QLocale>
 #include <cstdint>
 #include <cstring>
@@ -138,15 +140,7 @@ TEST(StrUtils, StampToDateTime)
 
 // ---- number and Boolean texts ----
 
-class LocaleScope
-{
-public:
-    explicit LocaleScope(const QLocale& Locale) : FOld(QLocale()) { QLocale::setDefault(Locale); }
-    ~LocaleScope() { QLocale::setDefault(FOld); }
-
-private:
-    QLocale FOld;
-};
+using testsupport::LocaleScope;
 
 TEST(StrUtils, FormatNumber)
 {

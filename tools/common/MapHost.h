@@ -1,6 +1,7 @@
 #pragma once
 // The map control of a tool or benchmark as a child filling a window of its
-// own, shown and with its OpenGL context.
+// own, shown and with its OpenGL context. Include it from one source file of
+// a program: it also sets the program's sanitizer options.
 #include "globe/CtrlWorldMapGL.h"
 
 #include <QApplication>
@@ -9,6 +10,14 @@
 #include <QSize>
 #include <QThread>
 #include <QWidget>
+
+// Mesa's software driver leaks a few allocations at exit from a module it has
+// already unloaded; a sanitizer build of a program that hosts the map must
+// not fail for that.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
 
 // Sizes AWindow and its child AMap to ASize, shows the window and lets events
 // happen until the control has its GL context or ATimeoutMs have passed.

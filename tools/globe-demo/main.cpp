@@ -13,6 +13,7 @@
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
 #include "tools/common/MapHost.h"
+#include "tools/common/ToolOutput.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -22,20 +23,7 @@
 #include <cstdio>
 #include <map>
 
-// Mesa's software driver leaks a few allocations at exit from a module it has
-// already unloaded; a sanitizer build of the demo must not fail for that.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
-
 namespace {
-
-void PrintLine(const QString& AText, FILE* AStream = stdout)
-{
-    std::fputs(AText.toLocal8Bit().constData(), AStream);
-    std::fputc('\n', AStream);
-}
 
 QString GLString(GLenum AName)
 {
