@@ -225,3 +225,7 @@ protected:
     int FNextBoundary = 0;
     int FLeftOut = 0;
 };
+
+// The program's one FIR list: made and freed by the main window; null
+// before and after.
+extern TFlightInfoRegionList* FIRList;
