@@ -106,7 +106,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
 {
     FormMain = this;
     resize(1000, 800);
-    setWindowIcon(QIcon(QStringLiteral(":/res/MAINICON")));
+    setWindowIcon(ProgramIcon());
     FToolBar = addToolBar(QStringLiteral("Main"));
     FToolBar->setObjectName(QStringLiteral("MainToolBar"));
     setStatusBar(new QStatusBar(this));

@@ -69,7 +69,6 @@ void TData::UpdateFlightProgress()
     p[prGroundLevel] = Format(u"%.0n ft", {CurrPos.Altitude * 100 - CurrPos.AGL});
     p[prGroundSpeed] = Format(u"%.0n kts", {CurrPos.GndSpeed});
     p[prVertSpeed] = Format(u"%.0n ft/min", {CurrPos.VertSpeed * 60});
-    FlightTrack->ComputeStatistics();
     p[prDistanceFlown] = Format(u"%.0n NM", {FlightTrack->Value(DATA_TOTAL_DISTANCE)});
 
     double ground = 0;

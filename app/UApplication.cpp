@@ -26,9 +26,14 @@ THalvexApplication::THalvexApplication(int& argc, char** argv) : QApplication(ar
 
 bool THalvexApplication::notify(QObject* AReceiver, QEvent* AEvent)
 {
+    return DeliverGuarded([&] { return QApplication::notify(AReceiver, AEvent); });
+}
+
+bool THalvexApplication::DeliverGuarded(const std::function<bool()>& ADeliver) noexcept
+{
     try
     {
-        return QApplication::notify(AReceiver, AEvent);
+        return ADeliver();
     }
     catch (const std::exception& e)
     {

@@ -24,6 +24,9 @@ public:
     static void SetOnException(TExceptionHandler AHandler);
     // What notify does with an exception it caught.
     static void HandleException(const std::exception& E) noexcept;
+    // Runs ADeliver; an exception it throws goes to HandleException and the
+    // answer is false.
+    static bool DeliverGuarded(const std::function<bool()>& ADeliver) noexcept;
 };
 
 // The theme: Qt's Fusion style with a light palette, the default font

@@ -17,7 +17,21 @@
 #include <cmath>
 #include <mutex>
 
+// The pictures are a resource of their own (resources/splash.qrc); registered
+// here, in the code that reads them, so that the linker keeps them. Outside
+// any namespace, as Q_INIT_RESOURCE requires.
+static void InitSplashResources()
+{
+    Q_INIT_RESOURCE(splash);
+}
+
 namespace {
+
+void RegisterSplashResources()
+{
+    static const bool registered = (InitSplashResources(), true);
+    Q_UNUSED(registered);
+}
 
 // Windows' MulDiv: A * B / C rounded half away from zero.
 int MulDiv(int A, int B, int C)
@@ -41,6 +55,7 @@ struct TSplash
     qint64 StartTick = 0;
     QPointer<TSplashWindow> Window;
     std::function<qint64()> Clock;
+    std::function<void(const QString&, int)> Observer;
 };
 
 TSplash& Splash()
@@ -103,7 +118,7 @@ public:
         if (!lockup.isEmpty() && FLockup.load(lockup))
             FLockup.setDevicePixelRatio(ppi / 96.0);
         if (FLockup.isNull())
-            FIcon = QIcon(QStringLiteral(":/res/MAINICON")).pixmap(96, 96);
+            FIcon = ProgramIcon().pixmap(96, 96);
         if (const QScreen* screen = QGuiApplication::primaryScreen())
         {
             const QRect area = screen->availableGeometry();
@@ -123,6 +138,12 @@ public:
         bool placed;
         {
             std::lock_guard lock(s.Lock);
+            // A window that CloseSplash let go of only waits for its end.
+            if (s.Window != this)
+            {
+                FTimer.stop();
+                return;
+            }
             placed = s.Placed;
             s.State.Shown = EaseSplashPercent(s.State.Shown, s.State.Target);
         }
@@ -137,6 +158,12 @@ public:
     }
 
 protected:
+    void closeEvent(QCloseEvent* AEvent) override
+    {
+        FTimer.stop();
+        QWidget::closeEvent(AEvent);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         TSplashState state = SplashState();
@@ -231,8 +258,15 @@ int LockupSearchStart(int APixelsPerInch)
     return MulDiv(95, std::max(96, APixelsPerInch), 96);
 }
 
+QIcon ProgramIcon()
+{
+    RegisterSplashResources();
+    return QIcon(QStringLiteral(":/res/MAINICON"));
+}
+
 QString FindLockupResource(int APixelsPerInch, const std::function<bool(const QString&)>& AExists)
 {
+    RegisterSplashResources();
     const int start = LockupSearchStart(APixelsPerInch);
     for (int n = start; n >= start / 2; --n)
     {
@@ -247,6 +281,12 @@ void SetSplashClock(std::function<qint64()> AClock)
 {
     std::lock_guard lock(Splash().Lock);
     Splash().Clock = std::move(AClock);
+}
+
+void SetSplashStatusObserver(std::function<void(const QString& AText, int APercent)> AObserver)
+{
+    std::lock_guard lock(Splash().Lock);
+    Splash().Observer = std::move(AObserver);
 }
 
 TSplashState SplashState()
@@ -292,6 +332,8 @@ void SetSplashStatus(const QString& AText, int APercent)
         std::lock_guard lock(s.Lock);
         if (!s.Active)
             return;
+        if (s.Observer)
+            s.Observer(AText, APercent);
         if (!AText.isEmpty())
             s.State.Status = AText;
         if (APercent >= 0)

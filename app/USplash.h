@@ -17,6 +17,7 @@
 #include <QString>
 #include <functional>
 
+class QIcon;
 class QWidget;
 
 // Shows the splash unless one is active: stores the three texts, empties the
@@ -62,6 +63,14 @@ int LockupSearchStart(int APixelsPerInch);
 // The lockup picture's resource (":/res/LOCKUP<n>") for n from the start down
 // to half of it, the first that AExists accepts; empty when none.
 QString FindLockupResource(int APixelsPerInch, const std::function<bool(const QString&)>& AExists);
+
+// Called with every status call that reaches an active splash (text and
+// percentage as given), before it is stored; null for none. For the tests and
+// the start-up benchmark.
+void SetSplashStatusObserver(std::function<void(const QString& AText, int APercent)> AObserver);
+
+// The program's icon (the resource "MAINICON").
+QIcon ProgramIcon();
 
 // The milliseconds the splash measures its age and its animation with; tests
 // install their own clock (a null function restores the monotonic one).
