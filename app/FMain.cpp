@@ -121,7 +121,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     THalvexApplication::SetOnException([this](const std::exception& E) { AppException(E); });
 
     FToolBar->hide();
-    QApplication::setApplicationName(AppBaseName());
+    QGuiApplication::setApplicationDisplayName(AppBaseName());
     FAlertBins = 3;
 
     SetSplashStatus(QStringLiteral("Reading the configuration..."), 10);
@@ -389,6 +389,7 @@ TFormMain::~TFormMain()
     TFlightInfoRegionList* firs = FIRList;
     FIRList = nullptr;
     delete firs;
+    SetSpecialLayerFiles({}, nullptr);
     FMapDataSets.reset();
     FShippedProject.reset();
     FBookmarks.reset();

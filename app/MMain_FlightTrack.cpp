@@ -101,22 +101,19 @@ QString TFlightTrack::AnalysisText(TFlightAnalysisData AItem) const
 {
     if (FCount == 0)
         return QString();
-    const TFlightData& first = FTrack[0];
-    const TFlightData& last = FTrack[std::size_t(FCount - 1)];
+    // The start items read the first fix, the last items the last one.
+    const TFlightData& fix = FTrack[AItem <= DATA_START_SIM ? 0 : std::size_t(FCount - 1)];
     switch (AItem)
     {
     case DATA_START_UTC:
-        return RegionalDateTimeText(first.Time);
-    case DATA_START_LOCAL:
-        return LocalTimeText(first.Time);
-    case DATA_START_SIM:
-        return SimTimesText(first);
     case DATA_LAST_UTC:
-        return RegionalDateTimeText(last.Time);
+        return RegionalDateTimeText(fix.Time);
+    case DATA_START_LOCAL:
     case DATA_LAST_LOCAL:
-        return LocalTimeText(last.Time);
+        return LocalTimeText(fix.Time);
+    case DATA_START_SIM:
     case DATA_LAST_SIM:
-        return SimTimesText(last);
+        return SimTimesText(fix);
     case DATA_DURATION: {
         const qint64 s = std::llround(Values[DATA_DURATION]);
         if (s < 0)

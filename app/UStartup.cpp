@@ -49,7 +49,7 @@ int RunHalvex(THalvexApplication& AApp)
                QStringLiteral("Copyright ") + CopyrightText());
     SetSplashStatus(QStringLiteral("Starting..."), 2);
     ApplyTheme();
-    QApplication::setApplicationName(QStringLiteral("Halvex"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Halvex"));
     SetSplashStatus(QStringLiteral("Preparing the program..."), 5);
     Data = new TData;
     NavData = new TNavData;

@@ -283,10 +283,12 @@ TEST_F(MainWindowTest, TwoEditedWindowsAskTwiceAndCancelKeepsItRunning)
     for (const QString& box : Boxes)
         EXPECT_TRUE(box.startsWith(QStringLiteral("Apply the changes in the window \""))) << box.toStdString();
 
-    // Once nothing waits, the close goes on.
+    // Once nothing waits, the close goes on, also when the settings cannot be saved.
     Answers = {QMessageBox::No};
+    Config->SetFileName(QStringLiteral("/proc/halvex-test/none.config"));
     EXPECT_TRUE(Form->FormCloseQuery());
     EXPECT_EQ(Boxes.size(), 3);
+    EXPECT_GE(Find(LogLines(), QStringLiteral("WARNING: The window and layer settings could not be saved: ")), 0);
 }
 
 TEST_F(MainWindowTest, AnExceptionOfAnEventHandlerIsLoggedAndTheProgramGoesOn)
