@@ -12,6 +12,8 @@
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
 #include "foundation/ULogger.h"
+#include "mapdata/UMapDataFile.h"
+#include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
 
 #include <QDir>
@@ -42,6 +44,14 @@ public:
 private:
     bool FEdited = true;
 };
+
+// A square area of a FIR layer, in 1e-7 degrees.
+TMapFeature SquareArea(double ALat, double ALon, double ASize)
+{
+    auto p = [](double ALat2, double ALon2) { return TMapPoint{qint32(qRound(ALat2 * 1e7)), qint32(qRound(ALon2 * 1e7))}; };
+    return TMapFeature{{TMapPath{true, {p(ALat, ALon), p(ALat, ALon + ASize), p(ALat + ASize, ALon + ASize),
+                                        p(ALat + ASize, ALon)}}}};
+}
 
 class MainWindowTest : public ::testing::Test
 {
@@ -165,6 +175,8 @@ TEST_F(MainWindowTest, StartsUpAndEndsAsTheLogSays)
 
     Close();
     const QStringList lines = LogLines();
+    // Without a texture archive the day picture comes from the program's Data folder.
+    EXPECT_GE(Find(lines, QStringLiteral("The day globe texture was loaded in ")), 0);
     int at = 0;
     for (const char* marker :
          {"LOG START:", " 2.0 started at ", "Executable: ", "User \"", "Halvex 2.0 main window initialization complete.",
@@ -301,4 +313,46 @@ TEST_F(MainWindowTest, AnExceptionOfAnEventHandlerIsLoggedAndTheProgramGoesOn)
     EXPECT_GE(Find(LogLines(), QStringLiteral("*** UNHANDLED EXCEPTION: EConvertError with message: 'x' is not a "
                                               "valid floating point value")),
               0);
+}
+
+TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
+{
+    // The default configuration lists "Data\firs.mapdata"; a file of that
+    // name in the configuration folder stands in for it.
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("europe");
+    layer.HasGeometry = layer.HasTable = true;
+    layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name")};
+    layer.Features = {SquareArea(47, 8, 3), SquareArea(43, -1, 5)};
+    layer.Table.Rows = {{QStringLiteral("EDMM"), QStringLiteral("Munich")}, {QStringLiteral("LFFF"), QStringLiteral("Paris")}};
+    TMapDataFile file;
+    file.Metadata.Put(dcTitle, QStringLiteral("Flight information regions"));
+    file.Layers = {layer};
+    const QString name = UserDataFolder() + QStringLiteral("firs.mapdata");
+    WriteMapDataFile(name, file);
+    WriteConfig(QStringLiteral("firs"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+    });
+
+    Start(QStringLiteral("firs"));
+    EXPECT_TRUE(Percents.contains(84));
+    ASSERT_NE(FIRList, nullptr);
+    EXPECT_EQ(FIRList->Count(), 2);
+    EXPECT_EQ(Form->FIRSource(), name);
+    const QStringList lines = LogLines();
+    EXPECT_GE(Find(lines, QStringLiteral("  2 FIRs (2 boundaries in 1 layers) loaded from \"") + name + u'"'), 0);
+    EXPECT_EQ(Find(lines, QStringLiteral("There are no FIRs")), -1);
+
+    // The same file again: nothing changes, nothing is logged.
+    Form->LoadFIRs();
+    EXPECT_EQ(LogLines().size(), lines.size());
+    EXPECT_EQ(FIRList->Count(), 2);
+
+    // Their display lists are made on first use, in the map's context.
+    Form->MapCtrl()->makeCurrent();
+    Form->CallFIRList(0, 0);
+    Form->CallFIRList(1, 1);
+    Form->CallFIRList(0, 7); // no such FIR
+    Form->MapCtrl()->doneCurrent();
+    Form->FreeFIRLists();
 }
