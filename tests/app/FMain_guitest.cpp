@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <memory>
 
 namespace {
@@ -310,6 +311,8 @@ TEST_F(MainWindowTest, AnExceptionOfAnEventHandlerIsLoggedAndTheProgramGoesOn)
         []() -> bool { throw EConvertError(QStringLiteral("'x' is not a valid floating point value")); }));
     EXPECT_FALSE(SplashActive());
     EXPECT_TRUE(THalvexApplication::DeliverGuarded([] { return true; }));
+    EXPECT_FALSE(THalvexApplication::DeliverGuarded([]() -> bool { throw std::runtime_error("disk full"); }));
+    EXPECT_GE(Find(LogLines(), QStringLiteral("*** UNHANDLED EXCEPTION: std::runtime_error with message: disk full")), 0);
     EXPECT_GE(Find(LogLines(), QStringLiteral("*** UNHANDLED EXCEPTION: EConvertError with message: 'x' is not a "
                                               "valid floating point value")),
               0);
