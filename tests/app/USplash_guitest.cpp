@@ -1,5 +1,7 @@
 #include "app/USplash.h"
 
+#include "globe/ImageCompare.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -145,4 +147,20 @@ TEST(Splash, EasingStepsTowardsTheTarget)
     EXPECT_DOUBLE_EQ(EaseSplashPercent(99, 100), 99.25);
     EXPECT_DOUBLE_EQ(EaseSplashPercent(99.9, 100), 100);
     EXPECT_DOUBLE_EQ(EaseSplashPercent(50, 20), 50);
+}
+
+TEST_F(SplashTest, LooksAsDrawn)
+{
+    // Fixed texts, the bar eased to its target and the highlight at a fixed
+    // moment of its sweep (the injected clock stands still).
+    ShowSplash(QStringLiteral("ignored"), QString(), QString()); // one splash at a time: this does nothing
+    SetSplashStatus(QStringLiteral("Loading the country borders..."), 80);
+    FNow = 1000 + 700;
+    for (int i = 0; i < 200 && SplashState().Shown < 80; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(SplashState().Shown, 80);
+    ASSERT_NE(SplashWindow(), nullptr);
+    const QImage picture = SplashWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture.size(), QSize(588, 242) * SplashWindow()->devicePixelRatio());
+    EXPECT_TRUE(testsupport::MatchesReference(picture, QStringLiteral("app-splash"), 200, 24));
 }
