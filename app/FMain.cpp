@@ -252,8 +252,8 @@ void TFormMain::UMLoadStaticData()
     LogOpenGLInfo();
     LoadStaticData();
 
-    // The loader reads these two options itself in the original design; the
-    // configuration belongs to the main thread, so they are read here.
+    // What the loader needs of the configuration is read here: the
+    // configuration belongs to the main thread.
     const QString global = QStringLiteral("Global");
     FNavLoadOptions.LoadNavData = Config->ReadBool(global, QStringLiteral("LoadNavData"), true, true);
     FNavLoadOptions.FileName =
