@@ -1,22 +1,409 @@
+// The main window's life cycle: creation, placement, the two start-up
+// messages, the close query and destruction.
 #include "FMain.h"
 
-TFormMain::TFormMain(QWidget* Parent) : TMessageReceiver<QMainWindow>(Parent)
+#include "MMain.h"
+#include "UApplication.h"
+#include "USplash.h"
+#include "UStandIns.h"
+
+#include "foundation/UAppFolder.h"
+#include "foundation/UConfig.h"
+#include "foundation/ULogger.h"
+#include "foundation/USysUtils.h"
+#include "mapdata/UBookmarks.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/UMapDataSets.h"
+#include "mapdata/UMapProject.h"
+#include "navdb/UFlightInfoRegions.h"
+#include "navdb/UNavDataLock.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+
+QPointer<TFormMain> FormMain;
+
+namespace {
+
+// "Absent" for the splash's reading of the saved placement.
+constexpr int NoPlacement = 2147483647;
+
+TFormMain::TMessageBoxFunc& MessageBoxFunc()
 {
-    setWindowTitle(QStringLiteral("Halvex"));
-    resize(1024, 768);
+    static TFormMain::TMessageBoxFunc func;
+    return func;
 }
 
-TFormMain::~TFormMain() = default;
+} // namespace
 
-LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
+TWaitCursor::TWaitCursor()
 {
-    (void)wParam;
-    (void)lParam;
-    switch (Msg) {
-    case UM_REDRAWMAP:
-        update();
-        return 0;
-    default:
-        return 0;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+QString UtcTimeText()
+{
+    return RegionalDateTimeText(UtcNow()) + QStringLiteral(" UTC");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The loader thread
+
+TMapLoader::TMapLoader(TFormMain* AForm) : FForm(AForm)
+{
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void TMapLoader::run()
+{
+    try
+    {
+        FForm->LoadNavDatabase();
     }
+    catch (const std::exception& e)
+    {
+        CloseSplash();
+        LogUnhandledException(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Message boxes
+
+void TFormMain::SetMessageBoxFunc(TMessageBoxFunc AFunc)
+{
+    MessageBoxFunc() = std::move(AFunc);
+}
+
+QMessageBox::StandardButton TFormMain::MessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                                  const QString& AText, QMessageBox::StandardButtons AButtons)
+{
+    if (MessageBoxFunc())
+        return MessageBoxFunc()(AParent, AIcon, ACaption, AText, AButtons);
+    QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+// ---------------------------------------------------------------------------
+// FormCreate
+
+TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageReceiver<QMainWindow>(Parent)
+{
+    FormMain = this;
+    resize(1000, 800);
+    setWindowIcon(ProgramIcon());
+    FToolBar = addToolBar(QStringLiteral("Main"));
+    FToolBar->setObjectName(QStringLiteral("MainToolBar"));
+    setStatusBar(new QStatusBar(this));
+
+    StartLog();
+    CommonDataFolder();
+    for (const QString& message : TakeCommonFolderMessages())
+        Log(message);
+    Log(QStringLiteral("LOG START:"));
+    LogSystemInfo();
+
+    THalvexApplication::SetOnException([this](const std::exception& E) { AppException(E); });
+
+    FToolBar->hide();
+    QGuiApplication::setApplicationDisplayName(AppBaseName());
+    FAlertBins = 3;
+
+    SetSplashStatus(QStringLiteral("Reading the configuration..."), 10);
+    LoadConfig(AConfigName);
+    PlaceSplashOverSavedWindow();
+    LoadShippedProject();
+
+    FMapDataSets = std::make_unique<TMapDataSets>();
+    FMapDataSets->LoadFromConfig();
+    TMapDataSets* sets = FMapDataSets.get();
+    SetSpecialLayerFiles({QStringLiteral("firs.mapdata")},
+                         [sets](const QString& AFileName) { return sets->UsesFile(AFileName); });
+    AddShippedLayerFiles(ConfigFolder());
+
+    setWindowTitle(TData::AppName() + u' ' + TData::AppVersion());
+    if (Config->Root())
+        Config->Root()->SetAttr(u"Version", windowTitle());
+
+    FHoverTimer = new QTimer(this);
+    FHoverTimer->setInterval(250);
+    FAdsbTimer = new QTimer(this);
+    FAdsbTimer->setInterval(1000);
+
+    FShowCountries = FShowBookmarks = FShowNetworkData = true;
+    FFollowAircraft = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("TrackFollowAircraft"), false, true);
+    FFIRLists.clear();
+    FNextFIRList = 1000000;
+
+    SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
+    {
+        // Network threads look FIRs up through the global list.
+        TNavDataWriteLock lock;
+        FIRList = new TFlightInfoRegionList;
+    }
+
+    FAnimateSpeedLon = Config->ReadFloat(QStringLiteral("Global"), QStringLiteral("AnimationSpeedLon"), -0.2, true);
+    Config->ReadBool(QStringLiteral("Global"), QStringLiteral("ShowDebugMenu"), false, true);
+
+    Log(windowTitle() + QStringLiteral(" main window initialization complete.\r\n@@@ END Main Window Create"));
+}
+
+QString TFormMain::ConfigFolder() const
+{
+    const QString file = Config ? Config->FileName() : QString();
+    if (file.isEmpty())
+        return UserDataFolder();
+    return QFileInfo(file).absolutePath() + u'/';
+}
+
+void TFormMain::PlaceSplashOverSavedWindow()
+{
+    // Read without adding the "absent" marker to the configuration.
+    const QString section = QStringLiteral("MainForm");
+    const int left = Config->ReadInt(section, QStringLiteral("Left"), NoPlacement, false);
+    const int top = Config->ReadInt(section, QStringLiteral("Top"), NoPlacement, false);
+    const int width = Config->ReadInt(section, QStringLiteral("Width"), NoPlacement, false);
+    const int height = Config->ReadInt(section, QStringLiteral("Height"), NoPlacement, false);
+    if (left == NoPlacement || top == NoPlacement || width == NoPlacement || height == NoPlacement)
+        return;
+    CenterSplashOverRect(QRect(left, top, width, height));
+}
+
+void TFormMain::LoadShippedProject()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    const QString project = programFolder + QStringLiteral("Data/Halvex.mapproj");
+    QString message;
+    FShippedProject = ApplyShippedProject(Config->Root(), TConfig::LoadDefaultConfig(), Config->FileName(), project,
+                                          MakeProjectFolders(project, programFolder, ConfigFolder()),
+                                          Config->FromEmbeddedDefault(), message);
+    if (!message.isEmpty())
+        Log(message);
+}
+
+// ---------------------------------------------------------------------------
+// FormShow
+
+void TFormMain::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (FShown)
+        return;
+    FShown = true;
+    FormShow();
+}
+
+void TFormMain::FormShow()
+{
+    Log(QStringLiteral("Displaying the main window..."));
+    DefaultWindowPlacement();
+    RestoreWindowPlacement();
+    CenterSplashOverWindow(this);
+    Log(QStringLiteral("Main window displayed."));
+    PostMessage(this, UM_LOADSTATICDATA);
+}
+
+void TFormMain::DefaultWindowPlacement()
+{
+    resize(1000, 800);
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const int side = std::min(width(), height());
+    move(area.left() + (area.width() - side) / 2, area.top() + (area.height() - side) / 2);
+}
+
+void TFormMain::RestoreWindowPlacement()
+{
+    const QString section = QStringLiteral("MainForm");
+    const QRect current = geometry();
+    const QRect placed(Config->ReadInt(section, QStringLiteral("Left"), current.left(), true),
+                       Config->ReadInt(section, QStringLiteral("Top"), current.top(), true),
+                       Config->ReadInt(section, QStringLiteral("Width"), current.width(), true),
+                       Config->ReadInt(section, QStringLiteral("Height"), current.height(), true));
+    setGeometry(placed);
+    if (Config->ReadBool(section, QStringLiteral("Maximized"), false, true))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// ---------------------------------------------------------------------------
+// UM_LOADSTATICDATA and UM_LOADMAPDATA
+
+void TFormMain::UMLoadStaticData()
+{
+    FToolBar->show();
+    SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
+    InitMapControl();
+    ApplyShippedProjectView();
+    FMapCtrl->update();
+    QCoreApplication::processEvents();
+    LogOpenGLInfo();
+    LoadStaticData();
+
+    // What the loader needs of the configuration is read here: the
+    // configuration belongs to the main thread.
+    const QString global = QStringLiteral("Global");
+    FNavLoadOptions.LoadNavData = Config->ReadBool(global, QStringLiteral("LoadNavData"), true, true);
+    FNavLoadOptions.FileName =
+        Config->ReadString(global, QStringLiteral("NavDatabaseName"),
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/data/halvex.navdb.zip"), true);
+    FLoader = new TMapLoader(this);
+    FLoader->start();
+}
+
+void TFormMain::CompleteStartup()
+{
+    FNavDataReady = true;
+    QElapsedTimer elapsed;
+    {
+        TWaitCursor wait;
+        FMapCtrl->repaint();
+        elapsed.start();
+        const QString text = QStringLiteral("Compiling nav data for OpenGL...");
+        statusBar()->showMessage(text);
+        SetSplashStatus(QStringLiteral("Compiling the navigation data for OpenGL..."), 92);
+        Log(text);
+        const std::shared_ptr<IProgressIndicator> progress = StandInProgressWindow(this);
+        progress->StartProgress(text);
+        try
+        {
+            FMapCtrl->update();
+        }
+        catch (...)
+        {
+            progress->StopProgress();
+            statusBar()->clearMessage();
+            throw;
+        }
+        progress->StopProgress();
+        Log(QStringLiteral("Nav data successfully compiled (%1 ms).").arg(elapsed.elapsed()));
+        Log(QStringLiteral("### Application is up and running at ") + UtcTimeText() + u'.');
+        statusBar()->clearMessage();
+    }
+    FMapCtrl->update();
+    SetSplashStatus(QStringLiteral("Checking the aviation data..."), 97);
+    SetSplashStatus(QStringLiteral("Ready"), 100);
+    CloseSplash();
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void TFormMain::closeEvent(QCloseEvent* AEvent)
+{
+    if (FormCloseQuery())
+        AEvent->accept();
+    else
+        AEvent->ignore();
+}
+
+bool TFormMain::FormCloseQuery()
+{
+    for (auto it = FPropertyWindows.cbegin(); it != FPropertyWindows.cend(); ++it)
+    {
+        QWidget* window = it.value();
+        auto* edited = dynamic_cast<IStandInEditedWindow*>(window);
+        if (!window || !edited || !edited->Edited())
+            continue;
+        const QMessageBox::StandardButton answer =
+            MessageBox(nullptr, QMessageBox::Question, windowTitle(),
+                       QStringLiteral("Apply the changes in the window \"%1\"?").arg(window->windowTitle()),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes)
+        {
+            if (!edited->ApplyEdits())
+                return false;
+        }
+        else if (answer != QMessageBox::No)
+            return false;
+    }
+    SaveWindowAndLayers();
+    return true;
+}
+
+void TFormMain::SaveWindowAndLayers()
+{
+    try
+    {
+        const QString section = QStringLiteral("MainForm");
+        const bool maximized = isMaximized() || (isMinimized() && windowState().testFlag(Qt::WindowMaximized));
+        const QRect normal = (isMaximized() || isMinimized()) ? normalGeometry() : geometry();
+        Config->WriteInt(section, QStringLiteral("Left"), normal.left());
+        Config->WriteInt(section, QStringLiteral("Top"), normal.top());
+        Config->WriteInt(section, QStringLiteral("Width"), normal.width());
+        Config->WriteInt(section, QStringLiteral("Height"), normal.height());
+        Config->WriteBool(section, QStringLiteral("Maximized"), maximized);
+        Config->SaveUserConfig();
+    }
+    catch (const std::exception& e)
+    {
+        // The close goes on; the user's settings of this run are lost.
+        Log(QStringLiteral("WARNING: The window and layer settings could not be saved: ") +
+            QString::fromUtf8(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// FormDestroy
+
+TFormMain::~TFormMain()
+{
+    // First nothing may call back into a half-destroyed window: the timers
+    // stop and the map control forgets its handlers.
+    FHoverTimer->stop();
+    FAdsbTimer->stop();
+    if (FMapCtrl)
+    {
+        FMapCtrl->OnCenterChange = nullptr;
+        FMapCtrl->OnMapMouseMove = nullptr;
+        FMapCtrl->OnZoomChange = nullptr;
+        FMapCtrl->OnNeedTexture = nullptr;
+        FMapCtrl->OnBeforeDrawMap = nullptr;
+        FMapCtrl->OnDrawMap = nullptr;
+        FMapCtrl->OnAfterDrawMap = nullptr;
+        FMapCtrl->OnResize = nullptr;
+        FMapCtrl->OnPartDrawn = nullptr;
+    }
+    THalvexApplication::SetOnException(nullptr);
+    FPropertyWindows.clear();
+    CloseSplash();
+    const QDateTime local = QDateTime::currentDateTime();
+    Log(QStringLiteral("@@@ SHUTTING DOWN\r\n### ") + TData::AppName() + u' ' + TData::AppVersion() +
+        QStringLiteral(" shutdown at ") + UtcTimeText() + QStringLiteral(", ") +
+        RegionalDateTimeText(DateTimeFromQDateTime(local), false) + QStringLiteral(" local."));
+    // A loader still reading holds a reference to the form's data: wait for it.
+    if (FLoader)
+        FLoader->wait();
+    {
+        TNavDataWriteLock lock;
+        TFlightInfoRegionList* firs = FIRList;
+        FIRList = nullptr;
+        delete firs;
+    }
+    SetSpecialLayerFiles({}, nullptr);
+    FMapDataSets.reset();
+    FShippedProject.reset();
+    FBookmarks.reset();
+    FreeConfig();
+    Log(QStringLiteral("Main window gracefully finalized."));
+    Log(QStringLiteral("THE END."));
+    if (FormMain == this)
+        FormMain = nullptr;
 }

@@ -1,17 +1,176 @@
 #pragma once
 // The main window: the hub that owns the map and receives every other
 // window's requests as messages.
+//
+// Its code is split by concern:
+//   FMain.cpp             creation, placement, the start-up messages, close and destruction
+//   FMain_Messages.cpp    the one message dispatch (HandleMessage)
+//   FMain_MapSetup.cpp    the map control's creation and wiring, start-up diagnostics
+//   FMain_StaticData.cpp  coastlines, borders, FIRs, textures and the navigation database loader
 #include "platform/UMessages.h"
 
+#include "foundation/MapTypes.h"
+#include "globe/CtrlWorldMapGL.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QIODevice;
+class QToolBar;
+class TBookmarkStore;
+class TMapDataSets;
+class TMapProject;
+
+class TFormMain;
+
+// The hourglass cursor while it lives, restored whatever happens.
+class TWaitCursor
+{
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+// The thread that reads the navigation database; it frees itself at its end.
+class TMapLoader : public QThread
+{
+public:
+    explicit TMapLoader(TFormMain* AForm);
+
+protected:
+    void run() override;
+
+private:
+    // The form waits for the thread before it goes.
+    TFormMain* FForm;
+};
+
+// What the navigation-database loader reads of the configuration. The
+// configuration is used on the main thread only, so the main thread reads
+// these before the loader starts.
+struct TNavLoadOptions
+{
+    bool LoadNavData = true;
+    QString FileName;
+};
 
 class TFormMain : public TMessageReceiver<QMainWindow>
 {
     Q_OBJECT
 
 public:
-    explicit TFormMain(QWidget* Parent = nullptr);
+    // FormCreate: AConfigName is the program's first argument (may be empty).
+    explicit TFormMain(const QString& AConfigName = QString(), QWidget* Parent = nullptr);
+    // FormDestroy.
     ~TFormMain() override;
 
     LRESULT HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam) override;
+
+    // Whether the window may close: asks about pending edits, disconnects and
+    // saves the window and the layers.
+    bool FormCloseQuery();
+
+    TWorldMapGL* MapCtrl() const { return FMapCtrl; }
+    // True once the navigation database was read (UM_LOADMAPDATA arrived):
+    // until then every reader of the database stays away from it.
+    bool NavDataReady() const { return FNavDataReady; }
+    // The record property windows open (keyed by their record).
+    QHash<const void*, QPointer<QWidget>> FPropertyWindows;
+
+    // The message boxes of the main window go through here; a test installs
+    // its own answer (the button it presses).
+    using TMessageBoxFunc = std::function<QMessageBox::StandardButton(
+        QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption, const QString& AText,
+        QMessageBox::StandardButtons AButtons)>;
+    static void SetMessageBoxFunc(TMessageBoxFunc AFunc);
+    static QMessageBox::StandardButton MessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                                  const QString& AText, QMessageBox::StandardButtons AButtons);
+
+    // ---- start-up (FMain.cpp) ----
+    void UMLoadStaticData();
+    void CompleteStartup();
+
+    // ---- map set-up and diagnostics (FMain_MapSetup.cpp) ----
+    void InitMapControl();
+    void ApplyShippedProjectView();
+    void LogSystemInfo();
+    void LogOpenGLInfo();
+    void AppException(const std::exception& E);
+
+    // ---- static data and the database loader (FMain_StaticData.cpp) ----
+    void LoadStaticData();
+    void ResourceLoadStaticLayerData();
+    QString LoadCoastSets();
+    void LoadResourceVectorLayer(const QString& AResName, quint32 AListID, int ALineWidth, quint32 AColorEqu,
+                                 quint32 AColorPol);
+    void LoadFIRs();
+    void CallFIRList(quint8 AKind, int AIndex);
+    quint32 CompileFIRList(quint8 AKind, int AIndex);
+    void FreeFIRLists();
+    void MapNeedTexture(TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture);
+    // The loader thread's body.
+    void LoadNavDatabase();
+    TNavLoadOptions NavLoadOptions() const { return FNavLoadOptions; }
+
+    const QString& FIRSource() const { return FFIRSource; }
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void FormShow();
+    void PlaceSplashOverSavedWindow();
+    void LoadShippedProject();
+    void DefaultWindowPlacement();
+    void RestoreWindowPlacement();
+    void SaveWindowAndLayers();
+    // The folder of the configuration file (the user data folder when none).
+    QString ConfigFolder() const;
+    // Shows a status-bar text handed over by the loader thread.
+    void ShowLoaderStatus(const QString& AText);
+
+    TWorldMapGL* FMapCtrl = nullptr;
+    QToolBar* FToolBar = nullptr;
+    std::unique_ptr<TMapDataSets> FMapDataSets;
+    std::unique_ptr<TMapProject> FShippedProject;
+    std::unique_ptr<TBookmarkStore> FBookmarks;
+    QTimer* FHoverTimer = nullptr;
+    QTimer* FAdsbTimer = nullptr;
+    int FHoverFeature = -1;
+    int FHoverBookmark = -1;
+    int FPopupBookmark = -1;
+    bool FPopupLLValid = false;
+    int FPopupFillLayer = -1;
+    int FPopupFill = -1;
+    bool FShowPlan = true;
+    bool FShowTour = true;
+    bool FShowCountries = true;
+    bool FShowBookmarks = true;
+    bool FShowNetworkData = true;
+    bool FFollowAircraft = false;
+    double FAnimateSpeedLon = -0.2;
+    int FAlertBins = 3;
+    QHash<int, quint32> FFIRLists;
+    quint32 FNextFIRList = 1000000;
+    QString FTextureZip;
+    QString FFIRSource;
+    bool FShown = false;
+    bool FNavDataReady = false;
+    TNavLoadOptions FNavLoadOptions;
+    QPointer<TMapLoader> FLoader;
 };
+
+// The main window, while it exists.
+extern QPointer<TFormMain> FormMain;

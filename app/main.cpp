@@ -1,13 +1,9 @@
 // The program's entry point.
-#include "FMain.h"
-
-#include <QApplication>
+#include "UApplication.h"
+#include "UStartup.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Halvex"));
-    TFormMain form;
-    form.show();
-    return QApplication::exec();
+    THalvexApplication app(argc, argv);
+    return RunHalvex(app);
 }

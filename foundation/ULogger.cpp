@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <deque>
 #include <mutex>
 #include <typeinfo>
@@ -116,7 +118,11 @@ void LogUnhandledException(const std::exception& E) noexcept
             className = QString::fromLatin1(e->ClassName());
             message = e->Message();
         } else {
-            className = QString::fromLatin1(typeid(E).name());
+            // The C++ name of a foreign exception type ("std::runtime_error").
+            int status = 0;
+            char* demangled = abi::__cxa_demangle(typeid(E).name(), nullptr, nullptr, &status);
+            className = QString::fromLatin1(status == 0 && demangled ? demangled : typeid(E).name());
+            std::free(demangled);
             message = QString::fromUtf8(E.what());
         }
         Log(QStringLiteral("*** UNHANDLED EXCEPTION: ") + className + QStringLiteral(" with message: ") + message);

@@ -199,6 +199,11 @@ int BuildYear()
     return BuildYearOf(BuildDateTime());
 }
 
+QString CopyrightText()
+{
+    return QStringLiteral("\u00A9 %1 %2").arg(BuildYear()).arg(ExeVersionInfo(QStringLiteral("CompanyName")));
+}
+
 QString NoticesFileName()
 {
     const QString name =

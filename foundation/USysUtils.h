@@ -55,6 +55,9 @@ QString BuildVersionTextOf(TDateTime Value);
 // The year of BuildDateTime, or the current year when it is before 2010 or unknown.
 int BuildYear();
 int BuildYearOf(TDateTime Value);
+// The copyright notice: "© " + the build year + " " + the version block's
+// "CompanyName" ("© 2026 Corvane"); the splash shows it after "Copyright ".
+QString CopyrightText();
 
 // The executable's folder + "THIRD-PARTY-NOTICES.md" when that file exists, else empty.
 QString NoticesFileName();

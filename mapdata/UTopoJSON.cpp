@@ -207,6 +207,10 @@ public:
         // A null geometry (no type) has no paths.
     }
 
+    // The decoded points of arc AIndex (not reversed).
+    const std::vector<TPoint>& Arc(std::size_t AIndex) const { return FArcs[AIndex]; }
+    std::size_t ArcCount() const { return FArcs.size(); }
+
 private:
     bool FQuantized = false;
     double FScaleX = 1, FScaleY = 1, FTranslateX = 0, FTranslateY = 0;
@@ -258,9 +262,20 @@ QString FolderName(const QString& AName, QSet<QString>& AUsed)
     return folder;
 }
 
-} // namespace
+// Every arc index under AArcs (nested arrays of integers), as arc numbers.
+void CollectArcs(const TJson& AArcs, std::vector<std::size_t>& AResult)
+{
+    if (AArcs.is_number_integer())
+    {
+        const qint64 i = AArcs.get<qint64>();
+        AResult.push_back(std::size_t(i >= 0 ? i : ~i));
+    }
+    else if (AArcs.is_array())
+        for (const TJson& item : AArcs)
+            CollectArcs(item, AResult);
+}
 
-std::vector<TTopoObject> ReadTopoJSON(const QByteArray& AJson)
+TJson ParseTopology(const QByteArray& AJson)
 {
     TJson topology;
     QString error;
@@ -268,6 +283,68 @@ std::vector<TTopoObject> ReadTopoJSON(const QByteArray& AJson)
         NotTopoJSON(error);
     if (!topology.is_object() || TypeOf(topology) != "Topology")
         NotTopoJSON(QStringLiteral("its type is not Topology"));
+    return topology;
+}
+
+std::vector<TTopoPath> SharedArcs(const QByteArray& AJson, const QString& AObject);
+
+} // namespace
+
+std::vector<TTopoPath> ReadTopoJSONSharedArcs(const QByteArray& AJson, const QString& AObject)
+{
+    try
+    {
+        return SharedArcs(AJson, AObject);
+    }
+    catch (const TJson::exception& e)
+    {
+        NotTopoJSON(QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+std::vector<TTopoPath> SharedArcs(const QByteArray& AJson, const QString& AObject)
+{
+    const TJson topology = ParseTopology(AJson);
+    const TDecoder decoder(topology);
+    const auto objects = topology.find("objects");
+    const std::string name = AObject.toStdString();
+    if (objects == topology.end() || !objects->is_object() || !objects->contains(name))
+        NotTopoJSON(QStringLiteral("it has no object %1").arg(AObject));
+    const TJson& geometries = (*objects)[name].value("geometries", TJson());
+    // The first geometry that uses each arc, and whether a second one does.
+    std::vector<qint64> firstUser(decoder.ArcCount(), -1);
+    std::vector<bool> shared(decoder.ArcCount(), false);
+    qint64 g = 0;
+    for (const TJson& geometry : geometries.is_array() ? geometries : TJson::array())
+    {
+        std::vector<std::size_t> arcs;
+        if (geometry.is_object())
+            CollectArcs(geometry.value("arcs", TJson()), arcs);
+        for (const std::size_t arc : arcs)
+        {
+            if (arc >= decoder.ArcCount())
+                NotTopoJSON(QStringLiteral("the arc index %1 is out of range").arg(arc));
+            if (firstUser[arc] < 0)
+                firstUser[arc] = g;
+            else if (firstUser[arc] != g)
+                shared[arc] = true;
+        }
+        ++g;
+    }
+    std::vector<TTopoPath> result;
+    for (std::size_t arc = 0; arc < shared.size(); ++arc)
+        if (shared[arc] && decoder.Arc(arc).size() >= 2)
+            result.push_back(TTopoPath{false, decoder.Arc(arc)});
+    return result;
+}
+
+} // namespace
+
+std::vector<TTopoObject> ReadTopoJSON(const QByteArray& AJson)
+{
+    const TJson topology = ParseTopology(AJson);
     const TDecoder decoder(topology);
     const auto objects = topology.find("objects");
     if (objects == topology.end() || !objects->is_object())

@@ -44,6 +44,12 @@ struct TTopoObject
 // text that is not a usable topology.
 std::vector<TTopoObject> ReadTopoJSON(const QByteArray& AJson);
 
+// The arcs that two different geometries of the object AObject share, each
+// as an open path: in a topology of countries, the borders between
+// neighbours, without the coasts (arcs of one geometry only). Raises EMapData
+// as ReadTopoJSON does, and when the topology has no object of that name.
+std::vector<TTopoPath> ReadTopoJSONSharedArcs(const QByteArray& AJson, const QString& AObject);
+
 // One map data layer per object: the folder is the object's name in lower
 // case with every other character than a-z, 0-9, "-" and "_" made "-" (made
 // unique with "-2", "-3", ...), the layer's title the object's name. The table

@@ -42,6 +42,7 @@ TEST(SysUtils, VersionTextOfABuildTime)
     EXPECT_EQ(BuildYearOf(0), thisYear);
     EXPECT_EQ(BuildYearOf(Utc(2010, 1, 1, 0, 0)), 2010);
     EXPECT_EQ(BuildYearOf(Utc(2031, 6, 1, 12, 0)), 2031);
+    EXPECT_EQ(CopyrightText(), QStringLiteral("\u00A9 %1 Corvane").arg(BuildYear()));
 }
 
 TEST(SysUtils, VersionBlockOfThisBuild)

@@ -235,3 +235,53 @@ TEST(TopoJSON, NaturalEarthRoundTrip)
 }
 
 } // namespace
+
+TEST(TopoJSON, SharedArcsAreTheBordersBetweenGeometries)
+{
+    // Two squares side by side: arc 1 is their common edge, arcs 0 and 2
+    // their outer edges; the third geometry uses arc 0 twice on its own.
+    const char* const topology = R"({
+      "type": "Topology",
+      "arcs": [[[1, 0], [0, 0], [0, 1], [1, 1]], [[1, 1], [1, 0]], [[1, 0], [2, 0], [2, 1], [1, 1]]],
+      "objects": {
+        "countries": {"type": "GeometryCollection", "geometries": [
+          {"type": "Polygon", "arcs": [[0, 1]]},
+          {"type": "Polygon", "arcs": [[2, -2]]},
+          {"type": "MultiPolygon", "arcs": [[[0]], [[0]]]}
+        ]}
+      }
+    })";
+    const std::vector<TTopoPath> borders = ReadTopoJSONSharedArcs(QByteArray(topology), QStringLiteral("countries"));
+    // Arc 0 is shared by the first and the third geometry, arc 1 by the first two.
+    ASSERT_EQ(borders.size(), 2u);
+    EXPECT_FALSE(borders[1].Closed);
+    ASSERT_EQ(borders[1].Points.size(), 2u);
+    EXPECT_EQ(borders[1].Points[0].Lat, 1);
+    EXPECT_EQ(borders[1].Points[0].Lon, 1);
+    EXPECT_EQ(borders[1].Points[1].Lat, 0);
+    EXPECT_EQ(borders[1].Points[1].Lon, 1);
+    EXPECT_THROW(ReadTopoJSONSharedArcs(QByteArray(topology), QStringLiteral("land")), EMapData);
+    EXPECT_THROW(ReadTopoJSONSharedArcs(QByteArray("{\"type\": \"Topology\", \"arcs\": [[[0, 0]]], "
+                                                   "\"objects\": {\"countries\": {\"type\": \"GeometryCollection\", "
+                                                   "\"geometries\": [{\"type\": \"Polygon\", \"arcs\": [[5]]}]}}}"),
+                                        QStringLiteral("countries")),
+                 EMapData);
+}
+
+TEST(TopoJSON, NaturalEarthCountryBorders)
+{
+    HALVEX_REQUIRE_DATA(folder, "npm/world-atlas");
+    QFile source(folder + QStringLiteral("/countries-110m.json"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray json = source.readAll();
+    const std::vector<TTopoPath> borders = ReadTopoJSONSharedArcs(json, QStringLiteral("countries"));
+    const nlohmann::json raw = nlohmann::json::parse(json.constBegin(), json.constEnd());
+    EXPECT_GT(borders.size(), 100u);
+    EXPECT_LT(borders.size(), raw["arcs"].size()); // the coasts are left out
+    // The border between the United States and Canada runs along 49 N west of the lakes.
+    bool onFortyNine = false;
+    for (const TTopoPath& border : borders)
+        for (const TMapLatLon& p : border.Points)
+            onFortyNine = onFortyNine || (std::fabs(p.Lat - 49) < 0.05 && p.Lon < -100 && p.Lon > -120);
+    EXPECT_TRUE(onFortyNine);
+}

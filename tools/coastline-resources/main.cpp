@@ -9,6 +9,13 @@
 //
 //   coastline-resources land-110m.json simplecoast "Coastlines, overview" simplecoast.mapdata
 //   coastline-resources land-50m.json coastlines "Coastlines, detail" coastlines.mapdata
+//
+// With --borders it makes the built-in country borders (the resource
+// COUNTRIES) instead: the arcs that two countries of the topology's object
+// "countries" share, as the lines of one layer:
+//
+//   coastline-resources --borders countries-50m.json countries "Country borders" countries.mapdata
+#include "mapdata/UMapDataText.h"
 #include "mapdata/UTopoJSON.h"
 
 #include <QCoreApplication>
@@ -17,13 +24,37 @@
 
 #include <cstdio>
 
+namespace {
+
+// One layer whose features are the shared arcs of the object "countries".
+TMapDataFile BordersMapData(const QByteArray& AJson, const QString& ATitle)
+{
+    TMapDataFile data;
+    data.Metadata.Put(dcTitle, ATitle);
+    TMapDataLayer& layer = data.Layers.emplace_back();
+    layer.HasGeometry = true;
+    for (const TTopoPath& arc : ReadTopoJSONSharedArcs(AJson, QStringLiteral("countries")))
+    {
+        TMapPath& path = layer.Features.emplace_back().Paths.emplace_back();
+        path.Closed = false;
+        for (const TMapLatLon& point : arc.Points)
+            path.Points.push_back(TMapPoint{DegreesToE7(point.Lat), DegreesToE7(point.Lon)});
+    }
+    return data;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app.arguments().mid(1);
+    const bool borders = !arguments.isEmpty() && arguments[0] == QStringLiteral("--borders");
+    if (borders)
+        arguments.removeFirst();
     if (arguments.size() != 4)
     {
-        std::fprintf(stderr, "usage: coastline-resources LAND.json FOLDER TITLE OUT.mapdata\n");
+        std::fprintf(stderr, "usage: coastline-resources [--borders] TOPOLOGY.json FOLDER TITLE OUT.mapdata\n");
         return 2;
     }
     const QString input = arguments[0];
@@ -32,13 +63,16 @@ int main(int argc, char** argv)
         QFile file(input);
         if (!file.open(QIODevice::ReadOnly))
             throw EInOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(input, file.errorString()));
-        TMapDataFile data = TopoJSONToMapData(ReadTopoJSON(file.readAll()), arguments[2]);
+        const QByteArray json = file.readAll();
+        TMapDataFile data = borders ? BordersMapData(json, arguments[2])
+                                    : TopoJSONToMapData(ReadTopoJSON(json), arguments[2]);
         if (data.Layers.size() != 1)
             throw EMapData(QStringLiteral("The topology must hold exactly one object (the land)."));
         TMapDataLayer& layer = data.Layers[0];
         layer.Folder = arguments[1];
         layer.Metadata.Put(dcTitle, arguments[2]);
-        data.Metadata.Put(dcSource, QStringLiteral("Natural Earth land polygons, version 4.1.0, from ") +
+        data.Metadata.Put(dcSource, QString::fromLatin1(borders ? "Natural Earth admin-0 country borders, version 4.1.0, from "
+                                                               : "Natural Earth land polygons, version 4.1.0, from ") +
                                         QFileInfo(input).fileName() + QStringLiteral(" of the world-atlas package"));
         data.Metadata.Put(dcRights, QStringLiteral("Public domain (Natural Earth, naturalearthdata.com)"));
         WriteMapDataFile(arguments[3], data);

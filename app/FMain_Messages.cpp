@@ -1,0 +1,44 @@
+// The main window's one message dispatch. Messages come only from this
+// process: element and window parameters are references to its objects, and
+// a message that carries a position or a text is sent, so that its pointer is
+// valid during the call.
+#include "FMain.h"
+
+#include "navdb/UNavData.h"
+
+LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (Msg)
+    {
+    case UM_REDRAWMAP:
+        if (FMapCtrl)
+            FMapCtrl->update();
+        return 0;
+    case UM_CENTERMAP:
+        // wParam: the sender's TLatLon, valid during the call.
+        if (wParam != 0 && FMapCtrl)
+            FMapCtrl->SetMapCenter(*reinterpret_cast<const TLatLon*>(wParam));
+        return 0;
+    case UM_LOADMAPDATA:
+        CompleteStartup();
+        return 0;
+    case UM_LOADSTATICDATA:
+        UMLoadStaticData();
+        return 0;
+    case UM_ALERTDELETE:
+        // An index that names no alert is ignored.
+        if (FNavDataReady && NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
+            NavData->DB_Alerts->GetNodeList()->Delete(int(wParam));
+        return 0;
+    case UM_SHOWFORMNOTIFY:
+        // The Window menu's actions follow the tool windows; identities
+        // outside FORMID_FLIGHTPLAN..FORMID_PILOTLIST change nothing.
+        return 0;
+    default:
+        // The plan, tour, alert, search, property, option, simulator, network,
+        // track and database messages are answered by the windows that send
+        // them, which this version does not have yet.
+        return 0;
+    }
+}

@@ -1,0 +1,345 @@
+// The map's static data: the coastline sets and country borders from the
+// program's resources, the FIR boundaries of "firs.mapdata" with their cached
+// display lists, the globe's textures, and the navigation database read on
+// the loader thread.
+#include "FMain.h"
+
+#include "MMain.h"
+#include "USplash.h"
+
+#include "foundation/CorZip.h"
+#include "foundation/UConfig.h"
+#include "foundation/ULogger.h"
+#include "globe/Textures.h"
+#include "mapdata/UCountries.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapDataSets.h"
+#include "mapdata/UMapFonts.h"
+#include "navdb/UFlightInfoRegions.h"
+#include "navdb/UNavDataLock.h"
+#include "navdb/UNavData.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <GL/gl.h>
+
+namespace {
+
+const QString Global = QStringLiteral("Global");
+
+} // namespace
+
+void TFormMain::LoadStaticData()
+{
+    FToolBar->show();
+    QCoreApplication::processEvents();
+    {
+        TWaitCursor wait;
+        InitMapControl();
+        FMapCtrl->update();
+        QCoreApplication::processEvents();
+        ResourceLoadStaticLayerData();
+        LoadFIRs();
+    }
+}
+
+void TFormMain::ResourceLoadStaticLayerData()
+{
+    const TColor borderEqu = Config->ReadColor(Global, QStringLiteral("CountryBorderColorEquatorial"), 0x00666666, true);
+    const TColor borderPol = Config->ReadColor(Global, QStringLiteral("CountryBorderColorPolar"), 0x00666666, true);
+    Log(QStringLiteral("Attempting to load map data from internal resources..."));
+    FMapCtrl->DeleteVectorLayer(52);
+    FMapCtrl->DeleteVectorLayer(54);
+    FMapCtrl->DeleteVectorLayer(53);
+
+    SetSplashStatus(QStringLiteral("Loading the coastlines..."), 72);
+    const QString warning = LoadCoastSets();
+
+    SetSplashStatus(QStringLiteral("Loading the country borders..."), 80);
+    const int width = Config->ReadInt(Global, QStringLiteral("CountryLineWidth"), 1, true);
+    LoadResourceVectorLayer(QStringLiteral("Countries"), TBaseWorldMapGL::CountryBordersList, width, borderEqu,
+                            borderPol);
+    Log(QStringLiteral("Map data loaded from internal resources."));
+
+    if (!warning.isEmpty())
+    {
+        // After the current message, with the splash gone.
+        QPointer<TFormMain> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, warning] {
+                if (!self)
+                    return;
+                CloseSplash();
+                MessageBox(self, QMessageBox::Warning, self->windowTitle(), warning, QMessageBox::Ok);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+QString TFormMain::LoadCoastSets()
+{
+    const int width = Config->ReadInt(Global, QStringLiteral("CoastLineWidth"), 2, true);
+    const TColor equ = Config->ReadColor(Global, QStringLiteral("CoastlineColorEquatorial"), 0x003A7500, true);
+    const TColor pol = Config->ReadColor(Global, QStringLiteral("CoastlineColorPolar"), 0x007E4E25, true);
+    return FMapDataSets->LoadInto(*FMapCtrl, width, equ, pol);
+}
+
+void TFormMain::LoadResourceVectorLayer(const QString& AResName, quint32 AListID, int ALineWidth, quint32 AColorEqu,
+                                        quint32 AColorPol)
+{
+    QFile resource(QStringLiteral(":/res/") + AResName);
+    if (!resource.open(QIODevice::ReadOnly))
+        throw EInOutError(QStringLiteral("The resource \"%1\" is missing.").arg(AResName));
+    const QByteArray vector = LayerToVector(ReadFirstLineLayer(resource));
+    const int count = int(vector.size() / qsizetype(sizeof(TLatLon)));
+    FMapCtrl->AddVectorLayer(AListID, reinterpret_cast<const TLatLon*>(vector.constData()), count, ALineWidth,
+                             AColorEqu, AColorPol);
+    Log(QStringLiteral("  %1 nodes loaded.").arg(count));
+}
+
+// ---------------------------------------------------------------------------
+// FIRs
+
+void TFormMain::LoadFIRs()
+{
+    const QString file = FindListedLayerFile(QStringLiteral("firs.mapdata"), ConfigFolder());
+    if (!file.isEmpty() && file.compare(FFIRSource, Qt::CaseInsensitive) == 0)
+        return;
+    // Network threads look FIRs up through the global list while it changes
+    // here; they wait for the whole reload.
+    TNavDataWriteLock lock;
+    if (FIRList->Count() > 0)
+        FIRList->Clear();
+    FreeFIRLists();
+    FFIRSource.clear();
+    if (file.isEmpty())
+    {
+        Log(QStringLiteral("WARNING: There are no FIRs: the configuration lists no firs.mapdata (section LayerFiles)."));
+        return;
+    }
+    if (!QFile::exists(file))
+    {
+        Log(QStringLiteral("WARNING: There are no FIRs: \"") + file + QStringLiteral("\" is missing."));
+        return;
+    }
+    FFIRSource = file;
+    SetSplashStatus(QStringLiteral("Loading the FIR boundaries..."), 84);
+    int layers = 0;
+    try
+    {
+        const TMapDataFile data = ReadMapDataFile(file);
+        for (const QString& warning : data.Warnings)
+            Log(QStringLiteral("WARNING: \"") + file + QStringLiteral("\": ") + warning + u'.');
+        for (const TMapDataLayer& layer : data.Layers)
+        {
+            TCountries areas;
+            if (areas.LoadFromMapData(layer, true, file + QStringLiteral(", ") + layer.Folder))
+            {
+                FIRList->LoadAreas(areas);
+                ++layers;
+            }
+        }
+        FIRList->Resolve();
+        FIRList->Sort();
+    }
+    catch (const std::exception& e)
+    {
+        Log(QStringLiteral("WARNING: The FIRs of \"") + file + QStringLiteral("\" could not be read: ") +
+            QString::fromUtf8(e.what()));
+    }
+    Log(QStringLiteral("  %1 FIRs (%2 boundaries in %3 layers) loaded from \"%4\".")
+            .arg(FIRList->Count())
+            .arg(FIRList->VectorCount())
+            .arg(layers)
+            .arg(file));
+}
+
+void TFormMain::CallFIRList(quint8 AKind, int AIndex)
+{
+    const int key = AIndex + (int(AKind) << 24);
+    auto it = FFIRLists.find(key);
+    if (it == FFIRLists.end())
+        it = FFIRLists.insert(key, CompileFIRList(AKind, AIndex));
+    if (it.value() != 0)
+        glCallList(it.value());
+}
+
+quint32 TFormMain::CompileFIRList(quint8 AKind, int AIndex)
+{
+    if (!FIRList || AIndex < 0 || AIndex >= FIRList->Count())
+        return 0;
+    const TFlightInfoRegion* fir = FIRList->GetFIR(AIndex);
+    const TFlightInfoRegionVector* vector = fir->Vector();
+    if (AKind == 0 && (!vector || vector->Count() <= 1))
+        return 0;
+    if (AKind == 1 && fir->ICAO().isEmpty())
+        return 0;
+    const quint32 list = FNextFIRList++;
+    glNewList(list, GL_COMPILE);
+    try
+    {
+        if (AKind == 1)
+        {
+            const TColor color = Config->ReadColor(Global, QStringLiteral("FIRLabelColor"), 0xFFB26600, true);
+            glDepthFunc(GL_ALWAYS);
+            FMapCtrl->DrawText(fir->LatLon(), color, fir->ICAO(), 1.0004, FMapCtrl->FontList(DefaultMapFont));
+            glDepthFunc(GL_LEQUAL);
+        }
+        else
+        {
+            const TColor color = Config->ReadColor(Global, QStringLiteral("FIRBoundaryColor"), 0xFFB26600, true);
+            FMapCtrl->GLSetColor(color, 1);
+            glLineWidth(1);
+            auto ring = [this](const std::vector<TLatLon>& APoints) {
+                if (APoints.size() < 2)
+                    return;
+                FMapCtrl->DrawGCRoute(APoints.back(), APoints.front(), 1.0001);
+                for (std::size_t i = 1; i < APoints.size(); ++i)
+                    FMapCtrl->DrawGCRoute(APoints[i - 1], APoints[i], 1.0001);
+            };
+            if (vector->Rings().empty())
+            {
+                std::vector<TLatLon> points;
+                for (int i = 0; i < vector->Count(); ++i)
+                    points.push_back(*vector->GetPoint(i));
+                ring(points);
+            }
+            else
+                for (const TFIRRing& r : vector->Rings())
+                    ring(r);
+        }
+    }
+    catch (...)
+    {
+        glEndList();
+        throw;
+    }
+    glEndList();
+    return list;
+}
+
+void TFormMain::FreeFIRLists()
+{
+    if (FMapCtrl && !FFIRLists.isEmpty())
+    {
+        TGLCurrent current(*FMapCtrl);
+        for (const quint32 list : std::as_const(FFIRLists))
+            if (list != 0)
+                glDeleteLists(list, 1);
+    }
+    FFIRLists.clear();
+    FNextFIRList = 1000000;
+}
+
+// ---------------------------------------------------------------------------
+// Textures
+
+void TFormMain::MapNeedTexture(TBaseWorldMapGL&, TMapTextureCat ACategory, quint32& ATexture)
+{
+    const bool day = ACategory == mtcDay;
+    const QString name = day ? QStringLiteral("day") : QStringLiteral("night");
+    const QString entry = day ? QStringLiteral("textures/earth_no_clouds_8k.jpg") : QStringLiteral("textures/earth_night.jpg");
+    QElapsedTimer time;
+    time.start();
+    QString source;
+    try
+    {
+        QByteArray bytes;
+        if (!FTextureZip.isEmpty())
+        {
+            const IUnzipPtr zip = NewUnzip();
+            zip->Open(FTextureZip);
+            if (zip->Exists(entry))
+            {
+                QBuffer extracted(&bytes);
+                extracted.open(QIODevice::WriteOnly);
+                zip->ExtractToStream(entry, &extracted);
+                source = QStringLiteral(" from \"") + FTextureZip + u'"';
+            }
+        }
+        if (source.isEmpty())
+        {
+            // The shipped pictures stand in the program's Data folder.
+            QFile file(ShippedEarthTexturePath(!day));
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+        QBuffer stream(&bytes);
+        stream.open(QIODevice::ReadOnly);
+        if (!bytes.isEmpty() && LoadJpegTexture(stream, ATexture))
+            Log(QStringLiteral("The ") + name + QStringLiteral(" globe texture was loaded") + source +
+                QStringLiteral(" in %1 ms (").arg(time.elapsed()) + LastTextureInfo() + QStringLiteral(")."));
+        else
+        {
+            ATexture = 0;
+            Log(QStringLiteral("WARNING: The ") + name + QStringLiteral(" globe texture could not be read") + source +
+                u'.');
+        }
+    }
+    catch (const std::exception& e)
+    {
+        ATexture = 0;
+        Log(QStringLiteral("WARNING: Could not load the ") + name + QStringLiteral(" globe texture") + source +
+            QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The navigation database, on the loader thread
+
+void TFormMain::ShowLoaderStatus(const QString& AText)
+{
+    statusBar()->showMessage(AText);
+}
+
+void TFormMain::LoadNavDatabase()
+{
+    const TNavLoadOptions options = FNavLoadOptions;
+    if (!options.LoadNavData)
+    {
+        CloseSplash();
+        return;
+    }
+    SetSplashStatus(QStringLiteral("Loading the navigation database..."), 86);
+    // Status texts reach the window through the main thread's queue, in order.
+    auto status = [this](const QString& AText) {
+        QMetaObject::invokeMethod(this, [this, AText] { ShowLoaderStatus(AText); }, Qt::QueuedConnection);
+    };
+    auto errorBox = [this](const QString& AMessage) {
+        Log(QStringLiteral("ERROR: ") + AMessage);
+        CloseSplash();
+        // The loader waits until the box is closed.
+        QMetaObject::invokeMethod(
+            this, [this, AMessage] { MessageBox(this, QMessageBox::Critical, QStringLiteral("Error"), AMessage, QMessageBox::Ok); },
+            Qt::BlockingQueuedConnection);
+    };
+    status(QStringLiteral("Compiling data..."));
+    const QString& file = options.FileName;
+    if (QFile::exists(file))
+    {
+        Log(QStringLiteral("Loading nav data from \"") + file + QStringLiteral("\"."));
+        QElapsedTimer time;
+        time.start();
+        status(QStringLiteral("Loading nav data..."));
+        if (!NavData->LoadDatabase(file))
+            errorBox(QStringLiteral("Unable to fully load Nav database file: ") + file +
+                     QStringLiteral("\r\nThe database file may be corrupted."));
+        Log(QStringLiteral("Nav data loaded (%1 ms).").arg(time.elapsed()));
+        Log(QStringLiteral("  %1 airports.").arg(NavData->DB_Airports->GetNodeList()->GetCount()));
+        Log(QStringLiteral("  %1 runways.").arg(NavData->DB_Runways->GetNodeList()->GetCount()));
+        Log(QStringLiteral("  %1 VORs.").arg(NavData->DB_VORs->GetNodeList()->GetCount()));
+        Log(QStringLiteral("  %1 NDBs.").arg(NavData->DB_NDBs->GetNodeList()->GetCount()));
+        Log(QStringLiteral("  %1 intersections/fixes.").arg(NavData->DB_FIXes->GetNodeList()->GetCount()));
+        Log(QStringLiteral("  %1 airways.").arg(NavData->DB_Airways->GetNodeList()->GetCount()));
+    }
+    else
+        errorBox(QStringLiteral("Nav database file \"") + file + QStringLiteral("\" not found."));
+    PostMessage(this, UM_LOADMAPDATA);
+}

@@ -1,0 +1,80 @@
+#include "UStartup.h"
+
+#include "FMain.h"
+#include "MMain.h"
+#include "UApplication.h"
+#include "USplash.h"
+
+#include "foundation/ULogger.h"
+#include "foundation/USysUtils.h"
+#include "navdb/UNavData.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Saves the window once the start-up has ended (or after a minute), then quits.
+void ScheduleScreenshot(TFormMain& AForm, const QString& AFileName)
+{
+    auto* timer = new QTimer(&AForm);
+    auto* age = new QElapsedTimer;
+    age->start();
+    QObject::connect(timer, &QTimer::timeout, &AForm, [&AForm, timer, age, AFileName] {
+        // The start-up has ended when the database was read, or when its
+        // loading is switched off and the splash has gone.
+        const bool started = AForm.MapCtrl() && !SplashActive() &&
+                             (AForm.NavDataReady() || !AForm.NavLoadOptions().LoadNavData);
+        if (!started && age->elapsed() < 60000)
+            return;
+        timer->stop();
+        delete age;
+        if (AForm.MapCtrl())
+            AForm.MapCtrl()->repaint();
+        if (!AForm.grab().save(AFileName))
+            std::fprintf(stderr, "halvex: cannot write %s\n", qPrintable(AFileName));
+        AForm.close();
+    });
+    timer->start(100);
+}
+
+} // namespace
+
+int RunHalvex(THalvexApplication& AApp)
+{
+    ShowSplash(QStringLiteral("Halvex"),
+               QStringLiteral("Version ") + ExeVersionInfo(QStringLiteral("FileVersion")) + u' ' + BitnessText(),
+               QStringLiteral("Copyright ") + CopyrightText());
+    SetSplashStatus(QStringLiteral("Starting..."), 2);
+    ApplyTheme();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Halvex"));
+    SetSplashStatus(QStringLiteral("Preparing the program..."), 5);
+    Data = new TData;
+    NavData = new TNavData;
+    SetSplashStatus(QStringLiteral("Creating the main window..."), 8);
+    if (qEnvironmentVariableIsSet("HALVEX_SCREENSHOT"))
+        // Nobody is there to answer a box: its text goes to the error output.
+        TFormMain::SetMessageBoxFunc([](QWidget*, QMessageBox::Icon, const QString& ACaption, const QString& AText,
+                                        QMessageBox::StandardButtons AButtons) {
+            std::fprintf(stderr, "halvex: %s: %s\n", qPrintable(ACaption), qPrintable(AText));
+            return AButtons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+        });
+    int result = 0;
+    {
+        const QStringList arguments = AApp.arguments();
+        auto form = std::make_unique<TFormMain>(arguments.value(1));
+        form->show();
+        const QString screenshot = qEnvironmentVariable("HALVEX_SCREENSHOT");
+        if (!screenshot.isEmpty())
+            ScheduleScreenshot(*form, screenshot);
+        result = QApplication::exec();
+    }
+    delete NavData;
+    NavData = nullptr;
+    delete Data;
+    Data = nullptr;
+    CloseSplash();
+    return result;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The program's main block: splash, theme, the data modules and the main
+// window, in their order, then the message loop and the freeing in reverse.
+//
+// With HALVEX_SCREENSHOT=FILE.png in the environment the started window is
+// saved to FILE.png (once the start-up has ended) and the program quits.
+class THalvexApplication;
+
+int RunHalvex(THalvexApplication& AApp);

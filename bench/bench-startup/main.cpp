@@ -1,0 +1,149 @@
+// bench-startup: starts the program's main window ten times (--runs N) as the
+// main block does, with a fixture navigation database of 2,000 airports,
+// 2,000 VORs and 10,000 fixes written first into a temporary data folder, and
+// prints the median milliseconds from the window's creation to the end of the
+// map control's first frame and to the splash's "Ready" (the database read on
+// the loader thread and the start-up completed). Run under a display, for
+// instance: xvfb-run -a -s "-screen 0 1280x1024x24" bench-startup.
+#include "app/FMain.h"
+#include "app/MMain.h"
+#include "app/USplash.h"
+#include "foundation/UAppFolder.h"
+#include "foundation/UConfig.h"
+#include "navdb/UNavData.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=0";
+}
+
+namespace {
+
+// Notes when the map control has painted its first frame.
+class TBenchApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    QElapsedTimer* Clock = nullptr;
+    qint64 FirstFrame = -1;
+
+    bool notify(QObject* AReceiver, QEvent* AEvent) override
+    {
+        const bool paint = AEvent->type() == QEvent::UpdateRequest || AEvent->type() == QEvent::Paint;
+        const bool result = QApplication::notify(AReceiver, AEvent);
+        if (paint && FirstFrame < 0 && Clock && qobject_cast<TWorldMapGL*>(AReceiver))
+            FirstFrame = Clock->elapsed();
+        return result;
+    }
+};
+
+INodePtr Record(const char* AKind, int AIndex, double ALat, double ALon)
+{
+    const INodePtr node = NewNode(QString::fromLatin1(AKind), ntElement);
+    node->SetAttr(u"ID", QStringLiteral("%1%2").arg(QLatin1Char(AKind[0])).arg(AIndex));
+    node->SetAttr(u"Lat", QString::number(ALat, 'f', 4));
+    node->SetAttr(u"Lon", QString::number(ALon, 'f', 4));
+    return node;
+}
+
+QString WriteFixtureDatabase(const QString& AFolder)
+{
+    TNavData data;
+    for (int i = 0; i < 2000; ++i)
+        data.AddAirport(Record("Airport", i, -60 + (i % 120), -180 + (i * 7) % 360));
+    for (int i = 0; i < 2000; ++i)
+        data.DB_VORs->GetNodeList()->Add(Record("VOR", i, -50 + (i % 100), -170 + (i * 11) % 340));
+    for (int i = 0; i < 10000; ++i)
+        data.DB_FIXes->GetNodeList()->Add(Record("FIX", i, -70 + (i % 140) * 0.9, -179 + (i * 13) % 358));
+    const QString file = AFolder + QStringLiteral("/fixture.navdb.zip");
+    data.SaveDatabase(file);
+    return file;
+}
+
+double Median(std::vector<qint64> AValues)
+{
+    std::sort(AValues.begin(), AValues.end());
+    const std::size_t n = AValues.size();
+    return n % 2 ? double(AValues[n / 2]) : (AValues[n / 2 - 1] + AValues[n / 2]) / 2.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TBenchApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Number of start-ups."),
+                                        QStringLiteral("N"), QStringLiteral("10"));
+    parser.addOption(runsOption);
+    parser.addHelpOption();
+    parser.process(app);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    ResetAppFolders();
+    const QString database = WriteFixtureDatabase(home.path());
+    {
+        TConfig config;
+        config.LoadUserConfig(QStringLiteral("bench"));
+        config.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+        config.SaveUserConfig();
+    }
+    TFormMain::SetMessageBoxFunc([](QWidget*, QMessageBox::Icon, const QString&, const QString& AText,
+                                    QMessageBox::StandardButtons) {
+        std::fprintf(stderr, "bench-startup: box: %s\n", qPrintable(AText));
+        return QMessageBox::Ok;
+    });
+
+    std::vector<qint64> frames, ready;
+    for (int run = 0; run < runs; ++run)
+    {
+        QElapsedTimer clock;
+        qint64 readyAt = -1;
+        app.FirstFrame = -1;
+        app.Clock = &clock;
+        ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
+        SetSplashStatusObserver([&](const QString& AText, int) {
+            if (AText == QStringLiteral("Ready"))
+                readyAt = clock.elapsed();
+        });
+        Data = new TData;
+        NavData = new TNavData;
+        clock.start();
+        {
+            TFormMain form(QStringLiteral("bench"));
+            form.show();
+            while ((readyAt < 0 || app.FirstFrame < 0) && clock.elapsed() < 120000)
+                QTest::qWait(1);
+            form.close();
+        }
+        SetSplashStatusObserver(nullptr);
+        CloseSplash();
+        delete NavData;
+        NavData = nullptr;
+        delete Data;
+        Data = nullptr;
+        if (readyAt < 0 || app.FirstFrame < 0)
+        {
+            std::fprintf(stderr, "bench-startup: run %d did not finish its start-up.\n", run + 1);
+            return 1;
+        }
+        std::printf("run %d: first frame %lld ms, Ready %lld ms\n", run + 1, app.FirstFrame, readyAt);
+        std::fflush(stdout);
+        frames.push_back(app.FirstFrame);
+        ready.push_back(readyAt);
+    }
+    std::printf("result: %.0f ms to first frame, %.0f ms to Ready\n", Median(frames), Median(ready));
+    return 0;
+}

@@ -1,0 +1,60 @@
+// The program as a user starts it: the executable with a configuration name,
+// in a data folder of its own, saving its started window and quitting
+// (HALVEX_SCREENSHOT).
+#include "common/TestSupport.h"
+#include "foundation/UConfig.h"
+#include "globe/ImageCompare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+TEST(Program, StartsShowsTheGlobeAndEnds)
+{
+    const QString home = testsupport::TempFolder();
+    const QString folder = home + QStringLiteral("/Corvane/halvex/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        // A new user's configuration with a window of a known size.
+        TConfig config;
+        config.SetRoot(TConfig::LoadDefaultConfig());
+        ASSERT_TRUE(config.Root());
+        config.SetFileName(folder + QStringLiteral("halvex.startup.config"));
+        for (const auto& [name, value] : {std::pair{"Left", 0}, {"Top", 0}, {"Width", 800}, {"Height", 600}})
+            config.WriteInt(QStringLiteral("MainForm"), QString::fromLatin1(name), value);
+        config.WriteBool(QStringLiteral("MainForm"), QStringLiteral("Maximized"), false);
+        config.SaveUserConfig();
+    }
+    const QString picture = home + QStringLiteral("/started.png");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home);
+    environment.insert(QStringLiteral("HALVEX_SCREENSHOT"), picture);
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(HALVEX_EXECUTABLE), {QStringLiteral("startup")});
+    ASSERT_TRUE(program.waitForFinished(90000));
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    // Nobody answers boxes in this mode: the missing database is reported on the error output.
+    EXPECT_TRUE(errors.contains(QStringLiteral("halvex: Error: Nav database file \""))) << errors.toStdString();
+
+    QFile log(folder + QStringLiteral("halvex.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(log.readAll()).trimmed().split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.first().endsWith(QStringLiteral(": LOG START:"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": THE END."))) << lines.last().toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("### Application is up and running at ")).size() == 1);
+
+    // The started window: toolbar, the textured globe with coastlines and
+    // borders, and the status bar.
+    const QImage started(picture);
+    ASSERT_FALSE(started.isNull());
+    EXPECT_EQ(started.size(), QSize(800, 600));
+    EXPECT_TRUE(testsupport::MatchesReference(started.convertToFormat(QImage::Format_RGB32), QStringLiteral("app-startup"),
+                                              started.width() * started.height() / 100, 24));
+}

@@ -1,0 +1,166 @@
+#include "app/USplash.h"
+
+#include "globe/ImageCompare.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A splash for one test, closed at its end.
+class SplashTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetSplashClock([this] { return FNow.load(); });
+        ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version 1"), QStringLiteral("Copyright"));
+    }
+    void TearDown() override
+    {
+        CloseSplash();
+        SetSplashClock(nullptr);
+    }
+    std::atomic<qint64> FNow{1000};
+};
+
+} // namespace
+
+TEST_F(SplashTest, PercentagesOnlyRiseAndTextsStay)
+{
+    const struct
+    {
+        const char* Text;
+        int Percent;
+        const char* ExpectedText;
+        int ExpectedTarget;
+    } steps[] = {
+        {"Reading the configuration...", 10, "Reading the configuration...", 10},
+        {"Lower", 5, "Lower", 10},
+        {"", 50, "Lower", 50},
+        {"Only the text", -1, "Only the text", 50},
+        {"Too much", 150, "Too much", 100},
+    };
+    for (const auto& s : steps)
+    {
+        SetSplashStatus(QString::fromLatin1(s.Text), s.Percent);
+        const TSplashState state = SplashState();
+        EXPECT_EQ(state.Status, QString::fromLatin1(s.ExpectedText)) << s.Text;
+        EXPECT_EQ(state.Target, s.ExpectedTarget) << s.Text;
+    }
+    CloseSplash();
+    SetSplashStatus(QStringLiteral("After"), 100);
+    EXPECT_FALSE(SplashActive());
+    CloseSplash(); // a second close does nothing
+}
+
+TEST_F(SplashTest, StatusFromFourThreadsWhilePainting)
+{
+    ASSERT_NE(SplashWindow(), nullptr);
+    FNow = 5000; // old enough to be shown
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &go] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i <= 100; ++i)
+                SetSplashStatus(QStringLiteral("Thread %1 step %2").arg(t).arg(i), i);
+        });
+    go = true;
+    for (int i = 0; i < 20; ++i)
+    {
+        SetSplashStatus(QString(), -1); // the main thread's calls paint
+        QTest::qWait(5);
+    }
+    for (std::thread& t : threads)
+        t.join();
+    QTest::qWait(50);
+    const TSplashState state = SplashState();
+    EXPECT_EQ(state.Target, 100);
+    EXPECT_TRUE(state.Status.startsWith(QStringLiteral("Thread ")));
+    ASSERT_NE(SplashWindow(), nullptr);
+    EXPECT_TRUE(SplashWindow()->isVisible());
+}
+
+TEST_F(SplashTest, ShowsAfter400MsAndClosesItselfAfterTwoMinutes)
+{
+    QWidget* window = SplashWindow();
+    ASSERT_NE(window, nullptr);
+    QTest::qWait(80);
+    EXPECT_FALSE(window->isVisible());
+    FNow += 400;
+    QTest::qWait(80);
+    EXPECT_TRUE(window->isVisible());
+    FNow += 120000;
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SplashWindow(), nullptr);
+    // The splash counts as active until CloseSplash, which then returns at once.
+    EXPECT_TRUE(SplashActive());
+    SetSplashStatus(QStringLiteral("Late"), 99);
+    EXPECT_EQ(SplashState().Status, QStringLiteral("Late"));
+    CloseSplash();
+    EXPECT_FALSE(SplashActive());
+}
+
+TEST_F(SplashTest, PlacedOverAWindowItShowsAtOnce)
+{
+    QWidget* window = SplashWindow();
+    ASSERT_NE(window, nullptr);
+    CenterSplashOverRect(QRect(100, 100, 600, 400));
+    QTest::qWait(80);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->geometry().center(), QRect(100, 100, 600, 400).center());
+}
+
+TEST(Splash, LockupPictureFollowsTheScreenResolution)
+{
+    const auto exists = [](const QString& AName) { return QFile::exists(AName); };
+    const struct
+    {
+        int Ppi;
+        int Start;
+        const char* Found;
+    } cases[] = {
+        {96, 95, ":/res/LOCKUP95"},   {72, 95, ":/res/LOCKUP95"},   {144, 143, ":/res/LOCKUP143"},
+        {120, 119, ":/res/LOCKUP119"}, {110, 109, ":/res/LOCKUP103"}, {192, 190, ":/res/LOCKUP190"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(LockupSearchStart(c.Ppi), c.Start) << c.Ppi;
+        EXPECT_EQ(FindLockupResource(c.Ppi, exists), QString::fromLatin1(c.Found)) << c.Ppi;
+    }
+    EXPECT_EQ(FindLockupResource(96, [](const QString&) { return false; }), QString());
+}
+
+TEST(Splash, EasingStepsTowardsTheTarget)
+{
+    EXPECT_DOUBLE_EQ(EaseSplashPercent(0, 100), 10);
+    EXPECT_DOUBLE_EQ(EaseSplashPercent(99, 100), 99.25);
+    EXPECT_DOUBLE_EQ(EaseSplashPercent(99.9, 100), 100);
+    EXPECT_DOUBLE_EQ(EaseSplashPercent(50, 20), 50);
+}
+
+TEST_F(SplashTest, LooksAsDrawn)
+{
+    // Fixed texts, the bar eased to its target and the highlight at a fixed
+    // moment of its sweep (the injected clock stands still).
+    ShowSplash(QStringLiteral("ignored"), QString(), QString()); // one splash at a time: this does nothing
+    SetSplashStatus(QStringLiteral("Loading the country borders..."), 80);
+    FNow = 1000 + 700;
+    for (int i = 0; i < 200 && SplashState().Shown < 80; ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(SplashState().Shown, 80);
+    ASSERT_NE(SplashWindow(), nullptr);
+    const QImage picture = SplashWindow()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture.size(), QSize(588, 242) * SplashWindow()->devicePixelRatio());
+    EXPECT_TRUE(testsupport::MatchesReference(picture, QStringLiteral("app-splash"), 200, 24));
+}
