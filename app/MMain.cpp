@@ -1,6 +1,7 @@
 #include "MMain.h"
 
 #include "UStandIns.h"
+#include "livedata/UMetarPresenter.h"
 
 #include "foundation/UFormat.h"
 #include "foundation/USysUtils.h"
@@ -233,7 +234,7 @@ void TData::UpdateMETARSubscribers(const QString& AMetar)
 
 QString TData::TranslateFSXMetar(const QString& AMetar) const
 {
-    return StandInTranslateMetar(AMetar);
+    return TranslateMetar(AMetar);
 }
 
 void TData::ToggleILSShown(const INodePtr& ARunwayEnd)

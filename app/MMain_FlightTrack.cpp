@@ -1,7 +1,7 @@
 // The flight track: its fixes, statistics and file.
 #include "MMain.h"
 
-#include "UStandIns.h"
+#include "livedata/UFlightTrackLine.h"
 
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
@@ -140,8 +140,8 @@ QByteArray TFlightTrack::SaveToBytes() const
     {
         const TFlightData& f = FTrack[std::size_t(i)];
         const double flow = f.FuelFlow[0] + f.FuelFlow[1] + f.FuelFlow[2] + f.FuelFlow[3];
-        bytes += StandInFormatTrackLine({f.Time, f.Latitude, f.Longitude, f.Altitude, f.AGL, f.VertSpeed, f.GndSpeed,
-                                         f.Heading, f.FuelTotal, flow, f.Pitch, f.Bank, f.SimZulu, f.SimLocal})
+        bytes += FormatTrackLine({f.Time, f.Latitude, f.Longitude, f.Altitude, f.AGL, f.VertSpeed, f.GndSpeed,
+                                  f.Heading, f.FuelTotal, flow, f.Pitch, f.Bank, f.SimZulu, f.SimLocal})
                      .toLatin1();
         bytes += "\r\n";
     }
@@ -174,11 +174,11 @@ void TFlightTrack::LoadFromStream(QIODevice& AStream)
     in.setEncoding(QStringConverter::Latin1);
     in.setAutoDetectUnicode(true);
     QString line;
-    std::array<double, 14> v{};
+    TTrackLineValues v{};
     while (in.readLineInto(&line))
     {
         bool simTimes = false;
-        if (!StandInParseTrackLine(line, v, simTimes))
+        if (!ParseTrackLine(line, v, simTimes))
             continue;
         TFlightData fix;
         fix.Time = v[0];

@@ -485,5 +485,3 @@ void TFlightInfoRegionList::Sort()
     for (int i = 0; i < Count(); ++i)
         FFIRList[std::size_t(i)]->SetIndex(i);
 }
-
-TFlightInfoRegionList* FIRList = nullptr;
