@@ -134,6 +134,19 @@ void RecognizeOurAirports(TNavDataFile& AFile, const TOurAirportsFile& ATable)
                         QLatin1String(ATable.Name) + QStringLiteral(" (") + header + QStringLiteral(", ...)");
 }
 
+// The X-Plane kind of a name: its lower-case form, without a trailing
+// ".gz", ends with the kind's file name.
+const TXPlaneKind* XPlaneKindOfName(const QString& AName)
+{
+    QString lower = AName.toLower();
+    if (lower.endsWith(QLatin1String(".gz")))
+        lower.chop(3);
+    for (const TXPlaneKind& kind : XPlaneKinds)
+        if (lower.endsWith(QLatin1String(kind.Suffix)))
+            return &kind;
+    return nullptr;
+}
+
 void RecognizeXPlane(TNavDataFile& AFile, const TXPlaneKind& AKind)
 {
     AFile.Kind = AKind.Kind;
@@ -240,41 +253,52 @@ QString VersionListText(const TXPlaneVersionTable& ATable)
     return versions.join(QStringLiteral(", "));
 }
 
+TNavDataFileKind NavDataFileKindOfName(const QString& AName)
+{
+    for (const char* pmdg : PMDGNames)
+        if (SameName(AName, pmdg))
+            return nfkPMDG;
+    if (SameName(AName, "FAACIFP18") ||
+        (StartsWithCI(AName, QStringLiteral("CIFP_")) && EndsWithCI(AName, QStringLiteral(".zip"))))
+        return nfkCIFP;
+    if (IsFAAFileName(AName))
+        return nfkFAA;
+    for (const TOurAirportsFile& table : OurAirportsFiles)
+        if (SameName(AName, table.Name))
+            return nfkOurAirports;
+    const TXPlaneKind* kind = XPlaneKindOfName(AName);
+    return kind ? kind->Kind : nfkUnknown;
+}
+
 TNavDataFile RecognizeNavDataFile(const QString& AFileName)
 {
     TNavDataFile file;
     file.FileName = AFileName;
     const QString name = BaseName(AFileName);
-    for (const char* pmdg : PMDGNames)
-        if (SameName(name, pmdg)) {
-            file.Kind = nfkPMDG;
-            return file;
-        }
-    if (SameName(name, "FAACIFP18") ||
-        (StartsWithCI(name, QStringLiteral("CIFP_")) && EndsWithCI(name, QStringLiteral(".zip")))) {
+    switch (NavDataFileKindOfName(name)) {
+    case nfkUnknown:
+        break;
+    case nfkPMDG:
+        file.Kind = nfkPMDG;
+        break;
+    case nfkCIFP:
         file.Kind = nfkCIFP;
         if (!IsCIFPFile(AFileName))
             file.Problem = QStringLiteral("it is not the FAA's CIFP (a file FAACIFP18 that begins with its header, "
                                           "HDR01, or a zip file that holds one)");
-        return file;
-    }
-    if (IsFAAFileName(name)) {
+        break;
+    case nfkFAA:
         RecognizeFAA(file, name);
-        return file;
+        break;
+    case nfkOurAirports:
+        for (const TOurAirportsFile& table : OurAirportsFiles)
+            if (SameName(name, table.Name))
+                RecognizeOurAirports(file, table);
+        break;
+    default:
+        RecognizeXPlane(file, *XPlaneKindOfName(name));
+        break;
     }
-    for (const TOurAirportsFile& table : OurAirportsFiles)
-        if (SameName(name, table.Name)) {
-            RecognizeOurAirports(file, table);
-            return file;
-        }
-    QString lower = name.toLower();
-    if (lower.endsWith(QLatin1String(".gz")))
-        lower.chop(3);
-    for (const TXPlaneKind& kind : XPlaneKinds)
-        if (lower.endsWith(QLatin1String(kind.Suffix))) {
-            RecognizeXPlane(file, kind);
-            break;
-        }
     return file;
 }
 

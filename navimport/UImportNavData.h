@@ -51,6 +51,8 @@ inline constexpr qint64 CSVHeadBytes = 256;
 inline constexpr qint64 XPlaneHeadBytes = 4096;
 
 TNavDataFile RecognizeNavDataFile(const QString& AFileName);
+// The kind that a file's name (without folder) gives, nothing read.
+TNavDataFileKind NavDataFileKindOfName(const QString& AName);
 // The NASR table names (APT, ILS, NAV, FIX, AWY): *_BASE_CSV.zip or BASE_*.csv.
 bool IsFAAFileName(const QString& AName);
 // FAACIFP18 beginning with its header, or a zip file holding one.
