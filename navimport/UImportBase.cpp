@@ -36,3 +36,10 @@ void TImportBase::FlushLogLimits()
             Log(FLogPrefix + FormatInv(u"%d more of %s, not named", {it.value() - LogLimit, it.key()}));
     FLogged.clear();
 }
+
+void TImportBase::CloseImport(const QString& ACanceledError)
+{
+    if (FCanceled)
+        AddError(ACanceledError);
+    FlushLogLimits();
+}

@@ -35,6 +35,9 @@ protected:
     void LogLimited(const QString& AKey, const QString& AText);
     // One closing line per key that went over the limit, then a fresh count.
     void FlushLogLimits();
+    // The end of an import, also when it raises: ACanceledError when the
+    // user cancelled, then FlushLogLimits.
+    void CloseImport(const QString& ACanceledError);
 
     TNavData& FNavData;
     INodePtr FMessages;

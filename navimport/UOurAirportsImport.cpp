@@ -72,6 +72,7 @@ TOurAirportsImport::~TOurAirportsImport() = default;
 
 void TOurAirportsImport::Import(const std::vector<TNavDataFile>& AFiles)
 {
+    const QString canceledError = QStringLiteral("The import of OurAirports' files was canceled: nothing of them was imported.");
     try {
         const TNavDataFile* aptDat = nullptr;
         const int n = int(AFiles.size());
@@ -110,14 +111,10 @@ void TOurAirportsImport::Import(const std::vector<TNavDataFile>& AFiles)
         if (!FCanceled && airports && runways)
             StoreOurAirports();
     } catch (...) {
-        if (FCanceled)
-            AddError(QStringLiteral("The import of OurAirports' files was canceled: nothing of them was imported."));
-        FlushLogLimits();
+        CloseImport(canceledError);
         throw;
     }
-    if (FCanceled)
-        AddError(QStringLiteral("The import of OurAirports' files was canceled: nothing of them was imported."));
-    FlushLogLimits();
+    CloseImport(canceledError);
 }
 
 void TOurAirportsImport::StoreNavaidsRead()

@@ -31,6 +31,7 @@ TXPlaneImport::~TXPlaneImport() = default;
 
 void TXPlaneImport::Import(const std::vector<TNavDataFile>& AFiles)
 {
+    const QString canceledError = QStringLiteral("The import of X-Plane's files was canceled: nothing of them was imported.");
     std::vector<const TNavDataFile*> navaidFiles, fixFiles, airwayFiles;
     bool modernNavaids = false;
     bool modernFixes = false;
@@ -93,14 +94,10 @@ void TXPlaneImport::Import(const std::vector<TNavDataFile>& AFiles)
                 StoreAirways();
         }
     } catch (...) {
-        if (FCanceled)
-            AddError(QStringLiteral("The import of X-Plane's files was canceled: nothing of them was imported."));
-        FlushLogLimits();
+        CloseImport(canceledError);
         throw;
     }
-    if (FCanceled)
-        AddError(QStringLiteral("The import of X-Plane's files was canceled: nothing of them was imported."));
-    FlushLogLimits();
+    CloseImport(canceledError);
 }
 
 bool TXPlaneImport::ReadXPlaneFile(const TNavDataFile& AFile, QStringList& ALines)
@@ -117,6 +114,26 @@ bool TXPlaneImport::ReadXPlaneFile(const TNavDataFile& AFile, QStringList& ALine
         Log(FLogPrefix + AFile.FileName + QStringLiteral(" cannot be read: ") + e.Message());
     }
     return false;
+}
+
+bool TXPlaneImport::ReadDataLines(const TNavDataFile& AFile,
+                                  const std::function<void(int, const QString&)>& AOnLine)
+{
+    QStringList lines;
+    if (!ReadXPlaneFile(AFile, lines))
+        return false;
+    const int count = int(lines.size());
+    for (int i = 2; i < count; ++i) { // after the two header lines
+        if (!KeepGoing(i, count))
+            return false;
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line == QLatin1String("99"))
+            break;
+        AOnLine(i + 1, line);
+    }
+    return true;
 }
 
 bool TXPlaneImport::KeepGoing(int ALineIndex, int ALineCount)

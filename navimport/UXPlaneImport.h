@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -77,6 +78,10 @@ public:
 private:
     // The run's steps
     bool ReadXPlaneFile(const TNavDataFile& AFile, QStringList& ALines);
+    // Reads the file and hands each data line (trimmed, not empty, before
+    // "99") with its number from 1 to AOnLine; false when the file could not
+    // be read or the user cancelled (the file then does not count as read).
+    bool ReadDataLines(const TNavDataFile& AFile, const std::function<void(int, const QString&)>& AOnLine);
     bool KeepGoing(int ALineIndex, int ALineCount);
     void LineLeftOut(int ALineNumber, const QString& AReason, const QString& ALine);
     void ReportLeftOut();

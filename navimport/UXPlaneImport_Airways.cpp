@@ -20,29 +20,18 @@ QString Fixed6(double AValue)
 
 void TXPlaneImport::ReadFixes(const TNavDataFile& AFile)
 {
-    QStringList lines;
-    if (!ReadXPlaneFile(AFile, lines))
-        return;
     const bool modern = AFile.Layout >= 1100;
     const int minFields = modern ? 5 : 3;
-    const int count = int(lines.size());
-    for (int i = 2; i < count; ++i) {
-        if (!KeepGoing(i, count))
-            return;
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line == QLatin1String("99"))
-            break;
+    const bool read = ReadDataLines(AFile, [&](int lineNo, const QString& line) {
         const QStringList f = SplitFields(line);
         if (f.size() < minFields) {
-            LineLeftOut(i + 1, QStringLiteral("too few fields"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("too few fields"), line);
+            return;
         }
         double lat = 0, lon = 0;
         if (!TryParseNumber(f[0], lat) || !TryParseNumber(f[1], lon) || !IsValidLatLon(lat, lon)) {
-            LineLeftOut(i + 1, QStringLiteral("a latitude or longitude that is not one"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("a latitude or longitude that is not one"), line);
+            return;
         }
         const TLatLon pos = MakeLatLon(lat, lon);
         FFixes.push_back(TXFix{f[2], pos});
@@ -50,31 +39,22 @@ void TXPlaneImport::ReadFixes(const TNavDataFile& AFile)
             const bool enRoute = f[3].compare(QLatin1String("ENRT"), Qt::CaseInsensitive) == 0;
             UpdatePlace(f[2] + u'|' + f[4] + QStringLiteral("|11"), pos, enRoute ? 2 : 0);
         }
-    }
+    });
+    if (!read)
+        return;
     ++FFixFiles;
     ReportLeftOut();
 }
 
 void TXPlaneImport::ReadAirways(const TNavDataFile& AFile)
 {
-    QStringList lines;
-    if (!ReadXPlaneFile(AFile, lines))
-        return;
     const bool modern = AFile.Layout >= 1100;
     const int minFields = modern ? 11 : 10;
-    const int count = int(lines.size());
-    for (int i = 2; i < count; ++i) {
-        if (!KeepGoing(i, count))
-            return;
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line == QLatin1String("99"))
-            break;
+    const bool read = ReadDataLines(AFile, [&](int lineNo, const QString& line) {
         const QStringList f = SplitFields(line);
         if (f.size() < minFields) {
-            LineLeftOut(i + 1, QStringLiteral("too few fields"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("too few fields"), line);
+            return;
         }
         QString key[2];
         TLatLon pos[2]{};
@@ -83,8 +63,8 @@ void TXPlaneImport::ReadAirways(const TNavDataFile& AFile)
             double v[4];
             if (!TryParseNumber(f[1], v[0]) || !TryParseNumber(f[2], v[1]) || !TryParseNumber(f[4], v[2]) ||
                 !TryParseNumber(f[5], v[3]) || !IsValidLatLon(v[0], v[1]) || !IsValidLatLon(v[2], v[3])) {
-                LineLeftOut(i + 1, QStringLiteral("a latitude or longitude that is not one"), line);
-                continue;
+                LineLeftOut(lineNo, QStringLiteral("a latitude or longitude that is not one"), line);
+                return;
             }
             for (int e = 0; e < 2; ++e) {
                 pos[e] = MakeLatLon(v[2 * e], v[2 * e + 1]);
@@ -96,8 +76,8 @@ void TXPlaneImport::ReadAirways(const TNavDataFile& AFile)
             const int type1 = f[2].toInt(&ok1);
             const int type2 = f[5].toInt(&ok2);
             if (!ok1 || !ok2) {
-                LineLeftOut(i + 1, QStringLiteral("a type of a fix that is not a number"), line);
-                continue;
+                LineLeftOut(lineNo, QStringLiteral("a type of a fix that is not a number"), line);
+                return;
             }
             key[0] = f[0] + u'|' + f[1] + u'|' + QString::number(type1);
             key[1] = f[3] + u'|' + f[4] + u'|' + QString::number(type2);
@@ -108,21 +88,21 @@ void TXPlaneImport::ReadAirways(const TNavDataFile& AFile)
                 LogLimited(FFileName + QStringLiteral(" (legs left out)"),
                            FormatInv(u"%s, line %d left out: a fix or navaid of the leg is in neither fix.dat nor "
                                      u"nav.dat (%s): \"%s\"",
-                                     {FFileName, i + 1, place0 == FPlaces.constEnd() ? key[0] : key[1], line}));
-                continue;
+                                     {FFileName, lineNo, place0 == FPlaces.constEnd() ? key[0] : key[1], line}));
+                return;
             }
             pos[0] = place0->Pos;
             pos[1] = place1->Pos;
             names = f[10];
         }
         if (key[0] == key[1]) {
-            LineLeftOut(i + 1, QStringLiteral("a leg from a fix to itself"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("a leg from a fix to itself"), line);
+            return;
         }
         QStringList nameList = names.split(u'-', Qt::SkipEmptyParts);
         if (nameList.isEmpty()) {
-            LineLeftOut(i + 1, QStringLiteral("no name of an airway"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("no name of an airway"), line);
+            return;
         }
         const int p = PointIndexOf(key[0], f[0], pos[0]);
         const int q = PointIndexOf(key[1], f[3], pos[1]);
@@ -136,7 +116,9 @@ void TXPlaneImport::ReadAirways(const TNavDataFile& AFile)
             FLegKeys.insert(legKey);
             FLegs[name].push_back(TXLeg{p, q});
         }
-    }
+    });
+    if (!read)
+        return;
     ++FAirwayFiles;
     ReportLeftOut();
 }

@@ -46,53 +46,42 @@ INodePtr AddRecord(const INodePtr& AList, const QString& AName)
 
 void TXPlaneImport::ReadNavaids(const TNavDataFile& AFile)
 {
-    QStringList lines;
-    if (!ReadXPlaneFile(AFile, lines))
-        return;
     const bool modern = AFile.Layout >= 1100;
     const int nameFields = modern ? 10 : 8;
     const int ilsFields = modern ? 11 : 10;
     const int runwayField = modern ? 10 : 9;
-    const int count = int(lines.size());
-    for (int i = 2; i < count; ++i) {
-        if (!KeepGoing(i, count))
-            return;
-        const QString line = lines[i].trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line == QLatin1String("99"))
-            break;
+    const bool read = ReadDataLines(AFile, [&](int lineNo, const QString& line) {
         const QStringList f = SplitFields(line);
         bool isNumber = false;
         const int code = f[0].toInt(&isNumber);
         if (!isNumber) {
-            LineLeftOut(i + 1, QStringLiteral("no record code"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("no record code"), line);
+            return;
         }
         if (code >= 14 && code <= 16) {
             ++FOtherRecords;
-            continue;
+            return;
         }
         const bool named = code == 2 || code == 3 || code == 12 || code == 13;
         const bool ils = code >= 4 && code <= 9;
         if (!named && !ils) {
-            LineLeftOut(i + 1, QStringLiteral("an unknown record code"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("an unknown record code"), line);
+            return;
         }
         if (f.size() < (named ? nameFields : ilsFields)) {
-            LineLeftOut(i + 1, QStringLiteral("too few fields"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("too few fields"), line);
+            return;
         }
         double lat = 0, lon = 0;
         if (!TryParseNumber(f[1], lat) || !TryParseNumber(f[2], lon) || !IsValidLatLon(lat, lon)) {
-            LineLeftOut(i + 1, QStringLiteral("a latitude or longitude that is not one"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("a latitude or longitude that is not one"), line);
+            return;
         }
         double elev = 0, freq = 0, range = 0, number = 0;
         if (!TryParseNumber(f[3], elev) || !TryParseNumber(f[4], freq) || !TryParseNumber(f[5], range) ||
             !TryParseNumber(f[6], number)) {
-            LineLeftOut(i + 1, QStringLiteral("an elevation, frequency, range or bearing that is not a number"), line);
-            continue;
+            LineLeftOut(lineNo, QStringLiteral("an elevation, frequency, range or bearing that is not a number"), line);
+            return;
         }
         const TLatLon pos = MakeLatLon(lat, lon);
 
@@ -129,7 +118,7 @@ void TXPlaneImport::ReadNavaids(const TNavDataFile& AFile)
                 }
                 (ilsDme ? FILSDmes : FDMEs).push_back(std::move(navaid));
             }
-            continue;
+            return;
         }
 
         const QString airport = f[8].toUpper();
@@ -141,7 +130,7 @@ void TXPlaneImport::ReadNavaids(const TNavDataFile& AFile)
             loc.Ident = f[7];
             loc.Freq = freq / 100;
             loc.IsILS = code == 4;
-            loc.Where = FormatInv(u"%s, line %d", {FFileName, i + 1});
+            loc.Where = FormatInv(u"%s, line %d", {FFileName, lineNo});
             if (number >= 0 && number < 360) {
                 loc.Course = number;
             } else {
@@ -155,8 +144,8 @@ void TXPlaneImport::ReadNavaids(const TNavDataFile& AFile)
         } else if (code == 6) {
             const double angle = std::trunc(number / 1000) / 100;
             if (angle <= 0 || angle > 10) {
-                LineLeftOut(i + 1, QStringLiteral("a glide slope without an angle"), line);
-                continue;
+                LineLeftOut(lineNo, QStringLiteral("a glide slope without an angle"), line);
+                return;
             }
             const QString end = airport + u'|' + runway;
             if (!FGlideSlopes.contains(end + u'|' + f[7]))
@@ -172,7 +161,9 @@ void TXPlaneImport::ReadNavaids(const TNavDataFile& AFile)
             marker.Course = number >= 0 && number < 360 ? number : NaN;
             FMarkers.push_back(std::move(marker));
         }
-    }
+    });
+    if (!read)
+        return;
     ++FNavaidFiles;
     ReportLeftOut();
 }

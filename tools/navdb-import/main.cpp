@@ -81,6 +81,11 @@ private:
     {
         if (Interrupted)
             return;
+        // Redrawn only when what it shows changes.
+        const QString shown = FStep + u'|' + QString::number(int(FPercent));
+        if (shown == FLastShown)
+            return;
+        FLastShown = shown;
         constexpr int width = 30;
         const int filled = int(FPercent * width / 100);
         const QString bar = QString(filled, u'#') + QString(width - filled, u' ');
@@ -91,6 +96,7 @@ private:
     }
 
     QString FStep;
+    QString FLastShown;
     double FPercent = 0;
     bool FShown = false;
 };
