@@ -446,10 +446,12 @@ void TOurAirportsImport::StoreOurAirports()
         storeRunwayPair(ends, length, width, code, airportOf.value(code));
     }
 
-    // 7. apt.dat's runways for the airports that runways.csv does not name.
+    // 7. apt.dat's runways for the airports that runways.csv does not name,
+    //    in the order of their codes, so that every import stores them alike.
     int aptRunways = 0, aptAirports = 0;
     if (aptRead)
-        for (const INodePtr& airport : newAirports) {
+        for (int a = 0; a < airportList->GetCount(); ++a) {
+            const INodePtr airport = airportList->GetItem(a);
             const QString code = airport->GetAttr(u"ID");
             if (namedByRunways.contains(code))
                 continue;

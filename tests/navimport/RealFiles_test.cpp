@@ -65,19 +65,24 @@ TEST(RealFiles, NavDatCountsMatchItsRowCodes)
     EXPECT_GT(codes["3"], 3000);
 }
 
-TEST(RealFiles, FixesAndAirwaysOfLayout600And640)
+TEST(RealFiles, FixesOfLayout600AreEveryLine)
 {
     HALVEX_REQUIRE_DATA(fix, FG "Navaids/fix.dat.gz");
-    HALVEX_REQUIRE_DATA(awy, FG "Navaids/awy.dat.gz");
     int fixLines = 0;
     for (const auto& [code, count] : RowCodes(fix))
         fixLines += count;
     TNavData db;
-    const QStringList lines = ReportLines(Import(db, {fix, awy}));
+    const QStringList lines = ReportLines(Import(db, {fix}));
     EXPECT_TRUE(lines.contains(QStringLiteral("Info: X-Plane's fixes: %1 imported").arg(fixLines)))
         << lines.join('\n').toStdString();
     EXPECT_EQ(db.DB_FIXes->GetNodeList()->GetCount(), fixLines);
+}
 
+TEST(RealFiles, AirwaysOfLayout640UnderEachOfTheirNames)
+{
+    HALVEX_REQUIRE_DATA(awy, FG "Navaids/awy.dat.gz");
+    TNavData db;
+    Import(db, {awy});
     // The leg AAE-BODAR of "G472-N895-W40" is a leg of each of the three.
     for (const char* name : {"G472", "N895", "W40"}) {
         bool found = false;
