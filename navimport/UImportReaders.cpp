@@ -10,6 +10,7 @@
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UWorldMagneticModel.h"
+#include "navdb/UNavData.h"
 
 // ---- TMaybeGzipFile ----
 
@@ -308,6 +309,20 @@ bool ReadNodeLatLonText(const INodePtr& ANode, TLatLon& APos)
         return false;
     APos = MakeLatLon(lat, lon);
     return true;
+}
+
+void ForEachRunwayNode(const TNavData& ANavData, const std::function<void(const INodePtr&)>& AVisit)
+{
+    const INodeCollectionPtr runways = ANavData.DB_Runways->GetNodeList();
+    for (int i = 0; i < runways->GetCount(); ++i)
+        AVisit(runways->GetItem(i));
+    const INodeCollectionPtr airports = ANavData.DB_Airports->GetNodeList();
+    for (int a = 0; a < airports->GetCount(); ++a) {
+        const INodeCollectionPtr children = airports->GetItem(a)->GetNodeList();
+        for (int c = 0; c < children->GetCount(); ++c)
+            if (IsRunwayNode(children->GetItem(c)))
+                AVisit(children->GetItem(c));
+    }
 }
 
 int CompareNodesByID(const INodePtr& A, const INodePtr& B)

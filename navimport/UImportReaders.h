@@ -9,12 +9,15 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <memory>
 
 #include "foundation/CorDOM.h"
 #include "foundation/MapTypes.h"
 #include "foundation/UDateTime.h"
 #include "foundation/UStrUtils.h"
+
+class TNavData;
 
 // ---- reading files ----
 
@@ -100,6 +103,9 @@ QString TacanChannel(double AFrequencyMHz);
 bool IsRunwayNode(const INodePtr& ANode);
 // The node's "Lat" and "Lon" through TryParseNumberText; no range check.
 bool ReadNodeLatLonText(const INodePtr& ANode, TLatLon& APos);
+// Every node of the database's runway list, then every runway child of its
+// airports (mostly the same nodes again).
+void ForEachRunwayNode(const TNavData& ANavData, const std::function<void(const INodePtr&)>& AVisit);
 // The ordinal comparison of the nodes' "ID", by which record lists are sorted.
 int CompareNodesByID(const INodePtr& A, const INodePtr& B);
 

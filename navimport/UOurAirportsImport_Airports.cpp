@@ -186,23 +186,15 @@ void TOurAirportsImport::StoreOurAirports()
 
     // 2. The ILS of the database's runway ends, by airport and designator.
     QHash<QString, TKeptILS> keptILS;
-    auto keep = [&](const INodePtr& AEnd) {
+    ForEachRunwayNode(FNavData, [&](const INodePtr& AEnd) {
         if (AEnd->GetAttr(u"Freq").trimmed().isEmpty())
             return;
         keptILS.insert(AEnd->GetAttr(u"ID") + u'|' + PadRunwayNumber(AEnd->GetAttr(u"RwyNo") + AEnd->GetAttr(u"RwyOrd")),
                        TKeptILS{AEnd->GetAttr(u"Freq"), AEnd->GetAttr(u"LOC"), AEnd->GetAttr(u"GlideSlope"),
                                 AEnd->GetAttr(u"ILSDme")});
-    };
+    });
     const INodeCollectionPtr oldRunways = FNavData.DB_Runways->GetNodeList();
-    for (int i = 0; i < oldRunways->GetCount(); ++i)
-        keep(oldRunways->GetItem(i));
     const INodeCollectionPtr airportList = FNavData.DB_Airports->GetNodeList();
-    for (int a = 0; a < airportList->GetCount(); ++a) {
-        const INodeCollectionPtr children = airportList->GetItem(a)->GetNodeList();
-        for (int c = 0; c < children->GetCount(); ++c)
-            if (IsRunwayNode(children->GetItem(c)))
-                keep(children->GetItem(c));
-    }
 
     // 3. The new airports in the place of the old.
     const int oldAirports = airportList->GetCount();

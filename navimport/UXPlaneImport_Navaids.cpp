@@ -283,21 +283,11 @@ bool TXPlaneImport::MagneticCourseText(const INodePtr& ARunway, double ACourse, 
 
 void TXPlaneImport::StoreILS()
 {
-    auto clearIls = [](const INodePtr& ARunway) {
+    ForEachRunwayNode(FNavData, [](const INodePtr& ARunway) {
         ARunway->SetAttr(u"Freq", QString());
         ARunway->SetAttr(u"GlideSlope", QString());
         ARunway->SetAttr(u"ILSDme", QString());
-    };
-    const INodeCollectionPtr runways = FNavData.DB_Runways->GetNodeList();
-    for (int i = 0; i < runways->GetCount(); ++i)
-        clearIls(runways->GetItem(i));
-    const INodeCollectionPtr airports = FNavData.DB_Airports->GetNodeList();
-    for (int a = 0; a < airports->GetCount(); ++a) {
-        const INodeCollectionPtr children = airports->GetItem(a)->GetNodeList();
-        for (int c = 0; c < children->GetCount(); ++c)
-            if (IsRunwayNode(children->GetItem(c)))
-                clearIls(children->GetItem(c));
-    }
+    });
 
     // The runway end of an airport code and a padded designator, or null;
     // AMissing tells which of the two the database lacks.
