@@ -327,7 +327,7 @@ void ForEachRunwayNode(const TNavData& ANavData, const std::function<void(const 
 
 int CompareNodesByID(const INodePtr& A, const INodePtr& B)
 {
-    return QString::compare(A->GetAttr(u"ID"), B->GetAttr(u"ID"), Qt::CaseSensitive);
+    return CompareNodeIDs(A, B);
 }
 
 // ---- magnetic variation ----
