@@ -19,9 +19,11 @@ configure_and_build() {
 case "${1:-}" in
 "")
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DHALVEX_TESTS=OFF
+    ./tools/make-default-navdb build/release/bin
     ;;
 run)
     configure_and_build build/release -DCMAKE_BUILD_TYPE=Release -DHALVEX_TESTS=OFF
+    ./tools/make-default-navdb build/release/bin
     shift
     exec build/release/bin/halvex "$@"
     ;;

@@ -261,9 +261,10 @@ void TFormMain::UMLoadStaticData()
     // configuration belongs to the main thread.
     const QString global = QStringLiteral("Global");
     FNavLoadOptions.LoadNavData = Config->ReadBool(global, QStringLiteral("LoadNavData"), true, true);
+    // The shipped "data" folder is the one Data/ folder beside the program.
     FNavLoadOptions.FileName =
         Config->ReadString(global, QStringLiteral("NavDatabaseName"),
-                           QCoreApplication::applicationDirPath() + QStringLiteral("/data/halvex.navdb.zip"), true);
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
     FLoader = new TMapLoader(this);
     FLoader->start();
 }

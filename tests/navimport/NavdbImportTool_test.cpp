@@ -1,0 +1,105 @@
+// navdb-import run as a program: its exit codes, what it writes, folders, and
+// a Ctrl+C that leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <csignal>
+
+#include "NavImportTestSupport.h"
+#include "navdb/UNavData.h"
+
+using namespace importtest;
+
+namespace {
+
+struct TResult
+{
+    int Code = -1;
+    QString Out, Err;
+};
+
+TResult RunTool(const QStringList& AArgs)
+{
+    QProcess process;
+    process.start(QStringLiteral(HALVEX_NAVDB_IMPORT), AArgs);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+const QByteArray SmallNav = "I\n810 Version\n\n2 1 1 0 300 25 0 N1 FIRST NDB\n3 2 2 0 11300 130 0 V1 A VOR\n99\n";
+
+} // namespace
+
+TEST(NavdbImportTool, ExitCodesAndWhatIsWritten)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString out = QDir(folder).filePath("out.zip");
+    struct
+    {
+        QStringList Args;
+        int Code;
+    } usage[] = {{{}, 2}, {{"nav.dat"}, 2}, {{"-o", out}, 2}, {{"--bogus", "-o", out, "x"}, 2}, {{"-o"}, 2}};
+    for (const auto& u : usage) {
+        const TResult r = RunTool(u.Args);
+        EXPECT_EQ(r.Code, u.Code) << u.Args.join(' ').toStdString();
+        EXPECT_TRUE(r.Err.contains("usage: navdb-import")) << r.Err.toStdString();
+    }
+
+    // Nothing imported: 1, and no database written.
+    const QString readme = WriteFile(folder, "readme.txt", "hello");
+    TResult r = RunTool({"-o", out, readme});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_TRUE(r.Err.contains("Error: readme.txt is not imported: Halvex imports"));
+    EXPECT_FALSE(QFile::exists(out));
+
+    // Files found in folders by their names; the database and the aviation map data written.
+    QDir().mkpath(folder + "/data/navaids");
+    WriteFile(folder + "/data/navaids", "nav.dat", SmallNav);
+    const QString aviation = QDir(folder).filePath("world.mapdata");
+    r = RunTool({"-o", out, "--aviation", aviation, folder + "/data"});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains("X-Plane's navaids: 1 VORs (0 with a DME), 1 NDBs")) << r.Out.toStdString();
+    EXPECT_FALSE(r.Err.contains("readme"));
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_TRUE(QFile::exists(aviation));
+
+    // Into an existing database: its records of other kinds stay.
+    const QString fix = WriteFile(folder, "fix.dat", "I\n600 Version\n\n1.0 1.0 FFF\n99\n");
+    const QString second = QDir(folder).filePath("second.zip");
+    r = RunTool({"--into", out, "-o", second, fix});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    TNavData db;
+    ASSERT_TRUE(db.LoadDatabase(second));
+    EXPECT_EQ(db.DB_NDBs->GetNodeList()->GetCount(), 1);
+    EXPECT_EQ(db.DB_FIXes->GetNodeList()->GetCount(), 1);
+    EXPECT_EQ(RunTool({"--into", QDir(folder).filePath("none.zip"), "-o", second, fix}).Code, 2);
+}
+
+TEST(NavdbImportTool, CtrlCCancelsAndWritesNothing)
+{
+    const QString folder = testsupport::TempFolder();
+    QByteArray big = "I\n810 Version\n\n";
+    for (int i = 0; i < 150000; ++i)
+        big += "2 1 1 0 300 25 0 N" + QByteArray::number(i) + " SOME NDB\n";
+    big += "99\n";
+    const QString nav = WriteFile(folder, "nav.dat", big);
+    const QString out = QDir(folder).filePath("out.zip");
+    QProcess process;
+    process.start(QStringLiteral(HALVEX_NAVDB_IMPORT), {"-o", out, nav});
+    process.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(process.waitForStarted());
+    // The bar of the first step shows that the import runs.
+    QByteArray err;
+    while (!err.contains("Reading nav.dat")) {
+        ASSERT_TRUE(process.waitForReadyRead(30000));
+        err += process.readAllStandardError();
+    }
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    err += process.readAllStandardError();
+    EXPECT_TRUE(err.contains("The import of X-Plane's files was canceled")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
