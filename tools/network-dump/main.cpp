@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     QString file;
     QString live;
     QString area;
-    QString navdb = QCoreApplication::applicationDirPath() + QStringLiteral("/data/halvex.navdb.zip");
+    QString navdb = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip");
     bool navdbGiven = false;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
