@@ -6,7 +6,8 @@
 // report is printed, and only after an import is the database saved to OUT
 // (and, with --aviation, written as aviation map data). A folder is searched,
 // with its subfolders, for the file names that the import knows. Progress
-// shows as a bar on stderr; Ctrl+C cancels, and nothing is written then.
+// shows as a bar on stderr when that is a terminal; Ctrl+C cancels, and
+// nothing is written then.
 //
 // Exit status: 0 when something was imported and saved, 1 when nothing was
 // imported (or the import was cancelled or a file could not be written), 2
@@ -79,7 +80,9 @@ public:
 private:
     void Draw()
     {
-        if (Interrupted)
+        // A bar redrawn in place only makes sense on a terminal; a build log
+        // or a pipe gets the report alone.
+        if (Interrupted || !FTerminal)
             return;
         // Redrawn only when what it shows changes.
         const QString shown = FStep + u'|' + QString::number(int(FPercent));
@@ -95,6 +98,7 @@ private:
         FShown = true;
     }
 
+    const bool FTerminal = isatty(STDERR_FILENO) != 0;
     QString FStep;
     QString FLastShown;
     double FPercent = 0;
