@@ -8,6 +8,7 @@
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
+#include "foundation/UWGS84.h"
 #include "mapdata/UBookmarks.h" // GreatCircleKm
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataText.h"
@@ -36,15 +37,6 @@ bool LineBoxNear(const TMapBox& ABox, double ALat, double ALon, double AToleranc
     return false;
 }
 
-double WrapDegrees(double ADelta)
-{
-    while (ADelta > 180)
-        ADelta -= 360;
-    while (ADelta < -180)
-        ADelta += 360;
-    return ADelta;
-}
-
 QString CountText(int ACount)
 {
     return Format(u"%.0n", {double(ACount)});
@@ -55,9 +47,9 @@ QString CountText(int ACount)
 double SegmentDistanceKm(const TLatLon& P, const TLatLon& A, const TLatLon& B)
 {
     const double kx = KmPerDegree * std::cos(P.Latitude * Pi / 180);
-    const double ax = WrapDegrees(A.Longitude - P.Longitude) * kx;
+    const double ax = WrapDegrees180(A.Longitude - P.Longitude) * kx;
     const double ay = (A.Latitude - P.Latitude) * KmPerDegree;
-    const double dx = WrapDegrees(B.Longitude - A.Longitude) * kx;
+    const double dx = WrapDegrees180(B.Longitude - A.Longitude) * kx;
     const double dy = (B.Latitude - A.Latitude) * KmPerDegree;
     const double length2 = dx * dx + dy * dy;
     double t = length2 > 0 ? -(ax * dx + ay * dy) / length2 : 0;

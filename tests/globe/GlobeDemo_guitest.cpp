@@ -1,6 +1,7 @@
 // globe-demo, the program that draws a view of the map control into a PNG
 // file: its options for the surface, the night and free rotation, and its
 // answers to values it cannot use.
+#include "GlobeDemoRun.h"
 #include "common/TestSupport.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,7 @@
 
 namespace {
 
-struct TDemoRun
-{
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
+using testsupport::TDemoRun;
 
 QString DemoPath()
 {
@@ -25,18 +21,7 @@ QString DemoPath()
 
 TDemoRun RunDemo(const QStringList& AArguments)
 {
-    QProcess process;
-    process.start(DemoPath(), AArguments);
-    TDemoRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return testsupport::RunGlobeDemo(DemoPath(), AArguments);
 }
 
 int ChannelDelta(QRgb a, QRgb b)

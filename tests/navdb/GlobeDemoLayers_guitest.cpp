@@ -4,6 +4,7 @@
 // a layer set and a registry as the main window does, against a reference
 // picture; and the hint of the country under a point.
 #include "common/TestSupport.h"
+#include "globe/GlobeDemoRun.h"
 #include "globe/ImageCompare.h"
 #include "mapdata/UMapDataFile.h"
 #include "mapdata/UTopoJSON.h"
@@ -13,36 +14,8 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct TDemoRun
-{
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-TDemoRun RunDemo(const QStringList& AArguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(HALVEX_GLOBE_DEMO), AArguments);
-    TDemoRun run;
-    if (!process.waitForFinished(60000))
-    {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.Err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-} // namespace
 
 TEST(GlobeDemoLayers, DrawsFilledCountriesWithAirportsAndAirwaysAndNamesTheCountryUnderAPoint)
 {
@@ -65,12 +38,13 @@ TEST(GlobeDemoLayers, DrawsFilledCountriesWithAirportsAndAirwaysAndNamesTheCount
     }
 
     const QString out = folder + QStringLiteral("/map.png");
-    const TDemoRun run =
-        RunDemo({QStringLiteral("--size"), QStringLiteral("480x360"), QStringLiteral("--texture"),
-                 QStringLiteral("none"), QStringLiteral("--center"), QStringLiteral("48,10"), QStringLiteral("--zoom"),
-                 QStringLiteral("6"), QStringLiteral("--layer-file"), countries, QStringLiteral("--layer-file"),
-                 aviation, QStringLiteral("--hover"), QStringLiteral("46.8,2.5"), QStringLiteral("--hover"),
-                 QStringLiteral("-40,-140"), QStringLiteral("--out"), out});
+    const testsupport::TDemoRun run = testsupport::RunGlobeDemo(
+        QStringLiteral(HALVEX_GLOBE_DEMO),
+        {QStringLiteral("--size"), QStringLiteral("480x360"), QStringLiteral("--texture"), QStringLiteral("none"),
+         QStringLiteral("--center"), QStringLiteral("48,10"), QStringLiteral("--zoom"), QStringLiteral("6"),
+         QStringLiteral("--layer-file"), countries, QStringLiteral("--layer-file"), aviation,
+         QStringLiteral("--hover"), QStringLiteral("46.8,2.5"), QStringLiteral("--hover"), QStringLiteral("-40,-140"),
+         QStringLiteral("--out"), out});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
     EXPECT_FALSE(run.Err.contains(QStringLiteral("globe-demo:"))) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("Hover at 46.8,2.5:\n  France\n"))) << run.Out.toStdString();
