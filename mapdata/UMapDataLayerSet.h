@@ -334,5 +334,9 @@ void WidthChoices(const QString& AKey, const TSymbolStyle& AStyle, QStringList& 
 
 // ---- distances of the hit test
 
+// The "Global" option "HoverPixels" (8 without it): how far from the pointer,
+// in pixels, symbols and lines still count as under it.
+int HoverPixels();
+
 // Kilometres from P to the segment A-B on a local plane at P.
 double SegmentDistanceKm(const TLatLon& P, const TLatLon& A, const TLatLon& B);

@@ -5,6 +5,7 @@
 // lookups of a feature's id, name, value and colours.
 #include "mapdata/UMapDataLayerSet.h"
 
+#include "foundation/UConfig.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
@@ -43,6 +44,11 @@ QString CountText(int ACount)
 }
 
 } // namespace
+
+int HoverPixels()
+{
+    return Config ? Config->ReadInt(QStringLiteral("Global"), QStringLiteral("HoverPixels"), 8) : 8;
+}
 
 double SegmentDistanceKm(const TLatLon& P, const TLatLon& A, const TLatLon& B)
 {

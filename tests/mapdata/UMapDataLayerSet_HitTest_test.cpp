@@ -221,6 +221,9 @@ TEST_F(MapDataHitTest, LookupsByLayerKey)
     set.ShowFills("map.test.areas");
     EXPECT_TRUE(FMap.Registry.Find("map.test.areas.fills")->Visible());
     EXPECT_TRUE(FMap.Registry.Find("map.test.areas")->Visible());
+    EXPECT_EQ(HoverPixels(), 8);
+    FConfig->WriteInt("Global", "HoverPixels", 12);
+    EXPECT_EQ(HoverPixels(), 12);
     EXPECT_EQ(set.LayerKey(1), "map.test.roads");
     EXPECT_EQ(set.LayerKey(2), QString());
     EXPECT_EQ(set.FeatureMapColor(0, 5), RGBToColor(0x888888));

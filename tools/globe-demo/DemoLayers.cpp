@@ -8,8 +8,6 @@
 namespace {
 
 constexpr double EarthRadiusKm = 6371.0088;
-// The "HoverPixels" default: the reach of the pointer.
-constexpr double HoverPixels = 8;
 
 } // namespace
 
@@ -80,6 +78,7 @@ QString TDemoLayers::HoverText(double ALat, double ALon)
 {
     const double zoom = FMap ? FMap->Zoom() : 0;
     FSet->ReadDrawnLevels(zoom);
+    const double reach = HoverPixels();
     const double kmPerPixel = FMap && FMap->PixelsPerRadian() > 0 ? EarthRadiusKm / FMap->PixelsPerRadian() : 1;
     TMapDataParts near;
     near.Include(mdpSymbols);
@@ -87,8 +86,8 @@ QString TDemoLayers::HoverText(double ALat, double ALon)
     TMapDataParts areas;
     areas.Include(mdpFills);
     int flat = -1, feature = -1;
-    if (FSet->FeatureAt(ALat, ALon, HoverPixels * kmPerPixel, kmPerPixel, zoom, near, flat, feature) ||
-        FSet->FeatureAt(ALat, ALon, HoverPixels * kmPerPixel, 0, zoom, areas, flat, feature))
+    if (FSet->FeatureAt(ALat, ALon, reach * kmPerPixel, kmPerPixel, zoom, near, flat, feature) ||
+        FSet->FeatureAt(ALat, ALon, reach * kmPerPixel, 0, zoom, areas, flat, feature))
         return FSet->HoverText(flat, feature);
     return QString();
 }

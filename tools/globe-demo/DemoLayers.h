@@ -23,7 +23,7 @@ public:
     // before every frame.
     void Attach(TWorldMapGL& AMap);
     // The hint at a point as the map's pointer would show it: symbols and
-    // lines within "HoverPixels" (8) pixels first, then areas; empty when
+    // lines within HoverPixels() pixels first, then areas; empty when
     // nothing is there.
     QString HoverText(double ALat, double ALon);
     const QStringList& Problems() const { return FProblems; }
