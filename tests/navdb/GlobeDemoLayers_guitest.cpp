@@ -43,9 +43,17 @@ TEST(GlobeDemoLayers, DrawsFilledCountriesWithAirportsAndAirwaysAndNamesTheCount
         {QStringLiteral("--size"), QStringLiteral("480x360"), QStringLiteral("--texture"), QStringLiteral("none"),
          QStringLiteral("--center"), QStringLiteral("48,10"), QStringLiteral("--zoom"), QStringLiteral("6"),
          QStringLiteral("--layer-file"), countries, QStringLiteral("--layer-file"), aviation,
+         // The airways are off until the user switches them on.
+         QStringLiteral("--show-layer"), QStringLiteral("map.aviation.airways"),
          QStringLiteral("--hover"), QStringLiteral("46.8,2.5"), QStringLiteral("--hover"), QStringLiteral("-40,-140"),
          QStringLiteral("--out"), out});
     ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    const testsupport::TDemoRun unknown = testsupport::RunGlobeDemo(
+        QStringLiteral(HALVEX_GLOBE_DEMO), {QStringLiteral("--layer-file"), countries, QStringLiteral("--show-layer"),
+                                            QStringLiteral("map.nothing"), QStringLiteral("--out"), out + ".x.png"});
+    EXPECT_EQ(unknown.ExitCode, 2);
+    EXPECT_TRUE(unknown.Err.contains(QStringLiteral("no layer file has a layer of the key \"map.nothing\"")))
+        << unknown.Err.toStdString();
     EXPECT_FALSE(run.Err.contains(QStringLiteral("globe-demo:"))) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("Hover at 46.8,2.5:\n  France\n"))) << run.Out.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("Hover at -40,-140: nothing.\n"))) << run.Out.toStdString();

@@ -74,6 +74,16 @@ void TDemoLayers::Attach(TWorldMapGL& AMap)
     HandArrays();
 }
 
+bool TDemoLayers::ShowLayer(const QString& AKey)
+{
+    TLayer* layer = FRegistry.Find(AKey);
+    if (!layer)
+        return false;
+    for (; layer; layer = layer->Parent())
+        layer->SetVisible(true);
+    return true;
+}
+
 QString TDemoLayers::HoverText(double ALat, double ALon)
 {
     const double zoom = FMap ? FMap->Zoom() : 0;

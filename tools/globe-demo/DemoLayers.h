@@ -26,6 +26,10 @@ public:
     // lines within HoverPixels() pixels first, then areas; empty when
     // nothing is there.
     QString HoverText(double ALat, double ALon);
+    // Switches on the registered layer of that key (ASCII case ignored)
+    // and the layers above it, as a check box of the layers pane would;
+    // false when no layer has the key.
+    bool ShowLayer(const QString& AKey);
     const QStringList& Problems() const { return FProblems; }
 
 private:

@@ -219,6 +219,14 @@ const std::vector<TDemoOption>& DemoOptions()
              s.LayerFiles.append(v);
              return true;
          }},
+        {QStringLiteral("show-layer"), QStringLiteral("KEY"),
+         QStringLiteral("Switch on the layer of that key (and the layers above it) that a layer file registered, "
+                        "such as one its style leaves off; may be given more than once."),
+         QString(),
+         [](const QString& v, TDemoScene& s, QString&) {
+             s.ShownLayers.append(v.trimmed());
+             return true;
+         }},
         {QStringLiteral("hover"), QStringLiteral("LAT,LON"),
          QStringLiteral("Print the hint that the pointer resting at LAT,LON shows for the layer files; may be given "
                         "more than once."),

@@ -27,6 +27,8 @@ struct TDemoScene
     // hint is printed (--hover).
     QStringList LayerFiles;
     std::vector<TLatLon> Hovers;
+    // Layers of those files switched on (--show-layer), by key.
+    QStringList ShownLayers;
 };
 
 struct TDemoOption

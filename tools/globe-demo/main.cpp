@@ -87,6 +87,14 @@ int Run(QApplication& AApp)
         layers = std::make_unique<TDemoLayers>(scene.LayerFiles);
         for (const QString& problem : layers->Problems())
             PrintLine(QStringLiteral("globe-demo: cannot read ") + problem, stderr);
+        for (const QString& key : scene.ShownLayers)
+            if (!layers->ShowLayer(key)) {
+                PrintLine(QStringLiteral("globe-demo: no layer file has a layer of the key \"%1\".").arg(key), stderr);
+                return 2;
+            }
+    } else if (!scene.ShownLayers.isEmpty()) {
+        PrintLine(QStringLiteral("globe-demo: --show-layer needs --layer-file."), stderr);
+        return 2;
     }
 
     QWidget window;
