@@ -24,6 +24,7 @@
 // Main thread only.
 #include "mapdata/UMapDataFileLayers.h"
 #include "mapdata/UMapDataWindows.h"
+#include "mapdata/UMapLayerRecords.h"
 
 #include <QList>
 #include <QPointer>
@@ -38,6 +39,7 @@ class QAction;
 class QMenu;
 class TLayer;
 class TLayerFills;
+class TLayerRegistry;
 
 // A level of the flat list: its file and its index in that file.
 struct TMapDataLevelRef
@@ -109,6 +111,130 @@ public:
     // exactly; false and -1, -1 when none.
     bool FindLevel(const QString& AKey, int& AFile, int& ALevel) const;
 
+    // ---- registering the layers (UMapDataLayerSet_Register.cpp)
+
+    // Makes every file, level, part, label part and value part a layer of
+    // ARegistry, and every failed file one that cannot be switched on. Files
+    // without a group go one after the other after AAfter (when AAfter is
+    // null: at the end of the group "Map"). Raises the registry's
+    // duplicate-key error should a key be taken.
+    void RegisterLayers(TLayerRegistry& ARegistry, TLayer* AAfter);
+    // Reads every lazy level that has a part drawn at AZoom; calls
+    // OnLevelsRead once when it read any. Whether it read any.
+    bool ReadDrawnLevels(double AZoom);
+    // The number of opened files.
+    int Count() const { return int(FFiles.size()); }
+    // The opened file of that name ("\" read as "/", "." and ".." resolved,
+    // then compared exactly); -1 when none.
+    int IndexOfFile(const QString& AFileName) const;
+    // The title and the key of that file; empty when none.
+    QString TitleOf(const QString& AFileName) const;
+    QString KeyOf(const QString& AFileName) const;
+    // The level of a flat index (no range check).
+    const TMapDataLevel& FlatLevel(int AFlat) const
+    {
+        return Level(FFlat[AFlat].FileIndex, FFlat[AFlat].Level);
+    }
+    // The registered layer of a part, label part or value part of a flat
+    // level; null when the level has none (or the index is out of range).
+    TLayer* PartLayer(int AFlat, TMapDataPart APart) const;
+    TLayer* LabelPartLayer(int AFlat, int ALabelPart) const;
+    TLayer* ValuePartLayer(int AFlat, int AValuePart) const;
+
+    // The "Global" colour options of the parts: the level key, "." and
+    // "SymbolColor", "OutlineColor", "LineColor", "FillColor" or "LabelColor";
+    // of a label part the key, its name and ".LabelColor"; of a value part
+    // the key, its name and ".Color".
+    QString PartColorOption(int AFlat, TMapDataPart APart) const;
+    QString LabelPartColorOption(int AFlat, int ALabelPart) const;
+    QString ValuePartColorOption(int AFlat, int AValuePart) const;
+    // The built-in colour of a part (it depends on the level's other parts).
+    TColor DefaultPartColor(int AFlat, TMapDataPart APart) const;
+    // The configured colour of a part (24 bits); while it equals the
+    // default, the file's own colours apply.
+    TColor PartColor(int AFlat, TMapDataPart APart) const;
+    // The configured colour of a label part over the names' default (24 bits).
+    TColor LabelPartColor(int AFlat, int ALabelPart) const;
+    // The value part's own colour, else the symbols' or the lines' default.
+    TColor ValuePartDefaultColor(int AFlat, int AValuePart) const;
+    // The value part's colour over its default; whether the part has a
+    // colour of its own (the file's or the user's).
+    bool ValuePartColor(int AFlat, int AValuePart, TColor& AColor) const;
+    // The option AKey + ".OutlineWidth" as a number of 0 to 10, else -1.
+    static double OutlineWidthOption(const QString& AKey);
+    // The option AKey + ".FillOpacity" as a whole percentage of 0 to 100,
+    // divided by 100; else -1.
+    static double FillOpacityOption(const QString& AKey);
+    // The user's outline width of the level, else its style's; -1 out of range.
+    double OutlineWidthOf(int AFlat) const;
+    // Whether the level's symbols get outlines, and in which colour.
+    bool OutlineShown(int AFlat, TColor& AColor) const;
+
+    // ---- the layers handed to the map control (UMapDataLayerSet_Layers.cpp)
+    //
+    // The builders run when something changed, never per frame. Symbols,
+    // lines and labels share the level's arrays, so the control sees the
+    // same arrays until the level is built again. The drawn tests are the
+    // control's callbacks: index = the index in the array last handed out;
+    // they allocate nothing.
+
+    QList<TMapCircleLayer> MapCircleLayers() const;
+    QList<TMapLineLayer> MapLineLayers() const;
+    QList<TMapAreaLayer> MapAreaLayers() const;
+    QList<TMapLabelLayer> MapLabelLayers() const;
+    TMapAreaLayer AreaLayerOf(int AFlat) const;
+    // The level's file is on and the part's layer is drawn at AZoom.
+    bool PartDrawn(int AFlat, TMapDataPart APart, double AZoom) const;
+    bool LabelPartDrawn(int AFlat, int ALabelPart, double AZoom) const;
+    bool ValuePartDrawn(int AFlat, int AValuePart, double AZoom) const;
+    // Slot 0 and -1 follow the level's parts alone; slot k also needs value
+    // part k - 1.
+    bool ValueSlotDrawn(int AFlat, int ASlot, double AZoom) const;
+    bool CirclePartDrawn(int AIndex, TCirclePart APart, double AZoom) const;
+    bool LineDrawn(int AIndex, double AZoom) const;
+    bool AreaPartDrawn(int AIndex, TAreaPart APart, double AZoom) const;
+    bool LabelLayerDrawn(int AIndex, double AZoom) const;
+
+    // ---- what lies under the pointer (UMapDataLayerSet_HitTest.cpp)
+
+    // The feature under a point among the parts of AKinds drawn at AZoom:
+    // symbols of any level before lines, lines before areas; within a pass
+    // the level drawn on top first.
+    bool FeatureAt(double ALat, double ALon, double AMinRadiusKm, double AKmPerPixel, double AZoom,
+                   const TMapDataParts& AKinds, int& AFlat, int& AFeature) const;
+    // The area of a fillable level under a point: levels drawn at AZoom
+    // first, then any; reads lazy levels.
+    bool FillableAreaAt(double ALat, double ALon, double AZoom, int& AFlat, int& AFeature);
+    // The area under a point of the level of key AKey (ASCII case ignored);
+    // false, with one warning per key, when no level has it.
+    bool FeatureOfLayerAt(const QString& AKey, double ALat, double ALon, int& AFeature);
+    QString FeatureId(int AFlat, int AFeature) const;
+    QString FeatureName(int AFlat, int AFeature) const;
+    TColor FeatureMapColor(int AFlat, int AFeature) const;
+    QString LayerKey(int AFlat) const;
+    QString FeatureValue(int AFlat, int AFeature, const QString& AColumn) const;
+    // The drawn colour of a part key ("<level key>.lines").
+    bool PartDrawnColor(const QString& APartKey, TColor& AColor) const;
+    // Switches on the fills of the level AKey and the layers above them.
+    void ShowFills(const QString& AKey);
+    // The hint of a feature, lines joined by CR LF.
+    QString HoverText(int AFlat, int AFeature);
+    // Opens the area list of the level (with an owner form set).
+    void ShowList(int AFlat);
+    bool FeatureRank(int AFlat, int AFeature, int& ARank, int& ACount) const;
+    TFeatureProperties FeatureProperties(int AFlat, int AFeature);
+    bool ShowProperties(int AFlat, int AFeature);
+    bool ShowPropertiesOf(const QString& AKey, int AFeature);
+    // The circle and line entries and the area entry of a file's level.
+    void LevelIndexes(int AFile, int ALevel, QList<int>& ACircles, QList<int>& ALines, int& AArea) const;
+    TColor LineColor(int AFile, int ALevel) const;
+    // The owner form of the windows and the centre-map callback.
+    void SetListOwner(QWidget* AOwner, const TCenterMapProc& ACenterMap)
+    {
+        FListOwner = AOwner;
+        FCenterMap = ACenterMap;
+    }
+
     // ---- reading lazy levels
 
     // Reads the level now when it is lazy and not read yet, and then calls
@@ -146,6 +272,10 @@ private:
     TMapDataLevel& LevelAt(int AFile, int ALevel) { return FFiles[std::size_t(AFile)].Levels[std::size_t(ALevel)]; }
     bool ValidLevel(int AFile, int ALevel) const;
     void BuildFlatTables();
+    // Registers one level with its parts (RegisterLayers): below the file
+    // layer, or as a layer of the group that its file heads.
+    void RegisterLevel(TLayerRegistry& ARegistry, int AFlat, class TLayerGroup* AHeadedGroup, TLayer* AFileLayer,
+                       const QString& AName);
     bool ReadFlatLevel(int AFlat);
     // Reads and builds a lazy level; true when it did so now. Does not call
     // OnLevelsRead.
@@ -185,3 +315,28 @@ private:
     QStringList FFilterKeys;
     QList<TMapFeatureFilter> FFilters; // parallel to FFilterKeys; may be empty functions
 };
+
+// ---- texts and choices of the layers pane
+
+// X with at most two decimals and a point, then " pixel" (exactly 1) or " pixels".
+QString FormatPixels(double X);
+// The first character raised when it is one of a to z.
+QString CapitalizeFirst(const QString& AText);
+// The symbol choice: "File's own" (stored empty), then the 19 shapes.
+const QStringList& SymbolChoiceCaptions();
+const QStringList& SymbolChoiceValues();
+// The opacity choice of a level: the file's own, then 10% to 100% with the
+// user's own percentage put in its place.
+void OpacityChoices(const QString& AKey, const TMapStyle& AStyle, QStringList& ACaptions, QStringList& AValues);
+// The outline width choice: the file's own, then 1 to 10 pixels with the
+// user's own width put in its place.
+void WidthChoices(const QString& AKey, const TSymbolStyle& AStyle, QStringList& ACaptions, QStringList& AValues);
+
+// ---- distances of the hit test
+
+// The "Global" option "HoverPixels" (8 without it): how far from the pointer,
+// in pixels, symbols and lines still count as under it.
+int HoverPixels();
+
+// Kilometres from P to the segment A-B on a local plane at P.
+double SegmentDistanceKm(const TLatLon& P, const TLatLon& A, const TLatLon& B);

@@ -211,6 +211,35 @@ const std::vector<TDemoOption>& DemoOptions()
              });
              return true;
          }},
+        {QStringLiteral("layer-file"), QStringLiteral("FILE"),
+         QStringLiteral("Draw the map-data file (.mapdata or GeoJSON areas) as the program's layers do; may be given "
+                        "more than once, the last on top."),
+         QString(),
+         [](const QString& v, TDemoScene& s, QString&) {
+             s.LayerFiles.append(v);
+             return true;
+         }},
+        {QStringLiteral("show-layer"), QStringLiteral("KEY"),
+         QStringLiteral("Switch on the layer of that key (and the layers above it) that a layer file registered, "
+                        "such as one its style leaves off; may be given more than once."),
+         QString(),
+         [](const QString& v, TDemoScene& s, QString&) {
+             s.ShownLayers.append(v.trimmed());
+             return true;
+         }},
+        {QStringLiteral("hover"), QStringLiteral("LAT,LON"),
+         QStringLiteral("Print the hint that the pointer resting at LAT,LON shows for the layer files; may be given "
+                        "more than once."),
+         QString(),
+         [](const QString& v, TDemoScene& s, QString& error) {
+             TLatLon p;
+             if (!ParseLatLonText(v, p)) {
+                 error = QStringLiteral("The hover point \"%1\" is not LAT,LON in degrees.").arg(v);
+                 return false;
+             }
+             s.Hovers.push_back(p);
+             return true;
+         }},
         {QStringLiteral("text"), QStringLiteral("\"LAT,LON,TEXT\""),
          QStringLiteral("Write TEXT with its anchor (a yellow dot) at LAT,LON; may be given more than once."),
          QString(),

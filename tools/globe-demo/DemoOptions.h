@@ -23,6 +23,12 @@ struct TDemoScene
     std::vector<std::function<void(TWorldMapGL&)>> Setup;
     // The tool of --measure: "line", "radius" or "area".
     QString MeasureTool = QStringLiteral("line");
+    // Map-data files drawn as layers (--layer-file), and the points whose
+    // hint is printed (--hover).
+    QStringList LayerFiles;
+    std::vector<TLatLon> Hovers;
+    // Layers of those files switched on (--show-layer), by key.
+    QStringList ShownLayers;
 };
 
 struct TDemoOption

@@ -5,9 +5,11 @@
 //
 //   globe-demo --center 43,88 --zoom 2 --tilt 10,0 --size 800x600 --out globe.png
 //   globe-demo --texture day --night-time "2024-06-21 12:00" --free-rotation --out night.png
+//   globe-demo --layer-file countries.mapdata --layer-file aviation.mapdata --hover 48.8,2.3 --out map.png
 //
 // The surface pictures are the shipped ones in Data/textures beside the
 // program, given to the map when it asks for them, as the program does.
+#include "DemoLayers.h"
 #include "DemoOptions.h"
 
 #include "globe/CtrlWorldMapGL.h"
@@ -22,6 +24,7 @@
 #include <GL/gl.h>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -66,6 +69,22 @@ int Run(QApplication& AApp)
         return 2;
     }
 
+    // Outlives the map, which draws its areas and asks its callbacks.
+    std::unique_ptr<TDemoLayers> layers;
+    if (!scene.LayerFiles.isEmpty()) {
+        layers = std::make_unique<TDemoLayers>(scene.LayerFiles);
+        for (const QString& problem : layers->Problems())
+            PrintLine(QStringLiteral("globe-demo: cannot read ") + problem, stderr);
+        for (const QString& key : scene.ShownLayers)
+            if (!layers->ShowLayer(key)) {
+                PrintLine(QStringLiteral("globe-demo: no layer file has a layer of the key \"%1\".").arg(key), stderr);
+                return 2;
+            }
+    } else if (!scene.ShownLayers.isEmpty()) {
+        PrintLine(QStringLiteral("globe-demo: --show-layer needs --layer-file."), stderr);
+        return 2;
+    }
+
     QWidget window;
     window.setWindowTitle(QStringLiteral("globe-demo"));
     auto* map = new TWorldMapGL(&window);
@@ -84,6 +103,8 @@ int Run(QApplication& AApp)
 
     for (const auto& step : scene.Setup)
         step(*map);
+    if (layers)
+        layers->Attach(*map);
 
     QImage frame;
     map->CopyFrameToBitmap(frame);
@@ -101,6 +122,17 @@ int Run(QApplication& AApp)
         return 1;
     }
     PrintLine(QStringLiteral("Wrote %1 (%2x%3).").arg(scene.Out).arg(frame.width()).arg(frame.height()));
+    for (const TLatLon& point : scene.Hovers) {
+        const QString at = QString::number(point.Latitude) + QLatin1Char(',') + QString::number(point.Longitude);
+        const QString text = layers ? layers->HoverText(point.Latitude, point.Longitude) : QString();
+        if (text.isEmpty()) {
+            PrintLine(QStringLiteral("Hover at ") + at + QStringLiteral(": nothing."));
+            continue;
+        }
+        PrintLine(QStringLiteral("Hover at ") + at + QLatin1Char(':'));
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            PrintLine(QStringLiteral("  ") + line);
+    }
     return 0;
 }
 
