@@ -598,6 +598,18 @@ void TPrGridModel::SetColor(TColor AValue)
     InvalidateGrid();
 }
 
+void TPrGridModel::SetNameColFont(const QFont& AValue)
+{
+    FNameColFont = AValue;
+    InvalidateGrid();
+}
+
+void TPrGridModel::SetNameColOffset(int AValue)
+{
+    FNameColOffset = AValue;
+    InvalidateGrid();
+}
+
 void TPrGridModel::SetPropValues(const TCellValueProps& AValue)
 {
     FPropValues->Assign(AValue);

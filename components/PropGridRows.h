@@ -318,6 +318,11 @@ public:
     void SetFixedColor(TColor AValue);
     TColor Color() const { return FColor; }
     void SetColor(TColor AValue);
+    // The font of the name column; its changes repaint the grid.
+    const QFont& NameColFont() const { return FNameColFont; }
+    void SetNameColFont(const QFont& AValue);
+    int NameColOffset() const { return FNameColOffset; }
+    void SetNameColOffset(int AValue);
 
     // The current cell and the other corner of the selection; -1, -1: none.
     TGridCoord Current() const { return FCurrent; }
@@ -392,6 +397,8 @@ private:
     std::vector<char> FTabStops; // empty until one is set
     TColor FFixedColor = clBtnFace;
     TColor FColor = clWindow;
+    QFont FNameColFont;
+    int FNameColOffset = 0;
     std::map<std::pair<int, int>, TCell> FData; // (row, column)
     std::unique_ptr<TCellValueProps> FPropValues;
     std::unique_ptr<TPropGridTitle> FPropGridTitle;
