@@ -288,3 +288,76 @@ TEST(PropertyGridText, LongValuesEndInAnEllipsis)
     EXPECT_EQ(cut, QStringLiteral("A rather... "));
     EXPECT_EQ(TPropertyGrid::ShortenedText(text, metrics, 3), QStringLiteral("... "));
 }
+
+TEST_F(PropertyGridTest, RowsAreChangedAndDeletedButNeverRowZero)
+{
+    for (int i = 0; i < 4; ++i)
+        Grid.AddPropertyRow(QStringLiteral("Row %1").arg(i), QStringLiteral("v%1").arg(i), emSimple);
+    Grid.DeletePropertyRow(0);
+    EXPECT_EQ(Grid.RowCount(), 4);
+    Grid.DeletePropertyRow(2);
+    EXPECT_EQ(Grid.RowCount(), 3);
+    EXPECT_EQ(Grid.Cells(0, 2), QStringLiteral("Row 3"));
+    EXPECT_EQ(Grid.Cells(1, 2), QStringLiteral("v3"));
+
+    Grid.FocusCell(1, 1, true);
+    Grid.ChangePropertyRow(1, QStringLiteral("Count"), QStringLiteral("7.5"), emSpinEdit);
+    EXPECT_EQ(Grid.PropValues()[1].PropertyValue(), QStringLiteral("8"));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("8"));
+    EXPECT_EQ(Editor()->EditMode(), emSpinEdit);
+
+    // Another frame style makes a new editor on the same cell.
+    Grid.SetEditFrameStyle(efFramed);
+    ASSERT_TRUE(Editor());
+    EXPECT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Editor()->text(), QStringLiteral("8"));
+}
+
+TEST_F(PropertyGridTest, TheWheelAndTypingOnTheGridMoveAndEdit)
+{
+    for (int i = 0; i < 3; ++i)
+        Grid.AddPropertyRow(QStringLiteral("Row %1").arg(i), QString(), emSimple);
+    Grid.FocusCell(1, 0, true);
+    const QPoint centre = Grid.viewport()->rect().center();
+    for (int i = 0; i < 4; ++i) {
+        QWheelEvent down(centre, Grid.viewport()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Grid.viewport(), &down);
+    }
+    EXPECT_EQ(Grid.Row(), 2);
+
+    Grid.HideEditor();
+    Grid.setFocus();
+    QTest::keyClicks(&Grid, QStringLiteral("k"));
+    ASSERT_TRUE(Editor()->isVisible());
+    EXPECT_EQ(Grid.PropValues()[2].PropertyValue(), QStringLiteral("k"));
+}
+
+TEST_F(PropertyGridTest, NamesAlignedRightEndBeforeTheirOffset)
+{
+    Grid.AddPropertyRow(QStringLiteral("Name"), QString(), emSimple);
+    Grid.SetNameAlignment(taRightJustify);
+    Grid.SetNameColOffset(3);
+    const QImage picture = Grid.grab().toImage();
+    const QRect cell = Grid.CellRect(0, 0);
+    const QRgb background = picture.pixel(cell.left() + 1, cell.top() + 1);
+    int rightmost = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < qGray(background) - 60)
+                rightmost = std::max(rightmost, x);
+    // The text ends 6 pixels left of the edge; a glyph's side bearing may
+    // leave a pixel or two of its box empty.
+    EXPECT_LE(rightmost, cell.right() - 5);
+    EXPECT_GE(rightmost, cell.right() - 9);
+}
+
+TEST_F(PropertyGridTest, AGridWithoutRowsPaintsOnlyItsBackground)
+{
+    const QImage picture = Grid.grab().toImage();
+    const QRgb colour = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); y += 7)
+        for (int x = 0; x < picture.width(); x += 7)
+            ASSERT_EQ(picture.pixel(x, y), colour) << x << "," << y;
+    EXPECT_EQ(QColor(colour), ColorToQColor(Grid.Color()));
+}
