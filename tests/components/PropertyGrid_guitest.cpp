@@ -361,3 +361,21 @@ TEST_F(PropertyGridTest, AGridWithoutRowsPaintsOnlyItsBackground)
             ASSERT_EQ(picture.pixel(x, y), colour) << x << "," << y;
     EXPECT_EQ(QColor(colour), ColorToQColor(Grid.Color()));
 }
+
+TEST_F(PropertyGridTest, ATitleRowShowsTheTitleAndIsNeverEdited)
+{
+    Grid.PropGridTitle().SetTitleNameText(QStringLiteral("Option"));
+    Grid.PropGridTitle().SetTitleValueText(QStringLiteral("Value"));
+    Grid.SetOptions(Grid.Options() | GridOptions({goTitle}));
+    EXPECT_EQ(Grid.RowCount(), 2);
+    Grid.AddPropertyRow(QStringLiteral("Speed"), QStringLiteral("5"), emSimple);
+    EXPECT_EQ(Grid.Cells(0, 0), QStringLiteral("Option"));
+    EXPECT_EQ(Grid.Cells(1, 0), QStringLiteral("Value"));
+    Grid.FocusCell(1, 2, true);
+    ClickCell(1, 0);
+    EXPECT_EQ(Grid.Row(), 2);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Grid.Row(), 1);
+    EXPECT_EQ(Editor()->geometry(), Grid.CellRect(1, 1));
+}
