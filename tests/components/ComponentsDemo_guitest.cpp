@@ -1,6 +1,6 @@
-// components-demo draws its million-row grid, its tree and its name-value
-// display as the reference pictures show them, and refuses values it cannot
-// use.
+// components-demo draws its million-row grid, its tree, its name-value
+// display, its property grid and its dialog window as the reference pictures
+// show them, and refuses values it cannot use.
 #include "common/TestSupport.h"
 #include "globe/ImageCompare.h"
 
@@ -34,7 +34,9 @@ TEST(ComponentsDemo, DrawsEachControlAsItsReferencePicture)
     };
     const Case cases[] = {{"grid", "1000000", "components/demo-grid"},
                           {"tree", "20", "components/demo-tree"},
-                          {"namevalue", "0", "components/demo-namevalue"}};
+                          {"namevalue", "0", "components/demo-namevalue"},
+                          {"propgrid", "0", "components/demo-propgrid"},
+                          {"dialog", "0", "components/demo-dialog"}};
     for (const Case& c : cases) {
         const QString out = folder + QStringLiteral("/%1.png").arg(QLatin1String(c.Show));
         const testsupport::TProgramRun run = RunDemo({QStringLiteral("--show"), QLatin1String(c.Show), QStringLiteral("--rows"),

@@ -1,5 +1,7 @@
 #include "DemoShows.h"
 
+#include "DemoDialogShows.h"
+
 #include "components/CorNameValueDisplay.h"
 #include "components/UGUIUtils.h"
 #include "components/VGrids.h"
@@ -165,6 +167,8 @@ const std::vector<TDemoShow>& DemoShows()
         {QStringLiteral("grid"), QStringLiteral("an 8-column grid with multi-select and alternating rows"), MakeGrid},
         {QStringLiteral("tree"), QStringLiteral("a tree of --rows regions, the first two expanded"), MakeTree},
         {QStringLiteral("namevalue"), QStringLiteral("a name-value display"), MakeNameValue},
+        {QStringLiteral("propgrid"), QStringLiteral("a property grid with a row of every kind"), MakeDemoPropGrid},
+        {QStringLiteral("dialog"), QStringLiteral("a modeless dialog that reports and applies its edits"), MakeDemoDialog},
     };
     return shows;
 }

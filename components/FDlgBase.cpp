@@ -1,0 +1,161 @@
+#include "components/FDlgBase.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace {
+
+const char* const ModalResultProperty = "halvexModalResult";
+
+} // namespace
+
+TFormBaseDialog::TFormBaseDialog(QWidget* AOwner) : TForm(AOwner) {}
+
+TFormBaseDialog::~TFormBaseDialog()
+{
+    // The controls go after the members: they must not report to them then.
+    for (QObject* control : FHooked)
+        disconnect(control, &QObject::destroyed, this, nullptr);
+}
+
+void TFormBaseDialog::SetButtonModalResult(QAbstractButton* AButton, TModalResult AResult)
+{
+    AButton->setProperty(ModalResultProperty, int(AResult));
+}
+
+TModalResult TFormBaseDialog::ButtonModalResult(const QAbstractButton* AButton)
+{
+    return TModalResult(AButton->property(ModalResultProperty).toInt());
+}
+
+void TFormBaseDialog::OnClick(QAbstractButton* AButton, std::function<void()> AHandler)
+{
+    FHandlers[AButton] = std::move(AHandler);
+    Hook(AButton);
+}
+
+void TFormBaseDialog::OnChange(QWidget* AEditor, std::function<void()> AHandler)
+{
+    FHandlers[AEditor] = std::move(AHandler);
+    Hook(AEditor);
+}
+
+// Connects a control to the dialog's dispatch once; other controls are left
+// alone.
+void TFormBaseDialog::Hook(QObject* AControl)
+{
+    if (FHooked.count(AControl))
+        return;
+    if (auto* check = qobject_cast<QCheckBox*>(AControl)) {
+        connect(check, &QCheckBox::toggled, this, [this, check] { EditChangeHook(check); });
+    } else if (auto* button = qobject_cast<QAbstractButton*>(AControl)) {
+        connect(button, &QAbstractButton::clicked, this, [this, button] { ButtonClickHook(button); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(AControl)) {
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditChangeHook(edit); });
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(AControl)) {
+        connect(plain, &QPlainTextEdit::textChanged, this, [this, plain] { EditChangeHook(plain); });
+    } else if (auto* text = qobject_cast<QTextEdit*>(AControl)) {
+        connect(text, &QTextEdit::textChanged, this, [this, text] { EditChangeHook(text); });
+    } else if (auto* combo = qobject_cast<QComboBox*>(AControl)) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { EditChangeHook(combo); });
+        connect(combo, &QComboBox::editTextChanged, this, [this, combo] { EditChangeHook(combo); });
+    } else {
+        return;
+    }
+    FHooked.insert(AControl);
+    connect(AControl, &QObject::destroyed, this, [this](QObject* AGone) {
+        FHooked.erase(AGone);
+        FHandlers.erase(AGone);
+    });
+}
+
+void TFormBaseDialog::ButtonClickHook(QAbstractButton* AButton)
+{
+    if (const TModalResult result = ButtonModalResult(AButton); result != mrNone)
+        FModalResult = result;
+    if (const auto it = FHandlers.find(AButton); it != FHandlers.end() && it->second)
+        it->second();
+    if (FModalResult == mrNone)
+        return;
+    if (FModeless)
+        close();
+    else if (isModal())
+        done(FModalResult);
+}
+
+void TFormBaseDialog::EditChangeHook(QObject* AControl)
+{
+    if (FModeless)
+        FEdited = true;
+    if (const auto it = FHandlers.find(AControl); it != FHandlers.end() && it->second)
+        it->second();
+}
+
+void TFormBaseDialog::ShowModeless()
+{
+    FModeless = true;
+    // A closed modeless dialog deletes itself.
+    setAttribute(Qt::WA_DeleteOnClose);
+    for (QWidget* child : findChildren<QWidget*>())
+        Hook(child);
+    FModalResult = mrNone;
+    show();
+    // What the dialog's own OnShow filled in is not an edit.
+    FEdited = false;
+}
+
+bool TFormBaseDialog::ApplyEdits()
+{
+    FModalResult = mrNone;
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (!button->isDefault())
+            continue;
+        // click() emits clicked() exactly as a user's click does.
+        button->click();
+        return FModalResult != mrNone;
+    }
+    return false;
+}
+
+void TFormBaseDialog::showEvent(QShowEvent* AEvent)
+{
+    TForm::showEvent(AEvent);
+    if (OnShow)
+        OnShow();
+    FitEditFrames();
+    CenterOnForm();
+}
+
+void TFormBaseDialog::FitEditFrames()
+{
+    const int margin = 4;
+    const QList<QLineEdit*> edits = findChildren<QLineEdit*>();
+    for (QFrame* frame : findChildren<QFrame*>()) {
+        if (frame->metaObject() != &QFrame::staticMetaObject)
+            continue;
+        for (QLineEdit* edit : edits) {
+            if (edit->parentWidget() != frame->parentWidget() || !frame->geometry().contains(edit->geometry().center()))
+                continue;
+            const QRect e = edit->geometry();
+            frame->setGeometry(e.x() - margin, e.y() - margin, e.width() + 2 * margin, e.height() + 2 * margin);
+            frame->lower();
+            break;
+        }
+    }
+}
+
+void TFormBaseDialog::CenterOnForm()
+{
+    QWidget* center = FCenterForm ? FCenterForm.data() : parentWidget();
+    if (center)
+        center = center->window();
+    if (!center)
+        return;
+    const QRect c = center->geometry();
+    move(c.x() + (c.width() - width()) / 2 + CenterOffsetLeft(), c.y() + (c.height() - height()) / 2 + CenterOffsetTop());
+}

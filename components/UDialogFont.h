@@ -1,0 +1,51 @@
+#pragma once
+// Dialog font enlargement: raises a window's font to a readable minimum and
+// makes its lists, grids and property grids grow with it.
+//
+// Sizes are Qt logical pixels, so the density the arithmetic uses is 96 PPI
+// unless a caller asks for another; Qt scales logical pixels to the screen
+// itself. Labels in layouts grow by themselves; FitLabels and
+// ShiftControlsDown act only on children placed by geometry.
+#include <QDialog>
+#include <QFont>
+
+class QWidget;
+
+// MulDiv(13, APPI, 96): the smallest font height of a dialog in pixels.
+int DialogMinFontHeight(int APPI);
+// The pixel height of a font (its pixel size, or its point size at APPI).
+int FontPixelHeight(const QFont& AFont, int APPI = 96);
+// The factor a list's rows grow by when its font becomes AFontHeight pixels;
+// AOwnFontHeight is the control's own font height before, 0 when it took the
+// form's. At least 1.
+double ListGrowFactor(int AFontHeight, int AOwnFontHeight, int APPI);
+
+// Raises AForm's font to DialogMinFontHeight(APPI) pixels when smaller,
+// scales its geometry, keeps the controls' own fonts that were large enough,
+// enlarges list rows, grid columns and property-grid rows, then fits the
+// word-wrapped labels. Nothing for null or a font already large enough.
+void EnlargeDialogFont(QWidget* AForm, int APPI = 96);
+
+// Makes word-wrapped labels of AContainer (and of its children) tall enough
+// for their text and pushes down what they would overlap. AForm is the
+// window being enlarged, whose height grows with its content.
+void FitLabels(QWidget* AContainer, QWidget* AForm);
+void ShiftControlsDown(QWidget* AContainer, QWidget* AForm, int FromY, int Delta);
+
+// The base of the program's dialogs: enlarges its font once, when it is
+// first polished (after the derived window built its controls, before it is
+// first shown).
+class TForm : public QDialog
+{
+public:
+    explicit TForm(QWidget* AParent = nullptr, Qt::WindowFlags AFlags = Qt::WindowFlags());
+    // Enlarges now when it has not happened yet (for sizes needed before the
+    // window is shown).
+    void EnsureFontEnlarged();
+
+protected:
+    bool event(QEvent* AEvent) override;
+
+private:
+    bool FFontEnlarged = false;
+};
