@@ -1,6 +1,7 @@
 #include "components/ColorPicker.h"
 
 #include "components/UStdColors.h"
+#include "foundation/UFormat.h"
 #include "foundation/URounding.h"
 
 #include <QGuiApplication>
@@ -365,7 +366,7 @@ bool TryParseWebColor(const QString& AText, TAlphaColor& AColor)
 
 QString ColorText(TAlphaColor AColor)
 {
-    return QLatin1Char('#') + QStringLiteral("%1").arg(AColor, 8, 16, QLatin1Char('0')).toUpper();
+    return Format(u"#%.2x%.2x%.2x%.2x", {AColor >> 24, (AColor >> 16) & 0xFF, (AColor >> 8) & 0xFF, AColor & 0xFF});
 }
 
 std::vector<TAlphaColor> RecentColorsFromTexts(const QStringList& ATexts)

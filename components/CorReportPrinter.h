@@ -6,6 +6,7 @@
 // downward, draws lines, bars and filled rectangles, advances line by line and
 // starts new pages. The report columns are the table layout a caller keeps
 // between reports.
+#include "components/VListBox.h" // TAlignment
 #include "foundation/UColor.h"
 #include "foundation/UExceptions.h"
 
@@ -23,7 +24,6 @@ class QPrinter;
 // The printer could not start, continue or end a document.
 HALVEX_DECLARE_EXCEPTION(EPrinter, Exception);
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 // Left, top, right and bottom margins in standard units.
 struct TReportMargins
