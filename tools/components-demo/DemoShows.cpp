@@ -1,5 +1,7 @@
 #include "DemoShows.h"
 
+#include "DemoColorPicker.h"
+
 #include "components/CorNameValueDisplay.h"
 #include "components/UGUIUtils.h"
 #include "components/VGrids.h"
@@ -165,6 +167,7 @@ const std::vector<TDemoShow>& DemoShows()
         {QStringLiteral("grid"), QStringLiteral("an 8-column grid with multi-select and alternating rows"), MakeGrid},
         {QStringLiteral("tree"), QStringLiteral("a tree of --rows regions, the first two expanded"), MakeTree},
         {QStringLiteral("namevalue"), QStringLiteral("a name-value display"), MakeNameValue},
+        {QStringLiteral("colorpicker"), QStringLiteral("the colour picker dialog in the --look"), MakeColorPicker},
     };
     return shows;
 }
