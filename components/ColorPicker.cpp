@@ -320,18 +320,6 @@ constexpr std::array<TNamedColor, 24> NamedColors{{
     {"navy", 0xFF000080},        {"purple", 0xFF800080},    {"orange", 0xFFFFA500},   {"pink", 0xFFFFC0CB},
 }};
 
-int HexDigit(QChar AChar)
-{
-    const char16_t u = AChar.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 bool TryParseWebColor(const QString& AText, TAlphaColor& AColor)
@@ -352,14 +340,17 @@ bool TryParseWebColor(const QString& AText, TAlphaColor& AColor)
     const qsizetype count = digits.size();
     if (count != 3 && count != 4 && count != 6 && count != 8)
         return false;
-    quint32 value = 0;
-    for (const QChar c : digits) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return false;
-        // Three and four digits stand for doubled digits: F80 is FF8800.
-        value = count <= 4 ? (value << 8) | quint32(digit * 17) : (value << 4) | quint32(digit);
-    }
+    const auto isHexDigit = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    };
+    if (!std::all_of(digits.begin(), digits.end(), isHexDigit))
+        return false;
+    // Three and four digits stand for doubled digits: F80 is FF8800.
+    QString full;
+    for (const QChar c : digits)
+        full += count <= 4 ? QString(2, c) : QString(c);
+    const quint32 value = full.toUInt(nullptr, 16);
     AColor = (count == 3 || count == 6) ? 0xFF000000 | value : value;
     return true;
 }

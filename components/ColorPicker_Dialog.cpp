@@ -504,16 +504,6 @@ bool TColorPickerDialog::eventFilter(QObject* AWatched, QEvent* AEvent)
     return QDialog::eventFilter(AWatched, AEvent);
 }
 
-void TColorPickerDialog::changeEvent(QEvent* AEvent)
-{
-    QDialog::changeEvent(AEvent);
-    // Another screen density: the font and the places follow.
-    if (AEvent->type() == QEvent::ScreenChangeInternal && FHex) {
-        UpdateFontSize();
-        ArrangeControls();
-    }
-}
-
 void TColorPickerDialog::OkClick()
 {
     AddRecentColor(FRecent, Color());

@@ -18,7 +18,9 @@ public:
     ~TColorPickerDialog() override;
 
     // Builds the dialog through its replaceable steps. Called once, right
-    // after construction, so that a descendant's steps take part.
+    // after construction, so that a descendant's steps take part. Sizes are
+    // logical pixels, which Qt scales to the screen: a change of screen
+    // density needs no new arrangement.
     void CreateFor(QWidget* AOwner, const QString& ATitle, TAlphaColor AInitial, const QStringList& ARecent,
                    bool AShowAlpha);
 
@@ -85,7 +87,6 @@ protected:
     virtual bool TryHexText(const QString& AText, bool AFull, TAlphaColor& AColor);
 
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-    void changeEvent(QEvent* AEvent) override;
 
 private:
     void TakeState(const TColorState& AState, QObject* ASource);

@@ -35,26 +35,22 @@ struct Picker : ::testing::Test
         Dialog = std::make_unique<TColorPickerDialog>();
         Dialog->CreateFor(nullptr, QStringLiteral("Color"), AColor, ARecent, AShowAlpha);
         Dialog->show();
-        Dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog.get()));
     }
 
-    // Types into a box, one key at a time, as the user does.
+    // Types over a box's text, one key at a time, as the user does.
     void Type(QLineEdit* ABox, const QString& AText)
     {
-        ABox->setFocus();
-        QApplication::processEvents();
         ABox->selectAll();
         QTest::keyClicks(ABox, AText);
     }
 
-    // Focus moves to another box.
+    // The box loses the focus. The event is sent straight to it: other tests
+    // running beside this one on the same display may hold the active window.
     void Leave(QLineEdit* ABox)
     {
-        QLineEdit* other = ABox == Dialog->Hex() ? Dialog->NumberBox(0) : Dialog->Hex();
-        other->setFocus();
-        QApplication::processEvents();
-        ASSERT_FALSE(ABox->hasFocus());
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(ABox, &out);
     }
 };
 
@@ -124,10 +120,8 @@ TEST_F(Picker, WebColourBoxTakesSixOrEightDigitsWhileTypingAndAnyFormOnLeaving)
     QTest::keyClick(Dialog->Hex(), Qt::Key_Return);
     EXPECT_EQ(Dialog->Color(), 0xFF000080u);
     EXPECT_EQ(Dialog->HexText(), QStringLiteral("#FF000080"));
-    for (QLineEdit* box : {Dialog->NumberBox(0), Dialog->OpacityBox()}) {
-        box->setFocus();
+    for (QLineEdit* box : {Dialog->NumberBox(0), Dialog->OpacityBox()})
         QTest::keyClick(box, Qt::Key_Enter);
-    }
     QApplication::processEvents();
     EXPECT_TRUE(Dialog->isVisible());
     EXPECT_EQ(Dialog->result(), 0);
