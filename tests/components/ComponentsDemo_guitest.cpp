@@ -4,6 +4,7 @@
 #include "common/TestSupport.h"
 #include "globe/ImageCompare.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -60,4 +61,36 @@ TEST(ComponentsDemo, RefusesUnknownControlsAndBadSizes)
         EXPECT_EQ(run.ExitCode, 2) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(run.Err.contains(QStringLiteral("components-demo: --"))) << run.Err.toStdString();
     }
+}
+
+TEST(ComponentsDemo, ShowsTheColourPickerInEachLookAndPrintsASampleReport)
+{
+    const QString folder = testsupport::TempFolder();
+    for (const char* look : {"light", "dark", "classic"}) {
+        const QString out = folder + QStringLiteral("/picker-%1.png").arg(QLatin1String(look));
+        const testsupport::TProgramRun run = RunDemo({QStringLiteral("--show"), QStringLiteral("colorpicker"),
+                                                      QStringLiteral("--look"), QLatin1String(look),
+                                                      QStringLiteral("--out"), out});
+        ASSERT_EQ(run.ExitCode, 0) << look << ": " << run.Err.toStdString();
+        QImage picture;
+        ASSERT_TRUE(picture.load(out)) << look;
+        EXPECT_TRUE(testsupport::MatchesFixtureImage(picture, QStringLiteral("components/colorpicker-%1")
+                                                                  .arg(QLatin1String(look)), 600, 40))
+            << look;
+    }
+    const testsupport::TProgramRun bad = RunDemo({QStringLiteral("--look"), QStringLiteral("purple"),
+                                                  QStringLiteral("--out"), QStringLiteral("/dev/null")});
+    EXPECT_EQ(bad.ExitCode, 2);
+    EXPECT_TRUE(bad.Err.contains(QStringLiteral("components-demo: --look"))) << bad.Err.toStdString();
+
+    const QString pdf = folder + QStringLiteral("/sample.pdf");
+    const testsupport::TProgramRun run = RunDemo({QStringLiteral("--print-sample"), pdf});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains(QStringLiteral("(2 pages)"))) << run.Out.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+    const QStringList leftovers = QDir(folder).entryList(QDir::Files);
+    EXPECT_FALSE(leftovers.join(u' ').contains(QStringLiteral("sample.pdf.")))
+        << "the temporary file of the report stays behind";
 }

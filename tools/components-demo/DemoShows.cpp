@@ -1,6 +1,7 @@
 #include "DemoShows.h"
 
 #include "DemoDialogShows.h"
+#include "DemoColorPicker.h"
 
 #include "components/CorNameValueDisplay.h"
 #include "components/UGUIUtils.h"
@@ -169,6 +170,7 @@ const std::vector<TDemoShow>& DemoShows()
         {QStringLiteral("namevalue"), QStringLiteral("a name-value display"), MakeNameValue},
         {QStringLiteral("propgrid"), QStringLiteral("a property grid with a row of every kind"), MakeDemoPropGrid},
         {QStringLiteral("dialog"), QStringLiteral("a modeless dialog that reports and applies its edits"), MakeDemoDialog},
+        {QStringLiteral("colorpicker"), QStringLiteral("the colour picker dialog in the --look"), MakeColorPicker},
     };
     return shows;
 }

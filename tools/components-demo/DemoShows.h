@@ -17,6 +17,7 @@ struct TDemoArgs
 {
     int Rows = 1000000;
     QSize Size{800, 600};
+    QString Look = QStringLiteral("light"); // the colour picker's look
 };
 
 struct TDemoShow

@@ -3,7 +3,11 @@
 //
 //   components-demo --show grid --rows 1000000 --size 1024x768
 //   components-demo --show tree --size 400x300 --out tree.png
+//   components-demo --show colorpicker --look dark
+//   components-demo --print-sample sample.pdf
+#include "DemoColorPicker.h"
 #include "DemoShows.h"
+#include "foundation/UExceptions.h"
 
 #include <QApplication>
 #include <QThread>
@@ -67,7 +71,22 @@ int main(int argc, char** argv)
                       QStringLiteral("800x600")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Write the picture to this PNG file and quit."),
                       QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("look"), QStringLiteral("The colour picker's look: ") + DemoLookNames().join(QStringLiteral(", ")),
+                      QStringLiteral("LOOK"), QStringLiteral("light")});
+    parser.addOption({QStringLiteral("print-sample"), QStringLiteral("Write a sample report to this PDF file and quit."),
+                      QStringLiteral("FILE")});
     parser.process(app);
+
+    const QString sample = parser.value(QStringLiteral("print-sample"));
+    if (!sample.isEmpty()) {
+        try {
+            const int pages = WritePrintSample(sample);
+            QTextStream(stdout) << "Wrote " << sample << " (" << pages << " pages)\n";
+            return 0;
+        } catch (const Exception& e) {
+            return Fail(e.Message());
+        }
+    }
 
     TDemoArgs args;
     bool ok = false;
@@ -76,6 +95,9 @@ int main(int argc, char** argv)
         return Fail(QStringLiteral("--rows needs a whole number of 0 or more"));
     if (!ParseSize(parser.value(QStringLiteral("size")), args.Size))
         return Fail(QStringLiteral("--size needs WxH, both at least 16"));
+    args.Look = parser.value(QStringLiteral("look"));
+    if (!DemoLookNames().contains(args.Look))
+        return Fail(QStringLiteral("--look needs one of ") + DemoLookNames().join(QStringLiteral(", ")));
     const QString name = parser.value(QStringLiteral("show"));
     const auto it = std::find_if(DemoShows().begin(), DemoShows().end(),
                                  [&](const TDemoShow& AShow) { return AShow.Name == name; });
