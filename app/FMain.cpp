@@ -7,6 +7,7 @@
 #include "USplash.h"
 #include "UStandIns.h"
 
+#include "components/FDlgBase.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
@@ -320,7 +321,7 @@ bool TFormMain::FormCloseQuery()
     for (auto it = FPropertyWindows.cbegin(); it != FPropertyWindows.cend(); ++it)
     {
         QWidget* window = it.value();
-        auto* edited = dynamic_cast<IStandInEditedWindow*>(window);
+        auto* edited = dynamic_cast<TFormBaseDialog*>(window);
         if (!window || !edited || !edited->Edited())
             continue;
         const QMessageBox::StandardButton answer =

@@ -7,7 +7,7 @@
 #include "app/MMain.h"
 #include "app/UApplication.h"
 #include "app/USplash.h"
-#include "app/UStandIns.h"
+#include "components/FDlgBase.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -28,22 +31,25 @@
 
 namespace {
 
-// A property window with pending edits, for the close query.
-class TEditedWindow : public QWidget, public IStandInEditedWindow
+// A property window whose edit box the user typed into, for the close
+// query: its OK button is the default one and counts how often it applied.
+class TEditedWindow : public TFormBaseDialog
 {
 public:
-    explicit TEditedWindow(const QString& ACaption) { setWindowTitle(ACaption); }
-    bool Edited() const override { return FEdited; }
-    bool ApplyEdits() override
+    explicit TEditedWindow(const QString& ACaption)
     {
-        FEdited = false;
-        ++Applied;
-        return true;
+        setWindowTitle(ACaption);
+        auto* edit = new QLineEdit(this);
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->move(0, 30);
+        ok->setDefault(true);
+        SetButtonModalResult(ok, mrOk);
+        OnClick(ok, [this] { ++*Applied; });
+        ShowModeless();
+        QTest::keyClicks(edit, QStringLiteral("x"));
     }
-    int Applied = 0;
-
-private:
-    bool FEdited = true;
+    // Outlives the window, which deletes itself when OK closes it.
+    std::shared_ptr<int> Applied = std::make_shared<int>(0);
 };
 
 // A square area of a FIR layer, in 1e-7 degrees.
@@ -286,13 +292,20 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
 TEST_F(MainWindowTest, TwoEditedWindowsAskTwiceAndCancelKeepsItRunning)
 {
     Form = std::make_unique<TFormMain>();
-    TEditedWindow first(QStringLiteral("Airport EDDF")), second(QStringLiteral("VOR FFM"));
-    Form->FPropertyWindows.insert(&first, &first);
-    Form->FPropertyWindows.insert(&second, &second);
+    QPointer<TEditedWindow> first = new TEditedWindow(QStringLiteral("Airport EDDF"));
+    QPointer<TEditedWindow> second = new TEditedWindow(QStringLiteral("VOR FFM"));
+    ASSERT_TRUE(first->Edited() && second->Edited());
+    const std::shared_ptr<int> firstApplied = first->Applied, secondApplied = second->Applied;
+    Form->FPropertyWindows.insert(first.data(), first.data());
+    Form->FPropertyWindows.insert(second.data(), second.data());
     Answers = {QMessageBox::Yes, QMessageBox::Cancel};
     EXPECT_FALSE(Form->FormCloseQuery());
     ASSERT_EQ(Boxes.size(), 2);
-    EXPECT_EQ(first.Applied + second.Applied, 1);
+    EXPECT_EQ(*firstApplied + *secondApplied, 1);
+    // The window that applied its edits closed, and is gone once the event
+    // loop has deleted it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(int(first.isNull()) + int(second.isNull()), 1);
     for (const QString& box : Boxes)
         EXPECT_TRUE(box.startsWith(QStringLiteral("Apply the changes in the window \""))) << box.toStdString();
 
@@ -302,6 +315,8 @@ TEST_F(MainWindowTest, TwoEditedWindowsAskTwiceAndCancelKeepsItRunning)
     EXPECT_TRUE(Form->FormCloseQuery());
     EXPECT_EQ(Boxes.size(), 3);
     EXPECT_GE(Find(LogLines(), QStringLiteral("WARNING: The window and layer settings could not be saved: ")), 0);
+    delete first.data();
+    delete second.data();
 }
 
 TEST_F(MainWindowTest, AnExceptionOfAnEventHandlerIsLoggedAndTheProgramGoesOn)
