@@ -189,17 +189,26 @@ const TNavMemberReport* TNavFileReport::Find(const QString& AMember) const
 
 // ---- member text ----
 
+namespace {
+
+bool StartsWithByteOrderMark(const QByteArray& ABytes)
+{
+    return ABytes.startsWith("\xEF\xBB\xBF") || ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
+
 QStringList NavMemberLines(const QByteArray& ABytes)
 {
     QString text;
-    if (ABytes.startsWith("\xEF\xBB\xBF")) {
+    if (!StartsWithByteOrderMark(ABytes)) {
+        text = AnsiToString(ABytes);
+    } else if (ABytes.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(ABytes.constData() + 3, ABytes.size() - 3);
     } else if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(ABytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                              : QStringConverter::Utf16BE);
         text = decoder.decode(QByteArrayView(ABytes).sliced(2));
-    } else {
-        text = AnsiToString(ABytes);
     }
 
     QStringList lines;
@@ -225,6 +234,17 @@ QByteArray NavMemberBytes(const QStringList& ALines)
     for (const QString& line : ALines) {
         bytes += StringToAnsi(line);
         bytes += "\r\n";
+    }
+    // Text whose first bytes look like a byte-order mark ("\u00EF\u00BB\u00BF",
+    // "\u00FF\u00FE", "\u00FE\u00FF") would be read back as UTF-8 or UTF-16:
+    // such a member is written as UTF-8 behind its mark, which reads back
+    // unchanged (and keeps characters outside the code page too).
+    if (StartsWithByteOrderMark(bytes)) {
+        bytes = "\xEF\xBB\xBF";
+        for (const QString& line : ALines) {
+            bytes += line.toUtf8();
+            bytes += "\r\n";
+        }
     }
     return bytes;
 }

@@ -69,7 +69,9 @@ struct TNavFileReport
 // The lines of a member's bytes (see above for code page and line ends); a
 // final line end gives no empty last line.
 QStringList NavMemberLines(const QByteArray& ABytes);
-// The bytes of a member: every line in Windows-1252 followed by CR LF.
+// The bytes of a member: every line in Windows-1252 followed by CR LF; a
+// member whose bytes would then begin like a byte-order mark is written in
+// UTF-8 behind the UTF-8 mark instead, so that it reads back the same.
 QByteArray NavMemberBytes(const QStringList& ALines);
 // The fields of a line, trimmed; "a::b" has an empty middle field, a ":" at
 // the end adds no field.

@@ -304,6 +304,42 @@ TEST(NavDataFile, MemberTextFollowsByteOrderMarksAndLineEnds)
     EXPECT_EQ(NavLineFields(" a :\tb::c:"), QStringList({"a", "b", "", "c"}));
 }
 
+// Windows-1252 text that begins with the bytes of a byte-order mark (an
+// import passes such names through) is written so that it reads back as it
+// was, not taken for UTF-8 or UTF-16 and lost.
+TEST(NavDataFile, TextThatLooksLikeAByteOrderMarkReadsBack)
+{
+    for (const char* start : {"\xC3\xBF\xC3\xBE", "\xC3\xBE\xC3\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"}) {
+        const QString id = QString::fromUtf8(start) + QStringLiteral("XYZ");
+        SCOPED_TRACE(id.toStdString());
+        TNavData db;
+        Append(db.DB_FIXes, Record("FIX", {{"ID", id.toUtf8().constData()}, {"Lat", "50.5"}, {"Lon", "9.5"}}));
+        Append(db.DB_FIXes, Record("FIX", {{"ID", "Z\xC3\xBC\xC5\x81"}, {"Lat", "51"}, {"Lon", "9"}}));
+        Append(db.DB_Airports, Record("Airport", {{"ID", "EDDF"},
+                                                  {"Name", (id + QStringLiteral(" Main")).toUtf8().constData()},
+                                                  {"Lat", "50"},
+                                                  {"Lon", "8"}}));
+        const QString fn = TempFile("marks.navdb");
+        db.SaveDatabase(fn);
+        EXPECT_TRUE(MemberOf(fn, "fixes.dat").startsWith("\xEF\xBB\xBF")) << "written as UTF-8 behind its mark";
+        EXPECT_FALSE(MemberOf(fn, "airports.dat").startsWith("\xEF\xBB\xBF")) << "other members stay in the code page";
+
+        TNavData back;
+        TNavFileReport report;
+        ASSERT_TRUE(back.LoadDatabase(fn, &report));
+        EXPECT_EQ(report.BadLines(), 0);
+        QStringList ids = Ids(back.DB_FIXes);
+        ids.sort();
+        EXPECT_EQ(ids, QStringList({QString::fromUtf8("Z\xC3\xBC\xC5\x81"), id}));
+        EXPECT_EQ(back.FindAirport("EDDF")->GetAttr("Name"), id + QStringLiteral(" Main"));
+        const QString again = TempFile("marks2.navdb");
+        back.SaveDatabase(again);
+        TNavData third;
+        ASSERT_TRUE(third.LoadDatabase(again));
+        EXPECT_TRUE(Ids(third.DB_FIXes).contains(id)) << "and again after a second save";
+    }
+}
+
 TEST(NavDataFile, SaveAndLoadGiveTheSameRecords)
 {
     TNavData db;
