@@ -8,7 +8,6 @@
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -197,6 +196,22 @@ bool IsInside(const QString& APath, const QString& AFolder)
     return !AFolder.isEmpty() && AFolder.size() < APath.size() && APath.startsWith(AFolder);
 }
 
+// A relative path ("\\" or "/" between its parts) cleaned so that it stays
+// inside the folder it is taken against: "." and empty parts go, and ".."
+// drops the part before it but never climbs above the start.
+QString PathInsideFolder(const QString& APath)
+{
+    QStringList parts;
+    for (const QString& part : QString(APath).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (part != QLatin1String("."))
+            parts.append(part);
+    }
+    return parts.join(u'/');
+}
+
 void ForEachChild(const INodePtr& ANode, const std::function<void(const INodePtr&)>& AProc)
 {
     if (!ANode)
@@ -379,9 +394,8 @@ QString ResolveProjectPath(const QString& APath, bool AFull, const TMapProjectFo
         base = &AFolders.ConfigFolder;
     if (base) {
         // The rest is always taken inside the macro's folder, also when it
-        // begins with a separator of its own or climbs out with "..": it is
-        // cleaned as a path from a root of its own, where ".." stops.
-        const QString inside = QDir::cleanPath(u'/' + QString(rest).replace(u'\\', u'/')).mid(1);
+        // begins with a separator of its own or climbs out with "..".
+        const QString inside = PathInsideFolder(rest);
         full = base->isEmpty() ? ExpandLayerFilePath(inside, QString())
                                : ExpandLayerFilePath(WithSlash(*base) + inside, QString());
     } else {
