@@ -145,6 +145,15 @@ QString DecodeTableText(const QByteArray& AData)
     QByteArrayView bytes(AData);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
+    // Counted on the bytes, before any cell is made: every line gets as many
+    // cells as the heading line has.
+    const qsizetype headingEnd = bytes.indexOf('\n');
+    const qint64 columns = bytes.first(headingEnd < 0 ? bytes.size() : headingEnd).count('\t') + 1;
+    const qint64 lines = bytes.count('\n') + 1;
+    if (lines > MaxTableCells / columns)
+        throw EMapData(Format(u"table.tsv cannot be read: its %d lines of %d cells are more than the %d cells "
+                              u"that a table may hold",
+                              {lines, columns, MaxTableCells}));
     QString text = QString::fromUtf8(bytes);
     if (text.isEmpty())
         throw EMapData(QStringLiteral("table.tsv is empty: it has no line of headings"));

@@ -86,6 +86,45 @@ TEST(AttributeTable, EmptyTextHasNoHeadings)
     }
 }
 
+// A table costs memory by its cells, every line getting as many as the
+// heading line: a few KB of tabs and line ends must not ask for gigabytes.
+// Such tables are refused before a cell is made.
+TEST(AttributeTable, TablesWithTooManyCellsAreRefused)
+{
+    const struct
+    {
+        qint64 Columns, Lines;
+        bool Refused;
+    } cases[] = {
+        {16001, 1000, true},   // 17 KB of text
+        {1, MaxTableCells + 1, true},
+        {400, 400, false},
+        {1, 1000, false},
+    };
+    for (const auto& c : cases)
+    {
+        QByteArray text(c.Columns - 1, '\t');
+        text += QByteArray(c.Lines - 1, '\n');
+        const std::string what = std::to_string(c.Columns) + " x " + std::to_string(c.Lines);
+        if (c.Refused)
+        {
+            const std::string expected = "table.tsv cannot be read: its " + std::to_string(c.Lines) + " lines of " +
+                                         std::to_string(c.Columns) +
+                                         " cells are more than the 16000000 cells that a table may hold";
+            EXPECT_EQ(MessageOf([&] { ReadTable(text); }), expected) << what;
+            EXPECT_EQ(MessageOf([&] { DecodeTableText(text); }), expected) << what;
+        }
+        else
+        {
+            const TMapTable table = ReadTable(text);
+            EXPECT_EQ(table.Columns.size(), c.Columns) << what;
+            // The heading line, and the last empty line before the final
+            // line end (the writer's marker of an empty last row), are no rows.
+            EXPECT_EQ(qint64(table.Rows.size()), c.Lines - 3) << what;
+        }
+    }
+}
+
 TEST(AttributeTable, WriterCleansCellsAndDropsSurplusCells)
 {
     TMapTable table;
