@@ -7,6 +7,7 @@
 #include "foundation/CorZip.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
+#include "navdb/UNavDataFile.h"
 
 TNavData* NavData = nullptr;
 
@@ -186,9 +187,9 @@ void TNavData::ReadProcedures()
         IUnzipPtr unzip = NewUnzip();
         unzip->Open(FFileName);
         if (unzip->Exists(member)) {
-            QBuffer buffer;
-            buffer.open(QIODevice::ReadWrite);
-            unzip->ExtractToStream(member, &buffer);
+            QByteArray bytes = ReadNavMember(*unzip, member, NavProceduresMaxBytes, NavProceduresMaxLines);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
             FProcedures->LoadFromStream(&buffer);
         }
         unzip->Close();

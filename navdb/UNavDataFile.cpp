@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "foundation/CorZip.h"
 #include "foundation/UAnsiCodePage.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
@@ -197,6 +198,18 @@ bool StartsWithByteOrderMark(const QByteArray& ABytes)
 }
 
 } // namespace
+
+QByteArray ReadNavMember(IUnzip& AZip, const QString& AMember, qint64 AMaxBytes, qint64 AMaxLines)
+{
+    const QByteArray bytes = AZip.ReadBytes(AMember, AMaxBytes);
+    // CR, LF and CR LF end lines: the larger count is the number of lines
+    // within a factor of two, whatever the mix.
+    const qint64 lines = std::max(bytes.count('\n'), bytes.count('\r'));
+    if (lines > AMaxLines)
+        throw EInOutError(
+            Format(u"The member %s has more than the %d lines that a member may have.", {AMember, AMaxLines}));
+    return bytes;
+}
 
 QStringList NavMemberLines(const QByteArray& ABytes)
 {

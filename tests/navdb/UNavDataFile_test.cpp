@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
@@ -658,6 +659,61 @@ TEST(NavDataFile, FailedLoadKeepsTheWholeDatabase)
         EXPECT_EQ(db.DB_Runways->GetNodeList()->GetItem(0)->GetData(),
                   db.DB_Runways->GetNodeList()->GetItem(1).get());
         EXPECT_EQ(db.Procedures().Count(), 2);
+    }
+}
+
+// Small archives whose members would unpack to far more records than any
+// real database has: refused with the loader's own warning, quickly and
+// before the lines become records; the database stays as it was.
+TEST(NavDataFile, MembersOverTheCapsAreRefused)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Member;
+        QByteArray Bytes;
+        const char* Reason;
+    } cases[] = {
+        {"too many lines", "fixes.dat", QByteArray(int(NavMemberMaxLines) + 1, '\n'),
+         "The member fixes.dat has more than the 2000000 lines that a member may have."},
+        {"too many lines, CR only", "vors.dat", QByteArray(int(NavMemberMaxLines) + 1, '\r'),
+         "The member vors.dat has more than the 2000000 lines that a member may have."},
+        {"too many bytes", "airways.dat", QByteArray(int(NavMemberMaxBytes) + 1, ' '),
+         "The entry airways.dat of the zip file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto members = NeededMembers();
+        for (auto& [name, bytes] : members)
+            if (name == QLatin1String(c.Member))
+                bytes = c.Bytes;
+        const QString fn = TempFile("caps.navdb");
+        WriteArchive(fn, members);
+        ASSERT_LT(QFileInfo(fn).size(), 300 * 1024) << "a small file";
+
+        TNavData db;
+        Append(db.DB_Airports, Record("Airport", {{"ID", "EDDF"}, {"Lat", "50"}, {"Lon", "8"}}));
+        const qsizetype logStart = QFileInfo(LogFileName()).size();
+        EXPECT_FALSE(db.LoadDatabase(fn));
+        EXPECT_EQ(Ids(db.DB_Airports), QStringList({"EDDF"}));
+        QFile log(LogFileName());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray added = log.readAll().mid(logStart);
+        EXPECT_TRUE(added.contains("could not be loaded; the database stays as it was: ")) << added.constData();
+        EXPECT_TRUE(added.contains(c.Reason)) << added.constData();
+    }
+
+    // The procedures' member has caps of its own: a database with too many
+    // lines there simply has no procedures.
+    for (const qint64 lines : {NavProceduresMaxLines - 1, NavProceduresMaxLines + 1}) {
+        auto members = NeededMembers();
+        const QByteArray leg = Leg("EDDF", "I25R", 1, "AAA").ToLine().toLatin1() + "\r\n";
+        members.emplace_back(QStringLiteral("procedures.dat"), leg + QByteArray(int(lines) - 1, '\n'));
+        const QString fn = TempFile("procedures.navdb");
+        WriteArchive(fn, members);
+        TNavData db;
+        ASSERT_TRUE(db.LoadDatabase(fn));
+        EXPECT_EQ(db.Procedures().Count(), lines <= NavProceduresMaxLines ? 1 : 0) << lines;
     }
 }
 
