@@ -1,5 +1,6 @@
 #include "mapdata/UMapDataFile.h"
 
+#include "common/AllocationWatch.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,10 @@ TEST(AttributeTable, TablesWithTooManyCellsAreRefused)
             const std::string expected = "table.tsv cannot be read: its " + std::to_string(c.Lines) + " lines of " +
                                          std::to_string(c.Columns) +
                                          " cells are more than the 16000000 cells that a table may hold";
-            EXPECT_EQ(MessageOf([&] { ReadTable(text); }), expected) << what;
+            std::string message;
+            const qint64 peak = testsupport::PeakHeapGrowth([&] { message = MessageOf([&] { ReadTable(text); }); });
+            EXPECT_EQ(message, expected) << what;
+            EXPECT_LT(peak, 1 << 20) << what << ": refused before a cell is made";
             EXPECT_EQ(MessageOf([&] { DecodeTableText(text); }), expected) << what;
         }
         else

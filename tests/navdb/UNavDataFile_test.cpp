@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <clocale>
 
+#include "common/AllocationWatch.h"
 #include "common/TestSupport.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
@@ -694,7 +695,8 @@ TEST(NavDataFile, MembersOverTheCapsAreRefused)
         TNavData db;
         Append(db.DB_Airports, Record("Airport", {{"ID", "EDDF"}, {"Lat", "50"}, {"Lon", "8"}}));
         const qsizetype logStart = QFileInfo(LogFileName()).size();
-        EXPECT_FALSE(db.LoadDatabase(fn));
+        const qint64 peak = testsupport::PeakHeapGrowth([&] { EXPECT_FALSE(db.LoadDatabase(fn)); });
+        EXPECT_LT(peak, 16 << 20) << "the member's bytes at most, no lines or records";
         EXPECT_EQ(Ids(db.DB_Airports), QStringList({"EDDF"}));
         QFile log(LogFileName());
         ASSERT_TRUE(log.open(QIODevice::ReadOnly));
