@@ -177,7 +177,8 @@ TMapTable ReadTable(const QByteArray& AData);
 // The bytes as text (UTF-8, byte-order mark skipped); raises EMapData when
 // empty or when the table has more than MaxTableCells cells.
 QString DecodeTableText(const QByteArray& AData);
-// The entry's bytes, UTF-8 without byte-order mark.
+// The entry's bytes, UTF-8 without byte-order mark (with one when the first
+// heading begins with U+FEFF, which the reader would otherwise take for it).
 QByteArray WriteTable(const TMapTable& ATable);
 // The cell as written: TAB, CR and LF become blanks.
 QString CleanCell(QStringView ACell);

@@ -10,6 +10,8 @@
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 
+#include <QStringDecoder>
+
 #include <cmath>
 
 namespace {
@@ -154,7 +156,10 @@ QString DecodeTableText(const QByteArray& AData)
         throw EMapData(Format(u"table.tsv cannot be read: its %d lines of %d cells are more than the %d cells "
                               u"that a table may hold",
                               {lines, columns, MaxTableCells}));
-    QString text = QString::fromUtf8(bytes);
+    // One byte-order mark is skipped, above; a second one is text (the
+    // decoder would otherwise take it for a mark as well).
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
     if (text.isEmpty())
         throw EMapData(QStringLiteral("table.tsv is empty: it has no line of headings"));
     return text;
@@ -238,6 +243,10 @@ QByteArray WriteTable(const TMapTable& ATable)
     // of the text and lose the row: one more LF keeps it a row.
     if (lastLineEmpty)
         text += u'\n';
+    // A text that begins with U+FEFF would lose it to the reader, which skips
+    // a byte-order mark: it gets a mark of its own.
+    if (text.startsWith(QChar(0xFEFF)))
+        return "\xEF\xBB\xBF" + text.toUtf8();
     return text.toUtf8();
 }
 

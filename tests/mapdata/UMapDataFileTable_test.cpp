@@ -167,6 +167,26 @@ TEST(AttributeTable, OneColumnTablesReadBackWhole)
     EXPECT_EQ(ReadTable(WriteTable(noColumns)).RowCount(), 2);
 }
 
+// A first heading that begins with U+FEFF (a byte-order mark's character)
+// keeps it through a write and a read: the reader skips one mark only.
+TEST(AttributeTable, HeadingThatBeginsWithAMarkReadsBack)
+{
+    for (const QByteArray& input : {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"),
+                                    QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFid\tname\n1\tx\n")})
+    {
+        const TMapTable table = ReadTable(input);
+        ASSERT_TRUE(table.Columns.at(0).startsWith(QChar(0xFEFF))) << input.toHex().constData();
+        const QByteArray written = WriteTable(table);
+        const TMapTable back = ReadTable(written);
+        EXPECT_EQ(back.Columns, table.Columns) << written.toHex().constData();
+        EXPECT_EQ(back.Rows, table.Rows);
+        EXPECT_EQ(WriteTable(back), written);
+    }
+    TMapTable plain;
+    plain.Columns = {QStringLiteral("id")};
+    EXPECT_EQ(WriteTable(plain), QByteArray("id\n")) << "other tables have no mark";
+}
+
 TEST(AttributeTable, ColumnLookup)
 {
     TMapTable table;
