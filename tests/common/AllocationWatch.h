@@ -49,7 +49,8 @@ inline void IgnoreFree(const volatile void*) {}
 inline qint64 PeakHeapGrowth(const std::function<void()>& AWork)
 {
 #ifdef HALVEX_ALLOCATION_WATCH
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&detail::WatchAllocation, &detail::IgnoreFree) != 0;
+    static const bool installed =
+        __sanitizer_install_malloc_and_free_hooks(&detail::WatchAllocation, &detail::IgnoreFree) != 0;
     if (installed) {
         const std::size_t start = __sanitizer_get_current_allocated_bytes();
         detail::gPeakAllocated = start;

@@ -27,7 +27,8 @@ QStringList Lines(std::initializer_list<const char*> ALines)
 }
 
 TProcedureLeg Leg(const char* AAirport, TProcedureKind AKind, const char* AIdent, const char* ATransition,
-                  char16_t ARouteType, int ASeq, const char* APathTerm, const char* AFix, double ALat, double ALon)
+                  char16_t ARouteType, int ASeq, const char* APathTerm, const char* AFix, double ALat,
+                  double ALon)
 {
     TProcedureLeg leg;
     leg.Airport = QString::fromLatin1(AAirport);
@@ -47,11 +48,10 @@ TProcedureLeg Leg(const char* AAirport, TProcedureKind AKind, const char* AIdent
 void FillDatabase(TNavData& ADb)
 {
     TNavMemberReport report;
-    ADb.DB_Airports = NavReadAirports(Lines({"KAAA:Alpha Field:Alphaville:USA:40.0:-75.0:",
-                                             "KBBB:Bravo:Bravoton::41.0:-76.0:",
-                                             "KOFF:Closed:::42:-77:1",
-                                             "EGLL:Heathrow:London:UK:51.4775:-0.4614:"}),
-                                      report);
+    ADb.DB_Airports = NavReadAirports(
+        Lines({"KAAA:Alpha Field:Alphaville:USA:40.0:-75.0:", "KBBB:Bravo:Bravoton::41.0:-76.0:",
+               "KOFF:Closed:::42:-77:1", "EGLL:Heathrow:London:UK:51.4775:-0.4614:"}),
+        report);
     NavReadRunways(Lines({"KAAA:09::6000:12:40.0:-75.01:90:::90::500::",
                           "KAAA:27::6000:30:40.0:-74.99:270:110.30:270.1:270::::1:148",
                           "KAAA:18:L:3000:high:40.01:-75.0:180:::180",
@@ -59,15 +59,15 @@ void FillDatabase(TNavData& ADb)
                           "EGLL:09:L:12799:83:51.4775:-0.485:89:110.30:89:89:3.0:1000:1:164",
                           "EGLL:27:R:12799:78:51.4777:-0.4334:269:::269"}),
                    ADb, report);
-    ADb.DB_VORs = NavReadVORs(Lines({"AAA:113.10:40.1:-75.1:Alpha VOR:H:D", "BBB:112.00:41.1:-76.1:Bravo:L:"}),
-                              report);
+    ADb.DB_VORs =
+        NavReadVORs(Lines({"AAA:113.10:40.1:-75.1:Alpha VOR:H:D", "BBB:112.00:41.1:-76.1:Bravo:L:"}), report);
     ADb.DB_NDBs = NavReadNDBs(Lines({"AB:382:40.2:-75.2:Alpha NDB", "XY:415:41.2:-76.2:"}), report);
     ADb.DB_FIXes =
         NavReadFIXes(Lines({"COMMN:40.2:-75.0", "EXIT1:40.5:-75.0:Exit One", "FAFIX:40.0:-74.8"}), report);
-    ADb.DB_Airways = NavReadAirways(Lines({"V16:0:AAA:40.1:-75.1", "V16:1:COMMN:40.2:-75.0",
-                                           "V16:2:BBB:41.1:-76.1", "J80:0:EXIT1:40.5:-75.0",
-                                           "J80:1:NOPOS::", "J80:2:FAFIX:40.0:-74.8"}),
-                                   report);
+    ADb.DB_Airways =
+        NavReadAirways(Lines({"V16:0:AAA:40.1:-75.1", "V16:1:COMMN:40.2:-75.0", "V16:2:BBB:41.1:-76.1",
+                              "J80:0:EXIT1:40.5:-75.0", "J80:1:NOPOS::", "J80:2:FAFIX:40.0:-74.8"}),
+                       report);
     ADb.DB_DMEs = NavReadDMEs(
         Lines({"AAA:113.10:40.1:-75.1:Alpha DME:DME:78X:120", "TCN:::40.3:-75.3:Tango:TACAN:45Y:"}), report);
     ADb.DB_Markers = NavReadMarkers(Lines({"KAAA:27:OM:40.0:-74.9:270:", "KAAA:27:MM:40.0:-74.97:270:",
@@ -102,8 +102,8 @@ QByteArray Record(TMapDataFile AFile, const TAviationMapDataCounts& ACounts)
         if (layer.HasGeometry) {
             const QByteArray geometry = WriteGeometry(layer.Features);
             text += "== " + layer.Folder.toUtf8() + "/geometry.i32 " + QByteArray::number(geometry.size()) +
-                    " bytes, SHA-256 " + QCryptographicHash::hash(geometry, QCryptographicHash::Sha256).toHex() +
-                    '\n';
+                    " bytes, SHA-256 " +
+                    QCryptographicHash::hash(geometry, QCryptographicHash::Sha256).toHex() + '\n';
         }
     }
     return text;
