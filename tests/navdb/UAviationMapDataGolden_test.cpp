@@ -15,6 +15,7 @@
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataFile.h"
 #include "navdb/UProcedures.h"
+#include "tests/navdb/NavDataRecords.h"
 
 namespace {
 
@@ -26,24 +27,7 @@ QStringList Lines(std::initializer_list<const char*> ALines)
     return lines;
 }
 
-TProcedureLeg Leg(const char* AAirport, TProcedureKind AKind, const char* AIdent, const char* ATransition,
-                  char16_t ARouteType, int ASeq, const char* APathTerm, const char* AFix, double ALat,
-                  double ALon)
-{
-    TProcedureLeg leg;
-    leg.Airport = QString::fromLatin1(AAirport);
-    leg.Kind = AKind;
-    leg.Ident = QString::fromLatin1(AIdent);
-    leg.Transition = QString::fromLatin1(ATransition);
-    leg.RouteType = QChar(ARouteType);
-    leg.Seq = ASeq;
-    leg.PathTerm = QString::fromLatin1(APathTerm);
-    leg.Fix = QString::fromLatin1(AFix);
-    leg.Lat = ALat;
-    leg.Lon = ALon;
-    leg.HasFix = true;
-    return leg;
-}
+constexpr auto Leg = navdbtest::ProcedureLeg;
 
 void FillDatabase(TNavData& ADb)
 {
