@@ -61,29 +61,64 @@ void Add(const INodePtr& AList, const INodePtr& ARecord)
 // A small database with records of every kind.
 void FillDatabase(TNavData& ADb)
 {
-    Add(ADb.DB_Airports, Element("Airport", {{"ID", "EDDF"}, {"Name", "Frankfurt Main"}, {"City", "Frankfurt"},
-                                             {"Country", "Germany"}, {"Lat", "50.033333"}, {"Lon", "8.570556"}}));
-    Add(ADb.DB_Airports, Element("Airport", {{"ID", "LSZH"}, {"Name", "Z\xC3\xBCrich"}, {"Lat", "47.464722"},
-                                             {"Lon", "8.549167"}, {"Disabled", "1"}}));
-    ADb.AddRunwayEnd(Element("Runway", {{"ID", "EDDF"}, {"RwyNo", "07"}, {"RwyOrd", "L"}, {"Len", "13123"},
-                                        {"Elev", "364"}, {"Lat", "50.0"}, {"Lon", "8.5"}, {"Bearing", "69"},
-                                        {"Freq", "110.70"}, {"LOC", "69"}, {"GlideSlope", "3.0"}}),
+    Add(ADb.DB_Airports, Element("Airport", {{"ID", "EDDF"},
+                                             {"Name", "Frankfurt Main"},
+                                             {"City", "Frankfurt"},
+                                             {"Country", "Germany"},
+                                             {"Lat", "50.033333"},
+                                             {"Lon", "8.570556"}}));
+    Add(ADb.DB_Airports, Element("Airport", {{"ID", "LSZH"},
+                                             {"Name", "Z\xC3\xBCrich"},
+                                             {"Lat", "47.464722"},
+                                             {"Lon", "8.549167"},
+                                             {"Disabled", "1"}}));
+    ADb.AddRunwayEnd(Element("Runway", {{"ID", "EDDF"},
+                                        {"RwyNo", "07"},
+                                        {"RwyOrd", "L"},
+                                        {"Len", "13123"},
+                                        {"Elev", "364"},
+                                        {"Lat", "50.0"},
+                                        {"Lon", "8.5"},
+                                        {"Bearing", "69"},
+                                        {"Freq", "110.70"},
+                                        {"LOC", "69"},
+                                        {"GlideSlope", "3.0"}}),
                      false);
-    ADb.AddRunwayEnd(Element("Runway", {{"ID", "EDDF"}, {"RwyNo", "25"}, {"RwyOrd", "R"}, {"Len", "13123"},
-                                        {"Lat", "50.0"}, {"Lon", "8.6"}, {"Bearing", "249"}, {"Width", "148"}}),
+    ADb.AddRunwayEnd(Element("Runway", {{"ID", "EDDF"},
+                                        {"RwyNo", "25"},
+                                        {"RwyOrd", "R"},
+                                        {"Len", "13123"},
+                                        {"Lat", "50.0"},
+                                        {"Lon", "8.6"},
+                                        {"Bearing", "249"},
+                                        {"Width", "148"}}),
                      false);
-    Add(ADb.DB_VORs, Element("VOR", {{"ID", "FFM"}, {"Freq", "114.20"}, {"Lat", "50.053611"}, {"Lon", "8.637222"},
-                                     {"Name", "Frankfurt"}, {"Class", "H"}, {"DME", "D"}}));
+    Add(ADb.DB_VORs, Element("VOR", {{"ID", "FFM"},
+                                     {"Freq", "114.20"},
+                                     {"Lat", "50.053611"},
+                                     {"Lon", "8.637222"},
+                                     {"Name", "Frankfurt"},
+                                     {"Class", "H"},
+                                     {"DME", "D"}}));
     Add(ADb.DB_NDBs, Element("NDB", {{"ID", "CHA"}, {"Freq", "382"}, {"Lat", "50.1"}, {"Lon", "8.2"}}));
     Add(ADb.DB_FIXes, Element("FIX", {{"ID", "ANEKI"}, {"Lat", "50.0"}, {"Lon", "9.0"}, {"Name", "Aneki"}}));
     INodePtr airway = Element("Airway", {{"ID", "UL607"}});
     Add(airway, Element("Waypoint", {{"ID", "AAA"}, {"Lat", "50"}, {"Lon", "8"}}));
     Add(airway, Element("Waypoint", {{"ID", "BBB"}, {"Lat", "51"}, {"Lon", "8"}}));
     Add(ADb.DB_Airways, airway);
-    Add(ADb.DB_DMEs, Element("DMEStation", {{"ID", "FRD"}, {"Freq", "108.20"}, {"Lat", "50.0"}, {"Lon", "8.6"},
-                                            {"Name", "Frankfurt"}, {"Type", "DME"}, {"Channel", "19X"}}));
-    Add(ADb.DB_Markers, Element("Marker", {{"Airport", "EDDF"}, {"RwyName", "25R"}, {"Type", "MM"},
-                                           {"Lat", "50.01"}, {"Lon", "8.6"}, {"TrueHeading", "250"}}));
+    Add(ADb.DB_DMEs, Element("DMEStation", {{"ID", "FRD"},
+                                            {"Freq", "108.20"},
+                                            {"Lat", "50.0"},
+                                            {"Lon", "8.6"},
+                                            {"Name", "Frankfurt"},
+                                            {"Type", "DME"},
+                                            {"Channel", "19X"}}));
+    Add(ADb.DB_Markers, Element("Marker", {{"Airport", "EDDF"},
+                                           {"RwyName", "25R"},
+                                           {"Type", "MM"},
+                                           {"Lat", "50.01"},
+                                           {"Lon", "8.6"},
+                                           {"TrueHeading", "250"}}));
 }
 
 QByteArray Jpeg(bool AGrey, bool AProgressive)
@@ -99,15 +134,6 @@ QByteArray Jpeg(bool AGrey, bool AProgressive)
     QImageWriter writer(&buffer, "JPG");
     writer.setProgressiveScanWrite(AProgressive);
     writer.write(image);
-    return bytes;
-}
-
-QByteArray MapDataBytes(const TMapDataFile& AData)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    WriteMapDataFile(buffer, AData);
     return bytes;
 }
 
@@ -155,22 +181,23 @@ int main(int argc, char** argv)
     project.Title = QStringLiteral("World <map>");
     project.SetBookmarks(bookmarks);
     Seed("mapproject", project.ToXML(folders).toUtf8());
-    Seed("mapproject", TMapProject::FromXML(
-                           QStringLiteral("<MapProject><View Center=\"50, 8\" Zoom=\"3\" Rotation=\"10\"/>"
-                                          "<Options Name=\"LayerFiles\"><Option Name=\"File1\" "
-                                          "Value=\"$(Program)\\Data\\cities.mapdata\"/></Options>"
-                                          "<Extra>mixed <b>content</b></Extra></MapProject>"),
-                           folders)
-                           ->ToXML(folders)
-                           .toUtf8());
+    Seed("mapproject",
+         TMapProject::FromXML(QStringLiteral("<MapProject><View Center=\"50, 8\" Zoom=\"3\" Rotation=\"10\"/>"
+                                             "<Options Name=\"LayerFiles\"><Option Name=\"File1\" "
+                                             "Value=\"$(Program)\\Data\\cities.mapdata\"/></Options>"
+                                             "<Extra>mixed <b>content</b></Extra></MapProject>"),
+                              folders)
+             ->ToXML(folders)
+             .toUtf8());
 
     // Map data: a file of two layers, its entries on their own.
     TMapDataLayer points;
     points.Folder = QStringLiteral("points");
     points.HasGeometry = points.HasTable = true;
-    points.Features = {TMapFeature{{TMapPath{false, {TMapPoint{500000000, 80000000}}}}},
-                       TMapFeature{{TMapPath{true, {TMapPoint{0, 0}, TMapPoint{10000000, 0}, TMapPoint{0, 10000000}}},
-                                    TMapPath{false, {TMapPoint{-1, -1}, TMapPoint{2, 2}}}}}};
+    points.Features = {
+        TMapFeature{{TMapPath{false, {TMapPoint{500000000, 80000000}}}}},
+        TMapFeature{{TMapPath{true, {TMapPoint{0, 0}, TMapPoint{10000000, 0}, TMapPoint{0, 10000000}}},
+                     TMapPath{false, {TMapPoint{-1, -1}, TMapPoint{2, 2}}}}}};
     points.Table.Columns = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("latitude")};
     points.Table.Rows = {{QStringLiteral("a"), QStringLiteral("Alpha"), QStringLiteral("50")},
                          {QStringLiteral("b"), QStringLiteral("B\u00E9ta"), QString()}};
@@ -181,30 +208,33 @@ int main(int argc, char** argv)
     table.Table.Rows = {{QStringLiteral("p"), QStringLiteral("47.5"), QStringLiteral("-122.25")}};
     TMapDataFile file;
     file.Layers = {points, table};
-    Seed("mapdata", MapDataBytes(file));
+    Seed("mapdata", FuzzMapDataBytes(file));
     TMapDataFile single;
     single.Layers = {points};
     single.Layers[0].Folder.clear();
-    Seed("mapdata", MapDataBytes(single));
+    Seed("mapdata", FuzzMapDataBytes(single));
     Seed("mapgeometry", Selected(0, WriteGeometry(points.Features)));
     Seed("mapgeometry", Selected(1, WriteTable(points.Table)));
     Seed("mapgeometry", Selected(1, WriteTable(table.Table)));
 
     // Area files (small texts of ours).
-    Seed("geojson", Selected(1, "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
-                                "{\"id\":\"AA\",\"name\":\"A\"},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"
-                                "[[[0,0],[10,0],[10,10],[0,0]]]}}]}"));
-    Seed("geojson", Selected(0, "{\"type\":\"Topology\",\"transform\":{\"scale\":[0.01,0.01],\"translate\":[0,0]},"
-                                "\"objects\":{\"land\":{\"type\":\"GeometryCollection\",\"geometries\":[{\"type\":"
-                                "\"Polygon\",\"arcs\":[[0]],\"properties\":{\"name\":\"A\"},\"id\":\"1\"}]}},"
-                                "\"arcs\":[[[0,0],[1000,0],[0,1000],[-1000,-1000]]]}"));
+    Seed("geojson",
+         Selected(1, "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
+                     "{\"id\":\"AA\",\"name\":\"A\"},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"
+                     "[[[0,0],[10,0],[10,10],[0,0]]]}}]}"));
+    Seed("geojson",
+         Selected(0, "{\"type\":\"Topology\",\"transform\":{\"scale\":[0.01,0.01],\"translate\":[0,0]},"
+                     "\"objects\":{\"land\":{\"type\":\"GeometryCollection\",\"geometries\":[{\"type\":"
+                     "\"Polygon\",\"arcs\":[[0]],\"properties\":{\"name\":\"A\"},\"id\":\"1\"}]}},"
+                     "\"arcs\":[[[0,0],[1000,0],[0,1000],[-1000,-1000]]]}"));
 
     // FIR files and PMDG files: the test fixtures.
     Seed("fir", FileBytes(data + QStringLiteral("navdb/firlist.dat")) + '\0' +
                     FileBytes(data + QStringLiteral("navdb/firdisplay.dat")));
     const char* const pmdg[] = {"wpNavFIX.txt", "wpNavAID.txt", "wpNavAPT.txt", "wpNavRTE.txt"};
     for (int i = 0; i < 4; ++i)
-        Seed("pmdg", Selected(i, FileBytes(data + QStringLiteral("navdb/pmdg/") + QString::fromLatin1(pmdg[i]))));
+        Seed("pmdg",
+             Selected(i, FileBytes(data + QStringLiteral("navdb/pmdg/") + QString::fromLatin1(pmdg[i]))));
 
     // The navigation database and its members.
     TNavData db;

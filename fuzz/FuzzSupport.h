@@ -1,8 +1,8 @@
 #pragma once
 // What the fuzz targets share: the input as bytes, a check that stops the run
 // with a message (libFuzzer keeps the input that caused it), the Qt
-// application some readers need, and a private temporary folder for readers
-// that take a file name.
+// application some readers need, a private temporary folder for readers that
+// take a file name, and the map-data writer into memory.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
@@ -44,3 +44,10 @@ inline QString FuzzTempFile(const char* AName)
 
 // Writes the input to a file, replacing what it held.
 bool FuzzWriteFile(const QString& AFileName, const QByteArray& ABytes);
+
+struct TMapDataFile;
+// The map-data file's bytes as the program writes them.
+QByteArray FuzzMapDataBytes(const TMapDataFile& AData);
+
+// Every target's LLVMFuzzerInitialize (in FuzzSupport.cpp) makes the Qt
+// application; a target that needs more sets it up on its first input.

@@ -7,17 +7,16 @@
 
 #include <QDir>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzInitApp();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(FuzzTempFile("data")));
-    ResetAppFolders();
-    TConfig::SetProgramFolder(FuzzTempFile("program"));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
+    // The user data folder and the program folder lie in the target's own folder.
+    static const bool folders = [] {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(FuzzTempFile("data")));
+        ResetAppFolders();
+        TConfig::SetProgramFolder(FuzzTempFile("program"));
+        return true;
+    }();
+    (void)folders;
     const QByteArray input = FuzzInput(AData, ASize);
     const QString file = TConfig::UserConfigFileName(QString());
     QDir().mkpath(UserDataFolder());
@@ -31,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     const QByteArray saved = TXMLGenerator::ToBytes(config.Root());
     TConfig again;
     again.LoadUserConfig(QString());
-    FuzzCheck(again.Root() && TXMLGenerator::ToBytes(again.Root()) == saved, "a saved configuration reads back otherwise");
+    FuzzCheck(again.Root() && TXMLGenerator::ToBytes(again.Root()) == saved,
+              "a saved configuration reads back otherwise");
 
     // The typed value texts of whatever the input says.
     const QString text = QString::fromLatin1(input.left(256));

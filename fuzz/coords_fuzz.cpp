@@ -9,7 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
     const QString text = QString::fromUtf8(FuzzInput(AData, ASize));
-    for (double (*parse)(QStringView) : {&ParseLatitude, &ParseLongitude, &TextToLatitude, &TextToLongitude}) {
+    for (double (*parse)(QStringView) :
+         {&ParseLatitude, &ParseLongitude, &TextToLatitude, &TextToLongitude}) {
         try {
             parse(text);
         } catch (const Exception&) {

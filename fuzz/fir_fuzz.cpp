@@ -6,12 +6,6 @@
 
 #include <QBuffer>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzInitApp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
     QByteArray input = FuzzInput(AData, ASize);

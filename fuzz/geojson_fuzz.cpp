@@ -8,12 +8,6 @@
 
 #include <QBuffer>
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzInitApp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
     if (ASize < 1)
@@ -37,9 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     }
     QByteArray bytes;
     try {
-        QBuffer out(&bytes);
-        out.open(QIODevice::WriteOnly);
-        WriteMapDataFile(out, data);
+        bytes = FuzzMapDataBytes(data);
     } catch (const EMapData&) {
         return 0;
     }

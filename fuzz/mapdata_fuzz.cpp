@@ -8,15 +8,6 @@
 
 namespace {
 
-QByteArray Written(const TMapDataFile& AData)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    WriteMapDataFile(buffer, AData);
-    return bytes;
-}
-
 TMapDataFile Read(QByteArray ABytes)
 {
     QBuffer buffer(&ABytes);
@@ -56,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     }
     QByteArray written;
     try {
-        written = Written(data);
+        written = FuzzMapDataBytes(data);
     } catch (const EMapData&) {
         return 0; // what was read cannot always be written (a path of no kind, say)
     }
@@ -66,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     } catch (const EMapData&) {
         FuzzCheck(false, "a written map-data file does not read");
     }
-    FuzzCheck(Entries(Written(back)) == Entries(written), "a written map-data file reads back otherwise");
+    FuzzCheck(Entries(FuzzMapDataBytes(back)) == Entries(written),
+              "a written map-data file reads back otherwise");
     return 0;
 }

@@ -24,12 +24,6 @@ QByteArray Members(const QString& AFileName)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzInitApp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
     const QString file = FuzzTempFile("input.navdb");

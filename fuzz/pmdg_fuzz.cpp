@@ -4,12 +4,6 @@
 #include "FuzzSupport.h"
 #include "navdb/UNavData.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FuzzInitApp();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
     if (ASize < 1)
