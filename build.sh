@@ -3,6 +3,10 @@
 #   ./build.sh        set up, Release build (build/release)
 #   ./build.sh run    set up, Release build, start the program
 #   ./build.sh test   set up, sanitizer build (build/test), run every test
+#   ./build.sh fuzz [SECONDS]
+#                     set up clang, build the fuzz targets with sanitizers
+#                     (build/fuzz), make their seeds and run each target for
+#                     SECONDS (default 60); findings go to build/fuzz/findings
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -37,8 +41,34 @@ test)
     xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --output-on-failure --parallel "$JOBS" --timeout 300
     ;;
+fuzz)
+    ./tools/setup.sh fuzz
+    seconds=${2:-60}
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DHALVEX_SANITIZE=ON -DHALVEX_TESTS=OFF -DHALVEX_FUZZ=ON >/dev/null
+    cmake --build build/fuzz --parallel "$JOBS" --target fuzz-all
+    cd build/fuzz
+    rm -rf seeds findings
+    ./bin/fuzz-seeds seeds
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    found=0
+    for target in seeds/*; do
+        name=$(basename "$target")
+        mkdir -p "corpus/$name" "findings/$name"
+        if ./bin/fuzz-"$name" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+            -artifact_prefix="findings/$name/" "corpus/$name" "$target" >"findings/$name.log" 2>&1; then
+            result=ok
+        else
+            result="FINDING (see build/fuzz/findings/$name)"
+            found=1
+        fi
+        runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "findings/$name.log")
+        echo "fuzz-$name: ${runs:-?} executions in ${seconds} s: $result"
+    done
+    exit $found
+    ;;
 *)
-    echo "usage: $0 [run|test]" >&2
+    echo "usage: $0 [run|test|fuzz [SECONDS]]" >&2
     exit 2
     ;;
 esac

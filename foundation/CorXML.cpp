@@ -86,7 +86,7 @@ QByteArray ReadWhole(QIODevice& AStream, const QString& AName)
 
 // ---- TXMLParser ----
 
-INodePtr TXMLParser::LoadFromFile(const QString& AFileName)
+INodePtr TXMLParser::LoadFromFile(const QString& AFileName, bool* ACutShort)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -95,14 +95,17 @@ INodePtr TXMLParser::LoadFromFile(const QString& AFileName)
             throw EFileNotFoundException(message);
         throw EInOutError(message);
     }
-    return LoadFromStream(file, AFileName);
+    return LoadFromStream(file, AFileName, ACutShort);
 }
 
-INodePtr TXMLParser::LoadFromStream(QIODevice& AStream, const QString& AStreamName)
+INodePtr TXMLParser::LoadFromStream(QIODevice& AStream, const QString& AStreamName, bool* ACutShort)
 {
     TXMLParserImpl parser;
     parser.SetFileName(AStreamName);
-    return parser.ParseStream(AStream);
+    INodePtr result = parser.ParseStream(AStream);
+    if (ACutShort)
+        *ACutShort = parser.CutShort();
+    return result;
 }
 
 INodePtr TXMLParser::LoadFromBytes(const QByteArray& ABytes, const QString& AName)
@@ -218,6 +221,7 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& 
 
 INodePtr TXMLParserImpl::Parse()
 {
+    FCutShort = false;
     NextToken();
     INodePtr result;
     for (;;) {
@@ -262,6 +266,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         NextToken();
         switch (Kind()) {
         case tkEOF:
+            FCutShort = true;
             FlushAttributes(node);
             return;
         case tkSlash:
@@ -299,6 +304,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             Fatal(162, u"Unexpected token: \"%s\"");
         }
     }
+    FCutShort = true;
     FlushAttributes(node);
 }
 
@@ -488,6 +494,7 @@ void TXMLParserImpl::ReadContent(TNode* ANode)
     while (!FScanner->AtEnd()) {
         switch (Kind()) {
         case tkEOF:
+            FCutShort = true;
             return;
         case tkText:
             ParseText(ANode);
@@ -513,6 +520,7 @@ void TXMLParserImpl::ReadContent(TNode* ANode)
             Fatal(230, u"Unexpected symbol found: \"%s\"");
         }
     }
+    FCutShort = true;
 }
 
 void TXMLParserImpl::ParseClosingTag(TNode* ANode)

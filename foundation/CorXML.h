@@ -38,11 +38,13 @@ class TXMLParser
 {
 public:
     // Opens and parses a file. A file that cannot be opened raises
-    // EFileNotFoundException or EInOutError before parsing starts.
-    static INodePtr LoadFromFile(const QString& AFileName);
+    // EFileNotFoundException or EInOutError before parsing starts. ACutShort,
+    // when given, tells whether the input ended inside an element (see
+    // TXMLParserImpl::CutShort).
+    static INodePtr LoadFromFile(const QString& AFileName, bool* ACutShort = nullptr);
     // Parses the whole stream, from its start whatever its position;
     // AStreamName is the name the messages show.
-    static INodePtr LoadFromStream(QIODevice& AStream, const QString& AStreamName);
+    static INodePtr LoadFromStream(QIODevice& AStream, const QString& AStreamName, bool* ACutShort = nullptr);
     // Parses a document held in memory.
     static INodePtr LoadFromBytes(const QByteArray& ABytes, const QString& AName);
     // Replaces the library-wide node factory NewNode.
@@ -62,6 +64,9 @@ public:
     void SetFileName(const QString& AValue) { FFileName = AValue; }
     // The holder element "XML" whose children are the declarations read.
     const INodePtr& XMLDecl() const { return FXMLDecl; }
+    // True when the input ended inside an element, which the parser then
+    // closed silently: the document was cut short.
+    bool CutShort() const { return FCutShort; }
 
     // Hands a buffer to the scanner; it must outlive the parse.
     void SetSource(const char* NewSource, int NewSize);
@@ -126,6 +131,7 @@ private:
     INodePtr FXMLDecl;
     QByteArray FBuffer;
     int FDepth = 0;
+    bool FCutShort = false;
     std::unordered_map<std::string, TNameEntry> FNames;
     std::string FKey;
     // The names last met at each nesting level and at each place in a tag.

@@ -8,6 +8,7 @@
 // taken as "/"), because the archives come from several tools.
 #include "foundation/UExceptions.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     // Writes the entry's data into AStream at its current position, then sets
     // the stream's position to 0.
     virtual void ExtractToStream(const QString& AEntryName, QIODevice* AStream) = 0;
+    // The entry's data, refused (EZipException, before anything is inflated
+    // when the directory says so) when it is larger than AMaxSize bytes.
+    virtual QByteArray ReadBytes(const QString& AEntryName, qint64 AMaxSize) = 0;
     // Writes the entry's data into the file AFileName (replaced when complete).
     virtual void ExtractToFile(const QString& AEntryName, const QString& AFileName) = 0;
     // Clears AList, then adds every entry name as stored, in directory order.

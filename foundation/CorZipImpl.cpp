@@ -295,22 +295,37 @@ qint64 TCorUnzip::FindEntry(const QString& AEntryName) const
     return -1;
 }
 
-QByteArray TCorUnzip::ReadEntry(qint64 AIndex, const QString& AEntryName) const
+QByteArray TCorUnzip::ReadEntry(qint64 AIndex, const QString& AEntryName, qint64 AMaxSize) const
 {
+    const qint64 limit = std::min(AMaxSize, MaxEntrySize);
+    const auto tooLarge = [&](quint64 ASize) {
+        return EZipException(Format(u"The entry %s of the zip file \"%s\" is too large to read (%u bytes).",
+                                    {AEntryName, QDir::toNativeSeparators(FFileName), ASize}));
+    };
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(FZip, zip_uint64_t(AIndex), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) &&
-        st.size > zip_uint64_t(MaxEntrySize))
-        throw EZipException(Format(u"The entry %s of the zip file \"%s\" is too large to read (%u bytes).",
-                                   {AEntryName, QDir::toNativeSeparators(FFileName), quint64(st.size)}));
+        st.size > zip_uint64_t(limit))
+        throw tooLarge(quint64(st.size));
     // The declared size is only a hint: a damaged or crafted directory may
     // promise far more than the entry holds, so the buffer grows as data come.
     QByteArray data;
     if (st.valid & ZIP_STAT_SIZE)
         data.reserve(qsizetype(std::min<zip_uint64_t>(st.size, 64u << 20)));
-    ReadEntryChunks(FZip, AIndex, AEntryName, FFileName,
-                    [&](const char* AChunk, qint64 ACount) { data.append(AChunk, qsizetype(ACount)); });
+    ReadEntryChunks(FZip, AIndex, AEntryName, FFileName, [&](const char* AChunk, qint64 ACount) {
+        if (data.size() + ACount > limit)
+            throw tooLarge(quint64(data.size() + ACount));
+        data.append(AChunk, qsizetype(ACount));
+    });
     return data;
+}
+
+QByteArray TCorUnzip::ReadBytes(const QString& AEntryName, qint64 AMaxSize)
+{
+    const qint64 index = FindEntry(AEntryName);
+    if (index < 0)
+        throw EZipException(Format(u"%s is not in the zip file", {AEntryName}));
+    return ReadEntry(index, AEntryName, AMaxSize);
 }
 
 void TCorUnzip::ExtractToStream(const QString& AEntryName, QIODevice* AStream)

@@ -70,6 +70,7 @@ public:
     bool IsOpen() const override { return FZip != nullptr; }
 
     void ExtractToStream(const QString& AEntryName, QIODevice* AStream) override;
+    QByteArray ReadBytes(const QString& AEntryName, qint64 AMaxSize) override;
     void ExtractToFile(const QString& AEntryName, const QString& AFileName) override;
     void ListEntries(QStringList& AList) override;
     bool Exists(const QString& AEntryName) override;
@@ -83,7 +84,7 @@ private:
     // taken as "/" and ASCII case ignored, or -1 (also when nothing is open).
     qint64 FindEntry(const QString& AEntryName) const;
     QString EntryName(qint64 AIndex) const;
-    QByteArray ReadEntry(qint64 AIndex, const QString& AEntryName) const;
+    QByteArray ReadEntry(qint64 AIndex, const QString& AEntryName, qint64 AMaxSize = MaxEntrySize) const;
 
     zip* FZip = nullptr;
     QString FFileName;

@@ -128,6 +128,22 @@ void MergePageTexts(const INodePtr& D, const INodePtr& U)
     }
 }
 
+// Parses a configuration file. A file that parses to no root element (only
+// a declaration, say) or that ends inside an element raises like a file with
+// a syntax error: saving such a tree would overwrite the settings it lost.
+INodePtr LoadConfigFile(const QString& AFileName)
+{
+    bool cutShort = false;
+    INodePtr tree = TXMLParser::LoadFromFile(AFileName, &cutShort);
+    if (!tree || tree->GetNodeType() != ntElement || tree->GetNodeName().isEmpty())
+        throw EXMLParseError(Format(u"The file \"%s\" holds no configuration: it has no root element.", {AFileName}));
+    if (cutShort)
+        throw EXMLParseError(
+            Format(u"The file \"%s\" is cut short: it ends inside the element \"%s\" or one of its children.",
+                   {AFileName, tree->GetNodeName()}));
+    return tree;
+}
+
 // The folder that SetProgramFolder chose, else empty for the executable's.
 QString& ProgramFolderOverride()
 {
@@ -264,7 +280,7 @@ INodePtr TConfig::FindOption(const QString& ASection, const QString& AName) cons
 
 void TConfig::LoadFromFile(const QString& AFileName)
 {
-    FConfig = TXMLParser::LoadFromFile(AFileName);
+    FConfig = LoadConfigFile(AFileName);
     FFileName = AFileName;
 }
 
@@ -326,7 +342,7 @@ void TConfig::LoadUserConfig(const QString& AName) noexcept
         FFileName = UserConfigFileName(name);
         if (QFileInfo::exists(FFileName)) {
             try {
-                FConfig = TXMLParser::LoadFromFile(FFileName);
+                FConfig = LoadConfigFile(FFileName);
             } catch (...) {
                 FUnreadableFile = FFileName;
                 throw;
@@ -336,7 +352,7 @@ void TConfig::LoadUserConfig(const QString& AName) noexcept
             const QString shipped = ProgramConfigFileName();
             if (!shipped.isEmpty() && QFileInfo::exists(shipped)) {
                 // FileName stays the user's file, so the next save writes the user's own.
-                FConfig = TXMLParser::LoadFromFile(shipped);
+                FConfig = LoadConfigFile(shipped);
                 Log(QStringLiteral("Default config file \"") + shipped + QStringLiteral("\" loaded."));
             } else {
                 FConfig = ParseDefaultConfig();

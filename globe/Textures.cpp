@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <limits>
@@ -90,24 +91,46 @@ bool ReadJpegHeader(TJpegDecoder& D, const unsigned char* AData, unsigned long A
     return true;
 }
 
-// Decodes the picture into ABuffer, the bottom row first. False for a
-// damaged picture.
-bool ReadJpegPixels(TJpegDecoder& D, unsigned char* ABuffer, JDIMENSION AWidth, JDIMENSION AHeight)
+// Decodes the picture into ABuffer, the top row first. The buffer grows with
+// the rows decoded, and decoding stops at the first sign that the data ended:
+// a header that promises a huge picture over a few bytes costs no more memory
+// than the rows those bytes hold. False for a damaged picture. (No object
+// with a destructor lives in this frame: libjpeg's errors jump back into it.)
+bool ReadJpegRows(TJpegDecoder& D, std::vector<quint8>& ABuffer, JDIMENSION AWidth, JDIMENSION AHeight)
 {
     if (setjmp(D.Err.Jump))
         return false;
     jpeg_start_decompress(&D.Info);
-    if (D.Info.output_width != AWidth || D.Info.output_height != AHeight || D.Info.output_components != 4) {
+    if (D.Info.output_width != AWidth || D.Info.output_height != AHeight || D.Info.output_components != 4 ||
+        D.Err.Truncated) {
         jpeg_abort_decompress(&D.Info);
         return false;
     }
     const size_t stride = size_t(AWidth) * 4;
+    const size_t total = stride * AHeight;
+    constexpr size_t FirstStep = size_t(1) << 20;
     while (D.Info.output_scanline < AHeight) {
-        JSAMPROW row = ABuffer + size_t(AHeight - 1 - D.Info.output_scanline) * stride;
+        const size_t end = (size_t(D.Info.output_scanline) + 1) * stride;
+        if (end > ABuffer.size())
+            ABuffer.resize(std::min(total, std::max({end, 2 * ABuffer.size(), FirstStep})));
+        JSAMPROW row = ABuffer.data() + size_t(D.Info.output_scanline) * stride;
         jpeg_read_scanlines(&D.Info, &row, 1);
+        if (D.Err.Truncated) {
+            jpeg_abort_decompress(&D.Info);
+            return false;
+        }
     }
     jpeg_finish_decompress(&D.Info);
     return !D.Err.Truncated;
+}
+
+// Turns rows of four-byte pixels upside down, in place.
+void FlipRows(std::vector<quint8>& ABuffer, size_t AStride, size_t AHeight)
+{
+    for (size_t top = 0, bottom = AHeight - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(ABuffer.begin() + std::ptrdiff_t(top * AStride),
+                         ABuffer.begin() + std::ptrdiff_t((top + 1) * AStride),
+                         ABuffer.begin() + std::ptrdiff_t(bottom * AStride));
 }
 
 } // namespace
@@ -150,11 +173,12 @@ bool DecodeJpegTexturePixels(const QByteArray& AData, TTexturePixels& APixels)
     const quint64 bytes = quint64(width) * quint64(height) * 4;
     if (bytes > quint64(std::numeric_limits<size_t>::max() / 2))
         return false;
-    APixels.RGBA.resize(size_t(bytes));
-    if (!ReadJpegPixels(decoder, APixels.RGBA.data(), width, height)) {
+    if (!ReadJpegRows(decoder, APixels.RGBA, width, height)) {
         APixels = TTexturePixels();
         return false;
     }
+    // OpenGL takes the bottom row first.
+    FlipRows(APixels.RGBA, size_t(width) * 4, height);
     APixels.Width = int(width);
     APixels.Height = int(height);
     return true;

@@ -186,6 +186,13 @@ TOSMTileLoader::TOSMTileLoader(const QString& AFolder, TTileReadyEvent AOnTileRe
 {
     if (!FFolder.isEmpty() && !FFolder.endsWith(u'/'))
         FFolder += u'/';
+    // An empty or relative folder would put tile files into whatever the
+    // working directory is: such a loader caches and downloads nothing.
+    FCacheUsable = QDir::isAbsolutePath(FFolder);
+    if (!FCacheUsable)
+        Log(Format(u"WARNING: The map tile cache folder \"%s\" is not an absolute path; its tiles are neither "
+                   u"downloaded nor cached.",
+                   {AFolder}));
     // Plain http only where the template itself is an http address; then a
     // redirect may still lead to https. Every other scheme (file, ftp, ...)
     // is refused by libcurl, also when a server redirects to it.
@@ -230,7 +237,7 @@ QByteArray TOSMTileLoader::Pixels(int AZ, int AX, int AY, int& AWidth, int& AHei
 {
     AWidth = AHeight = 0;
     // The grid of level z has 2^z columns and rows; keys hold 28 bits each.
-    if (AZ < 0 || AZ > 28 || AX < 0 || AY < 0 || AX >= (1 << AZ) || AY >= (1 << AZ))
+    if (AZ < 0 || AZ > 28 || AX < 0 || AY < 0 || AX >= (1 << AZ) || AY >= (1 << AZ) || !FCacheUsable)
         return {};
     const quint64 key = Key(AZ, AX, AY);
     const QString path = CachePath(AZ, AX, AY);
@@ -324,7 +331,14 @@ void TOSMTileLoader::Download(quint64 AKey)
             failure = transfer.Detail;
         else {
             const int status = transfer.Status;
-            if (status == 200 && !transfer.Body.isEmpty()) {
+            int width = 0, height = 0;
+            QByteArray decoded;
+            if (status == 200 && !DecodePng(transfer.Body, width, height, decoded)) {
+                failure = transfer.Body.isEmpty() ? QStringLiteral("the answer is empty")
+                                                  : QStringLiteral("the answer is no picture that can be decoded");
+            } else if (status == 200) {
+                // Only a picture that decodes is cached: anything else would
+                // be served, deleted and fetched again at every look.
                 const QString path = CachePath(z, x, y);
                 if (!QDir().mkpath(QFileInfo(path).absolutePath()))
                     throw EInOutError(Format(u"the folder of %s cannot be made", {path}));
@@ -333,9 +347,7 @@ void TOSMTileLoader::Download(quint64 AKey)
                     !file.commit())
                     throw EInOutError(Format(u"%s cannot be written: %s", {path, file.errorString()}));
                 success = true;
-            } else if (status == 200)
-                failure = QStringLiteral("the answer is empty");
-            else {
+            } else {
                 notFound = status == 404;
                 failure = Format(u"the server answered with status %d", {int(status)});
             }

@@ -87,7 +87,9 @@ public:
     static constexpr qint64 MaxBodyBytes = 8 * 1024 * 1024;
     static constexpr int MaxRedirects = 5;
 
-    // AFolder gets a trailing "/" when it has none; an empty template means
+    // AFolder gets a trailing "/" when it has none; an empty or relative
+    // folder is refused (logged): such a loader gives no tiles and downloads
+    // nothing, rather than writing into the working directory. An empty template means
     // DefaultTileUrlTemplate(). With AMaxAgeDays > 0 a cached tile older
     // than that many days is downloaded again (once per loader). Offline
     // loaders never download. The worker starts at once.
@@ -148,6 +150,7 @@ private:
     QString FUrlTemplate;
     int FMaxAgeDays = 0;
     bool FOffline = false;
+    bool FCacheUsable = false; // the folder is an absolute path
     QString FUserAgent;
     QByteArray FAllowedProtocols;
     // Keys already queued because of their age; main thread only.

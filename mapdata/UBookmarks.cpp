@@ -33,56 +33,6 @@ std::string ToStd(const QString& S)
 // ---------------------------------------------------------------------------
 // The file text
 
-// A coordinate as the file holds it: rounded to 8 decimal places, halves to
-// even. The rounding works on the decimal digits of the value's shortest text
-// (the number as the user typed and sees it), so 47.123456785 is a half and
-// gives 47.12345678, while 47.123456787 gives 47.12345679.
-double RoundTo8Decimals(double V)
-{
-    if (!std::isfinite(V) || V == 0)
-        return V == 0 ? 0.0 : V;
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(V), std::chars_format::scientific);
-    const std::string text(buf, res.ptr);
-    const size_t ePos = text.find('e');
-    std::string digits;
-    for (size_t i = 0; i < ePos; ++i)
-        if (text[i] != '.')
-            digits += text[i];
-    const int exponent = std::stoi(text.substr(ePos + 1)); // of the first digit
-    // Digit i stands for 10^(exponent - i); the 8th decimal is i = exponent + 8.
-    const int keep = exponent + 9;
-    if (keep >= int(digits.size()))
-        return V;
-    std::string kept = keep > 0 ? digits.substr(0, size_t(keep)) : std::string();
-    const std::string rest = digits.substr(size_t(std::max(keep, 0)));
-    bool up = false;
-    if (keep >= 0) {
-        const bool moreThanHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
-        const bool half = rest[0] == '5' && !moreThanHalf;
-        const bool lastOdd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
-        up = moreThanHalf || (half && lastOdd);
-    }
-    if (up) {
-        int i = int(kept.size()) - 1;
-        while (i >= 0 && kept[size_t(i)] == '9')
-            kept[size_t(i--)] = '0';
-        if (i >= 0)
-            ++kept[size_t(i)];
-        else
-            kept.insert(kept.begin(), '1');
-        if (keep <= 0)
-            kept.assign(1, '1');
-    }
-    if (kept.empty() || kept.find_first_not_of('0') == std::string::npos)
-        return 0.0;
-    // kept is the number of units of 10^-8.
-    const std::string rounded = kept + "e-8";
-    double r = 0;
-    std::from_chars(rounded.data(), rounded.data() + rounded.size(), r);
-    return V < 0 ? -r : r;
-}
-
 // Pretty printing with two blanks a level, in the layout of the usual JSON
 // writers ("key": value, one member or element a line, [] and {} when empty).
 // Real numbers are written in the shortest general form with up to 15
@@ -199,6 +149,53 @@ bool SameNameIgnoringCase(const QString& A, const QString& B)
 }
 
 } // namespace
+
+// The rounding works on the decimal digits of the value's shortest text.
+double RoundTo8Decimals(double V)
+{
+    if (!std::isfinite(V) || V == 0)
+        return V == 0 ? 0.0 : V;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(V), std::chars_format::scientific);
+    const std::string text(buf, res.ptr);
+    const size_t ePos = text.find('e');
+    std::string digits;
+    for (size_t i = 0; i < ePos; ++i)
+        if (text[i] != '.')
+            digits += text[i];
+    const int exponent = std::stoi(text.substr(ePos + 1)); // of the first digit
+    // Digit i stands for 10^(exponent - i); the 8th decimal is i = exponent + 8.
+    const int keep = exponent + 9;
+    if (keep >= int(digits.size()))
+        return V;
+    std::string kept = keep > 0 ? digits.substr(0, size_t(keep)) : std::string();
+    const std::string rest = digits.substr(size_t(std::max(keep, 0)));
+    bool up = false;
+    if (keep >= 0) {
+        const bool moreThanHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool half = rest[0] == '5' && !moreThanHalf;
+        const bool lastOdd = !kept.empty() && ((kept.back() - '0') % 2 == 1);
+        up = moreThanHalf || (half && lastOdd);
+    }
+    if (up) {
+        int i = int(kept.size()) - 1;
+        while (i >= 0 && kept[size_t(i)] == '9')
+            kept[size_t(i--)] = '0';
+        if (i >= 0)
+            ++kept[size_t(i)];
+        else
+            kept.insert(kept.begin(), '1');
+        if (keep <= 0)
+            kept.assign(1, '1');
+    }
+    if (kept.empty() || kept.find_first_not_of('0') == std::string::npos)
+        return 0.0;
+    // kept is the number of units of 10^-8.
+    const std::string rounded = kept + "e-8";
+    double r = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), r);
+    return V < 0 ? -r : r;
+}
 
 // ---------------------------------------------------------------------------
 // The file text

@@ -11,6 +11,13 @@
 #include <QString>
 #include <functional>
 
+// A coordinate as the program's files hold it: rounded to 8 decimal places,
+// halves to even, on the decimal number (the value's shortest text, the
+// number as the user typed and sees it), so 47.123456785 is a half and gives
+// 47.12345678, 47.123456787 gives 47.12345679 and 0.000000015 gives 2E-8.
+// Values that are not finite come back unchanged.
+double RoundTo8Decimals(double V);
+
 // The file name of the store, kept in the folder of the user configuration.
 inline constexpr const char16_t* BookmarkFileName = u"halvex.bookmarks.json";
 // The store's file beside the user configuration file AConfigFileName.

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -320,12 +323,17 @@ bool SameFills(const TCountryFillStore& A, const TCountryFillStore& B)
 {
     if (A.Count() != B.Count())
         return false;
-    for (int i = 0; i < A.Count(); ++i) {
-        TColor color = 0;
-        if (!B.Find(A.IdAt(i), color) || color != A.ColorAt(i))
-            return false;
-    }
-    return true;
+    // Compared as sorted (id, colour) pairs, so that a store that holds an id
+    // twice (fill texts keep repeated ids) still equals itself and its copies.
+    const auto pairs = [](const TCountryFillStore& S) {
+        std::vector<std::pair<QString, TColor>> result;
+        result.reserve(std::size_t(S.Count()));
+        for (int i = 0; i < S.Count(); ++i)
+            result.emplace_back(LowerAscii(S.IdAt(i)), S.ColorAt(i));
+        std::sort(result.begin(), result.end());
+        return result;
+    };
+    return pairs(A) == pairs(B);
 }
 
 bool HasNewListEntries(QStringView AOld, QStringView ANew)

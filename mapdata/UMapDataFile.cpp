@@ -188,7 +188,9 @@ QByteArray TMapArchive::Read(const QString& AEntry)
         throw EMapData(QStringLiteral("The archive has no ") + AEntry);
     try
     {
-        return FZip->Read(index);
+        // A table costs far more memory than its bytes: it has a cap of its own.
+        const bool table = SameTextAscii(BaseName(AEntry), TableEntry);
+        return FZip->Read(index, table ? TableEntrySizeLimit : TMapZipReader::EntrySizeLimit);
     }
     catch (const EMapZip& e)
     {

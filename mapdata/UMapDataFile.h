@@ -165,11 +165,20 @@ private:
 // character is ASCII, otherwise the whole id lowered (Unicode).
 QString IdKey(QStringView AId);
 
-// The table; raises EMapData when the decoded text is empty.
+// What a "table.tsv" may hold. A table costs memory by its cells (its lines
+// times the cells of its heading line) more than by its bytes; real tables
+// have a few million cells and some tens of MB.
+inline constexpr qint64 MaxTableCells = 16000000;
+inline constexpr qint64 TableEntrySizeLimit = qint64(128) * 1024 * 1024;
+
+// The table; raises EMapData when the decoded text is empty or has more
+// than MaxTableCells cells.
 TMapTable ReadTable(const QByteArray& AData);
-// The bytes as text (UTF-8, byte-order mark skipped); raises EMapData when empty.
+// The bytes as text (UTF-8, byte-order mark skipped); raises EMapData when
+// empty or when the table has more than MaxTableCells cells.
 QString DecodeTableText(const QByteArray& AData);
-// The entry's bytes, UTF-8 without byte-order mark.
+// The entry's bytes, UTF-8 without byte-order mark (with one when the first
+// heading begins with U+FEFF, which the reader would otherwise take for it).
 QByteArray WriteTable(const TMapTable& ATable);
 // The cell as written: TAB, CR and LF become blanks.
 QString CleanCell(QStringView ACell);

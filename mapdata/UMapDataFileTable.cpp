@@ -10,6 +10,8 @@
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 
+#include <QStringDecoder>
+
 #include <cmath>
 
 namespace {
@@ -145,7 +147,19 @@ QString DecodeTableText(const QByteArray& AData)
     QByteArrayView bytes(AData);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    QString text = QString::fromUtf8(bytes);
+    // Counted on the bytes, before any cell is made: every line gets as many
+    // cells as the heading line has.
+    const qsizetype headingEnd = bytes.indexOf('\n');
+    const qint64 columns = bytes.first(headingEnd < 0 ? bytes.size() : headingEnd).count('\t') + 1;
+    const qint64 lines = bytes.count('\n') + 1;
+    if (lines > MaxTableCells / columns)
+        throw EMapData(Format(u"table.tsv cannot be read: its %d lines of %d cells are more than the %d cells "
+                              u"that a table may hold",
+                              {lines, columns, MaxTableCells}));
+    // One byte-order mark is skipped, above; a second one is text (the
+    // decoder would otherwise take it for a mark as well).
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
     if (text.isEmpty())
         throw EMapData(QStringLiteral("table.tsv is empty: it has no line of headings"));
     return text;
@@ -229,6 +243,10 @@ QByteArray WriteTable(const TMapTable& ATable)
     // of the text and lose the row: one more LF keeps it a row.
     if (lastLineEmpty)
         text += u'\n';
+    // A text that begins with U+FEFF would lose it to the reader, which skips
+    // a byte-order mark: it gets a mark of its own.
+    if (text.startsWith(QChar(0xFEFF)))
+        return "\xEF\xBB\xBF" + text.toUtf8();
     return text.toUtf8();
 }
 

@@ -196,6 +196,22 @@ bool IsInside(const QString& APath, const QString& AFolder)
     return !AFolder.isEmpty() && AFolder.size() < APath.size() && APath.startsWith(AFolder);
 }
 
+// A relative path ("\\" or "/" between its parts) cleaned so that it stays
+// inside the folder it is taken against: "." and empty parts go, and ".."
+// drops the part before it but never climbs above the start.
+QString PathInsideFolder(const QString& APath)
+{
+    QStringList parts;
+    for (const QString& part : QString(APath).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1String("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (part != QLatin1String("."))
+            parts.append(part);
+    }
+    return parts.join(u'/');
+}
+
 void ForEachChild(const INodePtr& ANode, const std::function<void(const INodePtr&)>& AProc)
 {
     if (!ANode)
@@ -376,14 +392,15 @@ QString ResolveProjectPath(const QString& APath, bool AFull, const TMapProjectFo
         base = &AFolders.ProgramFolder;
     else if (macroRest(ConfigMacro, rest))
         base = &AFolders.ConfigFolder;
-    if (base)
+    if (base) {
         // The rest is always taken inside the macro's folder, also when it
-        // begins with a separator of its own.
-        full = base->isEmpty()
-                   ? ExpandLayerFilePath(rest, QString())
-                   : ExpandLayerFilePath(WithSlash(*base) + QString(rest).replace(u'\\', u'/'), QString());
-    else
+        // begins with a separator of its own or climbs out with "..".
+        const QString inside = PathInsideFolder(rest);
+        full = base->isEmpty() ? ExpandLayerFilePath(inside, QString())
+                               : ExpandLayerFilePath(WithSlash(*base) + inside, QString());
+    } else {
         full = ExpandLayerFilePath(path, IsRelativeLayerPath(path) ? AFolders.ProjectFolder : QString());
+    }
     if (!AFull && IsInside(full, AFolders.ProgramFolder))
         return full.mid(AFolders.ProgramFolder.size());
     return full;
@@ -463,9 +480,9 @@ QString EncodeNonASCII(const QString& AText)
 
 QString ProjectFloatToStr(double AValue)
 {
-    double rounded = std::nearbyint(AValue * 1e8) / 1e8; // the default rounding: ties to even
-    if (!std::isfinite(rounded))
-        rounded = AValue;
+    // The decimal number is rounded, as the bookmark file does: rounding the
+    // binary product AValue * 1e8 would turn a tie such as 0.000000015 into 1E-8.
+    double rounded = RoundTo8Decimals(AValue);
     if (rounded == 0)
         rounded = 0; // no "-0"
     return FloatToStrInv(rounded);
@@ -493,8 +510,12 @@ QString WriteXMLNode(const INodePtr& ANode, const QString& AIndent)
 {
     if (!ANode)
         return QString();
-    if (ANode->GetNodeType() == ntText)
-        return AIndent + EscapeXMLText(ANode->GetText()) + QStringLiteral("\r\n");
+    if (ANode->GetNodeType() == ntText) {
+        // Trimmed like the text of a text-only element: the line breaks and
+        // indentation that the last save put around it are not kept again.
+        const QString text = TrimmedText(ANode->GetText());
+        return text.isEmpty() ? QString() : AIndent + EscapeXMLText(text) + QStringLiteral("\r\n");
+    }
     if (ANode->GetNodeType() != ntElement)
         return QString();
     QString text = AIndent + u'<' + ANode->GetNodeName();

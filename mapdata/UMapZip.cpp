@@ -1,6 +1,7 @@
 #include "UMapZip.h"
 
 #include "UMapDataText.h"
+#include "foundation/UFormat.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -168,7 +169,7 @@ int TMapZipReader::IndexOfNoCase(const QString& AName) const
     return -1;
 }
 
-QByteArray TMapZipReader::Read(int AIndex)
+QByteArray TMapZipReader::Read(int AIndex, qint64 ALimit)
 {
     // libzip hands over the entry's stored bytes; zlib inflates them in one
     // call straight into the result and the CRC is checked here. (Letting
@@ -182,8 +183,8 @@ QByteArray TMapZipReader::Read(int AIndex)
         throw EMapZip(QStringLiteral("Zip archive inconsistent"));
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         throw EMapZip(QStringLiteral("Encryption method not supported"));
-    if (st.size > zip_uint64_t(EntrySizeLimit))
-        throw EMapZip(QStringLiteral("Entry is larger than the limit of 512 MiB unpacked"));
+    if (st.size > zip_uint64_t(ALimit))
+        throw EMapZip(Format(u"Entry is larger than the limit of %d MiB unpacked", {ALimit >> 20}));
     if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
         throw EMapZip(QStringLiteral("Compression method not supported"));
     if (st.comp_size > zip_uint64_t(FSource->Size))

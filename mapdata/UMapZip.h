@@ -40,9 +40,9 @@ public:
     int IndexOfNoCase(const QString& AName) const;
     // The unpacked bytes of the entry at AIndex. Raises EMapZip with the
     // reader's message when the entry cannot be inflated (damaged data, CRC,
-    // unsupported method, larger than EntrySizeLimit), EInOutError when the
-    // stream fails.
-    QByteArray Read(int AIndex);
+    // unsupported method, larger than ALimit bytes unpacked), EInOutError
+    // when the stream fails.
+    QByteArray Read(int AIndex, qint64 ALimit = EntrySizeLimit);
 
 private:
     struct TSource;

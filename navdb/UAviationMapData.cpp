@@ -48,23 +48,24 @@ struct TLayerFrame
 {
     const char16_t* Title;
     bool HasGeometry;
+    std::vector<TAviationSetting> (*Settings)();
 };
 
-// Titles and geometry flags in bit order.
+// Titles, geometry flags and map settings in bit order.
 const TLayerFrame LayerFrames[AviationLayerCount] = {
-    {u"Airways", true},
-    {u"Approaches", true},
-    {u"Approach Procedures", true},
-    {u"Departure Procedures", true},
-    {u"Arrival Procedures", true},
-    {u"Procedure Fixes", true},
-    {u"Marker Beacons", true},
-    {u"VORs", true},
-    {u"DMEs and TACANs", true},
-    {u"NDBs", true},
-    {u"Fixes", true},
-    {u"Airports", false},
-    {u"Runways", true},
+    {u"Airways", true, &AirwayLayerSettings},
+    {u"Approaches", true, &ApproachLayerSettings},
+    {u"Approach Procedures", true, &ApproachProcedureLayerSettings},
+    {u"Departure Procedures", true, &DepartureProcedureLayerSettings},
+    {u"Arrival Procedures", true, &ArrivalProcedureLayerSettings},
+    {u"Procedure Fixes", true, &ProcedureFixLayerSettings},
+    {u"Marker Beacons", true, &MarkerLayerSettings},
+    {u"VORs", true, &VorLayerSettings},
+    {u"DMEs and TACANs", true, &DmeLayerSettings},
+    {u"NDBs", true, &NdbLayerSettings},
+    {u"Fixes", true, &FixLayerSettings},
+    {u"Airports", false, &AirportLayerSettings},
+    {u"Runways", true, &RunwayLayerSettings},
 };
 
 // The fixed columns of the navaid, fix, airway and procedure layers.
@@ -110,27 +111,21 @@ TMapDataLayer PrepareLayer(int ALayer)
     layer.Folder = AviationLayerNames[ALayer];
     layer.HasTable = true;
     layer.HasGeometry = LayerFrames[ALayer].HasGeometry;
-    const QString title = QString::fromUtf16(LayerFrames[ALayer].Title);
-    std::vector<TAviationSetting> settings;
     switch (ALayer) {
     case alAirports:
         layer.Table.Columns = AirportColumns;
-        settings = AirportLayerSettings();
         break;
     case alRunways:
         layer.Table.Columns = RunwayColumns;
-        settings = RunwayLayerSettings();
         break;
     case alApproaches:
         layer.Table.Columns = ApproachColumns;
-        settings = ApproachLayerSettings();
         break;
     default:
-        // The settings of these layers come with their builders.
         layer.Table.Columns = OtherLayerColumns(ALayer);
         break;
     }
-    layer.Metadata = AviationLayerMetadata(title, settings);
+    layer.Metadata = AviationLayerMetadataOf(ALayer);
     return layer;
 }
 
@@ -347,6 +342,38 @@ QString UniqueFeatureId(QSet<QString>& ATaken, const QString& ABase)
         result = ABase + u'-' + QString::number(n);
     ATaken.insert(result.toLower());
     return result;
+}
+
+TDataMetadata AviationLayerMetadataOf(int ALayer)
+{
+    const TLayerFrame& frame = LayerFrames[ALayer];
+    return AviationLayerMetadata(QString::fromUtf16(frame.Title), frame.Settings());
+}
+
+TAviationSetting LayerSetting(const char16_t* AName, const QString& AValue)
+{
+    return {QString::fromUtf16(AName), AValue};
+}
+
+TAviationSetting LayerSetting(const char16_t* AName, const char16_t* AValue)
+{
+    return {QString::fromUtf16(AName), QString::fromUtf16(AValue)};
+}
+
+QString TrimmedAttr(const INodePtr& ANode, const char16_t* AAttribute)
+{
+    return ANode->GetAttr(QStringView(AAttribute)).trimmed();
+}
+
+void AddLayerRow(TMapDataLayer& ALayer, QStringList ARow, TMapFeature AFeature)
+{
+    ALayer.Table.Rows.push_back(std::move(ARow));
+    ALayer.Features.push_back(std::move(AFeature));
+}
+
+void AddPointRow(TMapDataLayer& ALayer, QStringList ARow, double ALat, double ALon)
+{
+    AddLayerRow(ALayer, std::move(ARow), PointFeature(ALat, ALon));
 }
 
 TDataMetadata AviationLayerMetadata(const QString& ATitle, const std::vector<TAviationSetting>& ASettings)

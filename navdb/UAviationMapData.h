@@ -154,6 +154,18 @@ struct TAviationSetting
 };
 // The layer metadata: title, the data source, then the settings in order.
 TDataMetadata AviationLayerMetadata(const QString& ATitle, const std::vector<TAviationSetting>& ASettings);
+// The metadata of the aviation layer ALayer (alAirways ... alRunways): its
+// title and its settings, from the one table of the layers.
+TDataMetadata AviationLayerMetadataOf(int ALayer);
+// A setting of a layer's metadata, as the settings lists spell them.
+TAviationSetting LayerSetting(const char16_t* AName, const QString& AValue);
+TAviationSetting LayerSetting(const char16_t* AName, const char16_t* AValue);
+// The attribute with blanks trimmed at both ends; empty when it is missing.
+QString TrimmedAttr(const INodePtr& ANode, const char16_t* AAttribute);
+// Appends a row and its feature to the layer (row i belongs to feature i);
+// AddPointRow with a feature of one point.
+void AddLayerRow(TMapDataLayer& ALayer, QStringList ARow, TMapFeature AFeature);
+void AddPointRow(TMapDataLayer& ALayer, QStringList ARow, double ALat, double ALon);
 
 // ---- the airport, runway and approach layers (UAviationMapData_Airports.cpp) ----
 
@@ -203,7 +215,8 @@ void BuildDmeLayer(const TNavData& ADatabase, TMapDataLayer& ADmes, TAviationMap
 void BuildFixLayer(const TNavData& ADatabase, TMapDataLayer& AFixes, TAviationMapDataCounts& ACounts);
 // The five builders as the writer calls them for the layers of AMask.
 void FillNavaidLayers(const TNavData& ADatabase, TAviationLayerMask AMask,
-                      std::array<TMapDataLayer, AviationLayerCount>& ALayers, TAviationMapDataCounts& ACounts);
+                      std::array<TMapDataLayer, AviationLayerCount>& ALayers,
+                      TAviationMapDataCounts& ACounts);
 
 // ---- the airway and procedure layers (UAviationMapData_Routes.cpp) ----
 
@@ -303,5 +316,6 @@ bool ReplaceAviationMapData(const QString& ANewFileName, const QString& AFileNam
 // AOldMask lacks and that the shipped list pins inserted next to their
 // shipped neighbours; unchanged when AOldMask is empty or the user pinned no
 // layer of APrefix. AAdded: the inserted keys, joined by ", ".
-QString MergePinnedAviationLayers(const QString& APinned, const QString& AShippedPinned, const QString& APrefix,
-                                  TAviationLayerMask AOldMask, TAviationLayerMask ANewMask, QString& AAdded);
+QString MergePinnedAviationLayers(const QString& APinned, const QString& AShippedPinned,
+                                  const QString& APrefix, TAviationLayerMask AOldMask,
+                                  TAviationLayerMask ANewMask, QString& AAdded);

@@ -34,15 +34,6 @@ namespace {
 constexpr double FeetPerNM = 6076.12;
 constexpr double RadiusNM = 3440.07;
 
-TAviationSetting S(const char16_t* AName, const QString& AValue)
-{
-    return {QString::fromUtf16(AName), AValue};
-}
-TAviationSetting S(const char16_t* AName, const char16_t* AValue)
-{
-    return {QString::fromUtf16(AName), QString::fromUtf16(AValue)};
-}
-
 bool IsRunwayNode(const INodePtr& ANode)
 {
     return ANode && ANode->GetNodeName().compare(u"Runway", Qt::CaseInsensitive) == 0;
@@ -61,17 +52,36 @@ bool TryHeading(const INodePtr& ARunway, double& AHeading)
            TryNodeFloat(ARunway, QStringLiteral("Bearing"), AHeading);
 }
 
-QString Trimmed(const INodePtr& ANode, const char16_t* AAttribute)
-{
-    return ANode->GetAttr(QStringView(AAttribute)).trimmed();
-}
-
 // Sets the named cell of a row laid out by AColumns.
 void Put(QStringList& ARow, const QStringList& AColumns, const char16_t* AColumn, const QString& AValue)
 {
     const int i = AColumns.indexOf(QString::fromUtf16(AColumn));
     if (i >= 0)
         ARow[i] = AValue;
+}
+
+// Calls AFunc(airport, trimmed ID) for each airport, in list order, that has
+// an ID and is not disabled: only those give rows.
+template <typename TFunc> void ForEachOpenAirport(const TNavData& ADatabase, TFunc AFunc)
+{
+    const INodeCollectionPtr airports = ADatabase.DB_Airports->GetNodeList();
+    for (int a = 0; a < airports->GetCount(); ++a) {
+        const INodePtr airport = airports->GetItem(a);
+        if (!airport)
+            continue;
+        const QString id = TrimmedAttr(airport, u"ID");
+        if (!id.isEmpty() && !IsDisabledAirport(airport))
+            AFunc(airport, id);
+    }
+}
+
+// Calls AFunc(end) for each runway end among the airport's children, in order.
+template <typename TFunc> void ForEachRunwayEnd(const INodePtr& AAirport, TFunc AFunc)
+{
+    const INodeCollectionPtr ends = AAirport->GetNodeList();
+    for (int e = 0; e < ends->GetCount(); ++e)
+        if (const INodePtr end = ends->GetItem(e); IsRunwayNode(end))
+            AFunc(end);
 }
 
 QStringList EmptyRow(const QStringList& AColumns)
@@ -87,84 +97,85 @@ QStringList EmptyRow(const QStringList& AColumns)
 std::vector<TAviationSetting> AirportLayerSettings()
 {
     return {
-        S(u"symbol", u"aviation:airport"),
-        S(u"size", u"screen"),
-        S(u"scale", u"none"),
-        S(u"max-radius", u"3"),
-        S(u"symbols-over-lines", u"yes"),
-        S(u"fill-color", u"#4c114c"),
-        S(u"fill-opacity", u"1"),
-        S(u"label-column", u"id"),
-        S(u"label-color", u"#a53399"),
-        S(u"label-title", u"Identifiers"),
-        S(u"label-min-radius", u"1"),
-        S(u"label-overlap", u"yes"),
-        S(u"label-zoom-from", ScaleZoomText(15)),
-        S(u"label-zoom-to", ScaleZoomText(100)),
-        S(u"detail.label-column", u"id, name, place"),
-        S(u"detail.label-title", u"Names"),
-        S(u"detail.label-zoom-from", ScaleZoomText(100)),
-        S(u"detail.label-place", u"north-east"),
-        S(u"zoom-from", u"4"),
-        S(u"hover-columns", u"id, city, country, elevation_ft"),
+        LayerSetting(u"symbol", u"aviation:airport"),
+        LayerSetting(u"size", u"screen"),
+        LayerSetting(u"scale", u"none"),
+        LayerSetting(u"max-radius", u"3"),
+        LayerSetting(u"symbols-over-lines", u"yes"),
+        LayerSetting(u"fill-color", u"#4c114c"),
+        LayerSetting(u"fill-opacity", u"1"),
+        LayerSetting(u"label-column", u"id"),
+        LayerSetting(u"label-color", u"#a53399"),
+        LayerSetting(u"label-title", u"Identifiers"),
+        LayerSetting(u"label-min-radius", u"1"),
+        LayerSetting(u"label-overlap", u"yes"),
+        LayerSetting(u"label-zoom-from", ScaleZoomText(15)),
+        LayerSetting(u"label-zoom-to", ScaleZoomText(100)),
+        LayerSetting(u"detail.label-column", u"id, name, place"),
+        LayerSetting(u"detail.label-title", u"Names"),
+        LayerSetting(u"detail.label-zoom-from", ScaleZoomText(100)),
+        LayerSetting(u"detail.label-place", u"north-east"),
+        LayerSetting(u"zoom-from", u"4"),
+        LayerSetting(u"hover-columns", u"id, city, country, elevation_ft"),
     };
 }
 
 std::vector<TAviationSetting> RunwayLayerSettings()
 {
     return {
-        S(u"parent-layer", u"airports"),
-        S(u"join-by", u"runway"),
-        S(u"label-column", u"label"),
-        S(u"label-color", u"#999999"),
-        S(u"label-min-radius", u"1"),
-        S(u"label-overlap", u"yes"),
-        S(u"label-zoom-from", ScaleZoomText(500)),
-        S(u"symbol", u"circle"),
-        S(u"symbol-size", u"dot"),
-        S(u"symbol-min-size", u"5"),
-        S(u"fill-color", u"#aaaaaa"),
-        S(u"fill-opacity", u"1"),
-        S(u"line-width", u"strip_px"),
-        S(u"line-ground-width", u"strip_width"),
-        S(u"line-color", u"#666666"),
-        S(u"value-column", u"part"),
-        S(u"ils.value", u"ils"),
-        S(u"ils.title", u"ILS Thresholds"),
-        S(u"ils.color", u"#00cc00"),
-        S(u"displaced.value", u"displaced"),
-        S(u"displaced.title", u"Displaced Thresholds"),
-        S(u"displaced.color", u"#b4b4b4"),
-        S(u"symbols-over-lines", u"yes"),
-        S(u"zoom-from", u"21"),
-        S(u"hover-columns",
-          u"length_ft, width_ft, displaced_ft, elevation_ft, angle, bearing, ils_mhz, ils_dme, loc_course"),
+        LayerSetting(u"parent-layer", u"airports"),
+        LayerSetting(u"join-by", u"runway"),
+        LayerSetting(u"label-column", u"label"),
+        LayerSetting(u"label-color", u"#999999"),
+        LayerSetting(u"label-min-radius", u"1"),
+        LayerSetting(u"label-overlap", u"yes"),
+        LayerSetting(u"label-zoom-from", ScaleZoomText(500)),
+        LayerSetting(u"symbol", u"circle"),
+        LayerSetting(u"symbol-size", u"dot"),
+        LayerSetting(u"symbol-min-size", u"5"),
+        LayerSetting(u"fill-color", u"#aaaaaa"),
+        LayerSetting(u"fill-opacity", u"1"),
+        LayerSetting(u"line-width", u"strip_px"),
+        LayerSetting(u"line-ground-width", u"strip_width"),
+        LayerSetting(u"line-color", u"#666666"),
+        LayerSetting(u"value-column", u"part"),
+        LayerSetting(u"ils.value", u"ils"),
+        LayerSetting(u"ils.title", u"ILS Thresholds"),
+        LayerSetting(u"ils.color", u"#00cc00"),
+        LayerSetting(u"displaced.value", u"displaced"),
+        LayerSetting(u"displaced.title", u"Displaced Thresholds"),
+        LayerSetting(u"displaced.color", u"#b4b4b4"),
+        LayerSetting(u"symbols-over-lines", u"yes"),
+        LayerSetting(u"zoom-from", u"21"),
+        LayerSetting(
+            u"hover-columns",
+            u"length_ft, width_ft, displaced_ft, elevation_ft, angle, bearing, ils_mhz, ils_dme, loc_course"),
     };
 }
 
 std::vector<TAviationSetting> ApproachLayerSettings()
 {
     return {
-        S(u"shown", u"yes"),
-        S(u"parent-layer", u"airports"),
-        S(u"symbol", u"aviation:ils"),
-        S(u"symbol-size", FixedText(5, 0) + QStringLiteral(" nm")),
-        S(u"fill-color", u"#00aa00"),
-        S(u"fill-opacity", u"0.4"),
-        S(u"outline-color", u"#00aa00"),
-        S(u"label-column", u"name"),
-        S(u"label-color", u"#00aa00"),
-        S(u"label-zoom-from", ScaleZoomText(500)),
-        S(u"label-min-radius", u"1"),
-        S(u"label-overlap", u"yes"),
-        S(u"symbols-over-lines", u"yes"),
-        S(u"value-column", u"part"),
-        S(u"no-ils.value", u"no-ils"),
-        S(u"no-ils.title", u"Without an ILS"),
-        S(u"no-ils.color", u"#666666"),
-        S(u"no-ils.label-color", u"#666666"),
-        S(u"zoom-from", u"16"),
-        S(u"hover-columns", u"ils_mhz, ils_dme, loc_course, angle"),
+        LayerSetting(u"shown", u"yes"),
+        LayerSetting(u"parent-layer", u"airports"),
+        LayerSetting(u"symbol", u"aviation:ils"),
+        LayerSetting(u"symbol-size", FixedText(5, 0) + QStringLiteral(" nm")),
+        LayerSetting(u"fill-color", u"#00aa00"),
+        LayerSetting(u"fill-opacity", u"0.4"),
+        LayerSetting(u"outline-color", u"#00aa00"),
+        LayerSetting(u"label-column", u"name"),
+        LayerSetting(u"label-color", u"#00aa00"),
+        LayerSetting(u"label-zoom-from", ScaleZoomText(500)),
+        LayerSetting(u"label-min-radius", u"1"),
+        LayerSetting(u"label-overlap", u"yes"),
+        LayerSetting(u"symbols-over-lines", u"yes"),
+        LayerSetting(u"value-column", u"part"),
+        LayerSetting(u"no-ils.value", u"no-ils"),
+        LayerSetting(u"no-ils.title", u"Without an ILS"),
+        LayerSetting(u"no-ils.color", u"#666666"),
+        LayerSetting(u"no-ils.label-color", u"#666666"),
+        LayerSetting(u"zoom-from", u"16"),
+        LayerSetting(u"hover-columns", u"ils_mhz, ils_dme, loc_course, angle"),
     };
 }
 
@@ -198,7 +209,7 @@ QString RunwayDotText(const INodePtr& ARunway)
 
 QString IlsDmeText(const INodePtr& ARunway)
 {
-    return !Trimmed(ARunway, u"Freq").isEmpty() && !Trimmed(ARunway, u"ILSDme").isEmpty()
+    return !TrimmedAttr(ARunway, u"Freq").isEmpty() && !TrimmedAttr(ARunway, u"ILSDme").isEmpty()
                ? QStringLiteral("yes")
                : QString();
 }
@@ -219,22 +230,10 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
 {
     const QStringList& rc = ARunways.Table.Columns;
     QSet<QString> runwayIds;
-    const INodeCollectionPtr airports = ADatabase.DB_Airports->GetNodeList();
-    for (int a = 0; a < airports->GetCount(); ++a) {
-        const INodePtr airport = airports->GetItem(a);
-        if (!airport)
-            continue;
-        const QString id = Trimmed(airport, u"ID");
-        if (id.isEmpty() || IsDisabledAirport(airport))
-            continue;
-
+    ForEachOpenAirport(ADatabase, [&](const INodePtr& airport, const QString& id) {
         bool hasElevation = false;
         double highest = 0;
-        const INodeCollectionPtr ends = airport->GetNodeList();
-        for (int e = 0; e < ends->GetCount(); ++e) {
-            const INodePtr end = ends->GetItem(e);
-            if (!IsRunwayNode(end))
-                continue;
+        ForEachRunwayEnd(airport, [&](const INodePtr& end) {
             double elevation = 0;
             const bool elevationParses = TryNodeFloat(end, QStringLiteral("Elev"), elevation);
             if (elevationParses) {
@@ -245,7 +244,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
             // as no position, so that no strip is drawn to 0N 0E.
             double lat = 0, lon = 0;
             if (!TryNodeLatLon(end, lat, lon))
-                continue;
+                return;
             const TLatLon threshold = MakeLatLon(lat, lon);
 
             const QString d = RunwayDesignator(end);
@@ -262,9 +261,9 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                 start = LatLonDestination(threshold, heading + 180, displaced / FeetPerNM, RadiusNM);
             }
 
-            const QString freq = Trimmed(end, u"Freq");
+            const QString freq = TrimmedAttr(end, u"Freq");
             const QString angle = FixedText(heading, 1);
-            const QString length = Trimmed(end, u"Len");
+            const QString length = TrimmedAttr(end, u"Len");
             const QString width = RunwayWidthText(end);
             const QString strip = RunwayStripText(end);
             const QString stripWidth = width + QStringLiteral(" ft");
@@ -280,16 +279,15 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
             Put(row, rc, u"elevation_ft", elevationParses ? FixedText(elevation, 0) : QString());
             Put(row, rc, u"displaced_ft", displacedText);
             Put(row, rc, u"ils_mhz", freq);
-            Put(row, rc, u"loc_course", Trimmed(end, u"LOC"));
-            Put(row, rc, u"bearing", Trimmed(end, u"Bearing"));
+            Put(row, rc, u"loc_course", TrimmedAttr(end, u"LOC"));
+            Put(row, rc, u"bearing", TrimmedAttr(end, u"Bearing"));
             Put(row, rc, u"label", freq.isEmpty() ? d : d + u'(' + freq + u')');
             Put(row, rc, u"strip_px", strip);
             Put(row, rc, u"strip_width", stripWidth);
             Put(row, rc, u"dot", RunwayDotText(end));
             Put(row, rc, u"part", freq.isEmpty() ? QString() : QStringLiteral("ils"));
             Put(row, rc, u"ils_dme", IlsDmeText(end));
-            ARunways.Table.Rows.push_back(row);
-            ARunways.Features.push_back(PointFeature(lat, lon));
+            AddPointRow(ARunways, row, lat, lon);
             ++ACounts.RunwayEnds;
 
             // Cells that the displaced and far-end rows share with the end's row.
@@ -311,8 +309,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                 Put(r, rc, u"name", d);
                 Put(r, rc, u"displaced_ft", displacedText);
                 Put(r, rc, u"part", QStringLiteral("displaced"));
-                ARunways.Table.Rows.push_back(r);
-                ARunways.Features.push_back(LineFeature(start, threshold));
+                AddLayerRow(ARunways, r, LineFeature(start, threshold));
             }
 
             double len = 0;
@@ -320,22 +317,21 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                 const TLatLon far = LatLonDestination(start, heading, len / FeetPerNM, RadiusNM);
                 QStringList r = shared(u"-far-end");
                 Put(r, rc, u"symbol", QStringLiteral("none"));
-                ARunways.Table.Rows.push_back(r);
-                ARunways.Features.push_back(PointFeature(far.Latitude, far.Longitude));
+                AddPointRow(ARunways, r, far.Latitude, far.Longitude);
             }
-        }
+        });
 
         double lat = 0, lon = 0;
         if (TryNodeLatLon(airport, lat, lon)) {
-            const QString city = Trimmed(airport, u"City");
-            const QString country = Trimmed(airport, u"Country");
+            const QString city = TrimmedAttr(airport, u"City");
+            const QString country = TrimmedAttr(airport, u"Country");
             QString place = city;
             if (!city.isEmpty() && !country.isEmpty())
                 place = city + QStringLiteral(", ") + country;
             else if (city.isEmpty())
                 place = country;
             QStringList row = {id,
-                               Trimmed(airport, u"Name"),
+                               TrimmedAttr(airport, u"Name"),
                                city,
                                country,
                                FixedText(lat, 6),
@@ -345,7 +341,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
             AAirports.Table.Rows.push_back(row);
             ++ACounts.Airports;
         }
-    }
+    });
 }
 
 void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,
@@ -353,24 +349,13 @@ void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,
 {
     const QStringList& ac = AApproaches.Table.Columns;
     QSet<QString> ids;
-    const INodeCollectionPtr airports = ADatabase.DB_Airports->GetNodeList();
-    for (int a = 0; a < airports->GetCount(); ++a) {
-        const INodePtr airport = airports->GetItem(a);
-        if (!airport)
-            continue;
-        const QString id = Trimmed(airport, u"ID");
-        if (id.isEmpty() || IsDisabledAirport(airport))
-            continue;
-        const INodeCollectionPtr ends = airport->GetNodeList();
-        for (int e = 0; e < ends->GetCount(); ++e) {
-            const INodePtr end = ends->GetItem(e);
-            if (!IsRunwayNode(end))
-                continue;
+    ForEachOpenAirport(ADatabase, [&](const INodePtr& airport, const QString& id) {
+        ForEachRunwayEnd(airport, [&](const INodePtr& end) {
             double lat = 0, lon = 0, heading = 0;
             if (!TryNodeLatLon(end, lat, lon) || !TryHeading(end, heading))
-                continue;
+                return;
             const QString d = RunwayDesignator(end);
-            const QString freq = Trimmed(end, u"Freq");
+            const QString freq = TrimmedAttr(end, u"Freq");
             QStringList row = EmptyRow(ac);
             Put(row, ac, u"id", UniqueFeatureId(ids, id + u'-' + d));
             Put(row, ac, u"parent", id);
@@ -379,13 +364,12 @@ void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,
             Put(row, ac, u"angle", FixedText(heading, 1));
             if (!freq.isEmpty()) {
                 Put(row, ac, u"ils_mhz", freq);
-                Put(row, ac, u"loc_course", Trimmed(end, u"LOC"));
+                Put(row, ac, u"loc_course", TrimmedAttr(end, u"LOC"));
                 Put(row, ac, u"ils_dme", IlsDmeText(end));
             } else
                 Put(row, ac, u"part", QStringLiteral("no-ils"));
-            AApproaches.Table.Rows.push_back(row);
-            AApproaches.Features.push_back(PointFeature(lat, lon));
+            AddPointRow(AApproaches, row, lat, lon);
             ++ACounts.Approaches;
-        }
-    }
+        });
+    });
 }

@@ -12,11 +12,6 @@ namespace {
 constexpr double DegToRad = M_PI / 180.0;
 constexpr double RadToDeg = 180.0 / M_PI;
 
-TAviationSetting S(const char16_t* AName, const char16_t* AValue)
-{
-    return {QString::fromUtf16(AName), QString::fromUtf16(AValue)};
-}
-
 // Moves the point list into a path of APaths when it holds a line; empties it.
 void ClosePointList(std::vector<TMapPoint>& APoints, std::vector<TMapPath>& APaths)
 {
@@ -32,17 +27,17 @@ void ClosePointList(std::vector<TMapPoint>& APoints, std::vector<TMapPath>& APat
 std::vector<TAviationSetting> DepartureOrArrivalSettings(const char16_t* AColor)
 {
     return {
-        S(u"shown", u"yes"),
-        S(u"line-color", AColor),
-        S(u"label-color", AColor),
-        S(u"line-width", u"2"),
-        S(u"value-column", u"segment"),
-        S(u"open.value", u"open"),
-        S(u"open.title", u"Legs Without a Fix"),
-        S(u"label-overlap", u"yes"),
-        S(u"label-zoom-from", u"20"),
-        S(u"zoom-from", u"13"),
-        S(u"hover-columns", u"airport, transition, segment"),
+        LayerSetting(u"shown", u"yes"),
+        LayerSetting(u"line-color", AColor),
+        LayerSetting(u"label-color", AColor),
+        LayerSetting(u"line-width", u"2"),
+        LayerSetting(u"value-column", u"segment"),
+        LayerSetting(u"open.value", u"open"),
+        LayerSetting(u"open.title", u"Legs Without a Fix"),
+        LayerSetting(u"label-overlap", u"yes"),
+        LayerSetting(u"label-zoom-from", u"20"),
+        LayerSetting(u"zoom-from", u"13"),
+        LayerSetting(u"hover-columns", u"airport, transition, segment"),
     };
 }
 
@@ -51,40 +46,40 @@ std::vector<TAviationSetting> DepartureOrArrivalSettings(const char16_t* AColor)
 std::vector<TAviationSetting> AirwayLayerSettings()
 {
     return {
-        S(u"shown", u"no"),
-        S(u"label-column", u"label"),
-        S(u"line-color", u"#6b6b33"),
-        S(u"line-width", u"2"),
-        S(u"label-color", u"#6b6b33"),
-        S(u"zoom-from", u"1"),
-        S(u"label-zoom-from", u"15"),
-        S(u"label-overlap", u"yes"),
-        S(u"label-legs", u"yes"),
-        S(u"label-min-length", u"0"),
-        S(u"label-gap", u"0"),
+        LayerSetting(u"shown", u"no"),
+        LayerSetting(u"label-column", u"label"),
+        LayerSetting(u"line-color", u"#6b6b33"),
+        LayerSetting(u"line-width", u"2"),
+        LayerSetting(u"label-color", u"#6b6b33"),
+        LayerSetting(u"zoom-from", u"1"),
+        LayerSetting(u"label-zoom-from", u"15"),
+        LayerSetting(u"label-overlap", u"yes"),
+        LayerSetting(u"label-legs", u"yes"),
+        LayerSetting(u"label-min-length", u"0"),
+        LayerSetting(u"label-gap", u"0"),
     };
 }
 
 std::vector<TAviationSetting> ApproachProcedureLayerSettings()
 {
     return {
-        S(u"shown", u"yes"),
-        S(u"line-color", u"#b0309c"),
-        S(u"line-width", u"2"),
-        S(u"label-color", u"#b0309c"),
-        S(u"value-column", u"segment"),
-        S(u"transition.value", u"transition"),
-        S(u"transition.title", u"Transitions"),
-        S(u"transition.line-width", u"1"),
-        S(u"missed.value", u"missed"),
-        S(u"missed.title", u"Missed Approaches"),
-        S(u"missed.color", u"#cc3333"),
-        S(u"open.value", u"open"),
-        S(u"open.title", u"Legs Without a Fix"),
-        S(u"label-overlap", u"yes"),
-        S(u"label-zoom-from", u"20"),
-        S(u"zoom-from", u"15"),
-        S(u"hover-columns", u"airport, transition, segment"),
+        LayerSetting(u"shown", u"yes"),
+        LayerSetting(u"line-color", u"#b0309c"),
+        LayerSetting(u"line-width", u"2"),
+        LayerSetting(u"label-color", u"#b0309c"),
+        LayerSetting(u"value-column", u"segment"),
+        LayerSetting(u"transition.value", u"transition"),
+        LayerSetting(u"transition.title", u"Transitions"),
+        LayerSetting(u"transition.line-width", u"1"),
+        LayerSetting(u"missed.value", u"missed"),
+        LayerSetting(u"missed.title", u"Missed Approaches"),
+        LayerSetting(u"missed.color", u"#cc3333"),
+        LayerSetting(u"open.value", u"open"),
+        LayerSetting(u"open.title", u"Legs Without a Fix"),
+        LayerSetting(u"label-overlap", u"yes"),
+        LayerSetting(u"label-zoom-from", u"20"),
+        LayerSetting(u"zoom-from", u"15"),
+        LayerSetting(u"hover-columns", u"airport, transition, segment"),
     };
 }
 
@@ -101,27 +96,27 @@ std::vector<TAviationSetting> ArrivalProcedureLayerSettings()
 std::vector<TAviationSetting> ProcedureFixLayerSettings()
 {
     return {
-        S(u"shown", u"yes"),
-        S(u"symbol", u"aviation:fix"),
-        S(u"size", u"screen"),
-        S(u"scale", u"none"),
-        S(u"max-radius", u"3"),
-        S(u"symbols-over-lines", u"yes"),
-        S(u"fill-color", u"#b0309c"),
-        S(u"fill-opacity", u"1"),
-        S(u"label-column", u"name"),
-        S(u"label-color", u"#b0309c"),
-        S(u"label-title", u"Names"),
-        S(u"label-gap", u"2"),
-        S(u"label-min-radius", u"1"),
-        S(u"label-overlap", u"yes"),
-        S(u"label-zoom-from", u"20"),
-        S(u"alt.label-column", u"altitudes"),
-        S(u"alt.label-title", u"Altitudes"),
-        S(u"alt.label-place", u"south"),
-        S(u"alt.label-zoom-from", u"22"),
-        S(u"zoom-from", u"15"),
-        S(u"hover-columns", u"airport, procedures, altitudes"),
+        LayerSetting(u"shown", u"yes"),
+        LayerSetting(u"symbol", u"aviation:fix"),
+        LayerSetting(u"size", u"screen"),
+        LayerSetting(u"scale", u"none"),
+        LayerSetting(u"max-radius", u"3"),
+        LayerSetting(u"symbols-over-lines", u"yes"),
+        LayerSetting(u"fill-color", u"#b0309c"),
+        LayerSetting(u"fill-opacity", u"1"),
+        LayerSetting(u"label-column", u"name"),
+        LayerSetting(u"label-color", u"#b0309c"),
+        LayerSetting(u"label-title", u"Names"),
+        LayerSetting(u"label-gap", u"2"),
+        LayerSetting(u"label-min-radius", u"1"),
+        LayerSetting(u"label-overlap", u"yes"),
+        LayerSetting(u"label-zoom-from", u"20"),
+        LayerSetting(u"alt.label-column", u"altitudes"),
+        LayerSetting(u"alt.label-title", u"Altitudes"),
+        LayerSetting(u"alt.label-place", u"south"),
+        LayerSetting(u"alt.label-zoom-from", u"22"),
+        LayerSetting(u"zoom-from", u"15"),
+        LayerSetting(u"hover-columns", u"airport, procedures, altitudes"),
     };
 }
 
@@ -161,7 +156,7 @@ bool SameProcedureGroup(const TProcedurePath& APath1, const TProcedurePath& APat
 
 void BuildAirwayLayer(const TNavData& ADatabase, TMapDataLayer& AAirways, TAviationMapDataCounts& ACounts)
 {
-    AAirways.Metadata = AviationLayerMetadata(QStringLiteral("Airways"), AirwayLayerSettings());
+    AAirways.Metadata = AviationLayerMetadataOf(alAirways);
     if (!ADatabase.DB_Airways)
         return;
     const INodeCollectionPtr airways = ADatabase.DB_Airways->GetNodeList();
@@ -198,8 +193,7 @@ void BuildAirwayLayer(const TNavData& ADatabase, TMapDataLayer& AAirways, TAviat
         const QString id = airway->GetAttr(u"ID").trimmed();
         TMapFeature feature;
         feature.Paths = std::move(paths);
-        AAirways.Features.push_back(std::move(feature));
-        AAirways.Table.Rows.push_back({id, u'[' + id + u']'});
+        AddLayerRow(AAirways, {id, u'[' + id + u']'}, std::move(feature));
         ++ACounts.Airways;
     }
 }
@@ -208,14 +202,10 @@ void AddProcedures(TNavData& ADatabase, TAviationLayerMask AMask, TMapDataLayer&
                    TMapDataLayer& ADepartureProcedures, TMapDataLayer& AArrivalProcedures,
                    TMapDataLayer& AProcedureFixes, TAviationMapDataCounts& ACounts)
 {
-    AApproachProcedures.Metadata =
-        AviationLayerMetadata(QStringLiteral("Approach Procedures"), ApproachProcedureLayerSettings());
-    ADepartureProcedures.Metadata =
-        AviationLayerMetadata(QStringLiteral("Departure Procedures"), DepartureProcedureLayerSettings());
-    AArrivalProcedures.Metadata =
-        AviationLayerMetadata(QStringLiteral("Arrival Procedures"), ArrivalProcedureLayerSettings());
-    AProcedureFixes.Metadata =
-        AviationLayerMetadata(QStringLiteral("Procedure Fixes"), ProcedureFixLayerSettings());
+    AApproachProcedures.Metadata = AviationLayerMetadataOf(alApproachProcedures);
+    ADepartureProcedures.Metadata = AviationLayerMetadataOf(alDepartureProcedures);
+    AArrivalProcedures.Metadata = AviationLayerMetadataOf(alArrivalProcedures);
+    AProcedureFixes.Metadata = AviationLayerMetadataOf(alProcedureFixes);
 
     auto has = [AMask](int ALayer) { return (AMask & AviationLayerBit(ALayer)) != 0; };
     // The layer and line count of a kind; null when the kind is not asked for.
@@ -257,9 +247,10 @@ void AddProcedures(TNavData& ADatabase, TAviationLayerMask AMask, TMapDataLayer&
                         path.Points.push_back(MakeMapPoint(p.Lat, p.Lon));
                     feature.Paths.push_back(std::move(path));
                 }
-                layer->Features.push_back(std::move(feature));
-                layer->Table.Rows.push_back({first.Name, first.Airport, first.Transition,
-                                             QString::fromLatin1(ProcedureSegmentNames[first.Segment])});
+                AddLayerRow(*layer,
+                            {first.Name, first.Airport, first.Transition,
+                             QString::fromLatin1(ProcedureSegmentNames[first.Segment])},
+                            std::move(feature));
                 *count += std::int32_t(end - start);
             }
             start = end;
@@ -267,8 +258,7 @@ void AddProcedures(TNavData& ADatabase, TAviationLayerMask AMask, TMapDataLayer&
     }
     if (has(alProcedureFixes)) {
         for (const TProcedureFix& fix : fixes) {
-            AProcedureFixes.Table.Rows.push_back({fix.Fix, fix.Airport, fix.Procedures, fix.Altitudes});
-            AProcedureFixes.Features.push_back(PointFeature(fix.Lat, fix.Lon));
+            AddPointRow(AProcedureFixes, {fix.Fix, fix.Airport, fix.Procedures, fix.Altitudes}, fix.Lat, fix.Lon);
             ++ACounts.ProcedureFixes;
         }
     }

@@ -8,6 +8,7 @@
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
 #include "navdb/UNavDataLock.h"
+#include "navdb/UNavDataFile.h"
 
 TNavData* NavData = nullptr;
 
@@ -187,9 +188,9 @@ void TNavData::ReadProcedures()
         IUnzipPtr unzip = NewUnzip();
         unzip->Open(FFileName);
         if (unzip->Exists(member)) {
-            QBuffer buffer;
-            buffer.open(QIODevice::ReadWrite);
-            unzip->ExtractToStream(member, &buffer);
+            QByteArray bytes = ReadNavMember(*unzip, member, NavProceduresMaxBytes, NavProceduresMaxLines);
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
             FProcedures->LoadFromStream(&buffer);
         }
         unzip->Close();

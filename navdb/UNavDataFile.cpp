@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "foundation/CorZip.h"
 #include "foundation/UAnsiCodePage.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
@@ -189,17 +190,38 @@ const TNavMemberReport* TNavFileReport::Find(const QString& AMember) const
 
 // ---- member text ----
 
+namespace {
+
+bool StartsWithByteOrderMark(const QByteArray& ABytes)
+{
+    return ABytes.startsWith("\xEF\xBB\xBF") || ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF");
+}
+
+} // namespace
+
+QByteArray ReadNavMember(IUnzip& AZip, const QString& AMember, qint64 AMaxBytes, qint64 AMaxLines)
+{
+    const QByteArray bytes = AZip.ReadBytes(AMember, AMaxBytes);
+    // CR, LF and CR LF end lines: the larger count is the number of lines
+    // within a factor of two, whatever the mix.
+    const qint64 lines = std::max(bytes.count('\n'), bytes.count('\r'));
+    if (lines > AMaxLines)
+        throw EInOutError(
+            Format(u"The member %s has more than the %d lines that a member may have.", {AMember, AMaxLines}));
+    return bytes;
+}
+
 QStringList NavMemberLines(const QByteArray& ABytes)
 {
     QString text;
-    if (ABytes.startsWith("\xEF\xBB\xBF")) {
+    if (!StartsWithByteOrderMark(ABytes)) {
+        text = AnsiToString(ABytes);
+    } else if (ABytes.startsWith("\xEF\xBB\xBF")) {
         text = QString::fromUtf8(ABytes.constData() + 3, ABytes.size() - 3);
     } else if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(ABytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
                                                              : QStringConverter::Utf16BE);
         text = decoder.decode(QByteArrayView(ABytes).sliced(2));
-    } else {
-        text = AnsiToString(ABytes);
     }
 
     return SplitLines(text);
@@ -211,6 +233,17 @@ QByteArray NavMemberBytes(const QStringList& ALines)
     for (const QString& line : ALines) {
         bytes += StringToAnsi(line);
         bytes += "\r\n";
+    }
+    // Text whose first bytes look like a byte-order mark ("\u00EF\u00BB\u00BF",
+    // "\u00FF\u00FE", "\u00FE\u00FF") would be read back as UTF-8 or UTF-16:
+    // such a member is written as UTF-8 behind its mark, which reads back
+    // unchanged (and keeps characters outside the code page too).
+    if (StartsWithByteOrderMark(bytes)) {
+        bytes = "\xEF\xBB\xBF";
+        for (const QString& line : ALines) {
+            bytes += line.toUtf8();
+            bytes += "\r\n";
+        }
     }
     return bytes;
 }

@@ -31,7 +31,18 @@
 
 #include "foundation/CorDOM.h"
 
+class IUnzip;
 class TNavData;
+
+// The largest member that the reader takes, in bytes unpacked and in lines.
+// The members of a world database have a few MB and some 100,000 lines; a
+// record in memory costs some hundred bytes, far more than its line, so the
+// lines are what is counted. The procedures' member is larger and its legs
+// are smaller in memory.
+inline constexpr qint64 NavMemberMaxBytes = qint64(64) * 1024 * 1024;
+inline constexpr qint64 NavMemberMaxLines = 2000000;
+inline constexpr qint64 NavProceduresMaxBytes = qint64(256) * 1024 * 1024;
+inline constexpr qint64 NavProceduresMaxLines = 4000000;
 
 // The member names, in the order the writer puts them into the archive.
 inline constexpr const char* NavMemberAirports = "airports.dat";
@@ -66,10 +77,17 @@ struct TNavFileReport
 
 // ---- member text ----
 
+// The bytes of a member of an open archive. Raises EZipException when it is
+// missing, damaged or larger than AMaxBytes unpacked, and EInOutError when it
+// has more than AMaxLines lines (refused before a line is made).
+QByteArray ReadNavMember(IUnzip& AZip, const QString& AMember, qint64 AMaxBytes = NavMemberMaxBytes,
+                         qint64 AMaxLines = NavMemberMaxLines);
 // The lines of a member's bytes (see above for code page and line ends); a
 // final line end gives no empty last line.
 QStringList NavMemberLines(const QByteArray& ABytes);
-// The bytes of a member: every line in Windows-1252 followed by CR LF.
+// The bytes of a member: every line in Windows-1252 followed by CR LF; a
+// member whose bytes would then begin like a byte-order mark is written in
+// UTF-8 behind the UTF-8 mark instead, so that it reads back the same.
 QByteArray NavMemberBytes(const QStringList& ALines);
 // The fields of a line, trimmed; "a::b" has an empty middle field, a ":" at
 // the end adds no field.

@@ -1,6 +1,5 @@
 // Loading and saving the navigation database file (the member formats are in
 // UNavDataFile.cpp).
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -64,17 +63,12 @@ bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
         // Everything is read into a database of its own first, so that a file
         // that fails half way leaves this one whole.
         TNavData staged;
-        QBuffer buffer;
         // The lines of a member; False when an optional member is missing.
         auto readMember = [&](const char* AMember, bool ANeeded, QStringList& ALines) {
             const QString name = QString::fromLatin1(AMember);
             if (!ANeeded && !unzip->Exists(name))
                 return false;
-            buffer.close();
-            buffer.setData(QByteArray());
-            buffer.open(QIODevice::ReadWrite);
-            unzip->ExtractToStream(name, &buffer);
-            ALines = NavMemberLines(buffer.data());
+            ALines = NavMemberLines(ReadNavMember(*unzip, name));
             return true;
         };
         auto newReport = [&](const char* AMember) -> TNavMemberReport& {
@@ -100,7 +94,6 @@ bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
             staged.DB_DMEs = NavReadDMEs(lines, newReport(NavMemberDMEs));
         if (readMember(NavMemberMarkers, false, lines))
             staged.DB_Markers = NavReadMarkers(lines, newReport(NavMemberMarkers));
-        buffer.close();
         unzip->Close();
 
         // The old lists go with the staged database, which unpairs their

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Halvex needs to build, run and test.
+# Installs the Debian packages that Halvex needs to build, run and test
+# (with the argument "fuzz": those of the fuzz targets).
 # Idempotent: packages already present are skipped, and when everything is
 # there the script prints nothing.
 set -euo pipefail
@@ -20,6 +21,12 @@ PACKAGES=(
     # test data fetching (npm pack)
     nodejs npm
 )
+
+# "tools/setup.sh fuzz" installs what the fuzz targets need instead: clang
+# and its runtime libraries, libFuzzer among them (./build.sh fuzz).
+if [[ "${1:-}" == fuzz ]]; then
+    PACKAGES=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -144,6 +144,38 @@ TEST(XMLParser, LenientAtTheEnd)
     EXPECT_EQ(Parse("<a><B></b></A>")->GetNodeList()->First()->GetNodeName(), QStringLiteral("B"));
 }
 
+// Whether the input ended inside an element: the caller that would save the
+// tree back over its file needs to know that it was cut short.
+TEST(XMLParser, TellsWhetherTheDocumentWasCutShort)
+{
+    const struct
+    {
+        const char* Text;
+        bool CutShort;
+    } cases[] = {
+        {"<a/>", false},
+        {"<a></a>", false},
+        {"<a x=\"1\"><b/>text</a>\r\n", false},
+        {"<a/>\r\n<b <<< & >", false},
+        {"<?xml version=\"1.0\"?>", false},
+        {"<a", true},
+        {"<a x=\"1\"", true},
+        {"<a>", true},
+        {"<a><b/>", true},
+        {"<a><b>", true},
+        {"<a><b></b>\r\n  ", true},
+        {"<a>text", true},
+    };
+    for (const auto& c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.Text);
+        buffer.open(QIODevice::ReadOnly);
+        bool cutShort = !c.CutShort;
+        TXMLParser::LoadFromStream(buffer, QStringLiteral("cut.xml"), &cutShort);
+        EXPECT_EQ(cutShort, c.CutShort) << c.Text;
+    }
+}
+
 TEST(XMLParser, AttributeValues)
 {
     const INodePtr n = Parse("<a q='say \"hi\"' r=\"it's\" s=\"&lt;tag&gt; &amp;amp; &#x41;&#66;\" "

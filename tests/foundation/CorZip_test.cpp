@@ -394,11 +394,23 @@ TEST(CorZip, EntrySizesThatLie)
         EXPECT_TRUE(buffer.data().isEmpty());
         EXPECT_TRUE(unzip->IsOpen());
     }
-    // The untouched archive reads.
+    // The untouched archive reads, also within a caller's cap of its exact
+    // size; one byte less is refused, from the directory and from the data.
     WriteFile(path, original);
     IUnzipPtr unzip = NewUnzip();
     unzip->Open(path);
     EXPECT_EQ(Extract(*unzip, QStringLiteral("airports.dat")), text);
+    EXPECT_EQ(unzip->ReadBytes(QStringLiteral("AIRPORTS.DAT"), text.size()), text);
+    EXPECT_THROW(unzip->ReadBytes(QStringLiteral("airports.dat"), text.size() - 1), EZipException);
+    EXPECT_THROW(unzip->ReadBytes(QStringLiteral("missing.dat"), text.size()), EZipException);
+    WriteFile(path, withSize(100));
+    unzip->Open(path);
+    try {
+        unzip->ReadBytes(QStringLiteral("airports.dat"), 1000);
+        FAIL() << "more data than the cap were read";
+    } catch (const EZipException& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("the data are longer than the archive says."))) << e.what();
+    }
 }
 
 TEST(CorZip, AddFileNamesTheEntry)

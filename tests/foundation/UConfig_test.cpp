@@ -529,6 +529,63 @@ TEST_F(ConfigTest, BrokenUserFileIsKeptAsBad)
     EXPECT_EQ(ReadBytes(bad), broken);
 }
 
+// Files that parse, but to no whole configuration: saving the tree they give
+// would write a shortened file over every setting. They are handled like a
+// broken file: the blank tree, and the original kept as ".bad" at the save.
+TEST_F(ConfigTest, UserFileWithoutAWholeTreeIsKeptAsBad)
+{
+    const QByteArray whole = Doc({"<Config App=\"Halvex\">", "  <Options Name=\"Global\">",
+                                  "    <Option Name=\"CrossHairSize\" Type=\"Integer\" Value=\"14\"/>",
+                                  "    <Option Name=\"ShowGrid\" Type=\"Boolean\" Value=\"0\"/>", "  </Options>",
+                                  "</Config>"});
+    const struct
+    {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"only a declaration", "<?xml version=\"1.0\"?>"},
+        {"a declaration and blanks", "<?xml version=\"1.0\"?>\r\n\r\n  "},
+        {"cut off after the root's opening tag", "<Config App=\"Halvex\">"},
+        {"cut off inside the root's opening tag", "<Config App=\"Halvex\""},
+        {"cut off after a section's opening tag", whole.left(whole.indexOf("<Option "))},
+        {"cut off before the root's closing tag", whole.left(whole.lastIndexOf("</Config>"))},
+        {"cut off inside the root's closing tag", whole.left(whole.size() - 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(UserFile() + QStringLiteral(".bad"));
+        WriteBytes(UserFile(), c.Bytes);
+        FLogStart = ReadBytes(LogFileName()).size();
+
+        TConfig config;
+        config.LoadUserConfig(QString());
+        ASSERT_TRUE(config.Root());
+        EXPECT_EQ(config.Root()->GetAttr(u"App"), AppBaseName()) << "the blank tree";
+        const QStringList log = NewLogLines();
+        EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1) << log.join('\n').toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("NO config found; using a blank one.")));
+        EXPECT_EQ(ReadBytes(UserFile()), c.Bytes) << "nothing is written before a save";
+
+        config.WriteInt("Global", "CrossHairSize", 21);
+        config.SaveUserConfig();
+        EXPECT_EQ(ReadBytes(UserFile() + QStringLiteral(".bad")), c.Bytes);
+        TConfig reread;
+        reread.LoadUserConfig(QString());
+        EXPECT_EQ(reread.ReadInt("Global", "CrossHairSize", 0), 21) << "the saved value reads back";
+    }
+
+    // The whole file, and one that the program wrote, load as they are.
+    for (const QByteArray& good : {whole, Doc({"<Config App=\"Halvex\"/>"})}) {
+        QFile::remove(UserFile() + QStringLiteral(".bad"));
+        WriteBytes(UserFile(), good);
+        TConfig config;
+        config.LoadUserConfig(QString());
+        EXPECT_EQ(config.Root()->GetAttr(u"App"), QStringLiteral("Halvex"));
+        config.SaveUserConfig();
+        EXPECT_FALSE(QFile::exists(UserFile() + QStringLiteral(".bad")));
+    }
+}
+
 TEST_F(ConfigTest, SaveThatCannotWriteRaises)
 {
     TConfig config;

@@ -2,6 +2,7 @@
 // pictures, the buffer's row order, and pictures that must be refused.
 #include "globe/Textures.h"
 
+#include "common/AllocationWatch.h"
 #include "common/TestSupport.h"
 
 #include <QBuffer>
@@ -150,12 +151,17 @@ TEST(EarthTextures, PicturesThatAreRefused)
         {"10 x 16385", WithDimensions(jpeg, 10, 16385)},
         // At the limit the header passes, but the data do not fill the picture.
         {"16384 x 16, data of 16 x 16", WithDimensions(jpeg, 16384, 16)},
+        {"16384 x 16384, data of 16 x 16", WithDimensions(jpeg, 16384, 16384)},
         {"width 0", WithDimensions(jpeg, 0, 16)},
     };
     for (const Case& c : cases) {
         TTexturePixels pixels;
         pixels.Width = 7; // emptied by a refusal
-        EXPECT_FALSE(DecodeJpegTexturePixels(c.data, pixels)) << c.name;
+        // The buffer grows with the rows that the data hold: a header that
+        // promises 1 GiB of pixels over a few hundred bytes costs little.
+        const qint64 peak =
+            testsupport::PeakHeapGrowth([&] { EXPECT_FALSE(DecodeJpegTexturePixels(c.data, pixels)) << c.name; });
+        EXPECT_LT(peak, 16 << 20) << c.name;
         EXPECT_EQ(pixels.Width, 0) << c.name;
         EXPECT_TRUE(pixels.RGBA.empty()) << c.name;
     }

@@ -358,6 +358,8 @@ TEST(OSMTiles, AnswersThatAreNotTilesWriteNothing)
     const TCase cases[] = {
         {"server error", TTestAnswer{500, "busy", {}, false, false}},
         {"empty body", TTestAnswer{200, {}, {}, false, false}},
+        {"a page, not a picture", TTestAnswer{200, "<html>busy</html>", {}, false, false}},
+        {"a picture cut short", TTestAnswer{200, MakeTilePng(kRed).left(60), {}, false, false}},
         {"declared body too large", TTestAnswer{200, big, {}, false, false}},
         {"undeclared body too large", TTestAnswer{200, big, {}, true, false}},
         {"redirect to a local file", TTestAnswer{302, {}, {{"Location", "file://" + secret.toUtf8()}}, false, false}},
@@ -378,6 +380,33 @@ TEST(OSMTiles, AnswersThatAreNotTilesWriteNothing)
         QTest::qWait(20);
         EXPECT_EQ(f.Notified, 0) << c.Name;
     }
+}
+
+// A folder that is empty or relative would fill the working directory with
+// tiles: the loader refuses it once in the log and neither caches nor downloads.
+TEST(OSMTiles, CacheFolderThatIsNotAbsoluteIsRefused)
+{
+    TTileTestServer server;
+    server.Serve(TTileTestServer::TilePath(4, 3, 2), TTestAnswer{200, MakeTilePng(kRed), {}, false, false});
+    const QString work = testsupport::TempFolder();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    for (const char* folder : {"", "tiles", "./tiles/", "../tiles"}) {
+        const qsizetype logStart = ReadLog().size();
+        TOSMTileLoader loader(QString::fromLatin1(folder), nullptr, server.Template());
+        int w = -1, h = -1;
+        EXPECT_TRUE(loader.Pixels(4, 3, 2, w, h).isEmpty()) << folder;
+        EXPECT_EQ(w, 0);
+        EXPECT_TRUE(loader.QueuedKeys().empty()) << folder;
+        loader.Pixels(4, 3, 2, w, h);
+        const QByteArray log = ReadLog().mid(logStart);
+        EXPECT_EQ(log.count("is not an absolute path"), 1) << folder << log.constData();
+    }
+    QTest::qWait(50);
+    EXPECT_EQ(server.RequestCount(TTileTestServer::TilePath(4, 3, 2)), 0);
+    EXPECT_EQ(FilesIn(work), QStringList());
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_TRUE(QDir::setCurrent(before));
 }
 
 // A template of another scheme is refused by the HTTP client itself, before

@@ -233,6 +233,31 @@ TEST(AreaFills, SameFillsAndNewListEntries)
     TCountryFillStore empty1, empty2;
     EXPECT_TRUE(SameFills(empty1, empty2));
 
+    // Fill texts keep repeated ids: such a store equals itself and its copy,
+    // and differs from a store with the same ids and other pairings.
+    struct TSame
+    {
+        const char16_t* A;
+        const char16_t* B;
+        bool Result;
+    };
+    const TSame same[] = {
+        {u"FR=0000FF;fr=00FF00", u"FR=0000FF;fr=00FF00", true},
+        {u"FR=0000FF;fr=00FF00", u"fr=00FF00;FR=0000FF", true},
+        {u"FR=0000FF;FR=0000FF;DE=2255CC", u"DE=2255CC;FR=0000FF;fr=0000FF", true},
+        {u"FR=0000FF;FR=0000FF;DE=2255CC", u"FR=0000FF;DE=2255CC;DE=2255CC", false},
+        {u"FR=0000FF;fr=00FF00", u"FR=0000FF;fr=0000FF", false},
+    };
+    for (const TSame& c : same) {
+        TCountryFillStore x, y;
+        x.FromText(c.A);
+        y.FromText(c.B);
+        EXPECT_TRUE(SameFills(x, x)) << QString::fromUtf16(c.A).toStdString();
+        EXPECT_EQ(SameFills(x, y), c.Result) << QString::fromUtf16(c.A).toStdString() << " / "
+                                             << QString::fromUtf16(c.B).toStdString();
+        EXPECT_EQ(SameFills(y, x), c.Result);
+    }
+
     struct TCase
     {
         const char16_t* Old;

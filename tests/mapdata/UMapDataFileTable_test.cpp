@@ -1,5 +1,6 @@
 #include "mapdata/UMapDataFile.h"
 
+#include "common/AllocationWatch.h"
 #include "common/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,48 @@ TEST(AttributeTable, EmptyTextHasNoHeadings)
     }
 }
 
+// A table costs memory by its cells, every line getting as many as the
+// heading line: a few KB of tabs and line ends must not ask for gigabytes.
+// Such tables are refused before a cell is made.
+TEST(AttributeTable, TablesWithTooManyCellsAreRefused)
+{
+    const struct
+    {
+        qint64 Columns, Lines;
+        bool Refused;
+    } cases[] = {
+        {16001, 1000, true},   // 17 KB of text
+        {1, MaxTableCells + 1, true},
+        {400, 400, false},
+        {1, 1000, false},
+    };
+    for (const auto& c : cases)
+    {
+        QByteArray text(c.Columns - 1, '\t');
+        text += QByteArray(c.Lines - 1, '\n');
+        const std::string what = std::to_string(c.Columns) + " x " + std::to_string(c.Lines);
+        if (c.Refused)
+        {
+            const std::string expected = "table.tsv cannot be read: its " + std::to_string(c.Lines) + " lines of " +
+                                         std::to_string(c.Columns) +
+                                         " cells are more than the 16000000 cells that a table may hold";
+            std::string message;
+            const qint64 peak = testsupport::PeakHeapGrowth([&] { message = MessageOf([&] { ReadTable(text); }); });
+            EXPECT_EQ(message, expected) << what;
+            EXPECT_LT(peak, 1 << 20) << what << ": refused before a cell is made";
+            EXPECT_EQ(MessageOf([&] { DecodeTableText(text); }), expected) << what;
+        }
+        else
+        {
+            const TMapTable table = ReadTable(text);
+            EXPECT_EQ(table.Columns.size(), c.Columns) << what;
+            // The heading line, and the last empty line before the final
+            // line end (the writer's marker of an empty last row), are no rows.
+            EXPECT_EQ(qint64(table.Rows.size()), c.Lines - 3) << what;
+        }
+    }
+}
+
 TEST(AttributeTable, WriterCleansCellsAndDropsSurplusCells)
 {
     TMapTable table;
@@ -122,6 +165,26 @@ TEST(AttributeTable, OneColumnTablesReadBackWhole)
     TMapTable noColumns;
     noColumns.Rows = {{}, {}};
     EXPECT_EQ(ReadTable(WriteTable(noColumns)).RowCount(), 2);
+}
+
+// A first heading that begins with U+FEFF (a byte-order mark's character)
+// keeps it through a write and a read: the reader skips one mark only.
+TEST(AttributeTable, HeadingThatBeginsWithAMarkReadsBack)
+{
+    for (const QByteArray& input : {QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF"),
+                                    QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFid\tname\n1\tx\n")})
+    {
+        const TMapTable table = ReadTable(input);
+        ASSERT_TRUE(table.Columns.at(0).startsWith(QChar(0xFEFF))) << input.toHex().constData();
+        const QByteArray written = WriteTable(table);
+        const TMapTable back = ReadTable(written);
+        EXPECT_EQ(back.Columns, table.Columns) << written.toHex().constData();
+        EXPECT_EQ(back.Rows, table.Rows);
+        EXPECT_EQ(WriteTable(back), written);
+    }
+    TMapTable plain;
+    plain.Columns = {QStringLiteral("id")};
+    EXPECT_EQ(WriteTable(plain), QByteArray("id\n")) << "other tables have no mark";
 }
 
 TEST(AttributeTable, ColumnLookup)

@@ -450,12 +450,18 @@ TEST(MapDataFile, EntriesThatCannotBeRead)
     const TEntryPlace place = FindEntry(good, "table.tsv");
     ASSERT_GE(place.Central, 0);
 
-    // A declared size above the cap is refused before anything is inflated.
+    // A declared size above the cap is refused before anything is inflated;
+    // a table has a lower cap than other entries.
     QByteArray bomb = good;
     PutU32(bomb, place.Local + 22, 600u << 20);
     PutU32(bomb, place.Central + 24, 600u << 20);
     EXPECT_EQ(Raised([&] { ReadBytes(bomb); }),
-              "EMapData: the layer: table.tsv cannot be read: Entry is larger than the limit of 512 MiB unpacked");
+              "EMapData: the layer: table.tsv cannot be read: Entry is larger than the limit of 128 MiB unpacked");
+    QByteArray tableBomb = good;
+    PutU32(tableBomb, place.Local + 22, 129u << 20);
+    PutU32(tableBomb, place.Central + 24, 129u << 20);
+    EXPECT_EQ(Raised([&] { ReadBytes(tableBomb); }),
+              "EMapData: the layer: table.tsv cannot be read: Entry is larger than the limit of 128 MiB unpacked");
 
     // More data than declared stops at the declared size.
     QByteArray understated = good;

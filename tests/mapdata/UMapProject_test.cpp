@@ -241,6 +241,21 @@ TEST(MapProjectWrite, UnknownPartsSurviveInTheirPlaces)
     EXPECT_EQ(again->ToXML(Folders), xml);
 }
 
+// A kept element of mixed content (text beside elements) is written the
+// same at every save: its text is trimmed, like that of a text-only element.
+TEST(MapProjectWrite, MixedContentIsStableOverSaves)
+{
+    QString xml = TMapProject::FromXML("<MapProject><Note>first <b>bold</b>  last\r\n</Note></MapProject>", Folders)
+                      ->ToXML(Folders);
+    EXPECT_TRUE(xml.contains("  <Note>\r\n    first\r\n    <b>bold</b>\r\n    last\r\n  </Note>\r\n"))
+        << xml.toStdString();
+    const QString first = xml;
+    for (int save = 0; save < 3; ++save) {
+        xml = TMapProject::FromXML(xml, Folders)->ToXML(Folders);
+        EXPECT_EQ(xml, first) << "save " << save;
+    }
+}
+
 TEST(MapProjectPaths, ReadIntoConfigurationForm)
 {
     const struct
@@ -261,6 +276,13 @@ TEST(MapProjectPaths, ReadIntoConfigurationForm)
         {"LayerFiles", "File8", "$(Program)\\", "/home/u/projects/$(Program)"},
         // The rest after a macro stays inside the macro's folder.
         {"LayerFiles", "File9", "$(Program)\\\\etc\\x.mapdata", "etc/x.mapdata"},
+        // and ".." stops at that folder, for both macros.
+        {"LayerFiles", "File10", "$(Program)\\..\\..\\etc\\x", "etc/x"},
+        {"LayerFiles", "File11", "$(Program)/Data/../../../etc/x", "etc/x"},
+        {"LayerFiles", "File12", "$(Program)\\Data\\..\\x.mapdata", "x.mapdata"},
+        {"LayerFiles", "File13", "$(Config)\\..\\..\\etc\\x", "/home/u/.local/share/Corvane/halvex/etc/x"},
+        {"LayerFiles", "File14", "$(Config)\\a\\..\\..\\b.mapdata", "/home/u/.local/share/Corvane/halvex/b.mapdata"},
+        {"Fleets", "File2", "$(Program)\\..\\..\\etc\\x.csv", "/opt/halvex/etc/x.csv"},
         {"MapData", "DataSet1", "1|0|9|-|builtin:Coastlines", "1|0|9|-|builtin:Coastlines"},
         {"MapData", "DataSet2", "1|0|9|-|$(Program)\\Data\\coast|1.mapdata", "1|0|9|-|Data/coast|1.mapdata"},
         {"MapData", "DataSet3", "1|0|9|coast.mapdata", "1|0|9|coast.mapdata"},
@@ -463,11 +485,29 @@ TEST(MapProjectText, CharactersAndNumbers)
               "a~&#127;&#233;&#128512;&#55296;x");
     EXPECT_EQ(EscapeXMLText("<a & \"b\" 'c'>\t\x01"), "&lt;a &amp; &quot;b&quot; 'c'&gt;&#9;&#1;");
 
-    EXPECT_EQ(ProjectFloatToStr(43.5), "43.5");
-    EXPECT_EQ(ProjectFloatToStr(0.000000001), "0");
-    EXPECT_EQ(ProjectFloatToStr(-0.000000001), "0");
-    EXPECT_EQ(ProjectFloatToStr(-12.3456789049), "-12.3456789");
-    EXPECT_EQ(ProjectFloatToStr(180), "180");
+    // The decimal number is rounded to 8 places, ties to even, as the bookmark
+    // file rounds: the binary product V * 1e8 would take 0.000000015 to 1E-8.
+    const struct
+    {
+        double Value;
+        const char* Text;
+    } floats[] = {
+        {43.5, "43.5"},
+        {0.000000001, "0"},
+        {-0.000000001, "0"},
+        {-12.3456789049, "-12.3456789"},
+        {180, "180"},
+        {0.000000015, "2E-8"},
+        {0.000000025, "2E-8"},
+        {-0.000000035, "-4E-8"},
+        {47.123456785, "47.12345678"},
+        {47.123456795, "47.1234568"},
+        {47.123456787, "47.12345679"},
+        {0.000000005, "0"},
+        {0.000000006, "1E-8"},
+    };
+    for (const auto& f : floats)
+        EXPECT_EQ(ProjectFloatToStr(f.Value), f.Text) << f.Text;
     double value = 0;
     EXPECT_TRUE(TryProjectStrToFloat(" -1.5e1 ", value));
     EXPECT_EQ(value, -15);

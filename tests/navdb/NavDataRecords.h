@@ -7,6 +7,7 @@
 
 #include "foundation/CorDOM.h"
 #include "foundation/MapTypes.h"
+#include "navdb/UProcedures.h"
 
 namespace navdbtest {
 
@@ -39,6 +40,26 @@ inline INodePtr RecordNorthOf(const char* AElement, const char* AnID, const TLat
     node->SetAttr("Lat", Num(APoint.Latitude + ADistance * degreesPerNM));
     node->SetAttr("Lon", Num(APoint.Longitude));
     return node;
+}
+
+// A procedure leg to a fix at a position.
+inline TProcedureLeg ProcedureLeg(const char* AAirport, TProcedureKind AKind, const char* AIdent,
+                                  const char* ATransition, QChar ARouteType, int ASeq, const char* APathTerm,
+                                  const char* AFix, double ALat, double ALon)
+{
+    TProcedureLeg leg;
+    leg.Airport = QString::fromLatin1(AAirport);
+    leg.Kind = AKind;
+    leg.Ident = QString::fromLatin1(AIdent);
+    leg.Transition = QString::fromLatin1(ATransition);
+    leg.RouteType = ARouteType;
+    leg.Seq = ASeq;
+    leg.PathTerm = QString::fromLatin1(APathTerm);
+    leg.Fix = QString::fromLatin1(AFix);
+    leg.Lat = ALat;
+    leg.Lon = ALon;
+    leg.HasFix = true;
+    return leg;
 }
 
 } // namespace navdbtest

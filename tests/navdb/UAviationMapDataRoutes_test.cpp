@@ -35,24 +35,7 @@ INodePtr Airway(const char* AnID, const std::vector<INodePtr>& AFixes)
     return airway;
 }
 
-TProcedureLeg Leg(const char* AAirport, TProcedureKind AKind, const char* AIdent, const char* ATransition,
-                  QChar ARouteType, int ASeq, const char* APathTerm, const char* AFix, double ALat,
-                  double ALon)
-{
-    TProcedureLeg leg;
-    leg.Airport = QString::fromLatin1(AAirport);
-    leg.Kind = AKind;
-    leg.Ident = QString::fromLatin1(AIdent);
-    leg.Transition = QString::fromLatin1(ATransition);
-    leg.RouteType = ARouteType;
-    leg.Seq = ASeq;
-    leg.PathTerm = QString::fromLatin1(APathTerm);
-    leg.Fix = QString::fromLatin1(AFix);
-    leg.Lat = ALat;
-    leg.Lon = ALon;
-    leg.HasFix = true;
-    return leg;
-}
+constexpr auto Leg = navdbtest::ProcedureLeg;
 
 // KAAA: departure DEP1 with the runway transitions RW09 and RW27 and a
 // common route, an ILS approach with a transition, its final and missed

@@ -7,11 +7,13 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <clocale>
 
+#include "common/AllocationWatch.h"
 #include "common/TestSupport.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
@@ -302,6 +304,42 @@ TEST(NavDataFile, MemberTextFollowsByteOrderMarksAndLineEnds)
     }
     EXPECT_TRUE(NavMemberLines(QByteArray()).isEmpty());
     EXPECT_EQ(NavLineFields(" a :\tb::c:"), QStringList({"a", "b", "", "c"}));
+}
+
+// Windows-1252 text that begins with the bytes of a byte-order mark (an
+// import passes such names through) is written so that it reads back as it
+// was, not taken for UTF-8 or UTF-16 and lost.
+TEST(NavDataFile, TextThatLooksLikeAByteOrderMarkReadsBack)
+{
+    for (const char* start : {"\xC3\xBF\xC3\xBE", "\xC3\xBE\xC3\xBF", "\xC3\xAF\xC2\xBB\xC2\xBF"}) {
+        const QString id = QString::fromUtf8(start) + QStringLiteral("XYZ");
+        SCOPED_TRACE(id.toStdString());
+        TNavData db;
+        Append(db.DB_FIXes, Record("FIX", {{"ID", id.toUtf8().constData()}, {"Lat", "50.5"}, {"Lon", "9.5"}}));
+        Append(db.DB_FIXes, Record("FIX", {{"ID", "Z\xC3\xBC\xC5\x81"}, {"Lat", "51"}, {"Lon", "9"}}));
+        Append(db.DB_Airports, Record("Airport", {{"ID", "EDDF"},
+                                                  {"Name", (id + QStringLiteral(" Main")).toUtf8().constData()},
+                                                  {"Lat", "50"},
+                                                  {"Lon", "8"}}));
+        const QString fn = TempFile("marks.navdb");
+        db.SaveDatabase(fn);
+        EXPECT_TRUE(MemberOf(fn, "fixes.dat").startsWith("\xEF\xBB\xBF")) << "written as UTF-8 behind its mark";
+        EXPECT_FALSE(MemberOf(fn, "airports.dat").startsWith("\xEF\xBB\xBF")) << "other members stay in the code page";
+
+        TNavData back;
+        TNavFileReport report;
+        ASSERT_TRUE(back.LoadDatabase(fn, &report));
+        EXPECT_EQ(report.BadLines(), 0);
+        QStringList ids = Ids(back.DB_FIXes);
+        ids.sort();
+        EXPECT_EQ(ids, QStringList({QString::fromUtf8("Z\xC3\xBC\xC5\x81"), id}));
+        EXPECT_EQ(back.FindAirport("EDDF")->GetAttr("Name"), id + QStringLiteral(" Main"));
+        const QString again = TempFile("marks2.navdb");
+        back.SaveDatabase(again);
+        TNavData third;
+        ASSERT_TRUE(third.LoadDatabase(again));
+        EXPECT_TRUE(Ids(third.DB_FIXes).contains(id)) << "and again after a second save";
+    }
 }
 
 TEST(NavDataFile, SaveAndLoadGiveTheSameRecords)
@@ -622,6 +660,62 @@ TEST(NavDataFile, FailedLoadKeepsTheWholeDatabase)
         EXPECT_EQ(db.DB_Runways->GetNodeList()->GetItem(0)->GetData(),
                   db.DB_Runways->GetNodeList()->GetItem(1).get());
         EXPECT_EQ(db.Procedures().Count(), 2);
+    }
+}
+
+// Small archives whose members would unpack to far more records than any
+// real database has: refused with the loader's own warning, quickly and
+// before the lines become records; the database stays as it was.
+TEST(NavDataFile, MembersOverTheCapsAreRefused)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Member;
+        QByteArray Bytes;
+        const char* Reason;
+    } cases[] = {
+        {"too many lines", "fixes.dat", QByteArray(int(NavMemberMaxLines) + 1, '\n'),
+         "The member fixes.dat has more than the 2000000 lines that a member may have."},
+        {"too many lines, CR only", "vors.dat", QByteArray(int(NavMemberMaxLines) + 1, '\r'),
+         "The member vors.dat has more than the 2000000 lines that a member may have."},
+        {"too many bytes", "airways.dat", QByteArray(int(NavMemberMaxBytes) + 1, ' '),
+         "The entry airways.dat of the zip file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto members = NeededMembers();
+        for (auto& [name, bytes] : members)
+            if (name == QLatin1String(c.Member))
+                bytes = c.Bytes;
+        const QString fn = TempFile("caps.navdb");
+        WriteArchive(fn, members);
+        ASSERT_LT(QFileInfo(fn).size(), 300 * 1024) << "a small file";
+
+        TNavData db;
+        Append(db.DB_Airports, Record("Airport", {{"ID", "EDDF"}, {"Lat", "50"}, {"Lon", "8"}}));
+        const qsizetype logStart = QFileInfo(LogFileName()).size();
+        const qint64 peak = testsupport::PeakHeapGrowth([&] { EXPECT_FALSE(db.LoadDatabase(fn)); });
+        EXPECT_LT(peak, 16 << 20) << "the member's bytes at most, no lines or records";
+        EXPECT_EQ(Ids(db.DB_Airports), QStringList({"EDDF"}));
+        QFile log(LogFileName());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray added = log.readAll().mid(logStart);
+        EXPECT_TRUE(added.contains("could not be loaded; the database stays as it was: ")) << added.constData();
+        EXPECT_TRUE(added.contains(c.Reason)) << added.constData();
+    }
+
+    // The procedures' member has caps of its own: a database with too many
+    // lines there simply has no procedures.
+    for (const qint64 lines : {NavProceduresMaxLines - 1, NavProceduresMaxLines + 1}) {
+        auto members = NeededMembers();
+        const QByteArray leg = Leg("EDDF", "I25R", 1, "AAA").ToLine().toLatin1() + "\r\n";
+        members.emplace_back(QStringLiteral("procedures.dat"), leg + QByteArray(int(lines) - 1, '\n'));
+        const QString fn = TempFile("procedures.navdb");
+        WriteArchive(fn, members);
+        TNavData db;
+        ASSERT_TRUE(db.LoadDatabase(fn));
+        EXPECT_EQ(db.Procedures().Count(), lines <= NavProceduresMaxLines ? 1 : 0) << lines;
     }
 }
 

@@ -1,0 +1,254 @@
+// Writes the seed inputs of every fuzz target, made by the program's own
+// writers (and the small files of tests/data), into <folder>/<target>/:
+//   fuzz-seeds <folder>
+#include "FuzzSupport.h"
+#include "foundation/CorXML.h"
+#include "foundation/MapTypes.h"
+#include "foundation/UConfig.h"
+#include "mapdata/UBookmarks.h"
+#include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapProject.h"
+#include "navdb/UNavData.h"
+#include "navdb/UNavDataFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
+
+namespace {
+
+QString gFolder;
+int gCount = 0;
+
+void Seed(const char* ATarget, const QByteArray& ABytes)
+{
+    const QString folder = gFolder + u'/' + QString::fromLatin1(ATarget);
+    QDir().mkpath(folder);
+    const QString name = folder + QStringLiteral("/seed-%1").arg(++gCount);
+    if (!FuzzWriteFile(name, ABytes)) {
+        std::fprintf(stderr, "fuzz-seeds: cannot write %s\n", qPrintable(name));
+        std::exit(1);
+    }
+}
+
+QByteArray FileBytes(const QString& AFileName)
+{
+    QFile file(AFileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray Selected(int ASelector, const QByteArray& ABytes)
+{
+    return QByteArray(1, char(ASelector)) + ABytes;
+}
+
+INodePtr Element(const char* AName, std::initializer_list<std::pair<const char*, const char*>> AAttrs)
+{
+    INodePtr node = NewNode(QString::fromLatin1(AName), ntElement);
+    for (const auto& [name, value] : AAttrs)
+        node->SetAttr(QString::fromLatin1(name), QString::fromUtf8(value));
+    return node;
+}
+
+void Add(const INodePtr& AList, const INodePtr& ARecord)
+{
+    AList->GetNodeList()->Add(ARecord);
+}
+
+// A small database with records of every kind.
+void FillDatabase(TNavData& ADb)
+{
+    Add(ADb.DB_Airports, Element("Airport", {{"ID", "EDDF"},
+                                             {"Name", "Frankfurt Main"},
+                                             {"City", "Frankfurt"},
+                                             {"Country", "Germany"},
+                                             {"Lat", "50.033333"},
+                                             {"Lon", "8.570556"}}));
+    Add(ADb.DB_Airports, Element("Airport", {{"ID", "LSZH"},
+                                             {"Name", "Z\xC3\xBCrich"},
+                                             {"Lat", "47.464722"},
+                                             {"Lon", "8.549167"},
+                                             {"Disabled", "1"}}));
+    ADb.AddRunwayEnd(Element("Runway", {{"ID", "EDDF"},
+                                        {"RwyNo", "07"},
+                                        {"RwyOrd", "L"},
+                                        {"Len", "13123"},
+                                        {"Elev", "364"},
+                                        {"Lat", "50.0"},
+                                        {"Lon", "8.5"},
+                                        {"Bearing", "69"},
+                                        {"Freq", "110.70"},
+                                        {"LOC", "69"},
+                                        {"GlideSlope", "3.0"}}),
+                     false);
+    ADb.AddRunwayEnd(Element("Runway", {{"ID", "EDDF"},
+                                        {"RwyNo", "25"},
+                                        {"RwyOrd", "R"},
+                                        {"Len", "13123"},
+                                        {"Lat", "50.0"},
+                                        {"Lon", "8.6"},
+                                        {"Bearing", "249"},
+                                        {"Width", "148"}}),
+                     false);
+    Add(ADb.DB_VORs, Element("VOR", {{"ID", "FFM"},
+                                     {"Freq", "114.20"},
+                                     {"Lat", "50.053611"},
+                                     {"Lon", "8.637222"},
+                                     {"Name", "Frankfurt"},
+                                     {"Class", "H"},
+                                     {"DME", "D"}}));
+    Add(ADb.DB_NDBs, Element("NDB", {{"ID", "CHA"}, {"Freq", "382"}, {"Lat", "50.1"}, {"Lon", "8.2"}}));
+    Add(ADb.DB_FIXes, Element("FIX", {{"ID", "ANEKI"}, {"Lat", "50.0"}, {"Lon", "9.0"}, {"Name", "Aneki"}}));
+    INodePtr airway = Element("Airway", {{"ID", "UL607"}});
+    Add(airway, Element("Waypoint", {{"ID", "AAA"}, {"Lat", "50"}, {"Lon", "8"}}));
+    Add(airway, Element("Waypoint", {{"ID", "BBB"}, {"Lat", "51"}, {"Lon", "8"}}));
+    Add(ADb.DB_Airways, airway);
+    Add(ADb.DB_DMEs, Element("DMEStation", {{"ID", "FRD"},
+                                            {"Freq", "108.20"},
+                                            {"Lat", "50.0"},
+                                            {"Lon", "8.6"},
+                                            {"Name", "Frankfurt"},
+                                            {"Type", "DME"},
+                                            {"Channel", "19X"}}));
+    Add(ADb.DB_Markers, Element("Marker", {{"Airport", "EDDF"},
+                                           {"RwyName", "25R"},
+                                           {"Type", "MM"},
+                                           {"Lat", "50.01"},
+                                           {"Lon", "8.6"},
+                                           {"TrueHeading", "250"}}));
+}
+
+QByteArray Jpeg(bool AGrey, bool AProgressive)
+{
+    QImage image(40, 24, AGrey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(4, 4, 20, 10, QColor(200, 30, 40));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPG");
+    writer.setProgressiveScanWrite(AProgressive);
+    writer.write(image);
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz-seeds <folder>\n");
+        return 2;
+    }
+    FuzzInitApp();
+    gFolder = QString::fromLocal8Bit(argv[1]);
+    const QString data = QStringLiteral(HALVEX_SOURCE_DIR "/tests/data/");
+
+    // XML and the configuration.
+    const QByteArray config = DefaultConfigText();
+    Seed("xml", config);
+    Seed("config", config);
+    INodePtr doc = Element("Plan", {{"Name", "x & <y>"}, {"Unicode", "\xE2\x82\xAC \xC5\x81"}});
+    Add(doc, Element("Leg", {{"From", "EDDF"}}));
+    doc->GetNodeList()->AddNew(QStringLiteral("Note"), ntElement)->SetText(QStringLiteral("text"));
+    Seed("xml", TXMLGenerator::ToBytes(doc, {QStringLiteral("xml version=\"1.0\"")}));
+    Seed("config", TXMLGenerator::ToBytes(doc));
+
+    // Coordinates.
+    const TLatLon p{50.5, -1.25};
+    for (const QString& text : {LatLonToStr(p, -1), LatLonToDMS(p, 2), LatLonToDM(p, true),
+                                QStringLiteral("N50 30 15.5, W001 15 00"), QStringLiteral("50N8E")})
+        Seed("coords", text.toUtf8());
+
+    // Textures.
+    Seed("jpeg", Jpeg(false, false));
+    Seed("jpeg", Jpeg(true, false));
+    Seed("jpeg", Jpeg(false, true));
+
+    // Bookmarks and map projects.
+    TBookmarkArray bookmarks{{QStringLiteral("Home"), QStringLiteral("line 1\nline 2"), 50.123456785, 8.5},
+                             {QStringLiteral("Z\u00FCrich"), QString(), -33.9, 151.2}};
+    Seed("bookmarks", BookmarksToJSON(bookmarks));
+    const TMapProjectFolders folders =
+        MakeProjectFolders(QStringLiteral("/home/u/maps/world.mapproj"), QStringLiteral("/opt/halvex"),
+                           QStringLiteral("/home/u/.local/share/Corvane/halvex"));
+    TMapProject project;
+    project.Title = QStringLiteral("World <map>");
+    project.SetBookmarks(bookmarks);
+    Seed("mapproject", project.ToXML(folders).toUtf8());
+    Seed("mapproject",
+         TMapProject::FromXML(QStringLiteral("<MapProject><View Center=\"50, 8\" Zoom=\"3\" Rotation=\"10\"/>"
+                                             "<Options Name=\"LayerFiles\"><Option Name=\"File1\" "
+                                             "Value=\"$(Program)\\Data\\cities.mapdata\"/></Options>"
+                                             "<Extra>mixed <b>content</b></Extra></MapProject>"),
+                              folders)
+             ->ToXML(folders)
+             .toUtf8());
+
+    // Map data: a file of two layers, its entries on their own.
+    TMapDataLayer points;
+    points.Folder = QStringLiteral("points");
+    points.HasGeometry = points.HasTable = true;
+    points.Features = {
+        TMapFeature{{TMapPath{false, {TMapPoint{500000000, 80000000}}}}},
+        TMapFeature{{TMapPath{true, {TMapPoint{0, 0}, TMapPoint{10000000, 0}, TMapPoint{0, 10000000}}},
+                     TMapPath{false, {TMapPoint{-1, -1}, TMapPoint{2, 2}}}}}};
+    points.Table.Columns = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("latitude")};
+    points.Table.Rows = {{QStringLiteral("a"), QStringLiteral("Alpha"), QStringLiteral("50")},
+                         {QStringLiteral("b"), QStringLiteral("B\u00E9ta"), QString()}};
+    TMapDataLayer table;
+    table.Folder = QStringLiteral("places");
+    table.HasTable = true;
+    table.Table.Columns = {QStringLiteral("id"), QStringLiteral("latitude"), QStringLiteral("longitude")};
+    table.Table.Rows = {{QStringLiteral("p"), QStringLiteral("47.5"), QStringLiteral("-122.25")}};
+    TMapDataFile file;
+    file.Layers = {points, table};
+    Seed("mapdata", FuzzMapDataBytes(file));
+    TMapDataFile single;
+    single.Layers = {points};
+    single.Layers[0].Folder.clear();
+    Seed("mapdata", FuzzMapDataBytes(single));
+    Seed("mapgeometry", Selected(0, WriteGeometry(points.Features)));
+    Seed("mapgeometry", Selected(1, WriteTable(points.Table)));
+    Seed("mapgeometry", Selected(1, WriteTable(table.Table)));
+
+    // Area files (small texts of ours).
+    Seed("geojson",
+         Selected(1, "{\"type\":\"FeatureCollection\",\"features\":[{\"type\":\"Feature\",\"properties\":"
+                     "{\"id\":\"AA\",\"name\":\"A\"},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":"
+                     "[[[0,0],[10,0],[10,10],[0,0]]]}}]}"));
+    Seed("geojson",
+         Selected(0, "{\"type\":\"Topology\",\"transform\":{\"scale\":[0.01,0.01],\"translate\":[0,0]},"
+                     "\"objects\":{\"land\":{\"type\":\"GeometryCollection\",\"geometries\":[{\"type\":"
+                     "\"Polygon\",\"arcs\":[[0]],\"properties\":{\"name\":\"A\"},\"id\":\"1\"}]}},"
+                     "\"arcs\":[[[0,0],[1000,0],[0,1000],[-1000,-1000]]]}"));
+
+    // FIR files and PMDG files: the test fixtures.
+    Seed("fir", FileBytes(data + QStringLiteral("navdb/firlist.dat")) + '\0' +
+                    FileBytes(data + QStringLiteral("navdb/firdisplay.dat")));
+    const char* const pmdg[] = {"wpNavFIX.txt", "wpNavAID.txt", "wpNavAPT.txt", "wpNavRTE.txt"};
+    for (int i = 0; i < 4; ++i)
+        Seed("pmdg",
+             Selected(i, FileBytes(data + QStringLiteral("navdb/pmdg/") + QString::fromLatin1(pmdg[i]))));
+
+    // The navigation database and its members.
+    TNavData db;
+    FillDatabase(db);
+    const QString navdb = FuzzTempFile("seed.navdb");
+    db.SaveDatabase(navdb);
+    Seed("navdb", FileBytes(navdb));
+    const QStringList members[] = {NavAirportLines(db.DB_Airports), NavRunwayLines(db.DB_Runways),
+                                   NavVORLines(db.DB_VORs),         NavNDBLines(db.DB_NDBs),
+                                   NavFIXLines(db.DB_FIXes),        NavAirwayLines(db.DB_Airways),
+                                   NavDMELines(db.DB_DMEs),         NavMarkerLines(db.DB_Markers)};
+    for (int i = 0; i < 8; ++i)
+        Seed("navmembers", Selected(i, NavMemberBytes(members[i])));
+
+    std::printf("fuzz-seeds: %d seeds written to %s\n", gCount, argv[1]);
+    return 0;
+}
