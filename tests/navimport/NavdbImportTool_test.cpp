@@ -89,7 +89,7 @@ TEST(NavdbImportTool, CtrlCCancelsAndWritesNothing)
     process.start(QStringLiteral(HALVEX_NAVDB_IMPORT), {"-o", out, nav});
     process.setReadChannel(QProcess::StandardError);
     ASSERT_TRUE(process.waitForStarted());
-    // The bar of the first step shows that the import runs.
+    // The first step, shown on stderr, tells that the import runs.
     QByteArray err;
     while (!err.contains("Reading nav.dat")) {
         ASSERT_TRUE(process.waitForReadyRead(30000));

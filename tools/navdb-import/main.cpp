@@ -6,8 +6,8 @@
 // report is printed, and only after an import is the database saved to OUT
 // (and, with --aviation, written as aviation map data). A folder is searched,
 // with its subfolders, for the file names that the import knows. Progress
-// shows as a bar on stderr when that is a terminal; Ctrl+C cancels, and
-// nothing is written then.
+// shows on stderr, as a bar on a terminal and as one line per step
+// elsewhere; Ctrl+C cancels, and nothing is written then.
 //
 // Exit status: 0 when something was imported and saved, 1 when nothing was
 // imported (or the import was cancelled or a file could not be written), 2
@@ -80,10 +80,17 @@ public:
 private:
     void Draw()
     {
-        // A bar redrawn in place only makes sense on a terminal; a build log
-        // or a pipe gets the report alone.
-        if (Interrupted || !FTerminal)
+        if (Interrupted)
             return;
+        // A bar redrawn in place only makes sense on a terminal; a build log
+        // or a pipe gets each step once, as a line.
+        if (!FTerminal) {
+            if (FStep != FLastShown)
+                std::fprintf(stderr, "%s\n", FStep.toUtf8().constData());
+            std::fflush(stderr);
+            FLastShown = FStep;
+            return;
+        }
         // Redrawn only when what it shows changes.
         const QString shown = FStep + u'|' + QString::number(int(FPercent));
         if (shown == FLastShown)
