@@ -84,26 +84,14 @@ double ClampSpacing(TGridLineKind AKind, double ASpacing)
     return std::clamp(ASpacing, 0.1, AKind == gkParallels ? 90.0 : 180.0);
 }
 
-bool TryKindWord(const QString& AWord, TGridLineKind& AKind)
+// The index of AWord in the table of words, letters in any case; -1 when none.
+template <int N>
+int IndexOfWord(const QString& AWord, const char* const (&AWords)[N])
 {
-    for (int i = 0; i < 2; ++i)
-        if (AWord.compare(QLatin1String(GridKindWords[i]), Qt::CaseInsensitive) == 0)
-        {
-            AKind = TGridLineKind(i);
-            return true;
-        }
-    return false;
-}
-
-bool TryDashWord(const QString& AWord, TGridLineDash& ADash)
-{
-    for (int i = 0; i < 4; ++i)
-        if (AWord.compare(QLatin1String(GridDashWords[i]), Qt::CaseInsensitive) == 0)
-        {
-            ADash = TGridLineDash(i);
-            return true;
-        }
-    return false;
+    for (int i = 0; i < N; ++i)
+        if (AWord.compare(QLatin1String(AWords[i]), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
 QString HexColor(TColor AColor)
@@ -258,10 +246,11 @@ void TGridLines::LoadSets()
             const QStringList words = item.split(u' ', Qt::SkipEmptyParts);
             if (words.size() != 5)
                 continue;
-            TGridLineKind kind;
+            const int kindIndex = IndexOfWord(words[1], GridKindWords);
+            const TGridLineKind kind = TGridLineKind(std::max(kindIndex, 0));
             int id = 0;
             double spacing = 0, from = 0, to = 0;
-            if (!TryKindWord(words[1], kind) || !TryStrToIntInv(words[0], id) || id <= 0 ||
+            if (kindIndex < 0 || !TryStrToIntInv(words[0], id) || id <= 0 ||
                 !TryStrToFloatInv(words[2], spacing) || !std::isfinite(spacing) ||
                 !TryParseZoomLevel(words[3], from) || !TryParseZoomLevel(words[4], to))
                 continue;
@@ -464,7 +453,6 @@ void TGridLines::ReadGridPartStyle(TGridPart* APart)
         const QString value = word.mid(eq + 1);
         TColor color = 0;
         int width = 0;
-        TGridLineDash dash;
         if (name == QLatin1String("color") && TryGridColorText(value, color))
         {
             APart->FOwn.EquatorColor = color;
@@ -480,9 +468,9 @@ void TGridLines::ReadGridPartStyle(TGridPart* APart)
             APart->FOwn.Width = std::clamp(width, 1, 10);
             APart->FOwnParts.Include(gspWidth);
         }
-        else if (name == QLatin1String("line") && TryDashWord(value, dash))
+        else if (const int dash = IndexOfWord(value, GridDashWords); name == QLatin1String("line") && dash >= 0)
         {
-            APart->FOwn.Dash = dash;
+            APart->FOwn.Dash = TGridLineDash(dash);
             APart->FOwnParts.Include(gspDash);
         }
     }
