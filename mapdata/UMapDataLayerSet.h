@@ -339,6 +339,13 @@ private:
     QList<TMapFeatureFilter> FFilters; // parallel to FFilterKeys; may be empty functions
 };
 
+// Reloads ASet (TMapDataLayerSet::Reload) and puts the replacement in its
+// place in the order the map control needs: the new set is stored in ASet,
+// AHandArrays hands its layer arrays to the control, and only then is the old
+// set freed, since the control draws the old arrays until it has the new ones.
+void ReloadLayerSetInPlace(std::unique_ptr<TMapDataLayerSet>& ASet, TLayerRegistry& ARegistry, TLayer* AAfter,
+                           const QString& AConfigFolder, const std::function<void()>& AHandArrays);
+
 // ---- the layers pane's bracket around a change of the registry
 
 // The layers pane remembers its selection and empties its tree (Begin), and

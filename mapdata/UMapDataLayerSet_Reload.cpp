@@ -157,6 +157,24 @@ std::unique_ptr<TMapDataLayerSet> TMapDataLayerSet::Reload(TLayerRegistry& ARegi
     return fresh;
 }
 
+void ReloadLayerSetInPlace(std::unique_ptr<TMapDataLayerSet>& ASet, TLayerRegistry& ARegistry, TLayer* AAfter,
+                           const QString& AConfigFolder, const std::function<void()>& AHandArrays)
+{
+    std::unique_ptr<TMapDataLayerSet> old = std::move(ASet);
+    try
+    {
+        ASet = old->Reload(ARegistry, AAfter, AConfigFolder);
+    }
+    catch (...)
+    {
+        ASet = std::move(old);
+        throw;
+    }
+    if (AHandArrays)
+        AHandArrays();
+    // The old set goes here, after the control let go of its arrays.
+}
+
 // ---------------------------------------------------------------------------
 // Opening the files the user chose
 

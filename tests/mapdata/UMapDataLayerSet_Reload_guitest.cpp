@@ -178,6 +178,31 @@ TEST_F(ReloadTest, CarriesStatesCallbacksAndMenuCommandsAndFollowsTheNewLevels)
     EXPECT_EQ(menu.actions().size(), 4);
 }
 
+TEST_F(ReloadTest, InPlaceTheNewArraysReachTheMapBeforeTheOldSetIsFreed)
+{
+    const QString world = WriteCountries("world.mapdata", "World", 2);
+    WriteListedLayerFiles({world});
+    std::unique_ptr<TMapDataLayerSet> set = TMapDataLayerSet::CreateDeferred(FConfigFolder, ListedMapLayerFiles());
+    TMapRegistry map;
+    set->RegisterLayers(map.Registry, map.Countries);
+    ASSERT_TRUE(set->ReadLevel(0, 0));
+    // What the map control holds: the old set's areas.
+    QList<TMapAreaLayer> drawn = set->MapAreaLayers();
+    ASSERT_EQ(drawn.size(), 1);
+    const TMapDataLayerSet* old = set.get();
+    QStringList events;
+    ReloadLayerSetInPlace(set, map.Registry, map.Countries, FConfigFolder, [&]() {
+        // The old areas are still alive here (the sanitizers would see them freed).
+        events << QStringLiteral("old areas %1").arg(drawn[0].Areas->Count());
+        EXPECT_NE(set.get(), old) << "the new set is in place";
+        drawn = set->MapAreaLayers();
+        events << QStringLiteral("new arrays %1").arg(drawn.size());
+    });
+    EXPECT_EQ(events, (QStringList{"old areas 2", "new arrays 1"}));
+    EXPECT_EQ(drawn[0].Areas->Count(), 2);
+    EXPECT_EQ(map.Registry.Find("map.world")->Kind(), lkMapDataFile);
+}
+
 TEST_F(ReloadTest, ListCommandsGoWhereTheyAreToldAndANullMenuStillKeepsThePlace)
 {
     const QString world = WriteCountries("world.mapdata", "A&B", 1);
