@@ -50,7 +50,10 @@ TMapDataLayerSet::TMapDataLayerSet(std::vector<TMapDataFileLayer> AFiles) : FFil
     BuildFlatTables();
 }
 
-TMapDataLayerSet::~TMapDataLayerSet() = default;
+TMapDataLayerSet::~TMapDataLayerSet()
+{
+    FreeListItems();
+}
 
 std::unique_ptr<TMapDataLayerSet> TMapDataLayerSet::CreateDeferred(const QString& AConfigFolder,
                                                                    const QStringList& AOpenedFiles)

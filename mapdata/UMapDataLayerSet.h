@@ -228,12 +228,34 @@ public:
     // The circle and line entries and the area entry of a file's level.
     void LevelIndexes(int AFile, int ALevel, QList<int>& ACircles, QList<int>& ALines, int& AArea) const;
     TColor LineColor(int AFile, int ALevel) const;
-    // The owner form of the windows and the centre-map callback.
-    void SetListOwner(QWidget* AOwner, const TCenterMapProc& ACenterMap)
-    {
-        FListOwner = AOwner;
-        FCenterMap = ACenterMap;
-    }
+
+    // ---- reloading and the list menu (UMapDataLayerSet_Reload.cpp)
+
+    // Keeps the owner form of the windows (and of the commands), the
+    // centre-map callback, the menu, the position and the caption prefix,
+    // also with a null menu. With a menu, inserts one command per level with
+    // a table, in flat order from AIndex on (clamped to the menu's item
+    // count): the caption is the prefix and the level's FlatTitle with "&"
+    // doubled and "...", the action's data its flat index, and triggering it
+    // opens the level's area list. The set owns and frees the commands.
+    void AddListMenuItems(QMenu* AMenu, int AIndex, QWidget* AOwner, const TCenterMapProc& ACenterMap,
+                          const QString& ACaptionPrefix);
+    const QList<QPointer<QAction>>& ListItems() const { return FListItems; }
+    // Builds the replacement set from the layer files listed now, in the
+    // mode of this one, and moves everything the user set up onto it: the
+    // registry's settings of the file layers (saved, the old file layers
+    // removed, the new ones registered after AAfter, the settings loaded
+    // again), the callbacks, the fills and the feature filters; levels read
+    // before are read again at once; open area lists are refreshed with the
+    // new areas or closed when their level is gone; the list-menu commands
+    // move to the new set at the same place. The layers pane is told before
+    // and after the registry changes (SetLayersChangeHooks), also on failure.
+    //
+    // This set stays valid without layers and commands. The caller stores the
+    // new set, hands its layer arrays to the map control, and only then frees
+    // this one: the control may still draw this set's arrays.
+    std::unique_ptr<TMapDataLayerSet> Reload(TLayerRegistry& ARegistry, TLayer* AAfter,
+                                             const QString& AConfigFolder);
 
     // ---- reading lazy levels
 
@@ -272,6 +294,7 @@ private:
     TMapDataLevel& LevelAt(int AFile, int ALevel) { return FFiles[std::size_t(AFile)].Levels[std::size_t(ALevel)]; }
     bool ValidLevel(int AFile, int ALevel) const;
     void BuildFlatTables();
+    void FreeListItems();
     // Registers one level with its parts (RegisterLayers): below the file
     // layer, or as a layer of the group that its file heads.
     void RegisterLevel(TLayerRegistry& ARegistry, int AFlat, class TLayerGroup* AHeadedGroup, TLayer* AFileLayer,
@@ -308,13 +331,49 @@ private:
     QPointer<QMenu> FListMenu;
     int FListIndex = 0;
     QString FListPrefix;
-    QList<QAction*> FListItems;
+    QList<QPointer<QAction>> FListItems;
     TLayerFills* FFills = nullptr;
     QStringList FWarnedKeys;
     bool FDeferred = false;
     QStringList FFilterKeys;
     QList<TMapFeatureFilter> FFilters; // parallel to FFilterKeys; may be empty functions
 };
+
+// Reloads ASet (TMapDataLayerSet::Reload) and puts the replacement in its
+// place in the order the map control needs: the new set is stored in ASet,
+// AHandArrays hands its layer arrays to the control, and only then is the old
+// set freed, since the control draws the old arrays until it has the new ones.
+void ReloadLayerSetInPlace(std::unique_ptr<TMapDataLayerSet>& ASet, TLayerRegistry& ARegistry, TLayer* AAfter,
+                           const QString& AConfigFolder, const std::function<void()>& AHandArrays);
+
+// ---- the layers pane's bracket around a change of the registry
+
+// The layers pane remembers its selection and empties its tree (Begin), and
+// rebuilds it and restores the selection (End). The main window installs
+// them once; unset hooks do nothing.
+struct TLayersChangeHooks
+{
+    std::function<void()> Begin;
+    std::function<void()> End;
+};
+void SetLayersChangeHooks(TLayersChangeHooks AHooks);
+const TLayersChangeHooks& LayersChangeHooks();
+
+// ---- opening layer files and the circle files of old releases
+
+// What the command that opens layer files does with the map-data (and
+// GeoJSON area) files AFiles the user chose: files named like a special
+// layer file are refused; the others are added to the list of layer files,
+// the set is reloaded once (ASet then holds the replacement and AReplaced the
+// set it replaced, which the caller frees after refreshing its views; both
+// also when an exception passes) and the new layers are switched on. Returns
+// the report for the user, empty when there is nothing to say.
+QString OpenMapDataFiles(std::unique_ptr<TMapDataLayerSet>& ASet, const QStringList& AFiles,
+                         TLayerRegistry& ARegistry, TLayer* AAfter, const QString& AConfigFolder,
+                         std::unique_ptr<TMapDataLayerSet>& AReplaced);
+// One warning in the log per file of AFolder (not of its subfolders) with the
+// extension ".circles" in any case: such files are no longer read.
+void WarnCircleFilesIn(const QString& AFolder);
 
 // ---- texts and choices of the layers pane
 

@@ -81,7 +81,7 @@ TEST_F(MapDataWindowsTest, TheAreaListAndThePropertiesOpenForTheOwnerForm)
     EXPECT_TRUE(FWindows->Calls.isEmpty());
 
     QWidget owner;
-    set->SetListOwner(&owner, [](double, double) {});
+    set->AddListMenuItems(nullptr, 0, &owner, [](double, double) {}, QString());
     set->ShowList(0); // reads the lazy level
     EXPECT_TRUE(set->ShowProperties(0, 1));
     EXPECT_FALSE(set->ShowProperties(0, 9)) << "no such feature";

@@ -1,6 +1,5 @@
 #include "DemoOptions.h"
 
-#include "foundation/UConfigColors.h"
 #include "foundation/UDateTime.h"
 #include "foundation/UInvariantNumbers.h"
 #include "globe/CtrlWorldMapGL.h"
@@ -199,16 +198,20 @@ const std::vector<TDemoOption>& DemoOptions()
              return true;
          }},
         {QStringLiteral("grid"), QString(),
-         QStringLiteral("Draw the graticule every 15 degrees with the equator, the tropics, the polar circles and "
-                        "the prime and 180th meridians, in the default configuration's colours."),
+         QStringLiteral("Draw the grid lines of the configuration (see --config) as the program does: its sets of "
+                        "parallels and meridians and the equator, the tropics, the polar circles and the cardinal "
+                        "meridians, each at the zoom levels of its layer."),
          QString(),
          [](const QString&, TDemoScene& s, QString&) {
-             s.Setup.push_back([](TWorldMapGL& m) {
-                 m.SetGridLines(DemoGridLines());
-                 TMapCtrlOptions o = m.Options();
-                 o.Include(moShowGrid);
-                 m.SetOptions(o);
-             });
+             s.Grid = true;
+             return true;
+         }},
+        {QStringLiteral("config"), QStringLiteral("FILE"),
+         QStringLiteral("The configuration file whose grid lines --grid draws (its section GridLines and the grid "
+                        "options of Global), merged with the built-in default configuration."),
+         QStringLiteral("the built-in default configuration"),
+         [](const QString& v, TDemoScene& s, QString&) {
+             s.ConfigFile = v;
              return true;
          }},
         {QStringLiteral("layer-file"), QStringLiteral("FILE"),
@@ -280,20 +283,3 @@ bool ParseTextAtText(const QString& AText, TLatLon& APoint, QString& AWritten)
     return !AWritten.isEmpty();
 }
 
-std::vector<TMapGridLines> DemoGridLines()
-{
-    auto set = [](TMapGridKind AKind, const char* AEquator, const char* APole) {
-        TMapGridLines g;
-        g.Kind = AKind;
-        g.Spacing = 15;
-        g.EquatorColor = ConfigTextToColor(QString::fromLatin1(AEquator));
-        g.PoleColor = ConfigTextToColor(QString::fromLatin1(APole));
-        g.Width = 1;
-        return g;
-    };
-    // GridColorEquatorial and GridColorPolar for the graticule, then the
-    // colours of the special lines.
-    return {set(mgkParallels, "06350000", "00007700"),    set(mgkMeridians, "06350000", "00007700"),
-            set(mgkEquator, "33660000", "33660000"),      set(mgkTropics, "00666600", "00666600"),
-            set(mgkPolarCircles, "00666600", "00666600"), set(mgkCardinalMeridians, "00660000", "00660000")};
-}

@@ -4,7 +4,6 @@
 // is drawn. A new option is one more row in DemoOptions() (DemoOptions.cpp);
 // the steps run in the order of the rows, once per value given.
 #include "foundation/MapTypes.h"
-#include "globe/UMapGridLines.h"
 
 #include <QSize>
 #include <QString>
@@ -29,6 +28,10 @@ struct TDemoScene
     std::vector<TLatLon> Hovers;
     // Layers of those files switched on (--show-layer), by key.
     QStringList ShownLayers;
+    // The grid of a configuration (--grid, --config); an empty file name
+    // stands for the built-in default configuration.
+    bool Grid = false;
+    QString ConfigFile;
 };
 
 struct TDemoOption
@@ -54,8 +57,6 @@ bool ParseSizeText(const QString& AText, QSize& AValue);
 // "LAT,LON,TEXT": the point as ParseLatLonText reads it and a text that is
 // not empty (it may hold commas).
 bool ParseTextAtText(const QString& AText, TLatLon& APoint, QString& AWritten);
-// The grid sets of --grid.
-std::vector<TMapGridLines> DemoGridLines();
 // "LAT,LON;LAT,LON;...": at least one point, each as ParseLatLonText reads it.
 bool ParseLatLonListText(const QString& AText, std::vector<TLatLon>& AValue);
 // Measures APoints on the map as a user's double clicks would: a line (a

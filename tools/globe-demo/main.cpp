@@ -9,9 +9,11 @@
 //
 // The surface pictures are the shipped ones in Data/textures beside the
 // program, given to the map when it asks for them, as the program does.
+#include "DemoGrid.h"
 #include "DemoLayers.h"
 #include "DemoOptions.h"
 
+#include "foundation/UExceptions.h"
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
 #include "tools/common/MapHost.h"
@@ -69,6 +71,19 @@ int Run(QApplication& AApp)
         return 2;
     }
 
+    // Made before the layer files, which read their colours from the configuration it sets.
+    std::unique_ptr<TDemoGrid> grid;
+    if (scene.Grid) {
+        try {
+            grid = std::make_unique<TDemoGrid>(scene.ConfigFile);
+        } catch (const std::exception& e) {
+            PrintLine(QStringLiteral("globe-demo: cannot read the configuration: ") + ExceptionMessage(e), stderr);
+            return 2;
+        }
+    } else if (!scene.ConfigFile.isEmpty()) {
+        PrintLine(QStringLiteral("globe-demo: --config needs --grid."), stderr);
+        return 2;
+    }
     // Outlives the map, which draws its areas and asks its callbacks.
     std::unique_ptr<TDemoLayers> layers;
     if (!scene.LayerFiles.isEmpty()) {
@@ -103,6 +118,8 @@ int Run(QApplication& AApp)
 
     for (const auto& step : scene.Setup)
         step(*map);
+    if (grid)
+        grid->Attach(*map);
     if (layers)
         layers->Attach(*map);
 
