@@ -24,13 +24,29 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QIODevice;
+class QMenu;
 class QToolBar;
 class TBookmarkStore;
+class TLayer;
+class TLayerGroup;
+class TLayerRegistry;
+class TMapDataLayerSet;
 class TMapDataSets;
 class TMapProject;
 
 class TFormMain;
+
+// The five parts of the flight plan's or the tour's layer.
+struct TPlanLayerSet
+{
+    TLayer* Path = nullptr;
+    TLayer* Waypoints = nullptr;
+    TLayer* WaypointLabels = nullptr;
+    TLayer* AirwayLabels = nullptr;
+    TLayer* DistanceCircles = nullptr;
+};
 
 // The hourglass cursor while it lives, restored whatever happens.
 class TWaitCursor
@@ -125,6 +141,38 @@ public:
 
     const QString& FIRSource() const { return FFIRSource; }
 
+    // ---- commands (FMain_Commands.cpp) ----
+    // The command of that name ("CmdShowMap"), or null.
+    QAction* Command(const QString& AName) const { return FCommands.value(AName); }
+
+    // ---- the layer registry (FMain_Layers.cpp) ----
+    TLayerRegistry* LayerRegistry() const { return FLayerRegistry.get(); }
+    TMapDataLayerSet* MapDataLayers() const { return FMapDataLayers.get(); }
+    void BuildLayerRegistry();
+    void BindLayerStyles();
+    // Whether the map control draws APart at its present zoom.
+    bool MapPartDrawn(TBaseWorldMapGL& Sender, TMapPart APart);
+    void LayersChanged();
+    void LayerColorsChanged();
+    void LayerToolbarChanged();
+
+    // ---- the user's layer files (FMain_LayerFiles.cpp) ----
+    // Both queued: the layer that asks may be one that goes.
+    void CloseLayerFile(const QString& AFileName);
+    void ReorderLayer(TLayer* ALayer, TLayer* ATarget);
+    void ReorderLayerFile(const QString& AFileName, const QString& ATargetFile);
+    // Reads the layer files of AKind (a TLayerFileKind) anew and hands their
+    // layers to the map.
+    void ReloadLayersOfKind(int AKind);
+    void LayerFilesChanged();
+    // Opens the chosen files as layers: map-data files are listed and
+    // opened, the others only named in the returned message.
+    QString OpenLayerFiles(const QStringList& AFiles);
+    // Open Layer File...: the dialog, then OpenLayerFiles and its message.
+    void CmdMapOpenLayerFileExecute();
+    // The title of a listed file in the layer set (empty when not open).
+    QString LayerFileTitle(const QString& AFileName) const;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -141,8 +189,59 @@ private:
     // Shows a status-bar text handed over by the loader thread.
     void ShowLoaderStatus(const QString& AText);
 
+    // Commands and their menus.
+    void CreateCommands();
+    QAction* AddCommand(QMenu* AMenu, const QString& AName, const QString& ACaption, bool AChecked);
+    // Layer registry helpers.
+    TLayer* AddChartLayer(TLayerGroup* AGroup, const QString& AKey, const QString& ACaption,
+                          const QString& ADescription);
+    TPlanLayerSet AddPlanLayers(TLayer* AParent, const QString& AKeyPrefix, const QString& ACaptionPrefix);
+    // Opens the layer files lazily into FMapDataLayers.
+    void CreateMapDataLayers();
+    // Hands the layer set's arrays and drawn callbacks to the map control.
+    void AttachMapDataLayers();
+    void SetMapLayerArrays();
+
     TWorldMapGL* FMapCtrl = nullptr;
     QToolBar* FToolBar = nullptr;
+    QHash<QString, QAction*> FCommands;
+    QMenu* FMenuMap = nullptr;
+    QMenu* MiCloseLayerFile = nullptr;
+    std::unique_ptr<TMapDataLayerSet> FMapDataLayers;
+    std::unique_ptr<TLayerRegistry> FLayerRegistry;
+    TLayer* FLayerSurface = nullptr;
+    TLayer* FLayerNightShade = nullptr;
+    TLayer* FLayerNightTerminator = nullptr;
+    TLayer* FLayerMapMaster = nullptr;
+    TLayer* FLayerCoastlines = nullptr;
+    TLayer* FLayerCountries = nullptr;
+    TLayer* FLayerGridSpecial = nullptr;
+    TLayer* FLayerCenter = nullptr;
+    TLayer* FLayerOSMTiles = nullptr;
+    TLayer* FLayerBookmarks = nullptr;
+    TLayer* FLayerNavMaster = nullptr;
+    TLayer* FLayerPilotPoints = nullptr;
+    TLayer* FLayerPilotTrails = nullptr;
+    TLayer* FLayerPilotLabels = nullptr;
+    TLayer* FLayerCtrAreas = nullptr;
+    TLayer* FLayerCtrLabels = nullptr;
+    TLayer* FLayerAppDepAreas = nullptr;
+    TLayer* FLayerAppDepLabels = nullptr;
+    TLayer* FLayerTowerAreas = nullptr;
+    TLayer* FLayerTowerLabels = nullptr;
+    TLayer* FLayerGndDelPoints = nullptr;
+    TLayer* FLayerGndDelLabels = nullptr;
+    TLayer* FLayerObserverCircles = nullptr;
+    TLayer* FLayerObserverLabels = nullptr;
+    TLayer* FLayerFSSAreas = nullptr;
+    TLayer* FLayerFSSLabels = nullptr;
+    TLayer* FLayerFIRAreas = nullptr;
+    TLayer* FLayerFIRLabels = nullptr;
+    TLayer* FLayerTrack = nullptr;
+    TLayer* FLayerAircraftSymbol = nullptr;
+    TLayer* FLayerAircraftLabel = nullptr;
+    TPlanLayerSet FPlanLayers;
+    TPlanLayerSet FTourLayers;
     std::unique_ptr<TMapDataSets> FMapDataSets;
     std::unique_ptr<TMapProject> FShippedProject;
     std::unique_ptr<TBookmarkStore> FBookmarks;
@@ -171,6 +270,9 @@ private:
     TNavLoadOptions FNavLoadOptions;
     QPointer<TMapLoader> FLoader;
 };
+
+// The host of the FAA's chart-tile service ([Global] "ChartTileHost").
+QString ChartTileHost();
 
 // The main window, while it exists.
 extern QPointer<TFormMain> FormMain;
