@@ -12,7 +12,10 @@
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
 #include "foundation/ULogger.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
 #include "mapdata/UMapDataFile.h"
+#include "platform/UMessages.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
 
@@ -320,8 +323,8 @@ TEST_F(MainWindowTest, AnExceptionOfAnEventHandlerIsLoggedAndTheProgramGoesOn)
 
 TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
 {
-    // The default configuration lists "Data\firs.mapdata"; a file of that
-    // name in the configuration folder stands in for it.
+    // The user lists a FIR file of their own (no FIR file is shipped); it
+    // lies in the configuration folder.
     TMapDataLayer layer;
     layer.Folder = QStringLiteral("europe");
     layer.HasGeometry = layer.HasTable = true;
@@ -335,6 +338,8 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
     WriteMapDataFile(name, file);
     WriteConfig(QStringLiteral("firs"), [](TConfig& AConfig) {
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 1);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("File1"), QStringLiteral("firs.mapdata"));
     });
 
     Start(QStringLiteral("firs"));
@@ -358,4 +363,219 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
     Form->CallFIRList(0, 7); // no such FIR
     Form->MapCtrl()->doneCurrent();
     Form->FreeFIRLists();
+}
+
+// ---------------------------------------------------------------------------
+// The layer registry of the main window
+
+namespace {
+
+// Every field of every registered layer, one line each, then the drawing
+// sequence: a change of any table of the registry shows in the golden file.
+QString RegistryDump(const TLayerRegistry& ARegistry)
+{
+    QStringList lines;
+    for (int g = 0; g < ARegistry.GroupCount(); ++g)
+    {
+        const TLayerGroup* group = ARegistry.Groups(g);
+        lines << QStringLiteral("group ") + group->Name() + QStringLiteral(" master=") +
+                     (group->Master() ? group->Master()->Key() : QStringLiteral("-"));
+        for (int i = 0; i < group->Count(); ++i)
+        {
+            const TLayer* layer = group->Layers(i);
+            QString line = QStringLiteral("  ") + layer->Key() + u'|' + layer->Name() + u'|' + layer->TypeName() + u'|' +
+                           layer->KindName() + QStringLiteral("|parent=") +
+                           (layer->Parent() ? layer->Parent()->Key() : QStringLiteral("-")) +
+                           QStringLiteral("|persist=") + QString::number(layer->Persist()) +
+                           QStringLiteral("|visible=") + QString::number(layer->Visible());
+            if (layer->ZoomUsed())
+                line += QStringLiteral("|zoom=") + ZoomLevelText(layer->ZoomDefaultMin()) + u'-' +
+                        ZoomLevelText(layer->ZoomDefaultMax());
+            if (layer->HasColor())
+                line += QStringLiteral("|color=") + layer->ColorOption() + u'=' +
+                        QString::number(layer->DefaultColor(), 16).toUpper().rightJustified(8, u'0');
+            if (!layer->ColorNote().isEmpty())
+                line += QStringLiteral("|note=") + layer->ColorNote();
+            if (layer->HasFont())
+                line += QStringLiteral("|font=") + MapFontToText(layer->DefaultFont());
+            if (layer->HasChoice())
+                line += QStringLiteral("|choice=") + layer->ChoiceCaption() + u':' + layer->ChoiceCaptions().join(u'/') +
+                        u':' + layer->ChoiceValues().join(u'/');
+            line += QStringLiteral("|switch=") + layer->SwitchText() + QStringLiteral("|") + layer->Description();
+            lines << line;
+        }
+    }
+    QStringList order;
+    for (const TLayer* layer : ARegistry.DrawingSequence())
+        order << layer->Key();
+    lines << QStringLiteral("draw ") + order.join(u',');
+    return lines.join(u'\n') + u'\n';
+}
+
+// Counts the messages AMsg posted to the watched object.
+class TMessageCounter : public QObject
+{
+public:
+    explicit TMessageCounter(unsigned AMsg) : FMsg(AMsg) {}
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == TMessageEvent::EventType() && static_cast<TMessageEvent*>(AEvent)->Msg == FMsg)
+            ++Count;
+        return false;
+    }
+
+private:
+    unsigned FMsg;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TheLayerRegistryHoldsTheBuiltInTree)
+{
+    WriteConfig(QStringLiteral("registry"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        // Only the built-in layers: no layer file.
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    });
+    Start(QStringLiteral("registry"));
+    const QString dump = RegistryDump(*Form->LayerRegistry());
+    const QString golden = testsupport::FixturePath(QStringLiteral("app/layer-registry.txt"));
+    QFile file(golden);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
+    const QString expected = QString::fromUtf8(file.readAll());
+    if (dump != expected)
+    {
+        QDir().mkpath(QDir::tempPath() + QStringLiteral("/halvex-image-diffs"));
+        QFile actual(QDir::tempPath() + QStringLiteral("/halvex-image-diffs/layer-registry.actual.txt"));
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(dump.toUtf8());
+        ADD_FAILURE() << "the registry differs from " << golden.toStdString() << "; it is written to "
+                      << actual.fileName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TheMapAsksTheLayersWhichOfItsPartsItDraws)
+{
+    WriteConfig(QStringLiteral("parts"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("NightShading"), true);
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("NightTerminator"), false);
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("OSMTiles"), true);
+    });
+    Start(QStringLiteral("parts"));
+    TLayerRegistry& registry = *Form->LayerRegistry();
+    TWorldMapGL& map = *Form->MapCtrl();
+    // Nothing in "Layers" about them: the charts are off, borders and bookmarks
+    // on, the night, terminator and tiles follow their own options.
+    for (const char* key : {"charts.sectional", "charts.terminal", "charts.ifrlow", "charts.ifrhigh"})
+        EXPECT_FALSE(registry.Find(QString::fromLatin1(key))->Visible()) << key;
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.countries"))->Visible());
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.bookmarks"))->Visible());
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.night"))->Visible());
+    EXPECT_FALSE(registry.Find(QStringLiteral("base.night.terminator"))->Visible());
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.osm"))->Visible());
+
+    struct TRow
+    {
+        int Zoom;
+        bool MapOn;
+        TMapPart Part;
+        bool Drawn;
+    };
+    const TRow rows[] = {
+        {0, true, mpCountries, true},    {-1, true, mpCountries, false}, {12, true, mpOSMTiles, true},
+        {11, true, mpOSMTiles, false},   {5, true, mpCoastlines, true},  {5, true, mpCenter, true},
+        {5, true, mpBookmarks, true},    {5, true, mpNightShade, true},  {5, true, mpTerminator, false},
+        {5, true, mpSurface, true},      {5, true, mpMapGroup, true},    {5, true, mpFleetUnits, true},
+        // The map's master off: its layers go, the globe's stay.
+        {12, false, mpCountries, false}, {12, false, mpOSMTiles, false}, {5, false, mpCoastlines, false},
+        {5, false, mpCenter, false},     {5, false, mpBookmarks, false}, {5, false, mpMapGroup, false},
+        {5, false, mpSurface, true},     {5, false, mpNightShade, true},
+    };
+    for (const TRow& row : rows)
+    {
+        registry.Find(QStringLiteral("base.map"))->SetVisible(row.MapOn);
+        map.SetZoom(row.Zoom);
+        EXPECT_EQ(Form->MapPartDrawn(map, row.Part), row.Drawn)
+            << "part " << int(row.Part) << " at zoom " << row.Zoom << (row.MapOn ? "" : " without the map");
+    }
+    // Labels of the centre controllers from level 8.03 on.
+    const TLayer* labels = registry.Find(QStringLiteral("net.ctr.labels"));
+    EXPECT_FALSE(labels->Drawn(8.02));
+    EXPECT_TRUE(labels->Drawn(8.04));
+    // The Map menu's command is the master's switch.
+    EXPECT_FALSE(Form->Command(QStringLiteral("CmdShowMap"))->isChecked());
+}
+
+TEST_F(MainWindowTest, AColorChangeAppliesTheOptionsOnce)
+{
+    WriteConfig(QStringLiteral("color"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("color"));
+    TMessageCounter counter(UM_APPLYNEWOPTIONS);
+    Form->installEventFilter(&counter);
+    Form->LayerRegistry()->Find(QStringLiteral("base.coastlines"))->SetMainColor(0xFF123456);
+    QTest::qWait(50);
+    Form->removeEventFilter(&counter);
+    EXPECT_EQ(counter.Count, 1);
+}
+
+TEST_F(MainWindowTest, FilesOfOtherKindsAreNamedAndNothingIsOpened)
+{
+    WriteConfig(QStringLiteral("kinds"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("kinds"));
+    const QStringList listed = ListedLayerFiles();
+    const int layers = Form->LayerRegistry()->LayerCount();
+    const QString message =
+        Form->OpenLayerFiles({QStringLiteral("/data/zones.areas"), QStringLiteral("/data/notes.xyz")});
+    EXPECT_TRUE(message.contains(QStringLiteral("not of a kind that Halvex can show as a layer"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\n/data/notes.xyz"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("which Halvex does not read"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\n/data/zones.areas"))) << message.toStdString();
+    EXPECT_LT(message.indexOf(QStringLiteral("notes.xyz")), message.indexOf(QStringLiteral("zones.areas")));
+    EXPECT_EQ(ListedLayerFiles(), listed);
+    EXPECT_EQ(Form->LayerRegistry()->LayerCount(), layers);
+}
+
+TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
+{
+    WriteConfig(QStringLiteral("open"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    });
+    Start(QStringLiteral("open"));
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("zones");
+    layer.HasGeometry = true;
+    layer.Features = {SquareArea(40, -90, 5)};
+    TMapDataFile file;
+    file.Metadata.Put(dcTitle, QStringLiteral("Test zones"));
+    file.Layers = {layer};
+    const QString name = testsupport::TempFolder() + QStringLiteral("/zones.mapdata");
+    WriteMapDataFile(name, file);
+
+    EXPECT_EQ(Form->OpenLayerFiles({name}), QString());
+    EXPECT_EQ(ListedLayerFiles(), QStringList({name}));
+    TLayerRegistry& registry = *Form->LayerRegistry();
+    TLayer* opened = registry.Find(QStringLiteral("map.zones"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Form->LayerFileTitle(name), QStringLiteral("Test zones"));
+    Form->MapCtrl()->grabFramebuffer();
+
+    // The pane's close command runs from the layer that the close frees: the
+    // work waits until the caller has returned.
+    registry.Unload(opened);
+    EXPECT_EQ(registry.Find(QStringLiteral("map.zones")), opened);
+    QTest::qWait(50);
+    EXPECT_EQ(registry.Find(QStringLiteral("map.zones")), nullptr);
+    EXPECT_TRUE(ListedLayerFiles().isEmpty());
+    Form->MapCtrl()->grabFramebuffer();
 }
