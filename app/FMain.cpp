@@ -308,6 +308,8 @@ void TFormMain::CompleteStartup()
     }
     FMapCtrl->update();
     SetSplashStatus(QStringLiteral("Checking the aviation data..."), 97);
+    UpdateAviationMapData(false);
+    CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
 }

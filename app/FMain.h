@@ -156,6 +156,15 @@ public:
     void LayerColorsChanged();
     void LayerToolbarChanged();
 
+    // ---- the aviation map data (FMain_Aviation.cpp) ----
+    // Writes aviation.mapdata anew when it is out of date, or always with AForce.
+    void UpdateAviationMapData(bool AForce);
+    // Warns (logged each time, a box once per text) when it lacks layers.
+    void CheckAviationLayers();
+    // No VOR, NDB, fix or airway (airports are not counted).
+    bool NavDatabaseEmpty() const;
+    QString AviationFileName() const;
+
     // ---- the user's layer files (FMain_LayerFiles.cpp) ----
     // Both queued: the layer that asks may be one that goes.
     void CloseLayerFile(const QString& AFileName);
@@ -201,6 +210,8 @@ private:
     // Hands the layer set's arrays and drawn callbacks to the map control.
     void AttachMapDataLayers();
     void SetMapLayerArrays();
+    // A box with OK after the present message was handled.
+    void QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText);
 
     TWorldMapGL* FMapCtrl = nullptr;
     QToolBar* FToolBar = nullptr;
@@ -267,6 +278,11 @@ private:
     QString FFIRSource;
     bool FShown = false;
     bool FNavDataReady = false;
+    // Whether the settings of the older built-in aviation layers were carried
+    // over at this start.
+    bool FAviationPackCarried = false;
+    // The warnings of CheckAviationLayers shown in this run, each between two #1.
+    QString FAviationWarned;
     TNavLoadOptions FNavLoadOptions;
     QPointer<TMapLoader> FLoader;
 };

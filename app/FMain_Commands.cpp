@@ -43,21 +43,22 @@ void TFormMain::CreateCommands()
     AddCommand(map, QStringLiteral("CmdShowNavData"), QStringLiteral("Show Aviation Data"), true);
     AddCommand(map, QStringLiteral("CmdShowPlanTrack"), QStringLiteral("Show Plan and Track"), true);
     map->addSeparator();
-    QAction* night = AddCommand(map, QStringLiteral("CmdMapNightShading"), QStringLiteral("Night Shading"),
-                                option("NightShading", false));
-    QAction* terminator = AddCommand(map, QStringLiteral("CmdMapNightTerminator"), QStringLiteral("Terminator Line"),
-                                     option("NightTerminator", true));
-    // The map control draws the shade and the line by flags of its own.
-    connect(night, &QAction::toggled, this, [this](bool AOn) {
-        if (FMapCtrl)
-            FMapCtrl->SetNightShading(AOn);
-        Config->WriteBool(QStringLiteral("Global"), QStringLiteral("NightShading"), AOn);
-    });
-    connect(terminator, &QAction::toggled, this, [this](bool AOn) {
-        if (FMapCtrl)
-            FMapCtrl->SetNightTerminator(AOn);
-        Config->WriteBool(QStringLiteral("Global"), QStringLiteral("NightTerminator"), AOn);
-    });
+    // The map control draws these by flags of its own; their options keep
+    // the choice for the next start.
+    auto optionCommand = [this, &option](QMenu* AMenu, const char* AName, const char* ACaption, const char* AOption,
+                                         bool ADefault, void (TWorldMapGL::*ASetter)(bool)) {
+        QAction* action = AddCommand(AMenu, QString::fromLatin1(AName), QString::fromLatin1(ACaption),
+                                     option(AOption, ADefault));
+        const QString name = QString::fromLatin1(AOption);
+        connect(action, &QAction::toggled, this, [this, name, ASetter](bool AOn) {
+            if (FMapCtrl)
+                (FMapCtrl->*ASetter)(AOn);
+            Config->WriteBool(QStringLiteral("Global"), name, AOn);
+        });
+    };
+    optionCommand(map, "CmdMapNightShading", "Night Shading", "NightShading", false, &TWorldMapGL::SetNightShading);
+    optionCommand(map, "CmdMapNightTerminator", "Terminator Line", "NightTerminator", true,
+                  &TWorldMapGL::SetNightTerminator);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     AddCommand(view, QStringLiteral("CmdDrawCoastlines"), QStringLiteral("Show Coastlines"), true);
@@ -70,13 +71,7 @@ void TFormMain::CreateCommands()
         if (FMapCtrl)
             FMapCtrl->SetShowBookmarks(AOn);
     });
-    QAction* osm = AddCommand(view, QStringLiteral("CmdViewOSMTiles"), QStringLiteral("OpenStreetMap Tiles"),
-                              option("OSMTiles", false));
-    connect(osm, &QAction::toggled, this, [this](bool AOn) {
-        if (FMapCtrl)
-            FMapCtrl->SetOSMTiles(AOn);
-        Config->WriteBool(QStringLiteral("Global"), QStringLiteral("OSMTiles"), AOn);
-    });
+    optionCommand(view, "CmdViewOSMTiles", "OpenStreetMap Tiles", "OSMTiles", false, &TWorldMapGL::SetOSMTiles);
     view->addSeparator();
     AddCommand(view, QStringLiteral("CmdShowFlightPlan"), QStringLiteral("Flight Plan"), true);
     AddCommand(view, QStringLiteral("CmdShowTour"), QStringLiteral("Tour"), true);

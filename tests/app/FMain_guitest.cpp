@@ -15,6 +15,7 @@
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapDataLayerSet.h"
 #include "platform/UMessages.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
@@ -55,6 +56,16 @@ TMapFeature SquareArea(double ALat, double ALon, double ASize)
     auto p = [](double ALat2, double ALon2) { return TMapPoint{qint32(qRound(ALat2 * 1e7)), qint32(qRound(ALon2 * 1e7))}; };
     return TMapFeature{{TMapPath{true, {p(ALat, ALon), p(ALat, ALon + ASize), p(ALat + ASize, ALon + ASize),
                                         p(ALat + ASize, ALon)}}}};
+}
+
+// The airport record of the fixture databases.
+INodePtr FrankfurtAirport()
+{
+    const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
+    airport->SetAttr(u"ID", QStringLiteral("EDDF"));
+    airport->SetAttr(u"Lat", QStringLiteral("50.033"));
+    airport->SetAttr(u"Lon", QStringLiteral("8.570"));
+    return airport;
 }
 
 class MainWindowTest : public ::testing::Test
@@ -203,11 +214,7 @@ TEST_F(MainWindowTest, ReadsAFixtureDatabaseAndAnswersItsMessages)
     const QString file = testsupport::TempFolder() + QStringLiteral("/fixture.navdb.zip");
     {
         TNavData fixture;
-        const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
-        airport->SetAttr(u"ID", QStringLiteral("EDDF"));
-        airport->SetAttr(u"Lat", QStringLiteral("50.033"));
-        airport->SetAttr(u"Lon", QStringLiteral("8.570"));
-        fixture.AddAirport(airport);
+        fixture.AddAirport(FrankfurtAirport());
         fixture.SaveDatabase(file);
     }
     WriteConfig(QStringLiteral("fixture"), [&file](TConfig& AConfig) {
@@ -578,4 +585,59 @@ TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
     EXPECT_EQ(registry.Find(QStringLiteral("map.zones")), nullptr);
     EXPECT_TRUE(ListedLayerFiles().isEmpty());
     Form->MapCtrl()->grabFramebuffer();
+}
+
+TEST_F(MainWindowTest, TheAviationMapDataAreWrittenWhenOutOfDateOnly)
+{
+    // A database of one airport and one VOR, so that it is not empty.
+    const QString database = testsupport::TempFolder() + QStringLiteral("/aviation.navdb.zip");
+    {
+        TNavData fixture;
+        fixture.AddAirport(FrankfurtAirport());
+        const INodePtr vor = NewNode(QStringLiteral("VOR"), ntElement);
+        for (const auto& [name, value] : {std::pair{u"ID", "FFM"}, {u"Name", "FRANKFURT"}, {u"Freq", "114.20"},
+                                          {u"Lat", "50.05"}, {u"Lon", "8.63"}})
+            vor->SetAttr(name, QString::fromLatin1(value));
+        fixture.DB_VORs->GetNodeList()->Add(vor);
+        fixture.SaveDatabase(database);
+    }
+    WriteConfig(QStringLiteral("aviation"), [&database](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start(QStringLiteral("aviation"));
+    ASSERT_TRUE(Form->NavDataReady());
+    const QString file = Form->AviationFileName();
+    auto writtenLines = [&file]() { return LogLines().filter(u'"' + file + QStringLiteral("\" written: ")).size(); };
+    // A new user's start writes the file and draws it: no warning.
+    EXPECT_EQ(writtenLines(), 1);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    ASSERT_NE(Form->LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
+    ASSERT_GE(Form->MapDataLayers()->IndexOfFile(file), 0);
+
+    // Up to date: nothing is written or logged.
+    const int lines = LogLines().size();
+    Form->UpdateAviationMapData(false);
+    EXPECT_EQ(LogLines().size(), lines);
+
+    // A newer database: written anew and read again.
+    QFile touched(database);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    const TMapDataLayerSet* before = Form->MapDataLayers();
+    Form->UpdateAviationMapData(false);
+    EXPECT_EQ(writtenLines(), 2);
+    EXPECT_NE(Form->MapDataLayers(), before);
+    EXPECT_NE(Form->LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
+
+    // Not open any more: the warning is logged each time, shown once.
+    QStringList none;
+    WriteListedLayerFiles(none);
+    QFile::remove(file);
+    Form->ReloadLayersOfKind(lfkMapData);
+    Form->CheckAviationLayers();
+    Form->CheckAviationLayers();
+    QTest::qWait(50);
+    EXPECT_EQ(LogLines().filter(QStringLiteral("WARNING: The map data file aviation.mapdata")).size(), 2);
+    EXPECT_EQ(Boxes.filter(QStringLiteral("is not a layer now")).size(), 1) << Boxes.join(u'\n').toStdString();
 }
