@@ -156,6 +156,17 @@ public:
     void LayerColorsChanged();
     void LayerToolbarChanged();
 
+    // ---- options and the Tools menu (FMain_Options.cpp) ----
+    // Reads the display options of [Global] into the map and the commands.
+    void ApplyOptions();
+    // UM_APPLYNEWOPTIONS: saves the configuration and applies it.
+    void UMApplyNewOptions();
+    // The tool items after the three fixed ones, one per tool of "Tools".
+    void BuildToolsMenu();
+    // Runs the tool of that index; false when it names none or has no command.
+    bool CmdToolExecute(int AIndex);
+    QMenu* ToolsMenu() const { return FMenuTools; }
+
     // ---- the aviation map data (FMain_Aviation.cpp) ----
     // Writes aviation.mapdata anew when it is out of date, or always with AForce.
     void UpdateAviationMapData(bool AForce);
@@ -217,6 +228,9 @@ private:
     QToolBar* FToolBar = nullptr;
     QHash<QString, QAction*> FCommands;
     QMenu* FMenuMap = nullptr;
+    QMenu* FMenuTools = nullptr;
+    bool FNightSimTime = false;
+    bool FNightAutoSim = false;
     QMenu* MiCloseLayerFile = nullptr;
     std::unique_ptr<TMapDataLayerSet> FMapDataLayers;
     std::unique_ptr<TLayerRegistry> FLayerRegistry;

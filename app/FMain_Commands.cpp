@@ -56,7 +56,7 @@ void TFormMain::CreateCommands()
             Config->WriteBool(QStringLiteral("Global"), name, AOn);
         });
     };
-    optionCommand(map, "CmdMapNightShading", "Night Shading", "NightShading", false, &TWorldMapGL::SetNightShading);
+    optionCommand(map, "CmdMapNightShading", "Night Shading", "NightShading", true, &TWorldMapGL::SetNightShading);
     optionCommand(map, "CmdMapNightTerminator", "Terminator Line", "NightTerminator", true,
                   &TWorldMapGL::SetNightTerminator);
 
@@ -91,4 +91,15 @@ void TFormMain::CreateCommands()
     for (const auto& [name, caption] : networkCommands)
         AddCommand(view, QString::fromLatin1(name), QString::fromLatin1(caption), true);
     AddCommand(view, QStringLiteral("CmdShowAllFIRs"), QStringLiteral("All FIRs"), false);
+
+    // The options and tools dialogs come later; the items are there already.
+    FMenuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
+    options->setObjectName(QStringLiteral("CmdOptions"));
+    options->setEnabled(false);
+    QAction* manager = FMenuTools->addAction(QStringLiteral("Manage Tools..."));
+    manager->setObjectName(QStringLiteral("CmdToolsManager"));
+    manager->setEnabled(false);
+    FMenuTools->addSeparator();
+    BuildToolsMenu();
 }

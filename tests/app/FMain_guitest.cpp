@@ -641,3 +641,99 @@ TEST_F(MainWindowTest, TheAviationMapDataAreWrittenWhenOutOfDateOnly)
     EXPECT_EQ(LogLines().filter(QStringLiteral("WARNING: The map data file aviation.mapdata")).size(), 2);
     EXPECT_EQ(Boxes.filter(QStringLiteral("is not a layer now")).size(), 1) << Boxes.join(u'\n').toStdString();
 }
+
+// ---------------------------------------------------------------------------
+// Options and the Tools menu
+
+TEST_F(MainWindowTest, OptionsAreAppliedWithTheirDefaultsAndClamps)
+{
+    WriteConfig(QStringLiteral("options"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+    });
+    Start(QStringLiteral("options"));
+    // A blank section gains every option of the table at the first apply
+    // (but the two of type Float, which reads never add).
+    const INodeCollectionPtr children = Config->Root()->GetNodeList();
+    for (int i = 0; i < children->GetCount(); ++i)
+        if (children->GetItem(i)->GetNodeName() == QStringLiteral("Options") &&
+            children->GetItem(i)->GetAttr(u"Name") == QStringLiteral("Global"))
+            while (children->GetItem(i)->GetNodeList()->GetCount() > 0)
+                children->GetItem(i)->GetNodeList()->Delete(0);
+    Form->ApplyOptions();
+    const char* const names[] = {
+        "MapSmoothing", "MapTexture", "ShowSurface", "BackgroundColor", "GlobeColorBackground", "GlobeColorPolar",
+        "GlobeColorEquatorial", "NorthDown", "FreeRotation", "AnimationReverse", "NightShading", "NightShadeColor",
+        "NightShadeOpacity", "NightTerminatorColor", "NightTerminator",
+        "BookmarkColor", "BookmarkOpacity", "BookmarkSelectColor", "BookmarkSelectWidth", "NightShadeSimTime",
+        "NightShadeAutoSim", "OSMTiles", "CrossHairColor", "CrossHairLineWidth", "CrossHairSize", "MeasureLineColor"};
+    for (const char* name : names)
+        EXPECT_FALSE(Config->ReadString(QStringLiteral("Global"), QString::fromLatin1(name), QStringLiteral("<none>"))
+                         .startsWith(u'<'))
+            << name;
+
+    struct TRow
+    {
+        int Opacity, Width, Texture;
+        float WantOpacity;
+        int WantWidth;
+        TMapTextureCat WantTexture;
+    };
+    const TRow rows[] = {{150, 0, 0, 1.0f, 1, mtcGradient}, {-5, 20, 3, 0.0f, 8, mtcNight}, {40, 3, 4, 0.4f, 3, mtcDay}};
+    for (const TRow& row : rows)
+    {
+        Config->WriteInt(QStringLiteral("Global"), QStringLiteral("BookmarkOpacity"), row.Opacity);
+        Config->WriteInt(QStringLiteral("Global"), QStringLiteral("BookmarkSelectWidth"), row.Width);
+        Config->WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), row.Texture);
+        Config->WriteBool(QStringLiteral("Global"), QStringLiteral("ShowSurface"), true);
+        Form->ApplyOptions();
+        EXPECT_FLOAT_EQ(Form->MapCtrl()->BookmarkOpacity(), row.WantOpacity) << row.Opacity;
+        EXPECT_EQ(Form->MapCtrl()->BookmarkSelectWidth(), row.WantWidth) << row.Width;
+        EXPECT_EQ(Form->MapCtrl()->MapTexture(), row.WantTexture) << row.Texture;
+    }
+    Config->WriteInt(QStringLiteral("Global"), QStringLiteral("NightShadeOpacity"), 150);
+    Form->ApplyOptions();
+    EXPECT_FLOAT_EQ(Form->MapCtrl()->NightShadeOpacity(), 1.0f);
+}
+
+TEST_F(MainWindowTest, ToolsRunWithTheirArgumentsAndNoShell)
+{
+    const QString folder = testsupport::TempFolder() + QStringLiteral("/tool-work");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteConfig(QStringLiteral("tools"), [&folder](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        const INodePtr tools = AConfig.Root()->GetNodeList()->ForceChild(QStringLiteral("Tools"));
+        const std::pair<const char*, const char*> rows[] = {
+            {"/usr/bin/touch", "\"a; b\" plain"}, {"", ""}, {"/usr/bin/true", ""}, {"/usr/bin/true", ""},
+            {"/usr/bin/true", ""}};
+        int n = 0;
+        for (const auto& [command, params] : rows)
+        {
+            const INodePtr tool = tools->GetNodeList()->AddNew(QStringLiteral("Tool"), ntElement);
+            tool->SetAttr(u"Caption", QStringLiteral("Tool %1").arg(++n));
+            tool->SetAttr(u"Command", QString::fromLatin1(command));
+            tool->SetAttr(u"Params", QString::fromLatin1(params));
+            tool->SetAttr(u"Folder", folder);
+        }
+    });
+    Start(QStringLiteral("tools"));
+    // Options..., Manage Tools..., the separator and five tools.
+    ASSERT_EQ(Form->ToolsMenu()->actions().size(), 8);
+    QAction* first = Form->ToolsMenu()->actions()[3];
+    EXPECT_EQ(first->text(), QStringLiteral("Tool 1"));
+    EXPECT_EQ(first->toolTip(), QStringLiteral("/usr/bin/touch \"a; b\" plain"));
+    // "a; b" is one argument: no shell splits it at the semicolon.
+    EXPECT_TRUE(Form->CmdToolExecute(0));
+    QElapsedTimer time;
+    time.start();
+    while (!QFile::exists(folder + QStringLiteral("/a; b")) && time.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/a; b")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/plain")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/a")));
+    // A tool without a command, and an index past the tools, do nothing.
+    EXPECT_FALSE(Form->CmdToolExecute(1));
+    EXPECT_FALSE(Form->CmdToolExecute(9));
+    // Built again: the fixed items stay, the tools are not doubled.
+    Form->BuildToolsMenu();
+    EXPECT_EQ(Form->ToolsMenu()->actions().size(), 8);
+}

@@ -22,7 +22,9 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
         config.SetRoot(TConfig::LoadDefaultConfig());
         ASSERT_TRUE(config.Root());
         config.SetFileName(folder + QStringLiteral("halvex.startup.config"));
-        // The terminator line moves with the clock: off, so the picture stays.
+        // The night shade and the terminator line move with the clock: off,
+        // so the picture stays.
+        config.WriteBool(QStringLiteral("Global"), QStringLiteral("NightShading"), false);
         config.WriteBool(QStringLiteral("Global"), QStringLiteral("NightTerminator"), false);
         for (const auto& [name, value] : {std::pair{"Left", 0}, {"Top", 0}, {"Width", 800}, {"Height", 600}})
             config.WriteInt(QStringLiteral("MainForm"), QString::fromLatin1(name), value);
