@@ -19,6 +19,10 @@ configure_and_build() {
 }
 
 ./tools/setup.sh
+# Real data sets: the build converts some into the shipped Data/ files, the
+# tests read others; without them both go on (the files are missing, the
+# tests that need them are skipped).
+./tools/fetch-test-data >/dev/null || echo "fetch-test-data failed: some shipped data files and data tests are missing"
 
 case "${1:-}" in
 "")
@@ -33,9 +37,6 @@ run)
     ;;
 test)
     configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON -DHALVEX_TESTS=ON
-    # Real data sets for the tests that use them; the tests skip with a
-    # message when they could not be fetched.
-    ./tools/fetch-test-data || echo "fetch-test-data failed: tests that need real data sets will be skipped"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd build/test
     xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -14,6 +14,8 @@
 #include "foundation/USysUtils.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
+#include "mapdata/UMapDataLayerSet.h"
 #include "mapdata/UMapDataSets.h"
 #include "mapdata/UMapProject.h"
 #include "navdb/UFlightInfoRegions.h"
@@ -137,6 +139,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     SetSpecialLayerFiles({QStringLiteral("firs.mapdata")},
                          [sets](const QString& AFileName) { return sets->UsesFile(AFileName); });
     AddShippedLayerFiles(ConfigFolder());
+    CreateCommands();
+    CreateMapDataLayers();
 
     setWindowTitle(TData::AppName() + u' ' + TData::AppVersion());
     if (Config->Root())
@@ -151,6 +155,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     FFollowAircraft = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("TrackFollowAircraft"), false, true);
     FFIRLists.clear();
     FNextFIRList = 1000000;
+    BuildLayerRegistry();
+    LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
     {
@@ -252,6 +258,8 @@ void TFormMain::UMLoadStaticData()
     FToolBar->show();
     SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
     InitMapControl();
+    // The saved visibility, zoom ranges and pins, now that the map exists.
+    FLayerRegistry->LoadFromConfig();
     ApplyShippedProjectView();
     FMapCtrl->update();
     QCoreApplication::processEvents();
@@ -301,6 +309,8 @@ void TFormMain::CompleteStartup()
     }
     FMapCtrl->update();
     SetSplashStatus(QStringLiteral("Checking the aviation data..."), 97);
+    UpdateAviationMapData(false);
+    CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
 }
@@ -352,6 +362,8 @@ void TFormMain::SaveWindowAndLayers()
         Config->WriteInt(section, QStringLiteral("Width"), normal.width());
         Config->WriteInt(section, QStringLiteral("Height"), normal.height());
         Config->WriteBool(section, QStringLiteral("Maximized"), maximized);
+        if (FLayerRegistry)
+            FLayerRegistry->SaveToConfig();
         Config->SaveUserConfig();
     }
     catch (const std::exception& e)
@@ -382,6 +394,10 @@ TFormMain::~TFormMain()
         FMapCtrl->OnAfterDrawMap = nullptr;
         FMapCtrl->OnResize = nullptr;
         FMapCtrl->OnPartDrawn = nullptr;
+        FMapCtrl->CirclePartDrawn = nullptr;
+        FMapCtrl->LineLayerDrawn = nullptr;
+        FMapCtrl->AreaPartDrawn = nullptr;
+        FMapCtrl->LabelLayerDrawn = nullptr;
     }
     THalvexApplication::SetOnException(nullptr);
     FPropertyWindows.clear();

@@ -24,13 +24,29 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QIODevice;
+class QMenu;
 class QToolBar;
 class TBookmarkStore;
+class TLayer;
+class TLayerGroup;
+class TLayerRegistry;
+class TMapDataLayerSet;
 class TMapDataSets;
 class TMapProject;
 
 class TFormMain;
+
+// The five parts of the flight plan's or the tour's layer.
+struct TPlanLayerSet
+{
+    TLayer* Path = nullptr;
+    TLayer* Waypoints = nullptr;
+    TLayer* WaypointLabels = nullptr;
+    TLayer* AirwayLabels = nullptr;
+    TLayer* DistanceCircles = nullptr;
+};
 
 // The hourglass cursor while it lives, restored whatever happens.
 class TWaitCursor
@@ -125,6 +141,58 @@ public:
 
     const QString& FIRSource() const { return FFIRSource; }
 
+    // ---- commands (FMain_Commands.cpp) ----
+    // The command of that name ("CmdShowMap"), or null.
+    QAction* Command(const QString& AName) const { return FCommands.value(AName); }
+
+    // ---- the layer registry (FMain_Layers.cpp) ----
+    TLayerRegistry* LayerRegistry() const { return FLayerRegistry.get(); }
+    TMapDataLayerSet* MapDataLayers() const { return FMapDataLayers.get(); }
+    void BuildLayerRegistry();
+    void BindLayerStyles();
+    // Whether the map control draws APart at its present zoom.
+    bool MapPartDrawn(TBaseWorldMapGL& Sender, TMapPart APart);
+    void LayersChanged();
+    void LayerColorsChanged();
+    void LayerToolbarChanged();
+
+    // ---- options and the Tools menu (FMain_Options.cpp) ----
+    // Reads the display options of [Global] into the map and the commands.
+    void ApplyOptions();
+    // UM_APPLYNEWOPTIONS: saves the configuration and applies it.
+    void UMApplyNewOptions();
+    // The tool items after the three fixed ones, one per tool of "Tools".
+    void BuildToolsMenu();
+    // Runs the tool of that index; false when it names none or has no command.
+    bool CmdToolExecute(int AIndex);
+    QMenu* ToolsMenu() const { return FMenuTools; }
+
+    // ---- the aviation map data (FMain_Aviation.cpp) ----
+    // Writes aviation.mapdata anew when it is out of date, or always with AForce.
+    void UpdateAviationMapData(bool AForce);
+    // Warns (logged each time, a box once per text) when it lacks layers.
+    void CheckAviationLayers();
+    // No VOR, NDB, fix or airway (airports are not counted).
+    bool NavDatabaseEmpty() const;
+    QString AviationFileName() const;
+
+    // ---- the user's layer files (FMain_LayerFiles.cpp) ----
+    // Both queued: the layer that asks may be one that goes.
+    void CloseLayerFile(const QString& AFileName);
+    void ReorderLayer(TLayer* ALayer, TLayer* ATarget);
+    void ReorderLayerFile(const QString& AFileName, const QString& ATargetFile);
+    // Reads the layer files of AKind (a TLayerFileKind) anew and hands their
+    // layers to the map.
+    void ReloadLayersOfKind(int AKind);
+    void LayerFilesChanged();
+    // Opens the chosen files as layers: map-data files are listed and
+    // opened, the others only named in the returned message.
+    QString OpenLayerFiles(const QStringList& AFiles);
+    // Open Layer File...: the dialog, then OpenLayerFiles and its message.
+    void CmdMapOpenLayerFileExecute();
+    // The title of a listed file in the layer set (empty when not open).
+    QString LayerFileTitle(const QString& AFileName) const;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -141,8 +209,64 @@ private:
     // Shows a status-bar text handed over by the loader thread.
     void ShowLoaderStatus(const QString& AText);
 
+    // Commands and their menus.
+    void CreateCommands();
+    QAction* AddCommand(QMenu* AMenu, const QString& AName, const QString& ACaption, bool AChecked);
+    // Layer registry helpers.
+    TLayer* AddChartLayer(TLayerGroup* AGroup, const QString& AKey, const QString& ACaption,
+                          const QString& ADescription);
+    TPlanLayerSet AddPlanLayers(TLayer* AParent, const QString& AKeyPrefix, const QString& ACaptionPrefix);
+    // Opens the layer files lazily into FMapDataLayers.
+    void CreateMapDataLayers();
+    // Hands the layer set's arrays and drawn callbacks to the map control.
+    void AttachMapDataLayers();
+    void SetMapLayerArrays();
+    // A box with OK after the present message was handled.
+    void QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText);
+
     TWorldMapGL* FMapCtrl = nullptr;
     QToolBar* FToolBar = nullptr;
+    QHash<QString, QAction*> FCommands;
+    QMenu* FMenuMap = nullptr;
+    QMenu* FMenuTools = nullptr;
+    bool FNightSimTime = false;
+    bool FNightAutoSim = false;
+    QMenu* MiCloseLayerFile = nullptr;
+    std::unique_ptr<TMapDataLayerSet> FMapDataLayers;
+    std::unique_ptr<TLayerRegistry> FLayerRegistry;
+    TLayer* FLayerSurface = nullptr;
+    TLayer* FLayerNightShade = nullptr;
+    TLayer* FLayerNightTerminator = nullptr;
+    TLayer* FLayerMapMaster = nullptr;
+    TLayer* FLayerCoastlines = nullptr;
+    TLayer* FLayerCountries = nullptr;
+    TLayer* FLayerGridSpecial = nullptr;
+    TLayer* FLayerCenter = nullptr;
+    TLayer* FLayerOSMTiles = nullptr;
+    TLayer* FLayerBookmarks = nullptr;
+    TLayer* FLayerNavMaster = nullptr;
+    TLayer* FLayerPilotPoints = nullptr;
+    TLayer* FLayerPilotTrails = nullptr;
+    TLayer* FLayerPilotLabels = nullptr;
+    TLayer* FLayerCtrAreas = nullptr;
+    TLayer* FLayerCtrLabels = nullptr;
+    TLayer* FLayerAppDepAreas = nullptr;
+    TLayer* FLayerAppDepLabels = nullptr;
+    TLayer* FLayerTowerAreas = nullptr;
+    TLayer* FLayerTowerLabels = nullptr;
+    TLayer* FLayerGndDelPoints = nullptr;
+    TLayer* FLayerGndDelLabels = nullptr;
+    TLayer* FLayerObserverCircles = nullptr;
+    TLayer* FLayerObserverLabels = nullptr;
+    TLayer* FLayerFSSAreas = nullptr;
+    TLayer* FLayerFSSLabels = nullptr;
+    TLayer* FLayerFIRAreas = nullptr;
+    TLayer* FLayerFIRLabels = nullptr;
+    TLayer* FLayerTrack = nullptr;
+    TLayer* FLayerAircraftSymbol = nullptr;
+    TLayer* FLayerAircraftLabel = nullptr;
+    TPlanLayerSet FPlanLayers;
+    TPlanLayerSet FTourLayers;
     std::unique_ptr<TMapDataSets> FMapDataSets;
     std::unique_ptr<TMapProject> FShippedProject;
     std::unique_ptr<TBookmarkStore> FBookmarks;
@@ -168,9 +292,17 @@ private:
     QString FFIRSource;
     bool FShown = false;
     bool FNavDataReady = false;
+    // Whether the settings of the older built-in aviation layers were carried
+    // over at this start.
+    bool FAviationPackCarried = false;
+    // The warnings of CheckAviationLayers shown in this run, each between two #1.
+    QString FAviationWarned;
     TNavLoadOptions FNavLoadOptions;
     QPointer<TMapLoader> FLoader;
 };
+
+// The host of the FAA's chart-tile service ([Global] "ChartTileHost").
+QString ChartTileHost();
 
 // The main window, while it exists.
 extern QPointer<TFormMain> FormMain;

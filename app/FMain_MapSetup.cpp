@@ -101,13 +101,11 @@ void TFormMain::InitMapControl()
     }
     FMapCtrl->SetBookmarks(store->All());
 
-    // Until the layer registry decides each part by its layer's settings,
-    // the country borders follow the Countries flag at every zoom.
-    FMapCtrl->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) {
-        if (APart == mpCountries)
-            return FShowCountries && Sender.Options().Contains(moShowCountries);
-        return Sender.DefaultPartDrawn(APart);
-    };
+    FMapCtrl->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) { return MapPartDrawn(Sender, APart); };
+    FMapCtrl->SetNightShading(Command(QStringLiteral("CmdMapNightShading"))->isChecked());
+    FMapCtrl->SetNightTerminator(Command(QStringLiteral("CmdMapNightTerminator"))->isChecked());
+    FMapCtrl->SetOSMTiles(Command(QStringLiteral("CmdViewOSMTiles"))->isChecked());
+    AttachMapDataLayers();
     FMapCtrl->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
         MapNeedTexture(Sender, ACategory, ATexture);
     };

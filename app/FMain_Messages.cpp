@@ -23,6 +23,9 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
     case UM_LOADMAPDATA:
         CompleteStartup();
         return 0;
+    case UM_APPLYNEWOPTIONS:
+        UMApplyNewOptions();
+        return 0;
     case UM_LOADSTATICDATA:
         UMLoadStaticData();
         return 0;

@@ -12,7 +12,11 @@
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
 #include "foundation/ULogger.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
 #include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapDataLayerSet.h"
+#include "platform/UMessages.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
 
@@ -58,6 +62,16 @@ TMapFeature SquareArea(double ALat, double ALon, double ASize)
     auto p = [](double ALat2, double ALon2) { return TMapPoint{qint32(qRound(ALat2 * 1e7)), qint32(qRound(ALon2 * 1e7))}; };
     return TMapFeature{{TMapPath{true, {p(ALat, ALon), p(ALat, ALon + ASize), p(ALat + ASize, ALon + ASize),
                                         p(ALat + ASize, ALon)}}}};
+}
+
+// The airport record of the fixture databases.
+INodePtr FrankfurtAirport()
+{
+    const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
+    airport->SetAttr(u"ID", QStringLiteral("EDDF"));
+    airport->SetAttr(u"Lat", QStringLiteral("50.033"));
+    airport->SetAttr(u"Lon", QStringLiteral("8.570"));
+    return airport;
 }
 
 class MainWindowTest : public ::testing::Test
@@ -206,11 +220,7 @@ TEST_F(MainWindowTest, ReadsAFixtureDatabaseAndAnswersItsMessages)
     const QString file = testsupport::TempFolder() + QStringLiteral("/fixture.navdb.zip");
     {
         TNavData fixture;
-        const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
-        airport->SetAttr(u"ID", QStringLiteral("EDDF"));
-        airport->SetAttr(u"Lat", QStringLiteral("50.033"));
-        airport->SetAttr(u"Lon", QStringLiteral("8.570"));
-        fixture.AddAirport(airport);
+        fixture.AddAirport(FrankfurtAirport());
         fixture.SaveDatabase(file);
     }
     WriteConfig(QStringLiteral("fixture"), [&file](TConfig& AConfig) {
@@ -335,8 +345,8 @@ TEST_F(MainWindowTest, AnExceptionOfAnEventHandlerIsLoggedAndTheProgramGoesOn)
 
 TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
 {
-    // The default configuration lists "Data\firs.mapdata"; a file of that
-    // name in the configuration folder stands in for it.
+    // The user lists a FIR file of their own (no FIR file is shipped); it
+    // lies in the configuration folder.
     TMapDataLayer layer;
     layer.Folder = QStringLiteral("europe");
     layer.HasGeometry = layer.HasTable = true;
@@ -350,6 +360,8 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
     WriteMapDataFile(name, file);
     WriteConfig(QStringLiteral("firs"), [](TConfig& AConfig) {
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 1);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("File1"), QStringLiteral("firs.mapdata"));
     });
 
     Start(QStringLiteral("firs"));
@@ -373,4 +385,370 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
     Form->CallFIRList(0, 7); // no such FIR
     Form->MapCtrl()->doneCurrent();
     Form->FreeFIRLists();
+}
+
+// ---------------------------------------------------------------------------
+// The layer registry of the main window
+
+namespace {
+
+// Every field of every registered layer, one line each, then the drawing
+// sequence: a change of any table of the registry shows in the golden file.
+QString RegistryDump(const TLayerRegistry& ARegistry)
+{
+    QStringList lines;
+    for (int g = 0; g < ARegistry.GroupCount(); ++g)
+    {
+        const TLayerGroup* group = ARegistry.Groups(g);
+        lines << QStringLiteral("group ") + group->Name() + QStringLiteral(" master=") +
+                     (group->Master() ? group->Master()->Key() : QStringLiteral("-"));
+        for (int i = 0; i < group->Count(); ++i)
+        {
+            const TLayer* layer = group->Layers(i);
+            QString line = QStringLiteral("  ") + layer->Key() + u'|' + layer->Name() + u'|' + layer->TypeName() + u'|' +
+                           layer->KindName() + QStringLiteral("|parent=") +
+                           (layer->Parent() ? layer->Parent()->Key() : QStringLiteral("-")) +
+                           QStringLiteral("|persist=") + QString::number(layer->Persist()) +
+                           QStringLiteral("|visible=") + QString::number(layer->Visible());
+            if (layer->ZoomUsed())
+                line += QStringLiteral("|zoom=") + ZoomLevelText(layer->ZoomDefaultMin()) + u'-' +
+                        ZoomLevelText(layer->ZoomDefaultMax());
+            if (layer->HasColor())
+                line += QStringLiteral("|color=") + layer->ColorOption() + u'=' +
+                        QString::number(layer->DefaultColor(), 16).toUpper().rightJustified(8, u'0');
+            if (!layer->ColorNote().isEmpty())
+                line += QStringLiteral("|note=") + layer->ColorNote();
+            if (layer->HasFont())
+                line += QStringLiteral("|font=") + MapFontToText(layer->DefaultFont());
+            if (layer->HasChoice())
+                line += QStringLiteral("|choice=") + layer->ChoiceCaption() + u':' + layer->ChoiceCaptions().join(u'/') +
+                        u':' + layer->ChoiceValues().join(u'/');
+            line += QStringLiteral("|switch=") + layer->SwitchText() + QStringLiteral("|") + layer->Description();
+            lines << line;
+        }
+    }
+    QStringList order;
+    for (const TLayer* layer : ARegistry.DrawingSequence())
+        order << layer->Key();
+    lines << QStringLiteral("draw ") + order.join(u',');
+    return lines.join(u'\n') + u'\n';
+}
+
+// Counts the messages AMsg posted to the watched object.
+class TMessageCounter : public QObject
+{
+public:
+    explicit TMessageCounter(unsigned AMsg) : FMsg(AMsg) {}
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == TMessageEvent::EventType() && static_cast<TMessageEvent*>(AEvent)->Msg == FMsg)
+            ++Count;
+        return false;
+    }
+
+private:
+    unsigned FMsg;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, TheLayerRegistryHoldsTheBuiltInTree)
+{
+    WriteConfig(QStringLiteral("registry"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        // Only the built-in layers: no layer file.
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    });
+    Start(QStringLiteral("registry"));
+    const QString dump = RegistryDump(*Form->LayerRegistry());
+    const QString golden = testsupport::FixturePath(QStringLiteral("app/layer-registry.txt"));
+    QFile file(golden);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
+    const QString expected = QString::fromUtf8(file.readAll());
+    if (dump != expected)
+    {
+        QDir().mkpath(QDir::tempPath() + QStringLiteral("/halvex-image-diffs"));
+        QFile actual(QDir::tempPath() + QStringLiteral("/halvex-image-diffs/layer-registry.actual.txt"));
+        if (actual.open(QIODevice::WriteOnly))
+            actual.write(dump.toUtf8());
+        ADD_FAILURE() << "the registry differs from " << golden.toStdString() << "; it is written to "
+                      << actual.fileName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, TheMapAsksTheLayersWhichOfItsPartsItDraws)
+{
+    WriteConfig(QStringLiteral("parts"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("NightShading"), true);
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("NightTerminator"), false);
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("OSMTiles"), true);
+    });
+    Start(QStringLiteral("parts"));
+    TLayerRegistry& registry = *Form->LayerRegistry();
+    TWorldMapGL& map = *Form->MapCtrl();
+    // Nothing in "Layers" about them: the charts are off, borders and bookmarks
+    // on, the night, terminator and tiles follow their own options.
+    for (const char* key : {"charts.sectional", "charts.terminal", "charts.ifrlow", "charts.ifrhigh"})
+        EXPECT_FALSE(registry.Find(QString::fromLatin1(key))->Visible()) << key;
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.countries"))->Visible());
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.bookmarks"))->Visible());
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.night"))->Visible());
+    EXPECT_FALSE(registry.Find(QStringLiteral("base.night.terminator"))->Visible());
+    EXPECT_TRUE(registry.Find(QStringLiteral("base.osm"))->Visible());
+
+    struct TRow
+    {
+        int Zoom;
+        bool MapOn;
+        TMapPart Part;
+        bool Drawn;
+    };
+    const TRow rows[] = {
+        {0, true, mpCountries, true},    {-1, true, mpCountries, false}, {12, true, mpOSMTiles, true},
+        {11, true, mpOSMTiles, false},   {5, true, mpCoastlines, true},  {5, true, mpCenter, true},
+        {5, true, mpBookmarks, true},    {5, true, mpNightShade, true},  {5, true, mpTerminator, false},
+        {5, true, mpSurface, true},      {5, true, mpMapGroup, true},    {5, true, mpFleetUnits, true},
+        // The map's master off: its layers go, the globe's stay.
+        {12, false, mpCountries, false}, {12, false, mpOSMTiles, false}, {5, false, mpCoastlines, false},
+        {5, false, mpCenter, false},     {5, false, mpBookmarks, false}, {5, false, mpMapGroup, false},
+        {5, false, mpSurface, true},     {5, false, mpNightShade, true},
+    };
+    for (const TRow& row : rows)
+    {
+        registry.Find(QStringLiteral("base.map"))->SetVisible(row.MapOn);
+        map.SetZoom(row.Zoom);
+        EXPECT_EQ(Form->MapPartDrawn(map, row.Part), row.Drawn)
+            << "part " << int(row.Part) << " at zoom " << row.Zoom << (row.MapOn ? "" : " without the map");
+    }
+    // Labels of the centre controllers from level 8.03 on.
+    const TLayer* labels = registry.Find(QStringLiteral("net.ctr.labels"));
+    EXPECT_FALSE(labels->Drawn(8.02));
+    EXPECT_TRUE(labels->Drawn(8.04));
+    // The Map menu's command is the master's switch.
+    EXPECT_FALSE(Form->Command(QStringLiteral("CmdShowMap"))->isChecked());
+}
+
+TEST_F(MainWindowTest, AColorChangeAppliesTheOptionsOnce)
+{
+    WriteConfig(QStringLiteral("color"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("color"));
+    TMessageCounter counter(UM_APPLYNEWOPTIONS);
+    Form->installEventFilter(&counter);
+    Form->LayerRegistry()->Find(QStringLiteral("base.coastlines"))->SetMainColor(0xFF123456);
+    QTest::qWait(50);
+    Form->removeEventFilter(&counter);
+    EXPECT_EQ(counter.Count, 1);
+}
+
+TEST_F(MainWindowTest, FilesOfOtherKindsAreNamedAndNothingIsOpened)
+{
+    WriteConfig(QStringLiteral("kinds"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("kinds"));
+    const QStringList listed = ListedLayerFiles();
+    const int layers = Form->LayerRegistry()->LayerCount();
+    const QString message =
+        Form->OpenLayerFiles({QStringLiteral("/data/zones.areas"), QStringLiteral("/data/notes.xyz")});
+    EXPECT_TRUE(message.contains(QStringLiteral("not of a kind that Halvex can show as a layer"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\n/data/notes.xyz"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("which Halvex does not read"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("\n/data/zones.areas"))) << message.toStdString();
+    EXPECT_LT(message.indexOf(QStringLiteral("notes.xyz")), message.indexOf(QStringLiteral("zones.areas")));
+    EXPECT_EQ(ListedLayerFiles(), listed);
+    EXPECT_EQ(Form->LayerRegistry()->LayerCount(), layers);
+}
+
+TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
+{
+    WriteConfig(QStringLiteral("open"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    });
+    Start(QStringLiteral("open"));
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("zones");
+    layer.HasGeometry = true;
+    layer.Features = {SquareArea(40, -90, 5)};
+    TMapDataFile file;
+    file.Metadata.Put(dcTitle, QStringLiteral("Test zones"));
+    file.Layers = {layer};
+    const QString name = testsupport::TempFolder() + QStringLiteral("/zones.mapdata");
+    WriteMapDataFile(name, file);
+
+    EXPECT_EQ(Form->OpenLayerFiles({name}), QString());
+    EXPECT_EQ(ListedLayerFiles(), QStringList({name}));
+    TLayerRegistry& registry = *Form->LayerRegistry();
+    TLayer* opened = registry.Find(QStringLiteral("map.zones"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(Form->LayerFileTitle(name), QStringLiteral("Test zones"));
+    Form->MapCtrl()->grabFramebuffer();
+
+    // The pane's close command runs from the layer that the close frees: the
+    // work waits until the caller has returned.
+    registry.Unload(opened);
+    EXPECT_EQ(registry.Find(QStringLiteral("map.zones")), opened);
+    QTest::qWait(50);
+    EXPECT_EQ(registry.Find(QStringLiteral("map.zones")), nullptr);
+    EXPECT_TRUE(ListedLayerFiles().isEmpty());
+    Form->MapCtrl()->grabFramebuffer();
+}
+
+TEST_F(MainWindowTest, TheAviationMapDataAreWrittenWhenOutOfDateOnly)
+{
+    // A database of one airport and one VOR, so that it is not empty.
+    const QString database = testsupport::TempFolder() + QStringLiteral("/aviation.navdb.zip");
+    {
+        TNavData fixture;
+        fixture.AddAirport(FrankfurtAirport());
+        const INodePtr vor = NewNode(QStringLiteral("VOR"), ntElement);
+        for (const auto& [name, value] : {std::pair{u"ID", "FFM"}, {u"Name", "FRANKFURT"}, {u"Freq", "114.20"},
+                                          {u"Lat", "50.05"}, {u"Lon", "8.63"}})
+            vor->SetAttr(name, QString::fromLatin1(value));
+        fixture.DB_VORs->GetNodeList()->Add(vor);
+        fixture.SaveDatabase(database);
+    }
+    WriteConfig(QStringLiteral("aviation"), [&database](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start(QStringLiteral("aviation"));
+    ASSERT_TRUE(Form->NavDataReady());
+    const QString file = Form->AviationFileName();
+    auto writtenLines = [&file]() { return LogLines().filter(u'"' + file + QStringLiteral("\" written: ")).size(); };
+    // A new user's start writes the file and draws it: no warning.
+    EXPECT_EQ(writtenLines(), 1);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    ASSERT_NE(Form->LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
+    ASSERT_GE(Form->MapDataLayers()->IndexOfFile(file), 0);
+
+    // Up to date: nothing is written or logged.
+    const int lines = LogLines().size();
+    Form->UpdateAviationMapData(false);
+    EXPECT_EQ(LogLines().size(), lines);
+
+    // A newer database: written anew and read again.
+    QFile touched(database);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    touched.close();
+    const TMapDataLayerSet* before = Form->MapDataLayers();
+    Form->UpdateAviationMapData(false);
+    EXPECT_EQ(writtenLines(), 2);
+    EXPECT_NE(Form->MapDataLayers(), before);
+    EXPECT_NE(Form->LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
+
+    // Not open any more: the warning is logged each time, shown once.
+    QStringList none;
+    WriteListedLayerFiles(none);
+    QFile::remove(file);
+    Form->ReloadLayersOfKind(lfkMapData);
+    Form->CheckAviationLayers();
+    Form->CheckAviationLayers();
+    QTest::qWait(50);
+    EXPECT_EQ(LogLines().filter(QStringLiteral("WARNING: The map data file aviation.mapdata")).size(), 2);
+    EXPECT_EQ(Boxes.filter(QStringLiteral("is not a layer now")).size(), 1) << Boxes.join(u'\n').toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// Options and the Tools menu
+
+TEST_F(MainWindowTest, OptionsAreAppliedWithTheirDefaultsAndClamps)
+{
+    WriteConfig(QStringLiteral("options"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+    });
+    Start(QStringLiteral("options"));
+    // A blank section gains every option of the table at the first apply
+    // (but the two of type Float, which reads never add).
+    const INodeCollectionPtr children = Config->Root()->GetNodeList();
+    for (int i = 0; i < children->GetCount(); ++i)
+        if (children->GetItem(i)->GetNodeName() == QStringLiteral("Options") &&
+            children->GetItem(i)->GetAttr(u"Name") == QStringLiteral("Global"))
+            while (children->GetItem(i)->GetNodeList()->GetCount() > 0)
+                children->GetItem(i)->GetNodeList()->Delete(0);
+    Form->ApplyOptions();
+    const char* const names[] = {
+        "MapSmoothing", "MapTexture", "ShowSurface", "BackgroundColor", "GlobeColorBackground", "GlobeColorPolar",
+        "GlobeColorEquatorial", "NorthDown", "FreeRotation", "AnimationReverse", "NightShading", "NightShadeColor",
+        "NightShadeOpacity", "NightTerminatorColor", "NightTerminator",
+        "BookmarkColor", "BookmarkOpacity", "BookmarkSelectColor", "BookmarkSelectWidth", "NightShadeSimTime",
+        "NightShadeAutoSim", "OSMTiles", "CrossHairColor", "CrossHairLineWidth", "CrossHairSize", "MeasureLineColor"};
+    for (const char* name : names)
+        EXPECT_FALSE(Config->ReadString(QStringLiteral("Global"), QString::fromLatin1(name), QStringLiteral("<none>"))
+                         .startsWith(u'<'))
+            << name;
+
+    struct TRow
+    {
+        int Opacity, Width, Texture;
+        float WantOpacity;
+        int WantWidth;
+        TMapTextureCat WantTexture;
+    };
+    const TRow rows[] = {{150, 0, 0, 1.0f, 1, mtcGradient}, {-5, 20, 3, 0.0f, 8, mtcNight}, {40, 3, 4, 0.4f, 3, mtcDay}};
+    for (const TRow& row : rows)
+    {
+        Config->WriteInt(QStringLiteral("Global"), QStringLiteral("BookmarkOpacity"), row.Opacity);
+        Config->WriteInt(QStringLiteral("Global"), QStringLiteral("BookmarkSelectWidth"), row.Width);
+        Config->WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), row.Texture);
+        Config->WriteBool(QStringLiteral("Global"), QStringLiteral("ShowSurface"), true);
+        Form->ApplyOptions();
+        EXPECT_FLOAT_EQ(Form->MapCtrl()->BookmarkOpacity(), row.WantOpacity) << row.Opacity;
+        EXPECT_EQ(Form->MapCtrl()->BookmarkSelectWidth(), row.WantWidth) << row.Width;
+        EXPECT_EQ(Form->MapCtrl()->MapTexture(), row.WantTexture) << row.Texture;
+    }
+    Config->WriteInt(QStringLiteral("Global"), QStringLiteral("NightShadeOpacity"), 150);
+    Form->ApplyOptions();
+    EXPECT_FLOAT_EQ(Form->MapCtrl()->NightShadeOpacity(), 1.0f);
+}
+
+TEST_F(MainWindowTest, ToolsRunWithTheirArgumentsAndNoShell)
+{
+    const QString folder = testsupport::TempFolder() + QStringLiteral("/tool-work");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    WriteConfig(QStringLiteral("tools"), [&folder](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        const INodePtr tools = AConfig.Root()->GetNodeList()->ForceChild(QStringLiteral("Tools"));
+        const std::pair<const char*, const char*> rows[] = {
+            {"/usr/bin/touch", "\"a; b\" plain"}, {"", ""}, {"/usr/bin/true", ""}, {"/usr/bin/true", ""},
+            {"/usr/bin/true", ""}};
+        int n = 0;
+        for (const auto& [command, params] : rows)
+        {
+            const INodePtr tool = tools->GetNodeList()->AddNew(QStringLiteral("Tool"), ntElement);
+            tool->SetAttr(u"Caption", QStringLiteral("Tool %1").arg(++n));
+            tool->SetAttr(u"Command", QString::fromLatin1(command));
+            tool->SetAttr(u"Params", QString::fromLatin1(params));
+            tool->SetAttr(u"Folder", folder);
+        }
+    });
+    Start(QStringLiteral("tools"));
+    // Options..., Manage Tools..., the separator and five tools.
+    ASSERT_EQ(Form->ToolsMenu()->actions().size(), 8);
+    QAction* first = Form->ToolsMenu()->actions()[3];
+    EXPECT_EQ(first->text(), QStringLiteral("Tool 1"));
+    EXPECT_EQ(first->toolTip(), QStringLiteral("/usr/bin/touch \"a; b\" plain"));
+    // "a; b" is one argument: no shell splits it at the semicolon.
+    EXPECT_TRUE(Form->CmdToolExecute(0));
+    QElapsedTimer time;
+    time.start();
+    while (!QFile::exists(folder + QStringLiteral("/a; b")) && time.elapsed() < 10000)
+        QTest::qWait(20);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/a; b")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/plain")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/a")));
+    // A tool without a command, and an index past the tools, do nothing.
+    EXPECT_FALSE(Form->CmdToolExecute(1));
+    EXPECT_FALSE(Form->CmdToolExecute(9));
+    // Built again: the fixed items stay, the tools are not doubled.
+    Form->BuildToolsMenu();
+    EXPECT_EQ(Form->ToolsMenu()->actions().size(), 8);
 }

@@ -22,6 +22,10 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
         config.SetRoot(TConfig::LoadDefaultConfig());
         ASSERT_TRUE(config.Root());
         config.SetFileName(folder + QStringLiteral("halvex.startup.config"));
+        // The night shade and the terminator line move with the clock: off,
+        // so the picture stays.
+        config.WriteBool(QStringLiteral("Global"), QStringLiteral("NightShading"), false);
+        config.WriteBool(QStringLiteral("Global"), QStringLiteral("NightTerminator"), false);
         for (const auto& [name, value] : {std::pair{"Left", 0}, {"Top", 0}, {"Width", 800}, {"Height", 600}})
             config.WriteInt(QStringLiteral("MainForm"), QString::fromLatin1(name), value);
         config.WriteBool(QStringLiteral("MainForm"), QStringLiteral("Maximized"), false);
@@ -50,8 +54,9 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": THE END."))) << lines.last().toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("### Application is up and running at ")).size() == 1);
 
-    // The started window: toolbar, the textured globe with coastlines and
-    // borders, and the status bar.
+    // The started window: the Map and View menus, the toolbar, the textured
+    // globe with coastlines, the center marker, the shipped country layer
+    // (outlines over a light fill), and the status bar.
     const QImage started(picture);
     ASSERT_FALSE(started.isNull());
     EXPECT_EQ(started.size(), QSize(800, 600));

@@ -204,7 +204,8 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
         Named(global, "URLAirportDetails")->GetAttr(u"Value").endsWith("/main/data/airport/icao/[$ICAO]"));
 
     const INodePtr layerFiles = Named(root, "LayerFiles");
-    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1", "File2", "File3", "File4"}));
+    // No FIR or region file is listed: there is no free source for them.
+    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1", "File2"}));
     EXPECT_EQ(Named(layerFiles, "File2")->GetAttr(u"Value"),
               QStringLiteral("Data\\natural-earth-countries.mapdata"));
     const INodePtr layers = Named(root, "Layers");

@@ -1,9 +1,11 @@
-// topojson-to-mapdata [--title TEXT] [--rights TEXT] IN.json OUT.mapdata
+// topojson-to-mapdata [--title TEXT] [--rights TEXT] [--object NAME] IN.json OUT.mapdata
 //
 // Converts a TopoJSON topology into a map data file: one layer per object of
 // the topology (its folder the object's name), one feature per geometry, the
 // geometries' ids and properties as table columns. The file's title is
-// --title, else the input's base name; --rights sets its rights text.
+// --title, else the input's base name; --rights sets its rights text;
+// --object keeps only the object of that name (an error when there is none).
+#include "mapdata/UMapDataFile.h"
 #include "mapdata/UTopoJSON.h"
 
 #include <QCoreApplication>
@@ -16,7 +18,7 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: topojson-to-mapdata [--title TEXT] [--rights TEXT] IN.json OUT.mapdata\n");
+    std::fprintf(stderr, "usage: topojson-to-mapdata [--title TEXT] [--rights TEXT] [--object NAME] IN.json OUT.mapdata\n");
     return 2;
 }
 
@@ -26,7 +28,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
-    QString title, rights;
+    QString title, rights, object;
     while (arguments.size() >= 2 && arguments.first().startsWith(QStringLiteral("--")))
     {
         const QString option = arguments.takeFirst();
@@ -34,6 +36,8 @@ int main(int argc, char** argv)
             title = arguments.takeFirst();
         else if (option == QStringLiteral("--rights"))
             rights = arguments.takeFirst();
+        else if (option == QStringLiteral("--object"))
+            object = arguments.takeFirst();
         else
             return Usage();
     }
@@ -46,8 +50,15 @@ int main(int argc, char** argv)
         QFile file(input);
         if (!file.open(QIODevice::ReadOnly))
             throw EInOutError(QStringLiteral("Cannot open file \"%1\": %2").arg(input, file.errorString()));
+        std::vector<TTopoObject> objects = ReadTopoJSON(file.readAll());
+        if (!object.isEmpty())
+        {
+            std::erase_if(objects, [&object](const TTopoObject& AObject) { return AObject.Name != object; });
+            if (objects.empty())
+                throw EMapData(QStringLiteral("\"%1\" has no object \"%2\".").arg(input, object));
+        }
         TMapDataFile data =
-            TopoJSONToMapData(ReadTopoJSON(file.readAll()), title.isEmpty() ? QFileInfo(input).completeBaseName() : title);
+            TopoJSONToMapData(objects, title.isEmpty() ? QFileInfo(input).completeBaseName() : title);
         data.Metadata.Put(dcSource, QFileInfo(input).fileName());
         data.Metadata.Put(dcRights, rights);
         WriteMapDataFile(output, data);

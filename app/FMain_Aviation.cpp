@@ -1,0 +1,184 @@
+// The aviation map data: the airports, runways, navaids, airways and
+// procedures of the navigation database are written into "aviation.mapdata"
+// in the configuration folder, which the layer set draws like any map-data
+// file. Written anew when it is out of date (at start-up) or always (after
+// another database or an import), through a temporary file.
+#include "FMain.h"
+
+#include "foundation/UConfig.h"
+#include "foundation/UFormat.h"
+#include "foundation/ULogger.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
+#include "mapdata/UMapDataFileLayers.h"
+#include "mapdata/UMapDataLayerSet.h"
+#include "navdb/UAviationMapData.h"
+#include "navdb/UNavData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The name of the program in which users edit map-data files.
+const char* const MapDataEditorName = "the map-data editor";
+
+int ChildCount(const INodePtr& AList)
+{
+    return AList ? AList->GetNodeList()->GetCount() : 0;
+}
+
+} // namespace
+
+bool TFormMain::NavDatabaseEmpty() const
+{
+    if (!NavData)
+        return true;
+    return ChildCount(NavData->DB_VORs) + ChildCount(NavData->DB_NDBs) + ChildCount(NavData->DB_FIXes) +
+               ChildCount(NavData->DB_Airways) ==
+           0;
+}
+
+QString TFormMain::AviationFileName() const
+{
+    return ConfigFolder() + QStringLiteral("aviation.mapdata");
+}
+
+void TFormMain::QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText)
+{
+    // Shown after the present message was handled (after the splash, say).
+    QPointer<TFormMain> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, AIcon, AText]() {
+            if (self)
+                MessageBox(self, AIcon, self->windowTitle(), AText, QMessageBox::Ok);
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormMain::UpdateAviationMapData(bool AForce)
+{
+    if (NavDatabaseEmpty())
+        return;
+    const QString database = Config->ReadString(
+        QStringLiteral("Global"), QStringLiteral("NavDatabaseName"),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
+    if (!AForce && !AviationMapDataOutdated(ConfigFolder(), database, AviationFullMask))
+        return;
+    const QString file = AviationFileName();
+    const QString temporary = file + QStringLiteral(".new");
+    const TAviationLayerMask oldMask = ExistingAviationLayers(file, FAviationPackCarried);
+    const int oldVersion = AviationMapDataVersion(file);
+    QElapsedTimer elapsed;
+    elapsed.start();
+
+    TAviationMapDataCounts counts;
+    try
+    {
+        WriteAviationMapData(*NavData, temporary, counts, AviationFullMask);
+    }
+    catch (const std::exception& e)
+    {
+        Log(QStringLiteral("WARNING: \"") + temporary + QStringLiteral("\" could not be written: ") +
+            QString::fromUtf8(e.what()) + u'.');
+        return;
+    }
+    QString kept, problem;
+    if (!ReplaceAviationMapData(temporary, file, kept, problem))
+    {
+        Log(QStringLiteral("WARNING: ") + problem + QStringLiteral("; \"") + file + QStringLiteral("\" was not written anew."));
+        QFile::remove(temporary);
+        return;
+    }
+    Log(Format(u"\"%s\" written: %s (%d ms).", {file, AviationCountsText(counts), int(elapsed.elapsed())}));
+
+    const QString fileKey = MapDataFileKey(QStringLiteral("aviation.mapdata"));
+    if (oldVersion >= 1 && oldVersion <= 20)
+    {
+        for (int bit = 0; bit < AviationLayerCount; ++bit)
+        {
+            if (!(ProcedureLayerMask & AviationLayerBit(bit)))
+                continue;
+            const QString key = fileKey + u'.' + AviationLayerNames[std::size_t(bit)];
+            Config->WriteBool(QStringLiteral("Layers"), key, true);
+            if (TLayer* layer = FLayerRegistry ? FLayerRegistry->Find(key) : nullptr)
+                layer->SetVisible(true);
+        }
+        Log(QStringLiteral("The layers of the approaches and the procedures switched on: they show what the user "
+                           "chose (Show APCH, IAP, SID and STAR), where the file of before showed every one."));
+    }
+
+    const QString pinned = Config->ReadString(QStringLiteral("Layers"), QStringLiteral("Pinned"), QString(), false);
+    const QString shippedPinned = TConfig::ReadDefaultString(QStringLiteral("Layers"), QStringLiteral("Pinned"), QString());
+    QString added;
+    const QString merged = MergePinnedAviationLayers(pinned, shippedPinned, fileKey, oldMask, AviationFullMask, added);
+    if (!added.isEmpty())
+    {
+        Config->WriteString(QStringLiteral("Layers"), QStringLiteral("Pinned"), merged);
+        for (const QString& key : added.split(QStringLiteral(", ")))
+            if (TLayer* layer = FLayerRegistry ? FLayerRegistry->Find(key) : nullptr)
+                layer->SetPinned(true);
+        Log(QStringLiteral("Pinned to the Layers drop-down, as the shipped configuration pins them: ") + added +
+            QStringLiteral(", which \"") + file + QStringLiteral("\" has now and did not have before."));
+    }
+
+    if (!kept.isEmpty())
+    {
+        Log(u'"' + file + QStringLiteral("\" had been changed since Halvex wrote it (") + problem +
+            QStringLiteral("): it was kept as \"") + kept + QStringLiteral("\"."));
+        const QString editor = QString::fromUtf8(MapDataEditorName);
+        const QFileInfo keptInfo(kept);
+        QueueMessageBox(QMessageBox::Information,
+                        QStringLiteral("The map data file aviation.mapdata had been changed since Halvex wrote it (in ") +
+                            editor +
+                            QStringLiteral(", for example). Halvex has written it anew from the navigation database, "
+                                           "and kept the changed file as ") +
+                            keptInfo.fileName() + QStringLiteral(" in ") +
+                            QDir::toNativeSeparators(keptInfo.absolutePath()) +
+                            QStringLiteral(".\r\n\r\nThe kept file is not shown on the map: it is only kept so that "
+                                           "your changes are not lost. Copy what you need from it in ") +
+                            editor + QStringLiteral(", or delete it."));
+    }
+    ReloadLayersOfKind(lfkMapData);
+    CheckAviationLayers();
+}
+
+void TFormMain::CheckAviationLayers()
+{
+    if (!FMapDataLayers || NavDatabaseEmpty())
+        return;
+    QString warning;
+    const QString fileKey = MapDataFileKey(QStringLiteral("aviation.mapdata"));
+    if (FMapDataLayers->IndexOfFile(AviationFileName()) >= 0)
+    {
+        QStringList missing;
+        for (const QString& name : AviationLayerNames)
+        {
+            int file = -1, level = -1;
+            if (!FMapDataLayers->FindLevel(fileKey + u'.' + name, file, level))
+                missing << name;
+        }
+        if (missing.isEmpty())
+            return;
+        warning = QStringLiteral("The map data file aviation.mapdata, from which Halvex draws the aviation data of the "
+                                 "navigation database, has no layer ") +
+                  missing.join(QStringLiteral(", ")) +
+                  QStringLiteral(", so they are not drawn. Halvex writes the file anew when another database is "
+                                 "opened or data are imported; delete it to have it written anew at the next start.");
+    }
+    else
+        warning = QStringLiteral("The map data file aviation.mapdata, from which Halvex draws the airports, runways, "
+                                 "VORs, DMEs, TACANs, NDBs, fixes, airways, approaches, marker beacons and procedures "
+                                 "of the navigation database, is not a layer now (it could not be written or read: the "
+                                 "log says why), so none of them is drawn.");
+    Log(QStringLiteral("WARNING: ") + warning);
+    const QString marked = u'\x01' + warning + u'\x01';
+    if (FAviationWarned.contains(marked))
+        return;
+    FAviationWarned += marked;
+    QueueMessageBox(QMessageBox::Warning, warning);
+}

@@ -1,0 +1,105 @@
+// The main window's switch commands and their Map and View menus. A command
+// is a checkable action; the layers of the registry that it switches read its
+// check state, so toggling one only has to redraw the map.
+#include "FMain.h"
+
+#include "foundation/UConfig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+QAction* TFormMain::AddCommand(QMenu* AMenu, const QString& AName, const QString& ACaption, bool AChecked)
+{
+    auto* action = new QAction(ACaption, this);
+    action->setObjectName(AName);
+    action->setCheckable(true);
+    action->setChecked(AChecked);
+    AMenu->addAction(action);
+    FCommands.insert(AName, action);
+    connect(action, &QAction::toggled, this, [this]() { LayersChanged(); });
+    return action;
+}
+
+void TFormMain::CreateCommands()
+{
+    const QString global = QStringLiteral("Global");
+    auto option = [&global](const char* AName, bool ADefault) {
+        return Config->ReadBool(global, QString::fromLatin1(AName), ADefault, true);
+    };
+
+    QMenu* map = menuBar()->addMenu(QStringLiteral("&Map"));
+    FMenuMap = map;
+    QAction* open = map->addAction(QStringLiteral("Open Layer &File..."));
+    open->setObjectName(QStringLiteral("CmdMapOpenLayerFile"));
+    open->setStatusTip(QStringLiteral("Open a data file as a layer of its own, at every start until it is closed"));
+    connect(open, &QAction::triggered, this, [this]() { CmdMapOpenLayerFileExecute(); });
+    FCommands.insert(open->objectName(), open);
+    MiCloseLayerFile = map->addMenu(QStringLiteral("Clos&e Layer File"));
+    MiCloseLayerFile->menuAction()->setStatusTip(
+        QStringLiteral("Close a file opened with Open Layer File...: it is no longer a layer"));
+    map->addSeparator();
+    AddCommand(map, QStringLiteral("CmdShowMap"), QStringLiteral("Show Map"), true);
+    AddCommand(map, QStringLiteral("CmdShowNavData"), QStringLiteral("Show Aviation Data"), true);
+    AddCommand(map, QStringLiteral("CmdShowPlanTrack"), QStringLiteral("Show Plan and Track"), true);
+    map->addSeparator();
+    // The map control draws these by flags of its own; their options keep
+    // the choice for the next start.
+    auto optionCommand = [this, &option](QMenu* AMenu, const char* AName, const char* ACaption, const char* AOption,
+                                         bool ADefault, void (TWorldMapGL::*ASetter)(bool)) {
+        QAction* action = AddCommand(AMenu, QString::fromLatin1(AName), QString::fromLatin1(ACaption),
+                                     option(AOption, ADefault));
+        const QString name = QString::fromLatin1(AOption);
+        connect(action, &QAction::toggled, this, [this, name, ASetter](bool AOn) {
+            if (FMapCtrl)
+                (FMapCtrl->*ASetter)(AOn);
+            Config->WriteBool(QStringLiteral("Global"), name, AOn);
+        });
+    };
+    optionCommand(map, "CmdMapNightShading", "Night Shading", "NightShading", true, &TWorldMapGL::SetNightShading);
+    optionCommand(map, "CmdMapNightTerminator", "Terminator Line", "NightTerminator", true,
+                  &TWorldMapGL::SetNightTerminator);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    AddCommand(view, QStringLiteral("CmdDrawCoastlines"), QStringLiteral("Show Coastlines"), true);
+    AddCommand(view, QStringLiteral("CmdDrawGrid"), QStringLiteral("Show Grid"), true);
+    AddCommand(view, QStringLiteral("CmdDrawCrosshairs"), QStringLiteral("Show Center Marker"), true);
+    QAction* bookmarks =
+        AddCommand(view, QStringLiteral("CmdShowBookmarks"), QStringLiteral("Show Bookmarks/Pins"), true);
+    connect(bookmarks, &QAction::toggled, this, [this](bool AOn) {
+        FShowBookmarks = AOn;
+        if (FMapCtrl)
+            FMapCtrl->SetShowBookmarks(AOn);
+    });
+    optionCommand(view, "CmdViewOSMTiles", "OpenStreetMap Tiles", "OSMTiles", false, &TWorldMapGL::SetOSMTiles);
+    view->addSeparator();
+    AddCommand(view, QStringLiteral("CmdShowFlightPlan"), QStringLiteral("Flight Plan"), true);
+    AddCommand(view, QStringLiteral("CmdShowTour"), QStringLiteral("Tour"), true);
+    AddCommand(view, QStringLiteral("CmdShowFlightTrack"), QStringLiteral("Show Flight Track"), true);
+    AddCommand(view, QStringLiteral("CmdShowAircraftPos"), QStringLiteral("Show Aircraft Position"), true);
+    view->addSeparator();
+    QAction* network =
+        AddCommand(view, QStringLiteral("CmdShowNetworkData"), QStringLiteral("Show Network Data"), true);
+    network->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    connect(network, &QAction::toggled, this, [this](bool AOn) { FShowNetworkData = AOn; });
+    const std::pair<const char*, const char*> networkCommands[] = {
+        {"CmdShowCTRRadar", "Show CTR Radar"},   {"CmdShowFIRs", "Show FIRs"},
+        {"CmdShowATCAppDep", "Show App/Dep"},    {"CmdShowATCTowers", "Show ATC Towers"},
+        {"CmdShowATCGndDel", "Show GND/DEL"},    {"CmdShowATCObservers", "Show ATC Observers"},
+        {"CmdShowATCFSS", "Show FSS"},           {"CmdShowPilots", "Show Pilots"},
+        {"CmdShowPilotLabels", "Show Pilot Callsigns"}};
+    for (const auto& [name, caption] : networkCommands)
+        AddCommand(view, QString::fromLatin1(name), QString::fromLatin1(caption), true);
+    AddCommand(view, QStringLiteral("CmdShowAllFIRs"), QStringLiteral("All FIRs"), false);
+
+    // The options and tools dialogs come later; the items are there already.
+    FMenuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
+    options->setObjectName(QStringLiteral("CmdOptions"));
+    options->setEnabled(false);
+    QAction* manager = FMenuTools->addAction(QStringLiteral("Manage Tools..."));
+    manager->setObjectName(QStringLiteral("CmdToolsManager"));
+    manager->setEnabled(false);
+    FMenuTools->addSeparator();
+    BuildToolsMenu();
+}

@@ -1,0 +1,217 @@
+// The user's layer files: opening, closing, reordering and reloading them,
+// and the map control's share of the layer set (its arrays and the levels
+// read before each frame, in FMain_Layers.cpp).
+#include "FMain.h"
+
+#include "UStandIns.h"
+
+#include "foundation/UConfig.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
+#include "mapdata/UMapDataLayerSet.h"
+#include "mapdata/UMapDataSets.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+
+// The number after "data." of a data-set layer's key, from 1; 0 when none.
+int DataSetNumber(const TLayer* ALayer)
+{
+    const QString key = ALayer ? ALayer->Key() : QString();
+    return key.startsWith(QStringLiteral("data.")) ? key.mid(5).toInt() : 0;
+}
+
+// A filter of name and pattern pairs ("A (*.a)|*.a|B|*.b;*.c") as the name
+// filters of a file dialog ("A (*.a)", "B (*.b *.c)").
+QStringList DialogNameFilters(const QString& AFilter)
+{
+    const QStringList parts = AFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    {
+        QString name = parts[i];
+        const qsizetype open = name.indexOf(u'(');
+        if (open > 0)
+            name = name.left(open).trimmed();
+        filters << name + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    }
+    return filters;
+}
+
+} // namespace
+
+void TFormMain::CloseLayerFile(const QString& AFileName)
+{
+    // The caller may be a layer that the reload frees: run after it returned.
+    QPointer<TFormMain> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, AFileName]() {
+            if (!self)
+                return;
+            QStringList files = ListedLayerFiles();
+            const int index = IndexOfLayerFile(files, AFileName);
+            if (index < 0)
+                return;
+            const TLayerFileKind kind = LayerFileKindOf(files[index]);
+            files.removeAt(index);
+            WriteListedLayerFiles(files);
+            // Circle, point and area files show through their map-data twins.
+            self->ReloadLayersOfKind(kind == lfkCircles || kind == lfkLines || kind == lfkAreas ? lfkMapData : kind);
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormMain::ReorderLayer(TLayer* ALayer, TLayer* ATarget)
+{
+    if (!ALayer || !ATarget)
+        return;
+    if (ALayer->Kind() == lkDataSet)
+    {
+        const int from = DataSetNumber(ALayer) - 1;
+        const int target = DataSetNumber(ATarget) - 1;
+        QPointer<TFormMain> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self, from, target]() {
+                if (!self || !self->FMapDataSets)
+                    return;
+                const int count = self->FMapDataSets->Count();
+                if (from < 0 || target < 0 || from >= count || target >= count || from == target)
+                    return;
+                self->FMapDataSets->Move(from, target);
+                self->FMapDataSets->SaveToConfig();
+                self->LayersChanged();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    ReorderLayerFile(ALayer->UnloadFile(), ATarget->UnloadFile());
+}
+
+void TFormMain::ReorderLayerFile(const QString& AFileName, const QString& ATargetFile)
+{
+    QPointer<TFormMain> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, AFileName, ATargetFile]() {
+            if (self && MoveListedLayerFile(AFileName, ATargetFile))
+                self->ReloadLayersOfKind(LayerFileKindOf(AFileName));
+        },
+        Qt::QueuedConnection);
+}
+
+void TFormMain::ReloadLayersOfKind(int AKind)
+{
+    FHoverFeature = -1;
+    std::unique_ptr<TMapDataLayerSet> old;
+    if (AKind == lfkMapData && FLayerRegistry)
+    {
+        old = std::move(FMapDataLayers);
+        FMapDataLayers = StandInReloadMapDataLayers(*FLayerRegistry, FLayerCountries, ConfigFolder());
+        FMapDataLayers->OnLevelsRead = [this]() { SetMapLayerArrays(); };
+    }
+    LayerFilesChanged();
+    // The map control held the old set's arrays until now.
+    old.reset();
+}
+
+void TFormMain::LayerFilesChanged()
+{
+    if (FMapCtrl)
+    {
+        SetMapLayerArrays();
+        FMapCtrl->update();
+    }
+    if (MiCloseLayerFile)
+        FillLayerFilesMenu(
+            MiCloseLayerFile,
+            [this](QAction* AItem) {
+                const QStringList files = ListedLayerFiles();
+                const int index = AItem->data().toInt();
+                if (index >= 0 && index < files.size())
+                    CloseLayerFile(files[index]);
+            },
+            [this](const QString& AFileName) { return LayerFileTitle(AFileName); });
+}
+
+QString TFormMain::LayerFileTitle(const QString& AFileName) const
+{
+    if (LayerFileKindOf(AFileName) != lfkMapData || !FMapDataLayers)
+        return QString();
+    return FMapDataLayers->TitleOf(AFileName);
+}
+
+QString TFormMain::OpenLayerFiles(const QStringList& AFiles)
+{
+    QStringList mapData, others, points;
+    for (const QString& file : AFiles)
+    {
+        switch (LayerFileKindOf(file))
+        {
+        case lfkMapData:
+            mapData << file;
+            break;
+        case lfkCircles:
+        case lfkLines:
+        case lfkAreas:
+            points << file;
+            break;
+        default:
+            others << file;
+            break;
+        }
+    }
+    FHoverFeature = -1;
+    QString message;
+    if (!mapData.isEmpty())
+    {
+        TWaitCursor wait;
+        message = AddLayerFiles(
+            mapData,
+            [this](const QString& AFileName) {
+                return FMapDataLayers && !FMapDataLayers->KeyOf(AFileName).isEmpty();
+            },
+            [this]() { ReloadLayersOfKind(lfkMapData); }, [](const QString&) {});
+    }
+    else
+        LayerFilesChanged();
+    if (!others.isEmpty())
+    {
+        if (!message.isEmpty())
+            message += QStringLiteral("\n\n");
+        message += QStringLiteral("These files are not of a kind that Halvex can show as a layer (map data files "
+                                  "(*.mapdata) or GeoJSON files of areas (*.geojson, *.json)):\n") +
+                   others.join(u'\n');
+    }
+    if (!points.isEmpty())
+    {
+        if (!message.isEmpty())
+            message += QStringLiteral("\n\n");
+        message += QStringLiteral("These files are points, area or circle files, which Halvex does not read: make "
+                                  "map data files of them with tools/map-data/mapdata.py convert (Python) and open "
+                                  "those:\n") +
+                   points.join(u'\n');
+    }
+    return message;
+}
+
+void TFormMain::CmdMapOpenLayerFileExecute()
+{
+    QFileDialog dialog(this, QStringLiteral("Open Layer File"), LayerFilesFolder());
+    dialog.setNameFilters(DialogNameFilters(LayerFileFilter({lfkMapData})));
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QStringList files = dialog.selectedFiles();
+    Config->WriteString(QStringLiteral("Global"), QStringLiteral("FolderLayerFiles"),
+                        QFileInfo(files.first()).absolutePath());
+    const QString message = OpenLayerFiles(files);
+    if (!message.isEmpty())
+        MessageBox(this, QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok);
+}

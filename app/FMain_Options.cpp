@@ -1,0 +1,167 @@
+// The display options applied to the map and the main window's switches,
+// and the Tools menu of the user's external tools.
+#include "FMain.h"
+
+#include "UStandIns.h"
+
+#include "foundation/CorDOM.h"
+#include "foundation/UAppFolder.h"
+#include "foundation/UConfig.h"
+#include "foundation/UConfigColors.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+TColor DefaultColor(const char* AText)
+{
+    return ConfigTextToColor(QString::fromLatin1(AText));
+}
+
+// Where a colour is taken for its red, green and blue only.
+TColor Opaque(TColor AColor)
+{
+    return AColor | 0xFF000000u;
+}
+
+// The configuration's "Tools" element, or null.
+INodePtr ToolsElement()
+{
+    const INodePtr root = Config ? Config->Root() : INodePtr();
+    if (!root)
+        return {};
+    const INodeCollectionPtr children = root->GetNodeList();
+    for (int i = 0; i < children->GetCount(); ++i)
+        if (children->GetItem(i)->GetNodeName() == QStringLiteral("Tools"))
+            return children->GetItem(i);
+    return {};
+}
+
+} // namespace
+
+void TFormMain::ApplyOptions()
+{
+    if (!FMapCtrl || !Config)
+        return;
+    TConfig& c = *Config;
+    const QString g = QStringLiteral("Global");
+    auto flag = [&](const char* AName, bool ADefault) { return c.ReadBool(g, QString::fromLatin1(AName), ADefault, true); };
+    auto number = [&](const char* AName, int ADefault) { return c.ReadInt(g, QString::fromLatin1(AName), ADefault, true); };
+    auto color = [&](const char* AName, const char* ADefault) {
+        return c.ReadColor(g, QString::fromLatin1(AName), DefaultColor(ADefault), true);
+    };
+    auto setChecked = [this](const char* ACommand, bool AOn) {
+        if (QAction* action = Command(QString::fromLatin1(ACommand)))
+            action->setChecked(AOn);
+    };
+    TWorldMapGL& map = *FMapCtrl;
+
+    TMapCtrlOptions options = map.Options();
+    flag("MapSmoothing", false) ? options.Include(moSmooth) : options.Exclude(moSmooth);
+    TMapTextureCat texture = TMapTextureCat(std::clamp(number("MapTexture", 4), int(mtcNone), int(mtcDay)));
+    flag("ShowSurface", true) ? options.Include(moShowSurface) : options.Exclude(moShowSurface);
+    if (texture == mtcNone)
+        texture = mtcGradient;
+    map.SetOptions(options);
+    map.SetMapTexture(texture);
+    map.SetColor(color("BackgroundColor", "00000000"));
+    map.SetGlobeColorBackground(color("GlobeColorBackground", "99999900"));
+    map.SetGlobeColorPol(color("GlobeColorPolar", "00006600"));
+    map.SetGlobeColorEqu(color("GlobeColorEquatorial", "00660000"));
+    map.SetNorthDown(flag("NorthDown", false));
+    setChecked("CmdMapNorthDown", map.NorthDown());
+    map.SetFreeRotation(flag("FreeRotation", false));
+    setChecked("CmdMapFreeRotation", map.FreeRotation());
+    setChecked("CmdMapAnimateReverse", flag("AnimationReverse", false));
+    const bool night = flag("NightShading", true);
+    map.SetNightShading(night);
+    setChecked("CmdMapNightShading", night);
+    map.SetNightShadeColor(Opaque(color("NightShadeColor", "050A2400")));
+    map.SetNightShadeOpacity(float(std::clamp(number("NightShadeOpacity", 26), 0, 100) / 100.0));
+    map.SetNightTwilightStart(c.ReadFloat(g, QStringLiteral("NightTwilightStart"), 2.3, true));
+    map.SetNightTwilightEnd(c.ReadFloat(g, QStringLiteral("NightTwilightEnd"), -11.5, true));
+    map.SetNightTerminatorColor(Opaque(color("NightTerminatorColor", "FFB74D00")));
+    const bool terminator = flag("NightTerminator", true);
+    setChecked("CmdMapNightTerminator", terminator);
+    map.SetNightTerminator(terminator);
+    SetMapLayerArrays();
+    map.SetBookmarkColor(Opaque(color("BookmarkColor", "E5393500")));
+    map.SetBookmarkOpacity(float(std::clamp(number("BookmarkOpacity", 85), 0, 100) / 100.0));
+    map.SetBookmarkSelectColor(Opaque(color("BookmarkSelectColor", "FFD70000")));
+    map.SetBookmarkSelectWidth(std::clamp(number("BookmarkSelectWidth", 2), 1, 8));
+    FNightSimTime = flag("NightShadeSimTime", false);
+    FNightAutoSim = flag("NightShadeAutoSim", false);
+    map.SetOSMFolder(UserDataFolder() + QStringLiteral("OSMTiles"));
+    const bool tiles = flag("OSMTiles", false);
+    setChecked("CmdViewOSMTiles", tiles);
+    map.SetOSMTiles(tiles);
+    map.SetCrossHairColor(color("CrossHairColor", "000000FF"));
+    map.SetCrossHairLineWidth(number("CrossHairLineWidth", 1));
+    map.SetCrosssHairSizePixels(number("CrossHairSize", 9));
+    map.SetMeasureColor(map.MeasureMode() == MeasureModeCircle ? color("MeasureCircleColor", "FFB20000")
+                                                               : color("MeasureLineColor", "FFB20000"));
+}
+
+void TFormMain::UMApplyNewOptions()
+{
+    if (!Config || !Config->Root())
+        return;
+    TWaitCursor wait;
+    if (FMapCtrl)
+        FMapCtrl->repaint();
+    Config->SaveUserConfig();
+    ApplyOptions();
+    if (FMapCtrl)
+        FMapCtrl->update();
+    FreeFIRLists();
+}
+
+void TFormMain::BuildToolsMenu()
+{
+    const INodePtr tools = ToolsElement();
+    if (!tools || !FMenuTools)
+        return;
+    QList<QAction*> items = FMenuTools->actions();
+    while (items.size() > 3)
+        delete items.takeLast();
+    const INodeCollectionPtr children = tools->GetNodeList();
+    for (int i = 0; i < children->GetCount(); ++i)
+    {
+        const INodePtr tool = children->GetItem(i);
+        QAction* item = FMenuTools->addAction(tool->GetAttr(u"Caption"));
+        item->setData(i);
+        // The hint names what the item runs.
+        const QString command = tool->GetAttr(u"Command");
+        const QString params = tool->GetAttr(u"Params");
+        item->setToolTip(params.isEmpty() ? command : command + u' ' + params);
+        item->setStatusTip(item->toolTip());
+        connect(item, &QAction::triggered, this, [this, item]() { CmdToolExecute(item->data().toInt()); });
+    }
+}
+
+bool TFormMain::CmdToolExecute(int AIndex)
+{
+    const INodePtr tools = ToolsElement();
+    if (!tools || AIndex < 0 || AIndex >= tools->GetNodeList()->GetCount())
+        return false;
+    const INodePtr tool = tools->GetNodeList()->GetItem(AIndex);
+    const QString command = tool->GetAttr(u"Command").trimmed();
+    if (command.isEmpty())
+        return false;
+    // An address or a document opens in its program; a program runs with its
+    // parameters as arguments, never through a shell.
+    const QUrl url(command);
+    const QFileInfo file(command);
+    if ((url.isValid() && url.scheme().size() > 1 && !file.exists()) || (file.isFile() && !file.isExecutable()))
+        return QDesktopServices::openUrl(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(file.absoluteFilePath()));
+    return QProcess::startDetached(command, QProcess::splitCommand(tool->GetAttr(u"Params")),
+                                   tool->GetAttr(u"Folder"));
+}
