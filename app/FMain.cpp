@@ -13,6 +13,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/USysUtils.h"
 #include "mapdata/UBookmarks.h"
+#include "mapdata/UGridLines.h"
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
@@ -398,6 +399,7 @@ TFormMain::~TFormMain()
         FMapCtrl->LineLayerDrawn = nullptr;
         FMapCtrl->AreaPartDrawn = nullptr;
         FMapCtrl->LabelLayerDrawn = nullptr;
+        FMapCtrl->GridLinesDrawn = nullptr;
     }
     THalvexApplication::SetOnException(nullptr);
     FPropertyWindows.clear();

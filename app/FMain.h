@@ -29,6 +29,7 @@ class QIODevice;
 class QMenu;
 class QToolBar;
 class TBookmarkStore;
+class TGridLines;
 class TLayer;
 class TLayerGroup;
 class TLayerRegistry;
@@ -220,6 +221,8 @@ private:
     void CreateMapDataLayers();
     // Hands the layer set's arrays and drawn callbacks to the map control.
     void AttachMapDataLayers();
+    // Hands the grid-line sets to the map after they changed.
+    void GridLinesChanged();
     void SetMapLayerArrays();
     // A box with OK after the present message was handled.
     void QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText);
@@ -233,6 +236,7 @@ private:
     bool FNightAutoSim = false;
     QMenu* MiCloseLayerFile = nullptr;
     std::unique_ptr<TMapDataLayerSet> FMapDataLayers;
+    std::unique_ptr<TGridLines> FGridLines;
     std::unique_ptr<TLayerRegistry> FLayerRegistry;
     TLayer* FLayerSurface = nullptr;
     TLayer* FLayerNightShade = nullptr;

@@ -3,7 +3,6 @@
 // read before each frame, in FMain_Layers.cpp).
 #include "FMain.h"
 
-#include "UStandIns.h"
 
 #include "foundation/UConfig.h"
 #include "mapdata/ULayerFiles.h"
@@ -108,16 +107,15 @@ void TFormMain::ReorderLayerFile(const QString& AFileName, const QString& ATarge
 void TFormMain::ReloadLayersOfKind(int AKind)
 {
     FHoverFeature = -1;
-    std::unique_ptr<TMapDataLayerSet> old;
-    if (AKind == lfkMapData && FLayerRegistry)
+    if (AKind == lfkMapData && FLayerRegistry && FMapDataLayers)
     {
-        old = std::move(FMapDataLayers);
-        FMapDataLayers = StandInReloadMapDataLayers(*FLayerRegistry, FLayerCountries, ConfigFolder());
-        FMapDataLayers->OnLevelsRead = [this]() { SetMapLayerArrays(); };
+        // The new set carries the old one's states and callbacks; the old
+        // set goes only after the map control has the new arrays.
+        ReloadLayerSetInPlace(FMapDataLayers, *FLayerRegistry, FLayerCountries, ConfigFolder(),
+                              [this]() { LayerFilesChanged(); });
+        return;
     }
     LayerFilesChanged();
-    // The map control held the old set's arrays until now.
-    old.reset();
 }
 
 void TFormMain::LayerFilesChanged()

@@ -5,6 +5,8 @@
 
 #include "UStandIns.h"
 
+#include "mapdata/UGridLines.h"
+
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
 #include "mapdata/ULayerFiles.h"
@@ -167,7 +169,9 @@ void TFormMain::BuildLayerRegistry()
         ownBox);
     FLayerBookmarks->SetPersist(true);
     FLayerBookmarks->SetDefaultZoomRange(LayerZoomMin, LayerZoomMax, false, QString());
-    StandInCreateGridLines(*this, r, grid, FLayerGridSpecial);
+    // The sets go before the special lines, which the map draws last.
+    FGridLines = std::make_unique<TGridLines>(r, grid, FLayerGridSpecial, FLayerGridSpecial);
+    FGridLines->SetOnChange([this]() { GridLinesChanged(); });
 
     // ---- Aviation
     TLayerGroup* aviation = r.AddGroup(S("Aviation"));
@@ -458,6 +462,14 @@ void TFormMain::SetMapLayerArrays()
     FMapCtrl->SetLabelLayers(FMapDataLayers->MapLabelLayers());
 }
 
+void TFormMain::GridLinesChanged()
+{
+    if (!FMapCtrl || !FGridLines)
+        return;
+    FMapCtrl->SetGridLines(FGridLines->MapLines());
+    FMapCtrl->update();
+}
+
 void TFormMain::AttachMapDataLayers()
 {
     if (!FMapCtrl || !FMapDataLayers)
@@ -477,6 +489,8 @@ void TFormMain::AttachMapDataLayers()
     FMapCtrl->LabelLayerDrawn = [this, map](int AIndex) {
         return FMapDataLayers && FMapDataLayers->LabelLayerDrawn(AIndex, map->Zoom());
     };
+    FMapCtrl->GridLinesDrawn = [this, map](int AIndex) { return FGridLines && FGridLines->Drawn(AIndex, map->Zoom()); };
+    GridLinesChanged();
     // A level is read when something of it is drawn at the zoom of the frame.
     const TMapNotifyEvent before = FMapCtrl->OnBeforeDrawMap;
     FMapCtrl->OnBeforeDrawMap = [this, before](TBaseWorldMapGL& ASender) {
