@@ -9,6 +9,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStrUtils.h"
 #include "navdb/UNavData.h"
+#include "navimport/UCIFPImport.h"
 #include "navimport/UImportReaders.h"
 #include "navimport/UOurAirportsImport.h"
 #include "navimport/UXPlaneImport.h"
@@ -27,7 +28,7 @@ const QString NotImportedText = QStringLiteral(
     "wpNavAPT.txt, wpNavFIX.txt and wpNavRTE.txt");
 
 TFileListImporter FAAImporter;
-TFileListImporter CIFPImporter;
+TFileListImporter CIFPImporter = ImportCIFPFiles;
 
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include <QProcess>
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "NavImportTestSupport.h"
 #include "navdb/UNavData.h"
@@ -26,6 +29,46 @@ TResult RunTool(const QStringList& AArgs)
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }
+
+// A pseudo-terminal whose other end becomes a child's stderr: the tool draws
+// its progress bar only on a terminal.
+class TTerminal
+{
+public:
+    TTerminal()
+    {
+        FMaster = posix_openpt(O_RDWR | O_NOCTTY);
+        EXPECT_GE(FMaster, 0);
+        EXPECT_EQ(grantpt(FMaster), 0);
+        EXPECT_EQ(unlockpt(FMaster), 0);
+        FSlave = ::open(ptsname(FMaster), O_RDWR | O_NOCTTY);
+        EXPECT_GE(FSlave, 0);
+    }
+    ~TTerminal()
+    {
+        ::close(FSlave);
+        ::close(FMaster);
+    }
+    void BecomeStderrOf(QProcess& AProcess)
+    {
+        const int slave = FSlave;
+        AProcess.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+    }
+    // What the child wrote within ATimeoutMs; empty when nothing came.
+    QByteArray Read(int ATimeoutMs)
+    {
+        pollfd fd{FMaster, POLLIN, 0};
+        if (::poll(&fd, 1, ATimeoutMs) <= 0 || !(fd.revents & POLLIN))
+            return QByteArray();
+        char buffer[4096];
+        const ssize_t got = ::read(FMaster, buffer, sizeof buffer);
+        return got > 0 ? QByteArray(buffer, got) : QByteArray();
+    }
+
+private:
+    int FMaster = -1;
+    int FSlave = -1;
+};
 
 const QByteArray SmallNav = "I\n810 Version\n\n2 1 1 0 300 25 0 N1 FIRST NDB\n3 2 2 0 11300 130 0 V1 A VOR\n99\n";
 
@@ -86,20 +129,23 @@ TEST(NavdbImportTool, CtrlCCancelsAndWritesNothing)
     const QString nav = WriteFile(folder, "nav.dat", big);
     const QString out = QDir(folder).filePath("out.zip");
     QProcess process;
+    TTerminal terminal;
+    terminal.BecomeStderrOf(process);
     process.start(QStringLiteral(HALVEX_NAVDB_IMPORT), {"-o", out, nav});
-    process.setReadChannel(QProcess::StandardError);
     ASSERT_TRUE(process.waitForStarted());
     // The bar of the first step shows that the import runs.
     QByteArray err;
     while (!err.contains("Reading nav.dat")) {
-        ASSERT_TRUE(process.waitForReadyRead(30000));
-        err += process.readAllStandardError();
+        const QByteArray got = terminal.Read(30000);
+        ASSERT_FALSE(got.isEmpty()) << err.toStdString();
+        err += got;
     }
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 1);
-    err += process.readAllStandardError();
+    for (QByteArray got = terminal.Read(1000); !got.isEmpty(); got = terminal.Read(1000))
+        err += got;
     EXPECT_TRUE(err.contains("The import of X-Plane's files was canceled")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
 }
