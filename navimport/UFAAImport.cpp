@@ -222,4 +222,8 @@ void TFAAImport::StoreTables()
     if (FAirportsImported)
         SelectAirports();
     BuildAreaSeeds();
+    if (FNavaidsImported)
+        StoreNavaids();
+    if (FFixesImported)
+        StoreFixes();
 }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "foundation/MapTypes.h"
@@ -111,6 +112,14 @@ private:
     void AddDateLine();
     void SelectAirports();
     void BuildAreaSeeds();
+    void StoreNavaids(); // UFAAImport_Navaids.cpp
+    void StoreFixes();
+    // Drops the list's nodes for which ADrop holds (given the node's position,
+    // or null when it does not read), keeping the others in their order;
+    // reports progress every 5000 nodes when AProgressText is given. Returns
+    // the number dropped.
+    int PruneRecords(const INodePtr& AList, const std::function<bool(const INodePtr&, const TLatLon*)>& ADrop,
+                     const QString& AProgressText = QString());
 
     std::array<TFAATable, FAATableCount> FTables;
     int FNotNeeded = 0;

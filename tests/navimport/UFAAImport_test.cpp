@@ -93,6 +93,17 @@ TValues AptRow(const char* ASiteNo, const char* AICAO, const char* AArptID, doub
             {"LONG_DECIMAL", QString::number(ALon)}};
 }
 
+// The report without the lines of the storing steps.
+QStringList FrameLines(const INodePtr& AReport)
+{
+    QStringList lines;
+    for (const QString& line : ReportLines(AReport))
+        if (!line.startsWith("Info:   ") && !line.startsWith("Info: The FAA's navaids") &&
+            !line.startsWith("Info: The FAA's fixes"))
+            lines.append(line);
+    return lines;
+}
+
 } // namespace
 
 TEST(FAAImportFrame, ReadsZipsAndLooseTablesOnce)
@@ -115,7 +126,7 @@ TEST(FAAImportFrame, ReadsZipsAndLooseTablesOnce)
     const INodePtr report = NewReport();
     TFAAImport import(db, report, std::make_shared<TNullProgress>());
     import.Import(Files({apt, frq, again, noFix, nav, extra1, extra2, extra3, broken}));
-    const QStringList lines = ReportLines(report);
+    const QStringList lines = FrameLines(report);
     const QString names = FAATableNameList();
     ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
     EXPECT_EQ(lines[0], "Error: FRQ_CSV.zip is not imported: it holds none of the FAA's files that Halvex reads (" +
@@ -169,7 +180,7 @@ TEST(FAAImportFrame, TablesThatGoTogether)
         QStringList expected = c.Errors;
         if (*c.Date)
             expected.append(QString("Info: The FAA's data of %1 (EFF_DATE)").arg(c.Date));
-        EXPECT_EQ(ReportLines(report), expected) << names.join(' ').toStdString();
+        EXPECT_EQ(FrameLines(report), expected) << names.join(' ').toStdString();
         EXPECT_EQ(import.AirportsImported(), c.Airports);
         EXPECT_EQ(import.AirwaysImported(), c.Airways);
     }
@@ -280,4 +291,132 @@ TEST(FAAImportArea, SmallConversions)
         EXPECT_TRUE(IsFAACountry(code)) << code;
     for (const char* code : {"CA", "", "USA", "MX"})
         EXPECT_FALSE(IsFAACountry(code)) << code;
+}
+
+namespace {
+
+INodePtr AddRecordNode(const INodePtr& AList, const char* AElement, const char* AID, double ALat, double ALon,
+                       const char* AType = nullptr)
+{
+    const INodePtr node = AList->GetNodeList()->AddNew(AElement, ntElement);
+    node->SetAttr(u"ID", AID);
+    node->SetAttr(u"Lat", QString::number(ALat));
+    node->SetAttr(u"Lon", QString::number(ALon));
+    if (AType)
+        node->SetAttr(u"Type", AType);
+    return node;
+}
+
+QStringList IDsOf(const INodePtr& AList)
+{
+    QStringList ids;
+    const INodeCollectionPtr list = AList->GetNodeList();
+    for (int i = 0; i < list->GetCount(); ++i)
+        ids.append(list->GetItem(i)->GetAttr(u"ID") + "@" + list->GetItem(i)->GetAttr(u"Lat"));
+    return ids;
+}
+
+TValues NavRow(const char* AID, const char* AType, double ALat, double ALon, const char* AFreq,
+               const char* ACountry = "US", const char* AStatus = "OPERATIONAL IFR")
+{
+    return {{"EFF_DATE", "2025/01/23"}, {"NAV_ID", AID}, {"NAV_TYPE", AType}, {"COUNTRY_CODE", ACountry},
+            {"NAV_STATUS", AStatus}, {"NAME", "A: NAME"}, {"LAT_DECIMAL", QString::number(ALat)},
+            {"LONG_DECIMAL", QString::number(ALon)}, {"ALT_CODE", "VH"}, {"FREQ", AFreq}, {"CHAN", "007X"},
+            {"ELEV", "123.6"}};
+}
+
+TValues FixRow(const char* AID, double ALat, double ALon, const char* AUse = "RP", const char* ACountry = "US")
+{
+    return {{"EFF_DATE", "2025/01/23"}, {"FIX_ID", AID}, {"COUNTRY_CODE", ACountry},
+            {"LAT_DECIMAL", ALat == 0 ? QString() : QString::number(ALat)}, {"LONG_DECIMAL", QString::number(ALon)},
+            {"FIX_USE_CODE", AUse}};
+}
+
+// The database's airports that seed the area when APT_BASE is not picked.
+void AddBorderAirports(TNavData& ADB)
+{
+    AddDatabaseAirport(ADB, "KSEA", "US", 47.45, -122.3);
+    AddDatabaseAirport(ADB, "KAUS", "US", 30.2, -97.7);
+    AddDatabaseAirport(ADB, "CYVR", "CA", 49.19, -123.18);
+    AddDatabaseAirport(ADB, "MUHA", "CU", 22.99, -82.41);
+}
+
+} // namespace
+
+TEST(FAAImportNavaids, ReplacedInsideTheAreaOrNearTheFAAsOwn)
+{
+    const QString folder = testsupport::TempFolder();
+    TNavData db;
+    AddBorderAirports(db);
+    AddRecordNode(db.DB_VORs, "VOR", "BRD", 49.05, -123.0); // 3 NM from the FAA's BRD, outside the area
+    AddRecordNode(db.DB_VORs, "VOR", "BRD", 49.1, -123.0);  // 6 NM: stays
+    AddRecordNode(db.DB_VORs, "VOR", "SEA", 47.4, -122.3);  // inside
+    db.DB_VORs->GetNodeList()->AddNew("VOR", ntElement)->SetAttr(u"ID", "NOPOS");
+    AddRecordNode(db.DB_NDBs, "NDB", "HAV", 23.0, -82.4);   // Cuba: stays
+    AddRecordNode(db.DB_NDBs, "NDB", "TXN", 31.0, -97.0);   // Texas: goes though the FAA does not list it
+    AddRecordNode(db.DB_DMEs, "DMEStation", "YVR", 49.2, -123.2);
+    AddRecordNode(db.DB_Markers, "Marker", "", 47.5, -122.3, "OM"); // an ILS marker is not this step's
+    AddRecordNode(db.DB_Markers, "Marker", "", 47.6, -122.3, "FM");
+    AddRecordNode(db.DB_Markers, "Marker", "", 49.2, -123.2, "FM");
+    const QString nav = WriteFile(
+        folder, "NAV_BASE.csv",
+        Table(ftNavBase, {NavRow("BRD", "VOR", 49.0, -123.0, "112.5"), NavRow("SEA", "VORTAC", 47.43, -122.31, "116.8"),
+                          NavRow("NUW", "TACAN", 48.35, -122.65, ""), NavRow("NOF", "VOR", 47.0, -122.0, ""),
+                          NavRow("ATL", "VOT", 33.6, -84.4, "111"), NavRow("FM1", "FAN MARKER", 47.7, -122.3, ""),
+                          NavRow("DEC", "NDB", 30.0, -97.0, "400", "US", "DECOMMISSIONED"),
+                          NavRow("YQQ", "NDB", 49.7, -124.9, "300", "CA"), NavRow("AUS", "NDB/DME", 30.1, -97.6, "382"),
+                          NavRow("ELP", "DME", 31.8, -106.4, "")}));
+    const INodePtr report = NewReport();
+    TFAAImport import(db, report, std::make_shared<TNullProgress>());
+    import.Import(Files({nav}));
+    EXPECT_TRUE(import.Imported());
+    EXPECT_EQ(ReportLines(report),
+              QStringList({"Info: The FAA's data of 2025-01-23 (EFF_DATE)",
+                           "Info: The FAA's navaids: 2 VORs (1 with a DME) and 1 NDBs imported, in the place of the "
+                           "database's 3 VORs and 1 NDBs in the United States",
+                           "Info:   1 DMEs and 1 TACANs of their own imported, in the place of the database's 0; 1 fan "
+                           "markers, in the place of its 1",
+                           "Info:   1 VOTs and others left out (the database has no place for them)",
+                           "Info:   2 left out: not operational, or without a position or frequency (the log names "
+                           "them)",
+                           "Info:   1 of other countries left out (the other sources have them)"}));
+    EXPECT_EQ(IDsOf(db.DB_VORs), QStringList({"BRD@49.1", "BRD@49.000000", "SEA@47.430000"}));
+    EXPECT_EQ(IDsOf(db.DB_NDBs), QStringList({"AUS@30.100000", "HAV@23"}));
+    EXPECT_EQ(IDsOf(db.DB_DMEs), QStringList({"ELP@31.800000", "NUW@48.350000", "YVR@49.2"}));
+    EXPECT_EQ(IDsOf(db.DB_Markers), QStringList({"@47.5", "@49.2", "FM1@47.700000"}));
+
+    const INodePtr sea = db.DB_VORs->GetNodeList()->GetItem(2);
+    EXPECT_EQ(Attrs(sea), "ID=\"SEA\" Lat=\"47.430000\" Lon=\"-122.310000\" Type=\"VOR\" Class=\"H\" DME=\"D\" "
+                          "Name=\"A- NAME\" Freq=\"116.80\"");
+    EXPECT_EQ(Attrs(db.DB_DMEs->GetNodeList()->GetItem(1)),
+              "ID=\"NUW\" Lat=\"48.350000\" Lon=\"-122.650000\" Type=\"TACAN\" Channel=\"7X\" Elev=\"124\" "
+              "Name=\"A- NAME\"");
+    EXPECT_TRUE(LogText().contains("Import of the FAA's data: the NDB DEC is left out: DECOMMISSIONED"));
+    EXPECT_TRUE(
+        LogText().contains("Import of the FAA's data: the VOR NOF is left out: the file gives no position or frequency"));
+}
+
+TEST(FAAImportNavaids, Fixes)
+{
+    const QString folder = testsupport::TempFolder();
+    TNavData db;
+    AddBorderAirports(db);
+    AddRecordNode(db.DB_FIXes, "FIX", "BORDR", 49.05, -123.0); // the FAA's BORDR 3 NM away
+    AddRecordNode(db.DB_FIXes, "FIX", "CANAD", 49.2, -123.1);
+    AddRecordNode(db.DB_FIXes, "FIX", "SEAFX", 47.5, -122.3);
+    const QString fixes = WriteFile(folder, "FIX_BASE.csv",
+                                    Table(ftFixBase, {FixRow("BORDR", 49.0, -123.0), FixRow("vfrpt", 47.6, -122.3, "VFR"),
+                                                      FixRow("YVRFX", 49.3, -123.3, "RP", "CA"),
+                                                      FixRow("NOPOS", 0, -122.0), FixRow("alpha", 47.2, -122.2)}));
+    const INodePtr report = NewReport();
+    TFAAImport import(db, report, std::make_shared<TNullProgress>());
+    import.Import(Files({fixes}));
+    EXPECT_EQ(ReportLines(report),
+              QStringList({"Info: The FAA's data of 2025-01-23 (EFF_DATE)",
+                           "Info: The FAA's fixes: 2 imported, in the place of the database's 2 in the United States",
+                           "Info:   1 VFR waypoints left out",
+                           "Info:   1 of other countries left out (the other sources have them)",
+                           "Info:   1 without a position left out (the log names them)"}));
+    EXPECT_EQ(IDsOf(db.DB_FIXes), QStringList({"ALPHA@47.200000", "BORDR@49.000000", "CANAD@49.2"}));
+    EXPECT_TRUE(LogText().contains("Import of the FAA's data: the fix NOPOS is left out: the file gives no position"));
 }
