@@ -222,6 +222,8 @@ void TFAAImport::StoreTables()
     if (FAirportsImported)
         SelectAirports();
     BuildAreaSeeds();
+    if (FAirportsImported)
+        StoreAirports();
     if (FNavaidsImported)
         StoreNavaids();
     if (FFixesImported)

@@ -74,6 +74,10 @@ QString FAADateText(const QString& AText);
 // IsAlnumCode (UOurAirportsImport.h) holds (both trimmed, upper case), else empty.
 QString FAAAirportCode(const TCSVRow& ARow);
 
+// CleanText, then words capitalised: CHICAGO O'HARE INTL gives Chicago
+// O'Hare Intl, 21ST STREET gives 21st Street.
+QString TitleCaseName(const QString& AText);
+
 struct TAreaSeed
 {
     TLatLon Pos;
@@ -112,7 +116,8 @@ private:
     void AddDateLine();
     void SelectAirports();
     void BuildAreaSeeds();
-    void StoreNavaids(); // UFAAImport_Navaids.cpp
+    void StoreAirports(); // UFAAImport_Airports.cpp
+    void StoreNavaids();  // UFAAImport_Navaids.cpp
     void StoreFixes();
     // Drops the list's nodes for which ADrop holds (given the node's position,
     // or null when it does not read), keeping the others in their order;
@@ -127,6 +132,7 @@ private:
     std::vector<int> FSelectedRows;
     std::vector<TAreaSeed> FSeeds;
     QHash<int, std::vector<int>> FCells; // cell key -> indices in FSeeds
+    QHash<QString, INodePtr> FEndRegistry; // SITE_NO "|" RwyNo RwyOrd -> the new runway end
     bool FAirportsImported = false;
     bool FNavaidsImported = false;
     bool FFixesImported = false;

@@ -46,7 +46,6 @@ enum
 }
 
 constexpr double SameStationNM = 5;
-constexpr double EarthRadiusNM = 3440.07;
 
 enum TNavaidKind
 {

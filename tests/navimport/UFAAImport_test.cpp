@@ -8,6 +8,7 @@
 #include "foundation/CorZip.h"
 #include "navdb/UNavData.h"
 #include "navimport/UFAAImport.h"
+#include "navimport/UImportReaders.h"
 
 using namespace importtest;
 
@@ -98,7 +99,7 @@ QStringList FrameLines(const INodePtr& AReport)
 {
     QStringList lines;
     for (const QString& line : ReportLines(AReport))
-        if (!line.startsWith("Info:   ") && !line.startsWith("Info: The FAA's navaids") &&
+        if (!line.startsWith("Info:   ") && !line.startsWith("Info: The FAA's navaids") && !line.startsWith("Info: The FAA's airports") &&
             !line.startsWith("Info: The FAA's fixes"))
             lines.append(line);
     return lines;
@@ -419,4 +420,128 @@ TEST(FAAImportNavaids, Fixes)
                            "Info:   1 without a position left out (the log names them)"}));
     EXPECT_EQ(IDsOf(db.DB_FIXes), QStringList({"ALPHA@47.200000", "BORDR@49.000000", "CANAD@49.2"}));
     EXPECT_TRUE(LogText().contains("Import of the FAA's data: the fix NOPOS is left out: the file gives no position"));
+}
+
+namespace {
+
+TValues EndRow(const char* ASite, const char* ARwy, const char* AEnd, double ALat, double ALon,
+               const char* AAlignment = "", TValues AExtra = {})
+{
+    TValues row = {{"EFF_DATE", "2025/01/23"}, {"SITE_NO", ASite},     {"RWY_ID", ARwy},
+                   {"RWY_END_ID", AEnd},       {"TRUE_ALIGNMENT", AAlignment},
+                   {"LAT_DECIMAL", ALat == 0 ? QString() : QString::number(ALat, 'f', 6)},
+                   {"LONG_DECIMAL", QString::number(ALon, 'f', 6)}, {"RWY_END_ELEV", "100.4"}};
+    for (const auto& [key, value] : AExtra)
+        row[key] = value;
+    return row;
+}
+
+} // namespace
+
+TEST(FAAImportAirports, AirportsAndRunwayEnds)
+{
+    const QString folder = testsupport::TempFolder();
+    TNavData db;
+    AddDatabaseAirport(db, "KOLD", "US", 40.0, -100.0); // the FAA does not list it: dropped
+    AddDatabaseAirport(db, "1A5", "CA", 35.0, -83.0);   // its code is the FAA's: dropped
+    AddDatabaseAirport(db, "CYVR", "CA", 49.19, -123.18);
+    for (const char* id : {"KOLD", "CYVR"}) {
+        const INodePtr end = db.DB_Runways->GetNodeList()->AddNew("Runway", ntElement);
+        end->SetAttr(u"ID", id);
+        end->SetAttr(u"RwyNo", "09");
+    }
+
+    TValues sea = AptRow("1", "KSEA", "SEA", 47.45, -122.31);
+    sea["ARPT_NAME"] = "SEATTLE-TACOMA: INTL";
+    sea["CITY"] = "SEATTLE";
+    sea["STATE_CODE"] = "WA";
+    TValues franklin = AptRow("2", "K1A5", "1A5", 35.2, -83.4);
+    franklin["ARPT_NAME"] = "MACON COUNTY 21ST";
+    TValues sju = AptRow("3", "TJSJ", "SJU", 18.44, -66.0, "PU", "US");
+    sju["STATE_CODE"] = "PR";
+    const QByteArray base = Table(ftAptBase, {sea, franklin, sju, AptRow("4", "", "PVT", 30.0, -90.0, "PR")});
+    const QByteArray runways =
+        Table(ftAptRwy, {{{"SITE_NO", "1"}, {"RWY_ID", "16L/34R"}, {"RWY_LEN", "11901"}, {"RWY_WIDTH", "150.4"}}});
+    const QByteArray ends = Table(
+        ftAptRwyEnd,
+        {EndRow("1", "16L/34R", "16L", 47.463, -122.308, "180.0",
+                {{"LAT_DISPLACED_THR_DECIMAL", "47.460"}, {"LONG_DISPLACED_THR_DECIMAL", "-122.308"},
+                 {"DISPLACED_THR_ELEV", "410"}}),
+         EndRow("1", "16L/34R", "34R", 47.431, -122.308), // no alignment: from the other end
+         EndRow("1", "H1", "H1", 47.44, -122.30), EndRow("1", "18W/36W", "18W", 47.44, -122.30),
+         EndRow("1", "17/35", "17", 0, -122.30),        // no position
+         EndRow("2", "7/25", "7", 35.2, -83.4),          // refused: one digit
+         EndRow("2", "07/25", "25", 35.21, -83.39, ""),  // alone: no bearing, no heading
+         EndRow("9", "01/19", "01", 10.0, 10.0)});       // no selected airport
+    const QString apt = WriteZip(folder, "APT_CSV.zip",
+                                 {{"APT_BASE.csv", base}, {"APT_RWY.csv", runways}, {"APT_RWY_END.csv", ends}});
+    const INodePtr report = NewReport();
+    TFAAImport import(db, report, std::make_shared<TNullProgress>());
+    import.Import(Files({apt}));
+    EXPECT_TRUE(import.Imported());
+    EXPECT_EQ(ReportLines(report),
+              QStringList({"Info: The FAA's data of 2025-01-23 (EFF_DATE)",
+                           "Info: The FAA's airports: 3 imported with 3 runway ends, in the place of the database's 2 "
+                           "in the United States and its territories",
+                           "Info:   1 of them without a runway end that the database keeps",
+                           "Info:   4 runway ends left out: helipads, water lanes and ends without a position (the "
+                           "log names them)",
+                           "Info:   the magnetic bearings of the runway ends by " + MagneticModelText(),
+                           "Info:   1 runway ends without a magnetic bearing: the file gives no alignment (the log "
+                           "names them)",
+                           "Info:   The FAA's ILS were not picked: the runway ends of the United States have none"}));
+
+    const INodeCollectionPtr airports = db.DB_Airports->GetNodeList();
+    QStringList ids;
+    for (int i = 0; i < airports->GetCount(); ++i)
+        ids.append(airports->GetItem(i)->GetAttr(u"ID") + "/" + airports->GetItem(i)->GetAttr(u"Country"));
+    EXPECT_EQ(ids, QStringList({"1A5/US", "CYVR/CA", "KSEA/US", "TJSJ/PR"}));
+    const INodePtr ksea = db.FindAirport("KSEA");
+    ASSERT_TRUE(ksea);
+    EXPECT_EQ(ksea->GetAttr(u"Name"), "Seattle-Tacoma- Intl");
+    EXPECT_EQ(ksea->GetAttr(u"City"), "Seattle");
+    EXPECT_EQ(db.FindAirport("1A5")->GetAttr(u"Name"), "Macon County 21st");
+
+    const INodeCollectionPtr runwayList = db.DB_Runways->GetNodeList();
+    ASSERT_EQ(runwayList->GetCount(), 4); // CYVR's and the three new
+    EXPECT_EQ(runwayList->GetItem(0)->GetAttr(u"ID"), "CYVR");
+    const INodePtr r16 = runwayList->GetItem(1), r34 = runwayList->GetItem(2), r25 = runwayList->GetItem(3);
+    EXPECT_EQ(r16->GetAttr(u"RwyName"), "16L");
+    EXPECT_EQ(r16->GetAttr(u"Len"), "11901");
+    EXPECT_EQ(r16->GetAttr(u"Width"), "150");
+    EXPECT_EQ(r16->GetAttr(u"Elev"), "00410");
+    EXPECT_EQ(r16->GetAttr(u"Lat"), "47.460000");
+    EXPECT_EQ(r16->GetAttr(u"Displaced"), "1094"); // 0.003 degrees of latitude in feet
+    EXPECT_EQ(r34->GetAttr(u"Elev"), "00100");
+    EXPECT_FALSE(r34->HasAttr(u"Displaced"));
+    // 34R's alignment is the azimuth to 16L's end: about 360 true.
+    const double variation16 = MagneticVariationAt({47.460, -122.308});
+    EXPECT_EQ(r16->GetAttr(u"Bearing"), FormatBearing(180.0 - variation16));
+    EXPECT_EQ(r34->GetAttr(u"LOC"), r34->GetAttr(u"Bearing"));
+    EXPECT_EQ(r34->GetAttr(u"Bearing"), FormatBearing(360.0 - MagneticVariationAt({47.431, -122.308})));
+    EXPECT_EQ(r16->GetData(), r34.get());
+    EXPECT_EQ(r34->GetData(), r16.get());
+    EXPECT_NEAR(r16->GetAttr(u"TrueHeading").toDouble(), 180.0, 0.01);
+    EXPECT_NEAR(AngleDiff(r34->GetAttr(u"TrueHeading").toDouble(), 0), 0.0, 0.01);
+    EXPECT_EQ(r25->GetAttr(u"ID"), "1A5");
+    EXPECT_FALSE(r25->HasAttr(u"TrueHeading"));
+    EXPECT_FALSE(r25->HasAttr(u"Bearing"));
+    EXPECT_EQ(ksea->GetNodeList()->GetCount(), 2);
+
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("the runway end H1 of KSEA (H1) is left out: the database keeps no helipad, water lane or "
+                             "other end of its kind"));
+    EXPECT_TRUE(log.contains("the runway end 18W of KSEA (18W/36W) is left out: the database keeps no helipad"));
+    EXPECT_TRUE(log.contains("the runway end 17 of KSEA (17/35) is left out: the file gives no position"));
+    EXPECT_TRUE(log.contains("the runway end 25 of 1A5 has no magnetic bearing"));
+}
+
+TEST(FAAImportAirports, TitleCaseNames)
+{
+    const std::pair<const char*, const char*> cases[] = {{"CHICAGO O'HARE INTL", "Chicago O'Hare Intl"},
+                                                         {"21ST STREET", "21st Street"},
+                                                         {" ST. LOUIS:LAMBERT ", "St. Louis-Lambert"},
+                                                         {"", ""}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TitleCaseName(text), expected) << text;
 }
