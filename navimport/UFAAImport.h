@@ -117,6 +117,11 @@ private:
     void SelectAirports();
     void BuildAreaSeeds();
     void StoreAirports(); // UFAAImport_Airports.cpp
+    void StoreILS();      // UFAAImport_ILS.cpp
+    void StoreMarkers();
+    // The new runway end that the row's SITE_NO and RWY_END_ID name, or null;
+    // ARwyName receives the designator's number and side.
+    INodePtr RegisteredEnd(const TCSVRow& ARow, int ASiteCell, int AEndCell, QString* ARwyName = nullptr) const;
     void StoreNavaids();  // UFAAImport_Navaids.cpp
     void StoreFixes();
     // Drops the list's nodes for which ADrop holds (given the node's position,

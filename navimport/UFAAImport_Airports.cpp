@@ -285,7 +285,11 @@ void TFAAImport::StoreAirports()
         AddInfo(FormatInv(u"  %d runway ends without a magnetic bearing: the file gives no alignment (the log names "
                           u"them)",
                           {withoutBearing}));
-    if (!TablePresent(ftIlsBase))
+    if (TablePresent(ftIlsBase))
+        StoreILS();
+    else
         AddInfo(QStringLiteral("  The FAA's ILS were not picked: the runway ends of the United States have none"));
+    if (TablePresent(ftIlsMkr))
+        StoreMarkers();
     FImported = true;
 }

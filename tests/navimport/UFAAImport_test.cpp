@@ -99,8 +99,8 @@ QStringList FrameLines(const INodePtr& AReport)
 {
     QStringList lines;
     for (const QString& line : ReportLines(AReport))
-        if (!line.startsWith("Info:   ") && !line.startsWith("Info: The FAA's navaids") && !line.startsWith("Info: The FAA's airports") &&
-            !line.startsWith("Info: The FAA's fixes"))
+        if (!line.startsWith("Info:   ") &&
+            (!line.startsWith("Info: The FAA's ") || line.startsWith("Info: The FAA's data of ")))
             lines.append(line);
     return lines;
 }
@@ -544,4 +544,95 @@ TEST(FAAImportAirports, TitleCaseNames)
                                                          {"", ""}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(TitleCaseName(text), expected) << text;
+}
+
+TEST(FAAImportILS, LocalizersGlideSlopesDMEsAndMarkers)
+{
+    const QString folder = testsupport::TempFolder();
+    TNavData db;
+    AddDatabaseAirport(db, "CYVR", "CA", 49.19, -123.18);
+    AddRecordNode(db.DB_Markers, "Marker", "", 49.2, -123.2, "OM");  // Canada: stays
+    AddRecordNode(db.DB_Markers, "Marker", "", 41.45, -81.9, "MM");  // Ohio: goes
+    AddRecordNode(db.DB_Markers, "Marker", "", 41.40, -81.8, "FM");  // the navaid step's
+    auto ils = [](const char* ASite, const char* AEnd, const char* AID, const char* AType, const char* AFreq,
+                  const char* AStatus = "OPERATIONAL IFR") {
+        return TValues{{"SITE_NO", ASite},   {"RWY_END_ID", AEnd},        {"ILS_LOC_ID", AID},
+                       {"SYSTEM_TYPE_CODE", AType}, {"COMPONENT_STATUS", AStatus}, {"APCH_BEAR", "163.4"},
+                       {"LOC_FREQ", AFreq}, {"EFF_DATE", "2025/01/23"}};
+    };
+    auto component = [](const char* ASite, const char* AEnd, const char* AStatus, TValues AExtra) {
+        TValues row = {{"SITE_NO", ASite}, {"RWY_END_ID", AEnd}, {"COMPONENT_STATUS", AStatus}};
+        for (const auto& [key, value] : AExtra)
+            row[key] = value;
+        return row;
+    };
+    const QString apt = WriteZip(
+        folder, "APT_CSV.zip",
+        {{"APT_BASE.csv", Table(ftAptBase, {AptRow("1", "KSEA", "SEA", 47.45, -122.31),
+                                            AptRow("2", "KCLE", "CLE", 41.41, -81.85)})},
+         {"APT_RWY_END.csv",
+          Table(ftAptRwyEnd, {EndRow("1", "16L/34R", "16L", 47.463, -122.308, "180"),
+                              EndRow("1", "16L/34R", "34R", 47.431, -122.308, "0"),
+                              EndRow("1", "16R/34L", "16R", 47.463, -122.318, "180"),
+                              EndRow("2", "06L/24R", "06L", 41.40, -81.86, "60")})}});
+    const QString ilsZip = WriteZip(
+        folder, "ILS_CSV.zip",
+        {{"ILS_BASE.csv",
+          Table(ftIlsBase, {ils("1", "16L", "ILOC", "LC", "108.9"), ils("1", "16L", "ISEA", "LS", "110.3"),
+                            ils("1", "34R", "IBEJ", "LS", "110.3", "DECOMMISSIONED"), ils("1", "16R", "IXYZ", "LD", ""),
+                            ils("1", "H1", "IHEL", "LS", "111.1"), ils("2", "06L", "ICLE", "LG", "109.1")})},
+         {"ILS_GS.csv",
+          Table(ftIlsGS, {component("1", "16L", "OPERATIONAL IFR", {{"ILS_LOC_ID", "ISEA"}, {"G_S_ANGLE", "3"}}),
+                          component("2", "06L", "SHUTDOWN", {{"ILS_LOC_ID", "ICLE"}, {"G_S_ANGLE", "3"}})})},
+         {"ILS_DME.csv", Table(ftIlsDme, {component("1", "16L", "OPERATIONAL IFR", {}),
+                                          component("1", "34R", "OPERATIONAL IFR", {})})},
+         {"ILS_MKR.csv",
+          Table(ftIlsMkr, {component("1", "16L", "OPERATIONAL IFR",
+                                     {{"ILS_COMP_TYPE_CODE", "om"}, {"LAT_DECIMAL", "47.55"}, {"LONG_DECIMAL", "-122.3"}}),
+                           component("1", "16L", "OPERATIONAL IFR",
+                                     {{"ILS_COMP_TYPE_CODE", "BACK"}, {"LAT_DECIMAL", "47.55"}, {"LONG_DECIMAL", "-122.3"}}),
+                           component("2", "06L", "DECOMMISSIONED", {{"ILS_COMP_TYPE_CODE", "MM"}})})}});
+    const INodePtr report = NewReport();
+    TFAAImport import(db, report, std::make_shared<TNullProgress>());
+    import.Import(Files({apt, ilsZip}));
+    const QStringList lines = ReportLines(report);
+    const QStringList expected = {
+        "Info: The FAA's ILS: 2 imported on runway ends, 1 of them with a DME",
+        "Info:   1 left out: not operational (the log names them)",
+        "Info:   2 left out: no runway end of theirs is imported, or no frequency (the log names them)",
+        "Info:   1 localizers left out: their runway end has one (an ILS's before a LOC's, LDA's or SDF's; the log "
+        "names them)",
+        "Info: The FAA's marker beacons of the ILS: 1 imported, in the place of the database's 1 in the United States",
+        "Info:   1 left out: not operational (the log names them)",
+        "Info:   1 left out: no runway end of theirs is imported, or no position (the log names them)"};
+    ASSERT_GE(lines.size(), expected.size() + 1);
+    EXPECT_EQ(lines.mid(lines.size() - expected.size()), expected);
+
+    const INodePtr ksea = db.FindAirport("KSEA");
+    ASSERT_TRUE(ksea);
+    const INodePtr r16L = ksea->GetNodeList()->GetItem(0), r34R = ksea->GetNodeList()->GetItem(1);
+    EXPECT_EQ(r16L->GetAttr(u"Freq"), "110.30");
+    EXPECT_EQ(r16L->GetAttr(u"LOC"), "163");
+    EXPECT_EQ(r16L->GetAttr(u"GlideSlope"), "3.00");
+    EXPECT_EQ(r16L->GetAttr(u"ILSDme"), "D");
+    EXPECT_FALSE(r34R->HasAttr(u"Freq"));
+    EXPECT_FALSE(r34R->HasAttr(u"ILSDme"));
+    const INodePtr r06L = db.FindAirport("KCLE")->GetNodeList()->GetItem(0);
+    EXPECT_EQ(r06L->GetAttr(u"Freq"), "109.10");
+    EXPECT_FALSE(r06L->HasAttr(u"GlideSlope"));
+    EXPECT_EQ(r06L->GetAttr(u"ILSDme"), "");
+
+    const INodeCollectionPtr markers = db.DB_Markers->GetNodeList();
+    ASSERT_EQ(markers->GetCount(), 3);
+    EXPECT_EQ(markers->GetItem(0)->GetAttr(u"Lat"), "49.2");
+    EXPECT_EQ(markers->GetItem(1)->GetAttr(u"Type"), "FM");
+    EXPECT_EQ(Attrs(markers->GetItem(2)), "Airport=\"KSEA\" RwyName=\"16L\" Type=\"OM\" Lat=\"47.550000\" "
+                                          "Lon=\"-122.300000\" TrueHeading=\"" + r16L->GetAttr(u"TrueHeading") + "\"");
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("the localizer ILOC of 1|16L is left out: the runway end has one"));
+    EXPECT_TRUE(log.contains("the localizer IBEJ of 1|34R is left out: DECOMMISSIONED"));
+    EXPECT_TRUE(log.contains("the localizer IXYZ of 1|16R is left out: the file gives no frequency"));
+    EXPECT_TRUE(log.contains("the localizer IHEL of 1|H1 is left out: the import brings no runway end of it"));
+    EXPECT_TRUE(log.contains("the BACK of 1 16L is left out: the import brings no runway end of it, or the file gives "
+                             "no position"));
 }
