@@ -228,4 +228,14 @@ void TFAAImport::StoreTables()
         StoreNavaids();
     if (FFixesImported)
         StoreFixes();
+    if (FAirwaysImported)
+        StoreAirways();
+}
+
+bool ImportFAAFiles(TNavData& ANavData, const std::vector<TNavDataFile>& AFiles, const INodePtr& AMessages,
+                    const IProgressIndicatorPtr& AProgress)
+{
+    TFAAImport import(ANavData, AMessages, AProgress);
+    import.Import(AFiles);
+    return import.Imported();
 }

@@ -124,6 +124,7 @@ private:
     INodePtr RegisteredEnd(const TCSVRow& ARow, int ASiteCell, int AEndCell, QString* ARwyName = nullptr) const;
     void StoreNavaids();  // UFAAImport_Navaids.cpp
     void StoreFixes();
+    void StoreAirways(); // UFAAImport_Airways.cpp
     // Drops the list's nodes for which ADrop holds (given the node's position,
     // or null when it does not read), keeping the others in their order;
     // reports progress every 5000 nodes when AProgressText is given. Returns
@@ -143,3 +144,7 @@ private:
     bool FFixesImported = false;
     bool FAirwaysImported = false;
 };
+
+// The import driver's hook: one TFAAImport over the files.
+bool ImportFAAFiles(TNavData& ANavData, const std::vector<TNavDataFile>& AFiles, const INodePtr& AMessages,
+                    const IProgressIndicatorPtr& AProgress);

@@ -10,6 +10,7 @@
 #include "foundation/UStrUtils.h"
 #include "navdb/UNavData.h"
 #include "navimport/UCIFPImport.h"
+#include "navimport/UFAAImport.h"
 #include "navimport/UImportReaders.h"
 #include "navimport/UOurAirportsImport.h"
 #include "navimport/UXPlaneImport.h"
@@ -27,7 +28,7 @@ const QString NotImportedText = QStringLiteral(
     "their runways), the FAA's CIFP (FAACIFP18, or its zip file), and PMDG's wpNavAID.txt, "
     "wpNavAPT.txt, wpNavFIX.txt and wpNavRTE.txt");
 
-TFileListImporter FAAImporter;
+TFileListImporter FAAImporter = ImportFAAFiles;
 TFileListImporter CIFPImporter = ImportCIFPFiles;
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 #include <map>
+#include <tuple>
 
 #include "NavImportTestSupport.h"
 #include "foundation/CorZip.h"
@@ -635,4 +636,71 @@ TEST(FAAImportILS, LocalizersGlideSlopesDMEsAndMarkers)
     EXPECT_TRUE(log.contains("the localizer IHEL of 1|H1 is left out: the import brings no runway end of it"));
     EXPECT_TRUE(log.contains("the BACK of 1 16L is left out: the import brings no runway end of it, or the file gives "
                              "no position"));
+}
+
+TEST(FAAImportAirways, RunsStretchesAndTheDatabasesPieces)
+{
+    const QString folder = testsupport::TempFolder();
+    TNavData db;
+    AddDatabaseAirport(db, "KSEA", "US", 47.45, -122.3);
+    AddDatabaseAirport(db, "KJFK", "US", 40.64, -73.78);
+    AddDatabaseAirport(db, "CYVR", "CA", 49.19, -123.18);
+    AddDatabaseAirport(db, "CYYZ", "CA", 43.68, -79.63);
+    // J1 runs from Canada across the United States into Canada again.
+    const INodePtr j1 = db.DB_Airways->GetNodeList()->AddNew("Airway", ntElement);
+    j1->SetAttr(u"ID", "J1");
+    const double points[][2] = {{49.8, -125.0}, {49.6, -124.0}, {47.5, -122.3}, {40.6, -74.0}, {43.8, -79.7}, {44.5, -79.0}};
+    for (int i = 0; i < 6; ++i) {
+        const INodePtr point = AddRecordNode(j1, "Waypoint", QString("P%1").arg(i).toLatin1().constData(),
+                                             points[i][0], points[i][1]);
+        if (i > 0)
+            point->SetAttr(u"Dist", "99");
+    }
+
+    const QString nav = WriteFile(folder, "NAV_BASE.csv",
+                                  Table(ftNavBase, {NavRow("SEA", "VOR", 30.0, -97.0, "113"),
+                                                    NavRow("SEA", "VORTAC", 47.43, -122.31, "116.8")}));
+    std::vector<TValues> fixRows;
+    for (const auto& [id, lat, lon] : std::vector<std::tuple<const char*, double, double>>{
+             {"AAAAA", 47.3, -122.3}, {"BBBBB", 47.6, -122.3}, {"CCCCC", 47.8, -122.3}, {"C2CCC", 47.9, -122.3},
+             {"DDDDD", 48.0, -122.3}, {"EEEEE", 49.3, -123.1}, {"FFFFF", 49.5, -123.3}})
+        fixRows.push_back(FixRow(id, lat, lon));
+    const QString fix = WriteFile(folder, "FIX_BASE.csv", Table(ftFixBase, fixRows));
+    auto seg = [](const char* ASeq, const char* APoint, const char* AType, const char* AGap = "N") {
+        return TValues{{"EFF_DATE", "2025/01/23"}, {"AWY_LOCATION", "C"}, {"AWY_ID", "v1"}, {"POINT_SEQ", ASeq},
+                       {"FROM_POINT", APoint},    {"FROM_PT_TYPE", AType}, {"AWY_SEG_GAP_FLAG", AGap}};
+    };
+    const QString awy = WriteFile(
+        folder, "AWY_SEG_ALT.csv",
+        Table(ftAwySegAlt, {seg("30", "BBBBB", "FIX"), seg("10", "AAAAA", "FIX"), seg("20", "SEA", "VORTAC"),
+                            seg("40", "NOWHR", "FIX"), seg("50", "CCCCC", "FIX"), seg("55", "C2CCC", "FIX", "Y"),
+                            seg("60", "DDDDD", "FIX"), seg("70", "US/CANADA BORDER", ""), seg("80", "EEEEE", "FIX"),
+                            seg("90", "FFFFF", "FIX")}));
+    const INodePtr report = NewReport();
+    TFAAImport import(db, report, std::make_shared<TNullProgress>());
+    import.Import(Files({nav, fix, awy}));
+    const QStringList lines = ReportLines(report);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              QStringList({"Info: The FAA's airways: 3 airways with 4 legs imported, in the place of the database's 3 "
+                           "legs in the United States (2 of its legs elsewhere kept)",
+                           "Info:   1 points left out: neither NAV_BASE nor FIX_BASE has them (the log names them)"}));
+
+    QStringList airways;
+    const INodeCollectionPtr list = db.DB_Airways->GetNodeList();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        QStringList items;
+        const INodeCollectionPtr children = list->GetItem(i)->GetNodeList();
+        for (int k = 0; k < children->GetCount(); ++k)
+            items.append(children->GetItem(k)->GetAttr(u"ID") + "(" + children->GetItem(k)->GetAttr(u"Dist") + ")");
+        airways.append(list->GetItem(i)->GetAttr(u"ID") + ": " + items.join(' '));
+    }
+    EXPECT_EQ(airways, QStringList({"J1: P0() P1(99)", "J1: P4() P5(99)", "V1: AAAAA() SEA(8) BBBBB(10)",
+                                    "V1: CCCCC() C2CCC(6)", "V1: DDDDD() EEEEE(84)"}));
+    // SEA resolves to the VORTAC near the airway, not to the first SEA of the file.
+    EXPECT_EQ(list->GetItem(2)->GetNodeList()->GetItem(1)->GetAttr(u"Lat"), "47.430000");
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("the point NOWHR (FIX) of the airway v1 is left out: neither NAV_BASE nor FIX_BASE has "
+                             "it; the airway is cut there"));
+    EXPECT_TRUE(log.contains("Import of the FAA's data: 1 border crossings of the airways left out"));
 }
