@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -148,4 +149,36 @@ TEST(NavdbImportTool, CtrlCCancelsAndWritesNothing)
         err += got;
     EXPECT_TRUE(err.contains("The import of X-Plane's files was canceled")) << err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(NavdbImportTool, TheFAAsTablesAndProceduresIntoAWorldDatabase)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString world = QDir(folder).filePath("world.zip");
+    ASSERT_EQ(RunTool({"-o", world, WriteFile(folder, "nav.dat", SmallNav)}).Code, 0);
+
+    QStringList args = {"--into", world, "-o", QDir(folder).filePath("us.zip"), "--aviation",
+                        QDir(folder).filePath("us.mapdata")};
+    for (const char* subject : {"APT", "ILS", "NAV", "FIX", "AWY"})
+        args.append(testsupport::FixturePath(QString("navimport/faa/23_Jan_2025_%1_CSV.zip").arg(subject)));
+    args.append(testsupport::FixturePath("navimport/cifp/CIFP_241128.zip"));
+    const TResult r = RunTool(args);
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    for (const char* line :
+         {"The FAA's data of 2025-01-23 (EFF_DATE)",
+          "The FAA's airports: 3 imported with 6 runway ends, in the place of the database's 0",
+          "The FAA's ILS: 2 imported on runway ends, 1 of them with a DME",
+          "The FAA's marker beacons of the ILS: 1 imported",
+          "The FAA's navaids: 2 VORs (2 with a DME) and 1 NDBs imported",
+          "The FAA's fixes: 2 imported", "The FAA's airways: 1 airways with 2 legs imported",
+          "CIFP_241128.zip: the FAA's procedures (CIFP) of cycle 2412, effective 28 Nov 2024: 5 approaches, "
+          "departures and arrivals with 18 legs at 3 airports"})
+        EXPECT_TRUE(r.Out.contains(line)) << line << "\n" << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains(QRegularExpression("[1-9][0-9]* lines of approach procedures"))) << r.Out.toStdString();
+
+    TNavData db;
+    ASSERT_TRUE(db.LoadDatabase(QDir(folder).filePath("us.zip")));
+    EXPECT_EQ(db.Procedures().Count(), 18);
+    EXPECT_TRUE(db.FindAirport("KPAE"));
+    EXPECT_EQ(db.DB_NDBs->GetNodeList()->GetCount(), 2); // the world's N1 far away stays
 }
