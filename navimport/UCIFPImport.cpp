@@ -43,7 +43,8 @@ bool ImportCIFP(TNavData& ANavData, const TNavDataFile& AFile, const INodePtr& A
     TCIFPReport report;
     try {
         if (!ReadCIFP(AFile.FileName, read, keep, report)) {
-            AddReportLine(AMessages, QStringLiteral("Error"), name + QStringLiteral(" is not imported: it is not the FAA's CIFP"));
+            AddReportLine(AMessages, QStringLiteral("Error"),
+                          name + QStringLiteral(" is not imported: it is not the FAA's CIFP"));
             return false;
         }
     } catch (const Exception& e) {
@@ -57,27 +58,32 @@ bool ImportCIFP(TNavData& ANavData, const TNavDataFile& AFile, const INodePtr& A
         ANavData.Procedures().TakeFrom(read);
     }
 
-    AddInfoAndLog(AMessages,
-                  FormatInv(u"%s: the FAA's procedures (CIFP) of cycle %s, effective %s: %d approaches, departures "
-                            u"and arrivals with %d legs at %d %s, in the place of the database's",
-                            {name, report.Cycle, report.Effective, report.Procedures, report.Legs, report.Airports,
-                             report.Airports == 1 ? QStringLiteral("airport") : QStringLiteral("airports")}));
+    AddInfoAndLog(
+        AMessages,
+        FormatInv(u"%s: the FAA's procedures (CIFP) of cycle %s, effective %s: %d approaches, departures "
+                  u"and arrivals with %d legs at %d %s, in the place of the database's",
+                  {name, report.Cycle, report.Effective, report.Procedures, report.Legs, report.Airports,
+                   report.Airports == 1 ? QStringLiteral("airport") : QStringLiteral("airports")}));
     if (report.LeftOutAirports == 1)
-        AddInfoAndLog(AMessages,
-                      QStringLiteral("1 airport of the CIFP is not in the database: its procedures are left out"));
+        AddInfoAndLog(
+            AMessages,
+            QStringLiteral("1 airport of the CIFP is not in the database: its procedures are left out"));
     else if (report.LeftOutAirports > 1)
-        AddInfoAndLog(AMessages, FormatInv(u"%d airports of the CIFP are not in the database: their procedures are "
-                                           u"left out",
-                                           {report.LeftOutAirports}));
+        AddInfoAndLog(AMessages,
+                      FormatInv(u"%d airports of the CIFP are not in the database: their procedures are "
+                                u"left out",
+                                {report.LeftOutAirports}));
     const QString fixes = report.UnresolvedFixes.join(QStringLiteral("; "));
     if (report.Unresolved == 1)
-        AddInfoAndLog(AMessages,
-                      FormatInv(u"1 leg ends at a fix whose place the CIFP does not give (%s): it is kept without it",
-                                {fixes}));
+        AddInfoAndLog(
+            AMessages,
+            FormatInv(u"1 leg ends at a fix whose place the CIFP does not give (%s): it is kept without it",
+                      {fixes}));
     else if (report.Unresolved > 1)
-        AddInfoAndLog(AMessages, FormatInv(u"%d legs end at a fix whose place the CIFP does not give (%s): they are "
-                                           u"kept without it",
-                                           {report.Unresolved, fixes}));
+        AddInfoAndLog(AMessages,
+                      FormatInv(u"%d legs end at a fix whose place the CIFP does not give (%s): they are "
+                                u"kept without it",
+                                {report.Unresolved, fixes}));
     return true;
 }
 

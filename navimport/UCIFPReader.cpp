@@ -300,7 +300,8 @@ QString CIFPEntry(IUnzip& AZip)
     for (const QString& entry : entries) {
         QString name = entry;
         name.replace(u'/', u'\\');
-        if (name.mid(name.lastIndexOf(u'\\') + 1).compare(QLatin1String("FAACIFP18"), Qt::CaseInsensitive) == 0)
+        if (name.mid(name.lastIndexOf(u'\\') + 1).compare(QLatin1String("FAACIFP18"), Qt::CaseInsensitive) ==
+            0)
             return entry;
     }
     return QString();
@@ -312,8 +313,8 @@ bool ReadCIFP(const QString& AFileName, TProcedureList& AProcedures, const TCIFP
               TCIFPReport& AReport)
 {
     if (!AFileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
-        return ReadPasses([&](const TCIFPLineProc& AOnLine) { ReadFileLines(AFileName, AOnLine); }, AProcedures,
-                          AKeep, AReport);
+        return ReadPasses([&](const TCIFPLineProc& AOnLine) { ReadFileLines(AFileName, AOnLine); },
+                          AProcedures, AKeep, AReport);
     // The entry is inflated once into a temporary file that both passes
     // stream, so the file is never held in memory as a whole.
     QTemporaryFile inflated;
@@ -324,7 +325,8 @@ bool ReadCIFP(const QString& AFileName, TProcedureList& AProcedures, const TCIFP
         const QString entry = CIFPEntry(*zip);
         if (!entry.isEmpty()) {
             if (!inflated.open())
-                throw EInOutError(QStringLiteral("No temporary file can be made: %1.").arg(inflated.errorString()));
+                throw EInOutError(
+                    QStringLiteral("No temporary file can be made: %1.").arg(inflated.errorString()));
             zip->ExtractToStream(entry, &inflated);
             found = true;
         }

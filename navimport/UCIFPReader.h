@@ -24,14 +24,14 @@ struct TPlace
 // What one read produced.
 struct TCIFPReport
 {
-    QString Cycle;         // the header's data cycle, four digits
-    QString Effective;     // the header's effective date, "28 Nov 2024"
-    int Records = 0;       // standard records seen by the first pass
-    int Legs = 0;          // legs of the procedure list after the second pass
-    int Airports = 0;      // airports of the procedure list
-    int Procedures = 0;    // procedures of the procedure list
-    int LeftOutAirports = 0;  // airports the keep test refused
-    int Unresolved = 0;       // legs whose named fix has no position
+    QString Cycle;               // the header's data cycle, four digits
+    QString Effective;           // the header's effective date, "28 Nov 2024"
+    int Records = 0;             // standard records seen by the first pass
+    int Legs = 0;                // legs of the procedure list after the second pass
+    int Airports = 0;            // airports of the procedure list
+    int Procedures = 0;          // procedures of the procedure list
+    int LeftOutAirports = 0;     // airports the keep test refused
+    int Unresolved = 0;          // legs whose named fix has no position
     QStringList UnresolvedFixes; // the first MaxUnresolvedNamed of them: airport, procedure, fix
 };
 
@@ -89,15 +89,15 @@ private:
     bool KeepAirport(const QString& AAirport);
     void AddLeg(TProcedureLeg&& ALeg);
 
-    QHash<QString, TPlace> FPlaces;       // by place key, case kept
-    QHash<QString, double> FVariations;   // by airport
-    QHash<QString, bool> FKept;           // keep answer per airport, asked once
-    QHash<QString, bool> FLeftOut;        // airports refused
+    QHash<QString, TPlace> FPlaces;     // by place key, case kept
+    QHash<QString, double> FVariations; // by airport
+    QHash<QString, bool> FKept;         // keep answer per airport, asked once
+    QHash<QString, bool> FLeftOut;      // airports refused
     bool FIsCIFP = false;
     TCIFPReport FReport;
     TProcedureList& FProcs;
     TCIFPKeepFunc FKeep;
-    QHash<QString, int> FLegGroupOf;                   // upper-cased airport -> index in FLegGroups
+    QHash<QString, int> FLegGroupOf;                    // upper-cased airport -> index in FLegGroups
     std::vector<std::vector<TProcedureLeg>> FLegGroups; // waiting legs by airport
 };
 

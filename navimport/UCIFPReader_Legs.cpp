@@ -108,10 +108,11 @@ void TCIFPReader::SecondPass(const QString& ALine)
 
     bool centre = false;
     if (leg.PathTerm == QLatin1String("RF"))
-        centre = FindPlace(airport, Cols(line, 107, 111), Cols(line, 113, 114), Char(line, 115), Char(line, 116),
-                           place);
+        centre = FindPlace(airport, Cols(line, 107, 111), Cols(line, 113, 114), Char(line, 115),
+                           Char(line, 116), place);
     else if (leg.PathTerm == QLatin1String("AF") && !leg.Navaid.isEmpty())
-        centre = FindPlace(airport, Cols(line, 51, 54), Cols(line, 55, 56), Char(line, 79), Char(line, 80), place);
+        centre =
+            FindPlace(airport, Cols(line, 51, 54), Cols(line, 55, 56), Char(line, 79), Char(line, 80), place);
     if (centre) {
         leg.HasCenter = true;
         leg.CenterLat = place.Lat;

@@ -12,26 +12,29 @@
 #include "navimport/UImportReaders.h"
 #include "navimport/UOurAirportsImport.h"
 
-const char* const FAATableNames[FAATableCount] = {"APT_BASE.csv", "APT_RWY.csv",     "APT_RWY_END.csv", "ILS_BASE.csv",
-                                                  "ILS_GS.csv",   "NAV_BASE.csv",    "FIX_BASE.csv",    "AWY_SEG_ALT.csv",
-                                                  "ILS_MKR.csv",  "ILS_DME.csv"};
+const char* const FAATableNames[FAATableCount] = {
+    "APT_BASE.csv", "APT_RWY.csv",  "APT_RWY_END.csv", "ILS_BASE.csv", "ILS_GS.csv",
+    "NAV_BASE.csv", "FIX_BASE.csv", "AWY_SEG_ALT.csv", "ILS_MKR.csv",  "ILS_DME.csv"};
 
 const QStringList& FAAColumns(int ATable)
 {
     static const QStringList columns[FAATableCount] = {
-        {"EFF_DATE", "SITE_NO", "SITE_TYPE_CODE", "STATE_CODE", "COUNTRY_CODE", "ARPT_STATUS", "ICAO_ID", "ARPT_NAME",
-         "CITY", "LAT_DECIMAL", "LONG_DECIMAL", "MAG_VARN", "MAG_HEMIS", "FACILITY_USE_CODE", "ARPT_ID"},
+        {"EFF_DATE", "SITE_NO", "SITE_TYPE_CODE", "STATE_CODE", "COUNTRY_CODE", "ARPT_STATUS", "ICAO_ID",
+         "ARPT_NAME", "CITY", "LAT_DECIMAL", "LONG_DECIMAL", "MAG_VARN", "MAG_HEMIS", "FACILITY_USE_CODE",
+         "ARPT_ID"},
         {"EFF_DATE", "SITE_NO", "RWY_ID", "RWY_LEN", "RWY_WIDTH"},
-        {"EFF_DATE", "SITE_NO", "RWY_ID", "RWY_END_ID", "TRUE_ALIGNMENT", "LAT_DECIMAL", "LONG_DECIMAL", "RWY_END_ELEV",
-         "LAT_DISPLACED_THR_DECIMAL", "LONG_DISPLACED_THR_DECIMAL", "DISPLACED_THR_ELEV", "DISPLACED_THR_LEN"},
-        {"EFF_DATE", "SITE_NO", "RWY_END_ID", "ILS_LOC_ID", "SYSTEM_TYPE_CODE", "COMPONENT_STATUS", "APCH_BEAR",
-         "LOC_FREQ"},
+        {"EFF_DATE", "SITE_NO", "RWY_ID", "RWY_END_ID", "TRUE_ALIGNMENT", "LAT_DECIMAL", "LONG_DECIMAL",
+         "RWY_END_ELEV", "LAT_DISPLACED_THR_DECIMAL", "LONG_DISPLACED_THR_DECIMAL", "DISPLACED_THR_ELEV",
+         "DISPLACED_THR_LEN"},
+        {"EFF_DATE", "SITE_NO", "RWY_END_ID", "ILS_LOC_ID", "SYSTEM_TYPE_CODE", "COMPONENT_STATUS",
+         "APCH_BEAR", "LOC_FREQ"},
         {"EFF_DATE", "SITE_NO", "RWY_END_ID", "ILS_LOC_ID", "COMPONENT_STATUS", "G_S_ANGLE"},
         {"EFF_DATE", "NAV_ID", "NAV_TYPE", "STATE_CODE", "COUNTRY_CODE", "NAV_STATUS", "NAME", "LAT_DECIMAL",
          "LONG_DECIMAL", "ALT_CODE", "FREQ", "CHAN", "ELEV"},
         {"EFF_DATE", "FIX_ID", "STATE_CODE", "COUNTRY_CODE", "LAT_DECIMAL", "LONG_DECIMAL", "FIX_USE_CODE"},
         {"EFF_DATE", "AWY_LOCATION", "AWY_ID", "POINT_SEQ", "FROM_POINT", "FROM_PT_TYPE", "AWY_SEG_GAP_FLAG"},
-        {"EFF_DATE", "SITE_NO", "RWY_END_ID", "ILS_COMP_TYPE_CODE", "COMPONENT_STATUS", "LAT_DECIMAL", "LONG_DECIMAL"},
+        {"EFF_DATE", "SITE_NO", "RWY_END_ID", "ILS_COMP_TYPE_CODE", "COMPONENT_STATUS", "LAT_DECIMAL",
+         "LONG_DECIMAL"},
         {"EFF_DATE", "SITE_NO", "RWY_END_ID", "COMPONENT_STATUS"},
     };
     return columns[ATable];
@@ -72,7 +75,8 @@ QString FAAAirportCode(const TCSVRow& ARow)
     if (IsICAOCode(icao))
         return icao;
     const QString id = ARow[faaapt::ArptID].trimmed().toUpper();
-    if (ARow[faaapt::FacilityUse].trimmed().compare(QLatin1String("PU"), Qt::CaseInsensitive) == 0 && IsAlnumCode(id))
+    if (ARow[faaapt::FacilityUse].trimmed().compare(QLatin1String("PU"), Qt::CaseInsensitive) == 0 &&
+        IsAlnumCode(id))
         return id;
     return QString();
 }
@@ -115,7 +119,8 @@ void TFAAImport::ReadFAATable(int ATable, const QByteArray& ABytes, const QStrin
     TCSVRows rows;
     const QString missing = ParseCSV(DecodeText(ABytes), FAAColumns(ATable), rows);
     if (!missing.isEmpty()) {
-        AddError(FormatInv(u"%s is not imported: its first line does not name the columns %s", {ASource, missing}));
+        AddError(FormatInv(u"%s is not imported: its first line does not name the columns %s",
+                           {ASource, missing}));
         return;
     }
     table.Present = true;
@@ -155,8 +160,10 @@ void TFAAImport::AddFAAFile(const QString& AFileName)
                 break;
         }
         if (!anyTable)
-            AddError(name + QStringLiteral(" is not imported: it holds none of the FAA's files that Halvex reads (") +
-                     FAATableNameList() + u')');
+            AddError(
+                name +
+                QStringLiteral(" is not imported: it holds none of the FAA's files that Halvex reads (") +
+                FAATableNameList() + u')');
     } catch (const Exception& e) {
         AddError(name + QStringLiteral(" cannot be read: ") + e.Message());
         Log(FLogPrefix + AFileName + QStringLiteral(" cannot be read: ") + e.Message());
@@ -201,14 +208,16 @@ void TFAAImport::StoreTables()
 {
     if (FNotNeeded > 0)
         AddInfo(FormatInv(u"%d of the FAA's files picked are not needed (Halvex reads %s)",
-                       {FNotNeeded, FAATableNameList()}));
+                          {FNotNeeded, FAATableNameList()}));
     FAirportsImported = TablePresent(ftAptBase) && TablePresent(ftAptRwyEnd);
     if (TablePresent(ftAptBase) != TablePresent(ftAptRwyEnd))
-        AddError(QStringLiteral("The FAA's airports are not imported: APT_BASE.csv and APT_RWY_END.csv go together "
-                                "(the zip file of APT has both)"));
+        AddError(QStringLiteral(
+            "The FAA's airports are not imported: APT_BASE.csv and APT_RWY_END.csv go together "
+            "(the zip file of APT has both)"));
     if ((TablePresent(ftIlsBase) || TablePresent(ftIlsMkr) || TablePresent(ftIlsDme)) && !FAirportsImported)
-        AddError(QStringLiteral("The FAA's ILS are not imported: they need the FAA's airports and runway ends, picked "
-                                "with them (the zip file of APT)"));
+        AddError(QStringLiteral(
+            "The FAA's ILS are not imported: they need the FAA's airports and runway ends, picked "
+            "with them (the zip file of APT)"));
     FNavaidsImported = TablePresent(ftNavBase);
     FFixesImported = TablePresent(ftFixBase);
     FAirwaysImported = TablePresent(ftAwySegAlt) && FNavaidsImported && FFixesImported;

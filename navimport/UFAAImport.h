@@ -121,8 +121,9 @@ private:
     void StoreMarkers();
     // The new runway end that the row's SITE_NO and RWY_END_ID name, or null;
     // ARwyName receives the designator's number and side.
-    INodePtr RegisteredEnd(const TCSVRow& ARow, int ASiteCell, int AEndCell, QString* ARwyName = nullptr) const;
-    void StoreNavaids();  // UFAAImport_Navaids.cpp
+    INodePtr RegisteredEnd(const TCSVRow& ARow, int ASiteCell, int AEndCell,
+                           QString* ARwyName = nullptr) const;
+    void StoreNavaids(); // UFAAImport_Navaids.cpp
     void StoreFixes();
     void StoreAirways(); // UFAAImport_Airways.cpp
     // Drops the list's nodes for which ADrop holds (given the node's position,
@@ -137,7 +138,7 @@ private:
     QHash<QString, int> FAirports; // SITE_NO -> row of APT_BASE
     std::vector<int> FSelectedRows;
     std::vector<TAreaSeed> FSeeds;
-    QHash<int, std::vector<int>> FCells; // cell key -> indices in FSeeds
+    QHash<int, std::vector<int>> FCells;   // cell key -> indices in FSeeds
     QHash<QString, INodePtr> FEndRegistry; // SITE_NO "|" RwyNo RwyOrd -> the new runway end
     bool FAirportsImported = false;
     bool FNavaidsImported = false;

@@ -158,12 +158,14 @@ void TFAAImport::StoreAirports()
     QHash<QString, TLatLon> endPositions;
     for (const TCSVRow& row : endRows) {
         TLatLon pos;
-        if (FAirports.contains(Cell(row, rwyend::SiteNo)) && ReadRowLatLon(row, rwyend::Lat, rwyend::Lon, pos))
+        if (FAirports.contains(Cell(row, rwyend::SiteNo)) &&
+            ReadRowLatLon(row, rwyend::Lat, rwyend::Lon, pos))
             endPositions.insert(Cell(row, rwyend::SiteNo) + u'|' + Cell(row, rwyend::RwyID) + u'|' +
                                     Cell(row, rwyend::EndID).toUpper(),
                                 pos);
     }
-    auto findOtherEndPos = [&](const QString& ASiteNo, const QString& ARwyID, const QString& AEnd, TLatLon& APos) {
+    auto findOtherEndPos = [&](const QString& ASiteNo, const QString& ARwyID, const QString& AEnd,
+                               TLatLon& APos) {
         for (const QString& part : ARwyID.split(u'/')) {
             const QString other = part.trimmed();
             if (other.compare(AEnd, Qt::CaseInsensitive) == 0)
@@ -197,8 +199,9 @@ void TFAAImport::StoreAirports()
             LogLimited(QStringLiteral("runway ends left out"),
                        FormatInv(u"the runway end %s of %s (%s) is left out: %s",
                                  {Cell(row, rwyend::EndID), code, rwyID,
-                                  placed ? QStringLiteral("the database keeps no helipad, water lane or other end of "
-                                                          "its kind")
+                                  placed ? QStringLiteral(
+                                               "the database keeps no helipad, water lane or other end of "
+                                               "its kind")
                                          : QStringLiteral("the file gives no position")}));
             continue;
         }
@@ -215,7 +218,8 @@ void TFAAImport::StoreAirports()
             end->SetAttr(u"Len", FiveDigits(value));
         if (size != sizes.cend() && TryParseNumber(size->second, value) && std::nearbyint(value) > 0)
             end->SetAttr(u"Width", FormatInv(u"%d", {qint64(std::nearbyint(value))}));
-        if ((displaced && ParseCell(row, rwyend::DisplacedElev, value)) || ParseCell(row, rwyend::Elev, value))
+        if ((displaced && ParseCell(row, rwyend::DisplacedElev, value)) ||
+            ParseCell(row, rwyend::Elev, value))
             end->SetAttr(u"Elev", FiveDigits(value));
         end->SetAttr(u"Lat", Fixed(threshold.Latitude, 6));
         end->SetAttr(u"Lon", Fixed(threshold.Longitude, 6));
@@ -238,10 +242,12 @@ void TFAAImport::StoreAirports()
             end->SetAttr(u"LOC", bearing);
         } else {
             ++withoutBearing;
-            LogLimited(QStringLiteral("runway ends without a bearing"),
-                       FormatInv(u"the runway end %s of %s has no magnetic bearing: the file gives no true alignment "
-                                 u"of the end, nor the other end of its runway",
-                                 {number + side, code}));
+            LogLimited(
+                QStringLiteral("runway ends without a bearing"),
+                FormatInv(
+                    u"the runway end %s of %s has no magnetic bearing: the file gives no true alignment "
+                    u"of the end, nor the other end of its runway",
+                    {number + side, code}));
         }
         airport.value()->GetNodeList()->Add(end);
         withEnds.insert(airport.value().get());
@@ -271,24 +277,28 @@ void TFAAImport::StoreAirports()
     int withoutEnds = 0;
     for (const INodePtr& airport : newAirports)
         withoutEnds += withEnds.contains(airport.get()) ? 0 : 1;
-    AddInfo(FormatInv(u"The FAA's airports: %d imported with %d runway ends, in the place of the database's %d in the "
-                      u"United States and its territories",
-                      {static_cast<qint64>(newAirports.size()), importedEnds, droppedAirports}));
+    AddInfo(FormatInv(
+        u"The FAA's airports: %d imported with %d runway ends, in the place of the database's %d in the "
+        u"United States and its territories",
+        {static_cast<qint64>(newAirports.size()), importedEnds, droppedAirports}));
     if (withoutEnds > 0)
         AddInfo(FormatInv(u"  %d of them without a runway end that the database keeps", {withoutEnds}));
     if (leftOutEnds > 0)
-        AddInfo(FormatInv(u"  %d runway ends left out: helipads, water lanes and ends without a position (the log "
-                          u"names them)",
-                          {leftOutEnds}));
+        AddInfo(FormatInv(
+            u"  %d runway ends left out: helipads, water lanes and ends without a position (the log "
+            u"names them)",
+            {leftOutEnds}));
     AddInfo(QStringLiteral("  the magnetic bearings of the runway ends by ") + MagneticModelText());
     if (withoutBearing > 0)
-        AddInfo(FormatInv(u"  %d runway ends without a magnetic bearing: the file gives no alignment (the log names "
-                          u"them)",
-                          {withoutBearing}));
+        AddInfo(FormatInv(
+            u"  %d runway ends without a magnetic bearing: the file gives no alignment (the log names "
+            u"them)",
+            {withoutBearing}));
     if (TablePresent(ftIlsBase))
         StoreILS();
     else
-        AddInfo(QStringLiteral("  The FAA's ILS were not picked: the runway ends of the United States have none"));
+        AddInfo(QStringLiteral(
+            "  The FAA's ILS were not picked: the runway ends of the United States have none"));
     if (TablePresent(ftIlsMkr))
         StoreMarkers();
     FImported = true;

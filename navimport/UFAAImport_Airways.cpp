@@ -116,7 +116,9 @@ void TFAAImport::StoreAirways()
     }
 
     std::vector<TAirwayEntry> entries;
-    auto addEntry = [&](const INodePtr& ANode) { entries.push_back({static_cast<int>(entries.size()), ANode}); };
+    auto addEntry = [&](const INodePtr& ANode) {
+        entries.push_back({static_cast<int>(entries.size()), ANode});
+    };
     auto storeStretch = [&](const QString& AName, const TRun& ARun, size_t AFirst, size_t ALast) {
         const INodePtr airway = NewNode(QStringLiteral("Airway"), ntElement);
         airway->SetAttr(u"ID", AName);
@@ -152,19 +154,22 @@ void TFAAImport::StoreAirways()
             } else {
                 TRun& run = runs.back();
                 TLatLon pos;
-                if (ResolveAirwayPoint(navaids, fixes, ident, type, run.empty() ? nullptr : &run.back().Pos, pos)) {
+                if (ResolveAirwayPoint(navaids, fixes, ident, type, run.empty() ? nullptr : &run.back().Pos,
+                                       pos)) {
                     run.push_back({ident, pos});
                 } else {
                     ++leftOutPoints;
-                    LogLimited(QStringLiteral("airway points left out"),
-                               FormatInv(u"the point %s (%s) of the airway %s is left out: neither NAV_BASE nor "
-                                         u"FIX_BASE has it; the airway is cut there",
-                                         {ident, type, Cell(row, awy::ID)}));
+                    LogLimited(
+                        QStringLiteral("airway points left out"),
+                        FormatInv(u"the point %s (%s) of the airway %s is left out: neither NAV_BASE nor "
+                                  u"FIX_BASE has it; the airway is cut there",
+                                  {ident, type, Cell(row, awy::ID)}));
                     if (!runs.back().empty())
                         runs.emplace_back();
                 }
             }
-            if (Cell(row, awy::GapFlag).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 && !runs.back().empty())
+            if (Cell(row, awy::GapFlag).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 &&
+                !runs.back().empty())
                 runs.emplace_back();
         }
         const QString name = Cell(rows[static_cast<size_t>(group.front())], awy::ID).toUpper();
@@ -225,7 +230,8 @@ void TFAAImport::StoreAirways()
         if (piece)
             addEntry(piece);
         if (a % 1000 == 0)
-            FProgress->UpdateProgress(a * 100.0 / airwayCount, QStringLiteral("Finding the airways of the United States"));
+            FProgress->UpdateProgress(a * 100.0 / airwayCount,
+                                      QStringLiteral("Finding the airways of the United States"));
     }
 
     std::sort(entries.begin(), entries.end(), [](const TAirwayEntry& A, const TAirwayEntry& B) {
@@ -236,12 +242,14 @@ void TFAAImport::StoreAirways()
     for (const TAirwayEntry& entry : entries)
         airways->Add(entry.Node);
 
-    AddInfo(FormatInv(u"The FAA's airways: %d airways with %d legs imported, in the place of the database's %d legs in "
-                      u"the United States (%d of its legs elsewhere kept)",
-                      {faaAirways, faaLegs, replacedLegs, keptLegs}));
+    AddInfo(FormatInv(
+        u"The FAA's airways: %d airways with %d legs imported, in the place of the database's %d legs in "
+        u"the United States (%d of its legs elsewhere kept)",
+        {faaAirways, faaLegs, replacedLegs, keptLegs}));
     if (leftOutPoints > 0)
-        AddInfo(FormatInv(u"  %d points left out: neither NAV_BASE nor FIX_BASE has them (the log names them)",
-                          {leftOutPoints}));
+        AddInfo(
+            FormatInv(u"  %d points left out: neither NAV_BASE nor FIX_BASE has them (the log names them)",
+                      {leftOutPoints}));
     if (borderCrossings > 0)
         Log(FormatInv(u"%s%d border crossings of the airways left out (they have no position)",
                       {FLogPrefix, borderCrossings}));

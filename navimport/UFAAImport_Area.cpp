@@ -98,9 +98,10 @@ void TFAAImport::SelectAirports()
             continue;
         const QString siteNo = row[faaapt::SiteNo].trimmed();
         if (codes.contains(code)) {
-            LogLimited(QStringLiteral("airports left out"),
-                       FormatInv(u"the airport %s (%s) is left out: an airport before it in the file has its code",
-                                 {code, siteNo}));
+            LogLimited(
+                QStringLiteral("airports left out"),
+                FormatInv(u"the airport %s (%s) is left out: an airport before it in the file has its code",
+                          {code, siteNo}));
             continue;
         }
         codes.insert(code);

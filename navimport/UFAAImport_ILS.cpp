@@ -110,7 +110,8 @@ void TFAAImport::StoreILS()
             const QString locID = Cell(row, ils::LocID);
             auto leftOut = [&](int& ACount, const QString& AReason) {
                 ++ACount;
-                LogLimited(logKey, FormatInv(u"the localizer %s of %s is left out: %s", {locID, name, AReason}));
+                LogLimited(logKey,
+                           FormatInv(u"the localizer %s of %s is left out: %s", {locID, name, AReason}));
             };
             if (!Operational(row, ils::Status)) {
                 leftOut(notOperational, Cell(row, ils::Status));
@@ -150,16 +151,19 @@ void TFAAImport::StoreILS()
             }
         }
 
-    AddInfo(FormatInv(u"The FAA's ILS: %d imported on runway ends, %d of them with a DME", {imported, withDME}));
+    AddInfo(
+        FormatInv(u"The FAA's ILS: %d imported on runway ends, %d of them with a DME", {imported, withDME}));
     if (notOperational > 0)
         AddInfo(FormatInv(u"  %d left out: not operational (the log names them)", {notOperational}));
     if (noEnd > 0)
-        AddInfo(FormatInv(u"  %d left out: no runway end of theirs is imported, or no frequency (the log names them)",
-                          {noEnd}));
+        AddInfo(FormatInv(
+            u"  %d left out: no runway end of theirs is imported, or no frequency (the log names them)",
+            {noEnd}));
     if (second > 0)
-        AddInfo(FormatInv(u"  %d localizers left out: their runway end has one (an ILS's before a LOC's, LDA's or "
-                          u"SDF's; the log names them)",
-                          {second}));
+        AddInfo(FormatInv(
+            u"  %d localizers left out: their runway end has one (an ILS's before a LOC's, LDA's or "
+            u"SDF's; the log names them)",
+            {second}));
 }
 
 void TFAAImport::StoreMarkers()
@@ -176,7 +180,8 @@ void TFAAImport::StoreMarkers()
         if (!Operational(row, mkr::Status)) {
             ++notOperational;
             LogLimited(logKey, FormatInv(u"the %s of %s %s is left out: %s",
-                                         {type, Cell(row, mkr::SiteNo), Cell(row, mkr::EndID), Cell(row, mkr::Status)}));
+                                         {type, Cell(row, mkr::SiteNo), Cell(row, mkr::EndID),
+                                          Cell(row, mkr::Status)}));
             continue;
         }
         QString rwyName;
@@ -184,12 +189,14 @@ void TFAAImport::StoreMarkers()
         TLatLon pos;
         if (!end || !types.contains(type) || !ReadRowLatLon(row, mkr::Lat, mkr::Lon, pos)) {
             ++unplaced;
-            LogLimited(logKey, FormatInv(u"the %s of %s %s is left out: the import brings no runway end of it, or "
-                                         u"the file gives no position",
-                                         {type, Cell(row, mkr::SiteNo), Cell(row, mkr::EndID)}));
+            LogLimited(logKey,
+                       FormatInv(u"the %s of %s %s is left out: the import brings no runway end of it, or "
+                                 u"the file gives no position",
+                                 {type, Cell(row, mkr::SiteNo), Cell(row, mkr::EndID)}));
             continue;
         }
-        const INodePtr marker = FNavData.DB_Markers->GetNodeList()->AddNew(QStringLiteral("Marker"), ntElement);
+        const INodePtr marker =
+            FNavData.DB_Markers->GetNodeList()->AddNew(QStringLiteral("Marker"), ntElement);
         marker->SetAttr(u"Airport", end->GetAttr(u"ID"));
         marker->SetAttr(u"RwyName", rwyName);
         marker->SetAttr(u"Type", type);
@@ -198,12 +205,14 @@ void TFAAImport::StoreMarkers()
         marker->SetAttr(u"TrueHeading", end->GetAttr(u"TrueHeading"));
         ++imported;
     }
-    AddInfo(FormatInv(u"The FAA's marker beacons of the ILS: %d imported, in the place of the database's %d in the "
-                      u"United States",
-                      {imported, dropped}));
+    AddInfo(FormatInv(
+        u"The FAA's marker beacons of the ILS: %d imported, in the place of the database's %d in the "
+        u"United States",
+        {imported, dropped}));
     if (notOperational > 0)
         AddInfo(FormatInv(u"  %d left out: not operational (the log names them)", {notOperational}));
     if (unplaced > 0)
-        AddInfo(FormatInv(u"  %d left out: no runway end of theirs is imported, or no position (the log names them)",
-                          {unplaced}));
+        AddInfo(FormatInv(
+            u"  %d left out: no runway end of theirs is imported, or no position (the log names them)",
+            {unplaced}));
 }

@@ -59,14 +59,17 @@ enum TNavaidKind
 TNavaidKind NavaidKind(const QString& AType)
 {
     static const QHash<QString, TNavaidKind> kinds = {
-        {"VOR", nkVOR}, {"VOR/DME", nkVOR},    {"VORTAC", nkVOR},         {"NDB", nkNDB},
-        {"NDB/DME", nkNDB}, {"MARINE NDB", nkNDB}, {"DME", nkDME}, {"TACAN", nkDME}, {"FAN MARKER", nkFanMarker}};
+        {"VOR", nkVOR}, {"VOR/DME", nkVOR}, {"VORTAC", nkVOR},
+        {"NDB", nkNDB}, {"NDB/DME", nkNDB}, {"MARINE NDB", nkNDB},
+        {"DME", nkDME}, {"TACAN", nkDME},   {"FAN MARKER", nkFanMarker}};
     return kinds.value(AType.trimmed().toUpper(), nkNone);
 }
 
 QString KindPrefix(TNavaidKind AKind)
 {
-    return AKind == nkVOR ? QStringLiteral("VOR|") : AKind == nkNDB ? QStringLiteral("NDB|") : QStringLiteral("DME|");
+    return AKind == nkVOR   ? QStringLiteral("VOR|")
+           : AKind == nkNDB ? QStringLiteral("NDB|")
+                            : QStringLiteral("DME|");
 }
 
 bool IsOperational(const TCSVRow& ARow)
@@ -76,7 +79,8 @@ bool IsOperational(const TCSVRow& ARow)
 
 bool ReadNavaidRow(const TCSVRow& ARow, TNavaidKind AKind, TLatLon& APos, double& AFreq, bool& AHasFreq)
 {
-    if (!IsOperational(ARow) || !IsFAACountry(ARow[nav::Country]) || !ReadRowLatLon(ARow, nav::Lat, nav::Lon, APos))
+    if (!IsOperational(ARow) || !IsFAACountry(ARow[nav::Country]) ||
+        !ReadRowLatLon(ARow, nav::Lat, nav::Lon, APos))
         return false;
     AHasFreq = TryParseNumber(ARow[nav::Freq].trimmed(), AFreq);
     return AHasFreq || AKind == nkDME || AKind == nkFanMarker;
@@ -125,7 +129,8 @@ INodePtr AddRecord(const INodePtr& AList, const QString& AName, const QString& A
 
 } // namespace
 
-int TFAAImport::PruneRecords(const INodePtr& AList, const std::function<bool(const INodePtr&, const TLatLon*)>& ADrop,
+int TFAAImport::PruneRecords(const INodePtr& AList,
+                             const std::function<bool(const INodePtr&, const TLatLon*)>& ADrop,
                              const QString& AProgressText)
 {
     const INodeCollectionPtr list = AList->GetNodeList();
@@ -172,8 +177,9 @@ void TFAAImport::StoreNavaids()
             ++otherCountries;
         } else if (!ReadNavaidRow(row, kind, pos, freq, hasFreq)) {
             ++leftOut;
-            LogLimited(QStringLiteral("navaids left out"),
-                       FormatInv(u"the %s %s is left out: the file gives no position or frequency", {type, id}));
+            LogLimited(
+                QStringLiteral("navaids left out"),
+                FormatInv(u"the %s %s is left out: the file gives no position or frequency", {type, id}));
         } else if (kind != nkFanMarker) {
             positions[KindPrefix(kind) + id.toUpper()].push_back(pos);
         }
@@ -188,10 +194,11 @@ void TFAAImport::StoreNavaids()
     const int droppedVORs = PruneRecords(FNavData.DB_VORs, pruneKind(nkVOR));
     const int droppedNDBs = PruneRecords(FNavData.DB_NDBs, pruneKind(nkNDB));
     const int droppedDMEs = PruneRecords(FNavData.DB_DMEs, pruneKind(nkDME));
-    const int droppedFans = PruneRecords(FNavData.DB_Markers, [&](const INodePtr& ANode, const TLatLon* APos) {
-        return ANode->GetAttr(u"Type").compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 &&
-               (!APos || InFAAArea(*APos));
-    });
+    const int droppedFans =
+        PruneRecords(FNavData.DB_Markers, [&](const INodePtr& ANode, const TLatLon* APos) {
+            return ANode->GetAttr(u"Type").compare(QLatin1String("FM"), Qt::CaseInsensitive) == 0 &&
+                   (!APos || InFAAArea(*APos));
+        });
 
     int vors = 0, vorDMEs = 0, ndbs = 0, dmes = 0, tacans = 0, fans = 0;
     for (const TCSVRow& row : rows) {
@@ -249,16 +256,20 @@ void TFAAImport::StoreNavaids()
     AddInfo(FormatInv(u"The FAA's navaids: %d VORs (%d with a DME) and %d NDBs imported, in the place of the "
                       u"database's %d VORs and %d NDBs in the United States",
                       {vors, vorDMEs, ndbs, droppedVORs, droppedNDBs}));
-    AddInfo(FormatInv(u"  %d DMEs and %d TACANs of their own imported, in the place of the database's %d; %d fan "
-                      u"markers, in the place of its %d",
-                      {dmes, tacans, droppedDMEs, fans, droppedFans}));
+    AddInfo(
+        FormatInv(u"  %d DMEs and %d TACANs of their own imported, in the place of the database's %d; %d fan "
+                  u"markers, in the place of its %d",
+                  {dmes, tacans, droppedDMEs, fans, droppedFans}));
     if (otherTypes > 0)
-        AddInfo(FormatInv(u"  %d VOTs and others left out (the database has no place for them)", {otherTypes}));
+        AddInfo(
+            FormatInv(u"  %d VOTs and others left out (the database has no place for them)", {otherTypes}));
     if (leftOut > 0)
-        AddInfo(FormatInv(u"  %d left out: not operational, or without a position or frequency (the log names them)",
-                          {leftOut}));
+        AddInfo(FormatInv(
+            u"  %d left out: not operational, or without a position or frequency (the log names them)",
+            {leftOut}));
     if (otherCountries > 0)
-        AddInfo(FormatInv(u"  %d of other countries left out (the other sources have them)", {otherCountries}));
+        AddInfo(
+            FormatInv(u"  %d of other countries left out (the other sources have them)", {otherCountries}));
     FImported = true;
 }
 
@@ -277,8 +288,9 @@ void TFAAImport::StoreFixes()
             positions[row[fix::ID].trimmed().toUpper()].push_back(pos);
         } else {
             ++unplaced;
-            LogLimited(QStringLiteral("fixes left out"),
-                       FormatInv(u"the fix %s is left out: the file gives no position", {row[fix::ID].trimmed()}));
+            LogLimited(
+                QStringLiteral("fixes left out"),
+                FormatInv(u"the fix %s is left out: the file gives no position", {row[fix::ID].trimmed()}));
         }
     }
     const int dropped = PruneRecords(
@@ -302,7 +314,8 @@ void TFAAImport::StoreFixes()
     if (vfr > 0)
         AddInfo(FormatInv(u"  %d VFR waypoints left out", {vfr}));
     if (otherCountries > 0)
-        AddInfo(FormatInv(u"  %d of other countries left out (the other sources have them)", {otherCountries}));
+        AddInfo(
+            FormatInv(u"  %d of other countries left out (the other sources have them)", {otherCountries}));
     if (unplaced > 0)
         AddInfo(FormatInv(u"  %d without a position left out (the log names them)", {unplaced}));
     FImported = true;
