@@ -7,7 +7,6 @@
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "navdb/UNavData.h"
-#include "navdb/UNavDataLock.h"
 #include "navimport/UCIFPReader.h"
 
 namespace {
@@ -53,10 +52,7 @@ bool ImportCIFP(TNavData& ANavData, const TNavDataFile& AFile, const INodePtr& A
         Log(LogPrefix + AFile.FileName + QStringLiteral(" cannot be read: ") + e.Message());
         return false;
     }
-    {
-        TNavDataWriteLock writing;
-        ANavData.Procedures().TakeFrom(read);
-    }
+    ANavData.Procedures().TakeFrom(read);
 
     AddInfoAndLog(
         AMessages,
