@@ -9,6 +9,8 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStrUtils.h"
 #include "navdb/UNavData.h"
+#include "navimport/UCIFPImport.h"
+#include "navimport/UFAAImport.h"
 #include "navimport/UImportReaders.h"
 #include "navimport/UOurAirportsImport.h"
 #include "navimport/UXPlaneImport.h"
@@ -26,8 +28,8 @@ const QString NotImportedText = QStringLiteral(
     "their runways), the FAA's CIFP (FAACIFP18, or its zip file), and PMDG's wpNavAID.txt, "
     "wpNavAPT.txt, wpNavFIX.txt and wpNavRTE.txt");
 
-TFileListImporter FAAImporter;
-TFileListImporter CIFPImporter;
+TFileListImporter FAAImporter = ImportFAAFiles;
+TFileListImporter CIFPImporter = ImportCIFPFiles;
 
 namespace {
 

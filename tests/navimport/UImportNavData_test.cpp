@@ -133,6 +133,7 @@ TEST(ImportDriver, FaaAndCifpGoToTheirImportersAndOnlyTheLastCifp)
     const QString cifp2 = WriteFile(folder + "/second", "FAACIFP18", "HDR01FAACIFP18 second\n");
     const QString faa = WriteFile(folder, "APT_BASE.csv", "EFF_DATE,SITE_NO\n");
     std::vector<QString> faaSeen, cifpSeen;
+    const TFileListImporter builtInFAA = FAAImporter, builtInCIFP = CIFPImporter;
     FAAImporter = [&](TNavData&, const std::vector<TNavDataFile>& AFiles, const INodePtr&,
                       const IProgressIndicatorPtr&) {
         for (const auto& f : AFiles)
@@ -161,4 +162,6 @@ TEST(ImportDriver, FaaAndCifpGoToTheirImportersAndOnlyTheLastCifp)
               QStringList({"Error: APT_BASE.csv is not imported: this build of Halvex has no importer of the FAA's "
                            "NASR data"}));
     EXPECT_EQ(without->GetAttr(u"Error"), "-1");
+    FAAImporter = builtInFAA;
+    CIFPImporter = builtInCIFP;
 }
