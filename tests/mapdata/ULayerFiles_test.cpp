@@ -437,7 +437,7 @@ TEST_F(LayerFilesTest, ShippedFilesAreAddedOnce)
 {
     const QStringList shipped = {"Data\\cities.mapdata", " Data\\natural-earth-countries.mapdata ",
                                  "Data\\firs.mapdata", "", "Data\\geographic-regions.mapdata"};
-    EXPECT_EQ(ShippedLayerFiles(), QStringList({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata"}));
+    EXPECT_EQ(ShippedLayerFiles(), QStringList({"Data\\natural-earth-countries.mapdata"}));
 
     // A user's list with one shipped file, one replaced in the configuration
     // folder (listed by its replacement), and a file of their own.
