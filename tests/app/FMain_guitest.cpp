@@ -200,7 +200,8 @@ TEST_F(MainWindowTest, StartsUpAndEndsAsTheLogSays)
     const QStringList lines = LogLines();
     // Without a texture archive the day picture comes from the program's Data folder.
     EXPECT_GE(Find(lines, QStringLiteral("The day globe texture was loaded in ")), 0);
-    // A new user's listed layer files are all shipped.
+    // A new user's map comes from the shipped project, and the layer files it lists are all shipped.
+    EXPECT_GE(Find(lines, QStringLiteral("The new configuration has the map of the shipped project \"")), 0);
     const QStringList unread = lines.filter(QStringLiteral("could not be read"));
     EXPECT_TRUE(unread.isEmpty()) << unread.join(u'\n').toStdString();
     int at = 0;
