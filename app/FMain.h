@@ -102,6 +102,7 @@ public:
     // True once the navigation database was read (UM_LOADMAPDATA arrived):
     // until then every reader of the database stays away from it.
     bool NavDataReady() const { return FNavDataReady; }
+    bool AviationPackCarried() const { return FAviationPackCarried; }
     // The record property windows open (keyed by their record).
     QHash<const void*, QPointer<QWidget>> FPropertyWindows;
 

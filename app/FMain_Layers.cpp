@@ -9,6 +9,7 @@
 
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
+#include "mapdata/ULayerCarry.h"
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
@@ -445,10 +446,15 @@ void TFormMain::LayerToolbarChanged()
 
 void TFormMain::CreateMapDataLayers()
 {
+    const QStringList converted = TakeConvertedLayerFiles();
     FMapDataLayers = TMapDataLayerSet::CreateDeferred(ConfigFolder(), ListedLayerFiles());
     for (const TFailedLayerFile& failed : FMapDataLayers->Failed())
         Log(QStringLiteral("The layer file \"") + failed.FileName + QStringLiteral("\" could not be read: ") +
             failed.Problem);
+    // The settings of the older built-in layers move to the levels of the
+    // files that replaced them, once the set knows those files' keys and
+    // before the registry reads the new keys.
+    FAviationPackCarried = CarryOlderBuiltInLayers(FMapDataLayers->Files(), converted);
     FMapDataLayers->OnLevelsRead = [this]() { SetMapLayerArrays(); };
 }
 

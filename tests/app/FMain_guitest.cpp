@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -176,6 +177,7 @@ TEST_F(MainWindowTest, StartsUpAndEndsAsTheLogSays)
     EXPECT_TRUE(Boxes[0].startsWith(QStringLiteral("Nav database file \""))) << Boxes[0].toStdString();
     EXPECT_TRUE(Boxes[0].endsWith(QStringLiteral("\" not found."))) << Boxes[0].toStdString();
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Halvex 2.0"));
+    EXPECT_FALSE(Form->AviationPackCarried()) << "a new user has no older settings";
 
     // The error box closed the splash at 86 %: no later step reaches it.
     EXPECT_EQ(Percents.last(), 86);
@@ -198,6 +200,10 @@ TEST_F(MainWindowTest, StartsUpAndEndsAsTheLogSays)
     const QStringList lines = LogLines();
     // Without a texture archive the day picture comes from the program's Data folder.
     EXPECT_GE(Find(lines, QStringLiteral("The day globe texture was loaded in ")), 0);
+    // A new user's map comes from the shipped project, and the layer files it lists are all shipped.
+    EXPECT_GE(Find(lines, QStringLiteral("The new configuration has the map of the shipped project \"")), 0);
+    const QStringList unread = lines.filter(QStringLiteral("could not be read"));
+    EXPECT_TRUE(unread.isEmpty()) << unread.join(u'\n').toStdString();
     int at = 0;
     for (const char* marker :
          {"LOG START:", " 2.0 started at ", "Executable: ", "User \"", "Halvex 2.0 main window initialization complete.",
@@ -341,6 +347,34 @@ TEST_F(MainWindowTest, AnExceptionOfAnEventHandlerIsLoggedAndTheProgramGoesOn)
     EXPECT_GE(Find(LogLines(), QStringLiteral("*** UNHANDLED EXCEPTION: EConvertError with message: 'x' is not a "
                                               "valid floating point value")),
               0);
+}
+
+TEST_F(MainWindowTest, AnOlderConfigurationsNavigationLayersAreCarriedAtStartUp)
+{
+    // The user's file as an older release wrote it.
+    const QString fileName = TConfig::UserConfigFileName(QStringLiteral("older"));
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    ASSERT_TRUE(QFile::copy(testsupport::FixturePath(QStringLiteral("mapdata/carry/navigation.config")), fileName));
+    WriteConfig(QStringLiteral("older"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+    });
+
+    Start(QStringLiteral("older"));
+    EXPECT_TRUE(Form->AviationPackCarried());
+    EXPECT_GE(Find(LogLines(), QStringLiteral("The settings of the layer nav.vors went to the layer of aviation.mapdata "
+                                              "(map.aviation.vors), once: Global/map.aviation.vors.OutlineColor")),
+              0);
+    Close();
+
+    // The old keys are gone from the saved file, and a second start finds nothing to carry.
+    TConfig saved;
+    saved.LoadFromFile(fileName);
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Global"), QStringLiteral("map.aviation.vors.OutlineColor"), QString()),
+              QStringLiteral("red"));
+    EXPECT_EQ(saved.ReadString(QStringLiteral("Global"), QStringLiteral("VORRadius"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
+    Start(QStringLiteral("older"));
+    EXPECT_FALSE(Form->AviationPackCarried());
 }
 
 TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)

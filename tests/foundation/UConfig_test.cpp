@@ -205,8 +205,9 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
 
     const INodePtr layerFiles = Named(root, "LayerFiles");
     // No FIR or region file is listed: there is no free source for them.
-    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1", "File2"}));
-    EXPECT_EQ(Named(layerFiles, "File2")->GetAttr(u"Value"),
+    // Nor a cities file until one is shipped.
+    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1"}));
+    EXPECT_EQ(Named(layerFiles, "File1")->GetAttr(u"Value"),
               QStringLiteral("Data\\natural-earth-countries.mapdata"));
     const INodePtr layers = Named(root, "Layers");
     EXPECT_EQ(Named(layers, "Pinned")->GetAttr(u"Value").split(',').size(), 15);

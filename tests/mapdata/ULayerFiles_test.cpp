@@ -319,7 +319,7 @@ TEST_F(LayerFilesTest, GathersListedFilesThenFoundFilesByName)
     TLayerFileRules rules = MakeLayerFileRules(FConfigFolder);
     EXPECT_EQ(rules.ExeFolder, FProgram);
     EXPECT_EQ(rules.DataFolder, FProgram + "Data");
-    EXPECT_EQ(rules.Shipped.size(), 2) << "the embedded default's list";
+    EXPECT_EQ(rules.Shipped.size(), 1) << "the embedded default's list";
     rules.Special = {"firs.mapdata"};
     const QStringList uses = {QDir::cleanPath(FConfigFolder + "../listed2.mapdata")};
     rules.IsExcluded = [&](const QString& AFile) { return uses.contains(AFile, Qt::CaseInsensitive); };
@@ -347,15 +347,15 @@ TEST_F(LayerFilesTest, GathersListedFilesThenFoundFilesByName)
 
 TEST_F(LayerFilesTest, ListedShippedFileIsTakenFromTheConfigurationFolder)
 {
-    WriteGeometryMapData(FProgram + "Data/cities.mapdata");
-    WriteGeometryMapData(FConfigFolder + "cities.mapdata");
+    WriteGeometryMapData(FProgram + "Data/natural-earth-countries.mapdata");
+    WriteGeometryMapData(FConfigFolder + "natural-earth-countries.mapdata");
     QStringList excluded;
     // The file in the configuration folder carries the shipped name, so the
     // scan passes it over and the listed entry resolves to it.
-    const TFoundLayerFiles files =
-        GatherLayerFiles(MakeLayerFileRules(FConfigFolder), {FProgram + "Data/cities.mapdata"}, excluded);
+    const TFoundLayerFiles files = GatherLayerFiles(
+        MakeLayerFileRules(FConfigFolder), {FProgram + "Data/natural-earth-countries.mapdata"}, excluded);
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(files[0].FileName, FConfigFolder + "cities.mapdata");
+    EXPECT_EQ(files[0].FileName, FConfigFolder + "natural-earth-countries.mapdata");
     EXPECT_EQ(files[0].Source, lfsListed);
 
     // Missing or empty folders are skipped.
@@ -437,7 +437,7 @@ TEST_F(LayerFilesTest, ShippedFilesAreAddedOnce)
 {
     const QStringList shipped = {"Data\\cities.mapdata", " Data\\natural-earth-countries.mapdata ",
                                  "Data\\firs.mapdata", "", "Data\\geographic-regions.mapdata"};
-    EXPECT_EQ(ShippedLayerFiles(), QStringList({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata"}));
+    EXPECT_EQ(ShippedLayerFiles(), QStringList({"Data\\natural-earth-countries.mapdata"}));
 
     // A user's list with one shipped file, one replaced in the configuration
     // folder (listed by its replacement), and a file of their own.
@@ -483,10 +483,10 @@ TEST(LayerFilesShipped, FirstStartWithTheDefaultConfiguration)
     // already: nothing is added, and all of them are recorded as done.
     TTestConfig config;
     const QStringList before = ListedLayerFiles();
-    EXPECT_EQ(before.size(), 2);
+    EXPECT_EQ(before.size(), 1);
     EXPECT_TRUE(AddShippedLayerFiles("/nonexistent/user/").isEmpty());
     EXPECT_EQ(ListedLayerFiles(), before);
-    EXPECT_EQ(config.Raw("LayerFiles", "ShippedAdded"), "Data\\cities.mapdata|Data\\natural-earth-countries.mapdata");
+    EXPECT_EQ(config.Raw("LayerFiles", "ShippedAdded"), "Data\\natural-earth-countries.mapdata");
 }
 
 TEST_F(LayerFilesTest, PickedFilesMessage)

@@ -1,0 +1,49 @@
+// make-map-project [--title TEXT] PROGRAM-FOLDER OUT.mapproj
+//
+// Writes the map of the built-in default configuration (its map sections,
+// no bookmarks) as a map project: the project that the program ships beside
+// itself and applies to a new user's configuration. Paths under
+// PROGRAM-FOLDER are written in their "$(Program)\..." or relative form, so
+// the file stays right wherever the program is installed.
+#include "foundation/UConfig.h"
+#include "mapdata/UMapProject.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    QString title;
+    if (arguments.size() >= 2 && arguments.first() == QStringLiteral("--title"))
+    {
+        arguments.removeFirst();
+        title = arguments.takeFirst();
+    }
+    if (arguments.size() != 2)
+    {
+        std::fprintf(stderr, "usage: make-map-project [--title TEXT] PROGRAM-FOLDER OUT.mapproj\n");
+        return 2;
+    }
+    const QString programFolder = QDir(arguments[0]).absolutePath() + u'/';
+    const QString output = QDir().absoluteFilePath(arguments[1]);
+    try
+    {
+        const INodePtr defaults = TConfig::LoadDefaultConfig();
+        if (!defaults)
+            throw EMapProject(QStringLiteral("The built-in default configuration could not be read."));
+        const std::unique_ptr<TMapProject> project = TMapProject::FromConfig(defaults, {});
+        project->Title = title;
+        project->SaveToFile(output, MakeProjectFolders(output, programFolder, QString()));
+        std::printf("%s written\n", output.toUtf8().constData());
+        return 0;
+    }
+    catch (const Exception& e)
+    {
+        std::fprintf(stderr, "make-map-project: %s\n", e.what());
+        return 1;
+    }
+}
