@@ -88,15 +88,15 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
     };
     // A switch of the map control that is kept in [Global] for the next start.
     auto mapSwitch = [this](QMenu* AMenu, const char* AName, const char* ACaption, const char* AHint,
-                            const char* AOption, bool (TWorldMapGL::*AGetter)() const,
-                            void (TWorldMapGL::*ASetter)(bool)) {
+                            const char* AOption, std::function<bool(TWorldMapGL&)> AGet,
+                            std::function<void(TWorldMapGL&, bool)> ASet) {
         QAction* action = AddCommand(AMenu, QString::fromLatin1(AName), S(ACaption), false);
         action->setStatusTip(S(AHint));
         const QString option = QString::fromLatin1(AOption);
-        connect(action, &QAction::toggled, this, [this, option, AGetter, ASetter](bool AOn) {
-            if (!FMapCtrl || (FMapCtrl->*AGetter)() == AOn)
+        connect(action, &QAction::toggled, this, [this, option, AGet, ASet](bool AOn) {
+            if (!FMapCtrl || AGet(*FMapCtrl) == AOn)
                 return;
-            (FMapCtrl->*ASetter)(AOn);
+            ASet(*FMapCtrl, AOn);
             Config->WriteBool(Global, option, AOn);
         });
         return action;
@@ -115,10 +115,12 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
     AMapMenu->addSeparator();
     mapSwitch(AMapMenu, "CmdMapNorthDown", "North Down",
               "Show the map with north down (south up), otherwise as the classic view", "NorthDown",
-              &TWorldMapGL::NorthDown, &TWorldMapGL::SetNorthDown);
+              [](TWorldMapGL& AMap) { return AMap.NorthDown(); },
+              [](TWorldMapGL& AMap, bool AOn) { AMap.SetNorthDown(AOn); });
     mapSwitch(AMapMenu, "CmdMapFreeRotation", "Free Rotation",
               "Rotate the globe in any direction (the right mouse button rolls it)", "FreeRotation",
-              &TWorldMapGL::FreeRotation, &TWorldMapGL::SetFreeRotation);
+              [](TWorldMapGL& AMap) { return AMap.FreeRotation(); },
+              [](TWorldMapGL& AMap, bool AOn) { AMap.SetFreeRotation(AOn); });
 
     AViewMenu->addSeparator();
     hint("CmdShowBookmarks", "Show the bookmarks: a small circle on the map for each of them");
@@ -171,6 +173,7 @@ void TFormMain::WireMapCommands()
     };
     if (FBookmarks)
         FBookmarks->OnChange = [this](TBookmarkStore&) { BookmarksChanged(); };
+    AddChartTiles();
 }
 
 void TFormMain::MapNorthArrowClick()
