@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QShortcut>
 
+#include <cmath>
+
 namespace {
 
 QString S(const char* AText)
@@ -167,7 +169,11 @@ void TFormMain::WireMapCommands()
     };
     FMapCtrl->OnMeasureChanged = [this](TBaseWorldMapGL&) { MapMeasureChanged(); };
     FMapCtrl->OnNorthArrowClick = [this](TBaseWorldMapGL&) { MapNorthArrowClick(); };
+    // Far off the globe the map reports a latitude beyond 90: the last
+    // position is kept then.
     FMapCtrl->OnMapMouseMove = [this](TBaseWorldMapGL&, double ALat, double ALon) {
+        if (std::abs(ALat) > 90 || std::abs(ALon) > 180)
+            return;
         FPointerLL = MakeLatLon(ALat, ALon);
         FPointerValid = true;
     };
