@@ -388,6 +388,9 @@ TFormMain::~TFormMain()
     {
         FMapCtrl->OnCenterChange = nullptr;
         FMapCtrl->OnMapMouseMove = nullptr;
+        FMapCtrl->OnBookmarkMoved = nullptr;
+        FMapCtrl->OnMeasureChanged = nullptr;
+        FMapCtrl->OnNorthArrowClick = nullptr;
         FMapCtrl->OnZoomChange = nullptr;
         FMapCtrl->OnNeedTexture = nullptr;
         FMapCtrl->OnBeforeDrawMap = nullptr;

@@ -195,6 +195,51 @@ public:
     // The title of a listed file in the layer set (empty when not open).
     QString LayerFileTitle(const QString& AFileName) const;
 
+    // ---- map commands (FMain_MapCommands.cpp) ----
+    // The bookmark dialog: true on OK with ABookmark edited; a test installs
+    // its own answer.
+    using TBookmarkEditFunc =
+        std::function<bool(QWidget* AOwner, struct TBookmark& ABookmark, const QString& ACaption)>;
+    static void SetBookmarkEditFunc(TBookmarkEditFunc AFunc);
+    // The Map and View commands of the data sets, bookmarks, night, orientation
+    // and Layers pane; Ctrl+B has a shortcut of its own that takes the pointer
+    // where it is now.
+    void CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu);
+    // The map control's bookmark, measure, pointer and north-arrow events.
+    void WireMapCommands();
+    // Makes the coastlines' "data." parts match the data sets: replaced only
+    // when their number or titles changed, their details refreshed always.
+    void RefreshDataSetLayers();
+    std::function<bool()> DataSetShownGetter(int AIndex);
+    std::function<void(bool)> DataSetShownSetter(int AIndex);
+    void SetDataSetShown(int AIndex, bool AValue);
+    // Saves the data sets and hands them to the map again; a failure's box is
+    // queued with AQueued (the change came from a click in the Layers pane).
+    void ApplyMapDataSets(bool AQueued);
+    TMapDataSets* MapDataSets() const { return FMapDataSets.get(); }
+    TBookmarkStore* Bookmarks() const { return FBookmarks.get(); }
+    void ShowBookmarksOn();
+    void BookmarksChanged();
+    void MapMeasureChanged();
+    void MapBookmarkMoved(int AIndex, double ALat, double ALon);
+    void BookmarkCenterMap(double ALat, double ALon);
+    void NewBookmarkAt(double ALat, double ALon, QWidget* AOwner);
+    void NewBookmarkDialog(QWidget* AOwner);
+    // ALive: the pointer's present position, when it is over the globe, is
+    // taken first; else the last one the map reported.
+    void NewBookmarkAtPointer(bool ALive);
+    void MapNorthArrowClick();
+    // The four chart tile layers, added once.
+    void AddChartTiles();
+    // The FAA's account on the chart-tile host ([Global] "ChartTileAccount").
+    static QString ChartTileAccount();
+    // The Layers button's drop-down: the pinned layers, then CmdViewLayers.
+    void PopupLayersPopup(QMenu* AMenu);
+
+private:
+    TLatLon FPointerLL{};
+    bool FPointerValid = false;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;

@@ -92,6 +92,8 @@ void TFormMain::CreateCommands()
         AddCommand(view, QString::fromLatin1(name), QString::fromLatin1(caption), true);
     AddCommand(view, QStringLiteral("CmdShowAllFIRs"), QStringLiteral("All FIRs"), false);
 
+    CreateMapCommands(map, view);
+
     // The options and tools dialogs come later; the items are there already.
     FMenuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
     QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));

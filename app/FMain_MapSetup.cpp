@@ -100,6 +100,7 @@ void TFormMain::InitMapControl()
             Log(QStringLiteral("The bookmarks of the shipped map project were not taken: the user's bookmarks are kept."));
     }
     FMapCtrl->SetBookmarks(store->All());
+    WireMapCommands();
 
     FMapCtrl->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) { return MapPartDrawn(Sender, APart); };
     FMapCtrl->SetNightShading(Command(QStringLiteral("CmdMapNightShading"))->isChecked());

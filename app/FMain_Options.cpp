@@ -103,6 +103,8 @@ void TFormMain::ApplyOptions()
     const bool tiles = flag("OSMTiles", false);
     setChecked("CmdViewOSMTiles", tiles);
     map.SetOSMTiles(tiles);
+    if (map.TileLayers().empty())
+        AddChartTiles();
     map.SetCrossHairColor(color("CrossHairColor", "000000FF"));
     map.SetCrossHairLineWidth(number("CrossHairLineWidth", 1));
     map.SetCrosssHairSizePixels(number("CrossHairSize", 9));

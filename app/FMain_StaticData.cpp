@@ -88,7 +88,9 @@ QString TFormMain::LoadCoastSets()
     const int width = Config->ReadInt(Global, QStringLiteral("CoastLineWidth"), 2, true);
     const TColor equ = Config->ReadColor(Global, QStringLiteral("CoastlineColorEquatorial"), 0x003A7500, true);
     const TColor pol = Config->ReadColor(Global, QStringLiteral("CoastlineColorPolar"), 0x007E4E25, true);
-    return FMapDataSets->LoadInto(*FMapCtrl, width, equ, pol);
+    const QString warning = FMapDataSets->LoadInto(*FMapCtrl, width, equ, pol);
+    RefreshDataSetLayers();
+    return warning;
 }
 
 void TFormMain::LoadResourceVectorLayer(const QString& AResName, quint32 AListID, int ALineWidth, quint32 AColorEqu,

@@ -16,6 +16,9 @@
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataFile.h"
 #include "mapdata/UMapDataLayerSet.h"
+#include "mapdata/UBookmarks.h"
+#include "mapdata/UMapDataSets.h"
+#include "globe/URasterTileView.h"
 #include "platform/UMessages.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
@@ -26,7 +29,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -785,4 +790,256 @@ TEST_F(MainWindowTest, ToolsRunWithTheirArgumentsAndNoShell)
     // Built again: the fixed items stay, the tools are not doubled.
     Form->BuildToolsMenu();
     EXPECT_EQ(Form->ToolsMenu()->actions().size(), 8);
+}
+
+TEST_F(MainWindowTest, DataSetPartsAreReplacedOnlyWhenTheirNumberOrTitlesChange)
+{
+    WriteConfig(QStringLiteral("datasets"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("datasets"));
+    TLayerRegistry& registry = *Form->LayerRegistry();
+    TMapDataSets& sets = *Form->MapDataSets();
+    ASSERT_EQ(sets.Count(), 2);
+    auto parts = [&registry]() {
+        QStringList keys;
+        for (int i = 0; i < registry.LayerCount(); ++i)
+            if (registry.Layers(i)->Kind() == lkDataSet)
+                keys << registry.Layers(i)->Key() + u'=' + registry.Layers(i)->Name();
+        return keys;
+    };
+    EXPECT_EQ(parts(), (QStringList{QStringLiteral("data.1=") + sets[0]->Title(),
+                                    QStringLiteral("data.2=") + sets[1]->Title()}));
+    EXPECT_TRUE(registry.Find(QStringLiteral("data.2"))->Details().contains(QStringLiteral("Zoom levels=8 to max")));
+
+    // Zoom levels and colours only: the same parts, their details refreshed.
+    int structure = registry.Structure();
+    sets[1]->FromZoom = 9;
+    sets[1]->UseColor = true;
+    Form->ApplyMapDataSets(false);
+    EXPECT_EQ(registry.Structure(), structure);
+    const QStringList& details = registry.Find(QStringLiteral("data.2"))->Details();
+    EXPECT_TRUE(details.contains(QStringLiteral("Zoom levels=9 to max"))) << details.join(u'\n').toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("Color=its own color")));
+    EXPECT_EQ(registry.Find(QStringLiteral("data.2"))->ZoomMin(), 9);
+
+    // A set more, or a title changed: every part anew.
+    struct TCase
+    {
+        const char* What;
+        std::function<void()> Change;
+    };
+    const QString missing = testsupport::TempFolder() + QStringLiteral("/gone.mapdata");
+    const TCase cases[] = {
+        {"a set added", [&] { sets.Add(std::make_unique<TMapDataSet>(missing, 12, 100)); }},
+        {"a title changed", [&] { sets[2]->Source = missing + QStringLiteral("2"); }},
+    };
+    for (const TCase& c : cases)
+    {
+        structure = registry.Structure();
+        Boxes.clear();
+        c.Change();
+        Form->ApplyMapDataSets(false);
+        EXPECT_GT(registry.Structure(), structure) << c.What;
+        ASSERT_EQ(parts().size(), 3) << c.What;
+        EXPECT_EQ(parts()[2], QStringLiteral("data.3=") + sets[2]->Title()) << c.What;
+        // The missing file's warning at once, and its problem on its layer.
+        EXPECT_EQ(Boxes.size(), 1) << c.What;
+        EXPECT_TRUE(registry.Find(QStringLiteral("data.3"))->Failed()) << c.What;
+    }
+
+    // Switched off in the Layers pane: saved, and the warning of the broken
+    // set only after the click was handled.
+    Boxes.clear();
+    registry.Find(QStringLiteral("data.1"))->SetVisible(false);
+    EXPECT_FALSE(sets[0]->Enabled);
+    EXPECT_FALSE(registry.Find(QStringLiteral("data.1"))->Visible());
+    EXPECT_EQ(Config->ReadString(QStringLiteral("MapData"), QStringLiteral("DataSet1"), QString()), sets[0]->Encode());
+    EXPECT_TRUE(Config->ReadString(QStringLiteral("MapData"), QStringLiteral("DataSet1"), QString()).startsWith(u'0'));
+    EXPECT_TRUE(Boxes.isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(Boxes.size(), 1);
+}
+
+TEST_F(MainWindowTest, BookmarksAreAddedAtTheCentreOrThePointerAndOnlyUserOnesMove)
+{
+    WriteConfig(QStringLiteral("bookmarks"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("bookmarks"));
+    TBookmarkStore& store = *Form->Bookmarks();
+    TWorldMapGL& map = *Form->MapCtrl();
+    store.Clear();
+    QStringList captions;
+    bool accept = false;
+    TFormMain::SetBookmarkEditFunc([&](QWidget*, TBookmark& ABookmark, const QString& ACaption) {
+        captions << ACaption + u':' + ABookmark.Name;
+        return accept;
+    });
+
+    // No pointer position yet: only the message.
+    Boxes.clear();
+    Form->NewBookmarkAtPointer(false);
+    EXPECT_EQ(Boxes, QStringList{QStringLiteral("Point the mouse at the globe first, or use Add Bookmark at Map Center.")});
+    EXPECT_TRUE(captions.isEmpty());
+
+    // Cancelled: nothing added, the bookmarks stay hidden.
+    Form->Command(QStringLiteral("CmdShowBookmarks"))->setChecked(false);
+    map.SetCenterAt(10, 20);
+    Form->Command(QStringLiteral("CmdBookmarkAtCenter"))->trigger();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("New Bookmark:Bookmark 1")});
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_FALSE(map.ShowBookmarks());
+    // Accepted: added at the centre and the bookmarks shown.
+    accept = true;
+    Form->Command(QStringLiteral("CmdBookmarkAtCenter"))->trigger();
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_NEAR(store.GetItem(0).Lat, 10, 1e-6);
+    EXPECT_NEAR(store.GetItem(0).Lon, 20, 1e-6);
+    EXPECT_TRUE(Form->Command(QStringLiteral("CmdShowBookmarks"))->isChecked());
+    EXPECT_TRUE(map.ShowBookmarks());
+    EXPECT_EQ(map.Bookmarks().size(), 1);
+
+    // The menu's command takes the last position the map reported.
+    const QPoint centre(map.width() / 2, map.height() / 2);
+    const QPoint offCentre = centre + QPoint(40, 30);
+    QMouseEvent move(QEvent::MouseMove, QPointF(offCentre), QPointF(map.mapToGlobal(offCentre)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&map, &move);
+    double lat = 0;
+    double lon = 0;
+    ASSERT_TRUE(map.ClientToLatLon(offCentre.x(), offCentre.y(), lat, lon));
+    Form->Command(QStringLiteral("CmdBookmarkAtPointer"))->trigger();
+    ASSERT_EQ(store.Count(), 2);
+    EXPECT_EQ(store.GetItem(1).Name, QStringLiteral("Bookmark 2"));
+    EXPECT_NEAR(store.GetItem(1).Lat, lat, 1e-6);
+    EXPECT_NEAR(store.GetItem(1).Lon, lon, 1e-6);
+
+    // Ctrl+B takes the pointer where it is now, over the globe (the window
+    // brought onto the screen first; without a real pointer it is skipped).
+    Form->move(0, 0);
+    QTest::qWait(100);
+    QCursor::setPos(map.mapToGlobal(centre));
+    QTest::qWait(50);
+    auto* shortcut = Form->findChild<QShortcut*>(QStringLiteral("ShortcutBookmarkAtPointer"));
+    ASSERT_TRUE(shortcut);
+    EXPECT_EQ(shortcut->key(), QKeySequence(QStringLiteral("Ctrl+B")));
+    if (QCursor::pos() == map.mapToGlobal(centre) && QApplication::widgetAt(QCursor::pos()) == &map)
+    {
+        emit shortcut->activated();
+        ASSERT_EQ(store.Count(), 3);
+        EXPECT_NEAR(store.GetItem(2).Lat, map.MapCenter().Latitude, 0.5);
+        EXPECT_NEAR(store.GetItem(2).Lon, map.MapCenter().Longitude, 0.5);
+    }
+
+    // A measure point (a temporary bookmark) moved changes no bookmark; a
+    // user bookmark moved is stored.
+    store.SetTemporary({MakeBookmark(QStringLiteral("M1"), 1, 2, QString())});
+    const TBookmarkArray before = store.All();
+    const int user = store.UserCount();
+    Form->MapBookmarkMoved(user, 30, 40);
+    Form->MapBookmarkMoved(-1, 30, 40);
+    const TBookmarkArray after = store.All();
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < int(after.size()); ++i)
+        EXPECT_TRUE(after[i].Lat == before[i].Lat && after[i].Lon == before[i].Lon) << i;
+    Form->MapBookmarkMoved(0, 30, 40);
+    EXPECT_EQ(store.GetItem(0).Lat, 30);
+    EXPECT_EQ(store.GetItem(0).Lon, 40);
+    EXPECT_EQ(map.Bookmarks()[0].Lat, 30);
+    TFormMain::SetBookmarkEditFunc(nullptr);
+}
+
+TEST_F(MainWindowTest, ChartTilesFollowTheirLayersAndOptions)
+{
+    WriteConfig(QStringLiteral("charts"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("ChartTileHost"), QStringLiteral("tiles.example"));
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("ChartTileAccount"), QStringLiteral("acct"));
+    });
+    Start(QStringLiteral("charts"));
+    TWorldMapGL& map = *Form->MapCtrl();
+    TLayerRegistry& registry = *Form->LayerRegistry();
+    ASSERT_EQ(map.TileLayers().size(), 4u);
+    struct TRow
+    {
+        const char* Key;
+        const char* Service;
+        int Min;
+        int Max;
+    };
+    const TRow rows[] = {{"charts.sectional", "VFR_Sectional", 8, 12},
+                         {"charts.terminal", "VFR_Terminal", 10, 12},
+                         {"charts.ifrlow", "IFR_AreaLow", 7, 12},
+                         {"charts.ifrhigh", "IFR_High", 5, 9}};
+    for (int i = 0; i < 4; ++i)
+    {
+        const TMapTileLayer& tiles = *map.TileLayers()[i];
+        const QString service = QString::fromLatin1(rows[i].Service);
+        EXPECT_EQ(tiles.UrlTemplate, QStringLiteral("https://tiles.example/tiles/acct/arcgis/rest/services/") + service +
+                                         QStringLiteral("/MapServer/tile/{z}/{y}/{x}"));
+        EXPECT_EQ(tiles.Folder, UserDataFolder() + QStringLiteral("ChartTiles/") + service);
+        EXPECT_EQ(tiles.MinLevel, rows[i].Min) << rows[i].Key;
+        EXPECT_EQ(tiles.MaxLevel, rows[i].Max) << rows[i].Key;
+        EXPECT_EQ(tiles.MaxAgeDays, 28);
+        // Off in the registry: not drawn.
+        EXPECT_FALSE(tiles.Drawn()) << rows[i].Key;
+    }
+    TLayer* sectional = registry.Find(QStringLiteral("charts.sectional"));
+    const TMapTileLayer& tiles = *map.TileLayers()[0];
+    sectional->SetVisible(true);
+    map.SetZoom(5);
+    EXPECT_EQ(tiles.Drawn(), sectional->Drawn(registry.CurrentZoomLevel()));
+    EXPECT_TRUE(tiles.Drawn());
+
+    const std::pair<int, double> choices[] = {{0, 1.0}, {1, 0.75}, {2, 0.5}, {3, 0.25}};
+    for (const auto& [index, opacity] : choices)
+    {
+        sectional->SetChoiceIndex(index);
+        EXPECT_DOUBLE_EQ(tiles.FrameOpacity(), opacity) << sectional->ChoiceCaptions()[index].toStdString();
+    }
+    // A value that is no number reads as opaque.
+    Config->WriteString(QStringLiteral("Global"), QStringLiteral("charts.sectional.Opacity"), QStringLiteral("dim"));
+    EXPECT_DOUBLE_EQ(tiles.FrameOpacity(), 1.0);
+    // Applied again: no second set of tile layers.
+    Form->ApplyOptions();
+    EXPECT_EQ(map.TileLayers().size(), 4u);
+}
+
+TEST_F(MainWindowTest, OrientationCommandsKeepTheMapAndTheOptionsInStep)
+{
+    WriteConfig(QStringLiteral("orientation"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("orientation"));
+    TWorldMapGL& map = *Form->MapCtrl();
+    auto option = [](const char* AName) { return Config->ReadBool(QStringLiteral("Global"), QString::fromLatin1(AName), false); };
+    QAction* northDown = Form->Command(QStringLiteral("CmdMapNorthDown"));
+    QAction* free = Form->Command(QStringLiteral("CmdMapFreeRotation"));
+    ASSERT_TRUE(northDown && free);
+    EXPECT_EQ(northDown->shortcut(), QKeySequence());
+    EXPECT_EQ(Form->Command(QStringLiteral("CmdViewLayers"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    EXPECT_EQ(Form->Command(QStringLiteral("CmdViewBookmarks"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+B")));
+
+    northDown->trigger();
+    EXPECT_TRUE(map.NorthDown());
+    EXPECT_TRUE(option("NorthDown"));
+    free->trigger();
+    EXPECT_TRUE(map.FreeRotation());
+    EXPECT_TRUE(option("FreeRotation"));
+    free->trigger();
+    EXPECT_FALSE(map.FreeRotation());
+    EXPECT_FALSE(option("FreeRotation"));
+
+    // The map's north arrow turned the map: the command and the option follow.
+    map.SetNorthDown(false);
+    Form->MapNorthArrowClick();
+    EXPECT_FALSE(northDown->isChecked());
+    EXPECT_FALSE(option("NorthDown"));
+    // Already in step: nothing changes.
+    Form->MapNorthArrowClick();
+    EXPECT_FALSE(northDown->isChecked());
+
+    // The Layers button's menu: the pinned layers' hint, then the Layers command.
+    QMenu menu;
+    Form->PopupLayersPopup(&menu);
+    ASSERT_FALSE(menu.actions().isEmpty());
+    EXPECT_EQ(menu.actions().last(), Form->Command(QStringLiteral("CmdViewLayers")));
 }
