@@ -1,6 +1,7 @@
 #include "components/ColorPicker.h"
 
 #include "components/UStdColors.h"
+#include "foundation/UColor.h"
 #include "foundation/UFormat.h"
 #include "foundation/URounding.h"
 
@@ -340,11 +341,7 @@ bool TryParseWebColor(const QString& AText, TAlphaColor& AColor)
     const qsizetype count = digits.size();
     if (count != 3 && count != 4 && count != 6 && count != 8)
         return false;
-    const auto isHexDigit = [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-    };
-    if (!std::all_of(digits.begin(), digits.end(), isHexDigit))
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return HexDigitValue(c) >= 0; }))
         return false;
     // Three and four digits stand for doubled digits: F80 is FF8800.
     QString full;

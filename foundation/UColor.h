@@ -17,6 +17,19 @@ inline constexpr TColor RGBToColor(quint32 ARGB)
     return ((ARGB >> 16) & 0xFF) | (ARGB & 0xFF00) | ((ARGB & 0xFF) << 16);
 }
 
+// The value of a hexadecimal digit (either case), -1 for any other character.
+inline constexpr int HexDigitValue(QChar AChar)
+{
+    const char16_t u = AChar.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
 // Reads exactly six hexadecimal digits RRGGBB (either case) into AColor.
 inline bool TryParseHexRGB(QStringView AText, TColor& AColor)
 {
@@ -24,15 +37,8 @@ inline bool TryParseHexRGB(QStringView AText, TColor& AColor)
         return false;
     quint32 rgb = 0;
     for (const QChar c : AText) {
-        const char16_t u = c.unicode();
-        int digit;
-        if (u >= u'0' && u <= u'9')
-            digit = u - u'0';
-        else if (u >= u'a' && u <= u'f')
-            digit = u - u'a' + 10;
-        else if (u >= u'A' && u <= u'F')
-            digit = u - u'A' + 10;
-        else
+        const int digit = HexDigitValue(c);
+        if (digit < 0)
             return false;
         rgb = (rgb << 4) | quint32(digit);
     }

@@ -455,6 +455,16 @@ const TMapDataFileLayer* FileNamed(const std::vector<TMapDataFileLayer>& AFiles,
     return nullptr;
 }
 
+// The old part that becomes APart of the carried layer, with the colour
+// option it was drawn in and that option's default.
+void CarryPart(TBuiltInLayerCarry& ACarry, TMapDataPart APart, QStringView AOldPart, QStringView AColor,
+               TColor ADefault)
+{
+    ACarry.Parts[APart] = AOldPart.toString();
+    ACarry.Colors[APart] = AColor.toString();
+    ACarry.DefaultColors[APart] = ADefault;
+}
+
 } // namespace
 
 bool MapDataFileKeys(const std::vector<TMapDataFileLayer>& AFiles, const QString& AName, QString& AFileKey,
@@ -595,12 +605,8 @@ QList<TBuiltInLayerCarry> CarryNavLayerPack()
     pack << pack0;
 
     TBuiltInLayerCarry airways = record("airways", "nav.airways");
-    airways.Parts[mdpLines] = QStringLiteral("nav.airways.lines");
-    airways.Colors[mdpLines] = QStringLiteral("AirwayColor");
-    airways.DefaultColors[mdpLines] = Rgb(0x999966);
-    airways.Parts[mdpNames] = QStringLiteral("nav.airways.labels");
-    airways.Colors[mdpNames] = QStringLiteral("AirwayLabelColor");
-    airways.DefaultColors[mdpNames] = Rgb(0x77AAAA);
+    CarryPart(airways, mdpLines, u"nav.airways.lines", u"AirwayColor", Rgb(0x999966));
+    CarryPart(airways, mdpNames, u"nav.airways.labels", u"AirwayLabelColor", Rgb(0x77AAAA));
     airways.ZoomMoves = {{QStringLiteral("AirwayMinZoom"), QStringLiteral("AirwayMaxZoom"), QStringLiteral("lines"), 1, 999},
                          {QStringLiteral("AirwayLabelMinZoom"), QStringLiteral("AirwayLabelMaxZoom"),
                           QStringLiteral("names"), 15, 999}};
@@ -616,9 +622,7 @@ QList<TBuiltInLayerCarry> CarryNavLayerPack()
     pack << approaches;
 
     TBuiltInLayerCarry vors = record("vors", "nav.vors");
-    vors.Parts[mdpOutlines] = QStringLiteral("nav.vors.circles");
-    vors.Colors[mdpOutlines] = QStringLiteral("VORCircleColor");
-    vors.DefaultColors[mdpOutlines] = Rgb(0x3333CC);
+    CarryPart(vors, mdpOutlines, u"nav.vors.circles", u"VORCircleColor", Rgb(0x3333CC));
     vors.Parts[mdpNames] = QStringLiteral("nav.vors.labels");
     vors.Moves = {{QStringLiteral("nav.vors.names"), {QStringLiteral("detail")}, all}};
     vors.ColorMoves = {{QStringLiteral("VORLabelColor"), {QStringLiteral("LabelColor"), QStringLiteral("detail.LabelColor")},
@@ -633,9 +637,7 @@ QList<TBuiltInLayerCarry> CarryNavLayerPack()
     pack << vors;
 
     TBuiltInLayerCarry ndbs = record("ndbs", "nav.ndbs");
-    ndbs.Parts[mdpSymbols] = QStringLiteral("nav.ndbs.circles");
-    ndbs.Colors[mdpSymbols] = QStringLiteral("NDBCircleColor");
-    ndbs.DefaultColors[mdpSymbols] = Rgb(0x770000);
+    CarryPart(ndbs, mdpSymbols, u"nav.ndbs.circles", u"NDBCircleColor", Rgb(0x770000));
     ndbs.Parts[mdpNames] = QStringLiteral("nav.ndbs.labels");
     ndbs.Moves = {{QStringLiteral("nav.ndbs.names"), {QStringLiteral("detail")}, all}};
     ndbs.ColorMoves = {{QStringLiteral("NDBLabelColor"), {QStringLiteral("LabelColor"), QStringLiteral("detail.LabelColor")},
@@ -647,12 +649,8 @@ QList<TBuiltInLayerCarry> CarryNavLayerPack()
     pack << ndbs;
 
     TBuiltInLayerCarry fixes = record("fixes", "nav.fixes");
-    fixes.Parts[mdpSymbols] = QStringLiteral("nav.fixes.points");
-    fixes.Colors[mdpSymbols] = QStringLiteral("NavFIXColor");
-    fixes.DefaultColors[mdpSymbols] = Rgb(0x993300);
-    fixes.Parts[mdpNames] = QStringLiteral("nav.fixes.labels");
-    fixes.Colors[mdpNames] = QStringLiteral("NavFIXLabelColor");
-    fixes.DefaultColors[mdpNames] = Rgb(0xAA5500);
+    CarryPart(fixes, mdpSymbols, u"nav.fixes.points", u"NavFIXColor", Rgb(0x993300));
+    CarryPart(fixes, mdpNames, u"nav.fixes.labels", u"NavFIXLabelColor", Rgb(0xAA5500));
     pack << fixes;
 
     // Copies the old airports' visibility and leaves it for the airports record after it.
@@ -668,9 +666,7 @@ QList<TBuiltInLayerCarry> CarryNavLayerPack()
     pack << runways;
 
     TBuiltInLayerCarry airports = record("airports", "nav.airports");
-    airports.Parts[mdpSymbols] = QStringLiteral("nav.airports.points");
-    airports.Colors[mdpSymbols] = QStringLiteral("AirportPointColor");
-    airports.DefaultColors[mdpSymbols] = Rgb(0x4C114C);
+    CarryPart(airports, mdpSymbols, u"nav.airports.points", u"AirportPointColor", Rgb(0x4C114C));
     airports.Parts[mdpNames] = QStringLiteral("nav.airports.ids");
     airports.Moves = {{QStringLiteral("nav.airports.names"), {QStringLiteral("detail")}, all}};
     airports.ColorMoves = {{QStringLiteral("AirportLabelColor"),

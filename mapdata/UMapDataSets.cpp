@@ -4,6 +4,7 @@
 #include "UMapDataSets.h"
 
 #include "UMapDataText.h"
+#include "foundation/UColor.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
@@ -84,18 +85,6 @@ QString ProgramFileName()
 int ClampZoom(int AZoom)
 {
     return std::clamp(AZoom, -25, 100);
-}
-
-int HexDigit(QChar C)
-{
-    const char16_t c = C.unicode();
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
 }
 
 QString IndexText(int AIndex)
@@ -470,18 +459,11 @@ std::unique_ptr<TMapDataSet> TMapDataSet::Decode(const QString& ALine)
     auto set = std::make_unique<TMapDataSet>(source, ClampZoom(from), ClampZoom(to));
     set->Enabled = pieces[0] != u"0";
     const QString& colour = pieces[3];
-    if (colour.size() == 6)
+    TColor color;
+    if (TryParseHexRGB(colour, color))
     {
-        int digits[6];
-        bool hex = true;
-        for (int i = 0; i < 6; ++i)
-            hex = hex && (digits[i] = HexDigit(colour[i])) >= 0;
-        if (hex)
-        {
-            set->UseColor = true;
-            set->Color = TColor(digits[0] * 16 + digits[1]) | TColor(digits[2] * 16 + digits[3]) << 8 |
-                         TColor(digits[4] * 16 + digits[5]) << 16;
-        }
+        set->UseColor = true;
+        set->Color = color;
     }
     return set;
 }
