@@ -1,5 +1,9 @@
 #include "UAnsiCodePage.h"
 
+#include "UExceptions.h"
+
+#include <QIODevice>
+
 #include <array>
 
 namespace {
@@ -61,4 +65,41 @@ QByteArray StringToAnsi(const QString& Text, char Replacement)
         out[i] = b < 0 ? Replacement : static_cast<char>(b);
     }
     return result;
+}
+
+void ReadAnsiLines(QIODevice& AStream, const std::function<void(const QString& ALine)>& AOnLine,
+                   const QString& AErrorFormat, qint64 ABlockSize)
+{
+    QByteArray buffer(ABlockSize, Qt::Uninitialized);
+    QByteArray pending;
+    bool afterCR = false; // the last line ended with a CR whose LF may follow
+    for (;;) {
+        const qint64 got = AStream.read(buffer.data(), buffer.size());
+        if (got < 0)
+            throw EInOutError(AErrorFormat.arg(AStream.errorString()));
+        if (got == 0)
+            break;
+        const char* data = buffer.constData();
+        qint64 start = 0;
+        if (afterCR && data[0] == '\n')
+            start = 1;
+        afterCR = false;
+        for (qint64 i = start; i < got; ++i) {
+            if (data[i] != '\r' && data[i] != '\n')
+                continue;
+            pending.append(data + start, i - start);
+            AOnLine(AnsiToString(pending));
+            pending.clear();
+            if (data[i] == '\r') {
+                if (i + 1 < got && data[i + 1] == '\n')
+                    ++i;
+                else if (i + 1 == got)
+                    afterCR = true;
+            }
+            start = i + 1;
+        }
+        pending.append(data + start, got - start);
+    }
+    if (!pending.isEmpty())
+        AOnLine(AnsiToString(pending));
 }

@@ -3,6 +3,9 @@
 // machine's locale: one table, used by every reader and writer of such files.
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 // The UTF-16 code unit of a Windows-1252 byte. The five bytes the code page
 // leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control
@@ -23,3 +26,11 @@ QString AnsiToString(const char* Data, qsizetype Length);
 
 // Encodes a text; characters without a byte become Replacement.
 QByteArray StringToAnsi(const QString& Text, char Replacement = '?');
+
+// Reads AStream to its end in blocks of ABlockSize bytes and hands each line,
+// decoded from Windows-1252, to AOnLine. Lines end at CR, LF or CR LF, also
+// when a CR LF pair is split between two blocks; a last line without an end
+// counts. A read error raises EInOutError with AErrorFormat, its "%1" replaced
+// by the stream's error text.
+void ReadAnsiLines(QIODevice& AStream, const std::function<void(const QString& ALine)>& AOnLine,
+                   const QString& AErrorFormat, qint64 ABlockSize = 65536);

@@ -55,47 +55,6 @@ bool DescCharIs(const QString& ADesc, int APosition, char16_t AChar)
     return ADesc.size() > APosition && ADesc[APosition] == QChar(AChar);
 }
 
-// Feeds the lines of a Windows-1252 stream, read in blocks, to AOnLine.
-template <typename F> void ReadAnsiLines(QIODevice* AStream, F&& AOnLine)
-{
-    constexpr qint64 BufferSize = 4096;
-    char buffer[BufferSize];
-    QByteArray pending;
-    bool skipLF = false; // the previous block ended with a CR
-    for (;;) {
-        const qint64 got = AStream->read(buffer, BufferSize);
-        if (got < 0)
-            throw EInOutError(
-                QStringLiteral("The procedures could not be read: %1.").arg(AStream->errorString()));
-        if (got == 0)
-            break;
-        qint64 start = 0;
-        for (qint64 i = 0; i < got; ++i) {
-            const char c = buffer[i];
-            if (c != '\r' && c != '\n') {
-                skipLF = false;
-                continue;
-            }
-            if (c == '\n' && skipLF && i == start) {
-                // The LF of a CR LF pair split between two blocks.
-                skipLF = false;
-                start = i + 1;
-                continue;
-            }
-            pending.append(buffer + start, i - start);
-            AOnLine(AnsiToString(pending));
-            pending.clear();
-            if (c == '\r' && i + 1 < got && buffer[i + 1] == '\n')
-                ++i;
-            skipLF = c == '\r' && i + 1 == got;
-            start = i + 1;
-        }
-        pending.append(buffer + start, got - start);
-    }
-    if (!pending.isEmpty())
-        AOnLine(AnsiToString(pending));
-}
-
 } // namespace
 
 // ---- numbers and characters of the line form ----
@@ -344,10 +303,13 @@ void TProcedureList::LoadFromStream(QIODevice* AStream)
     if (!AStream->isSequential() && !AStream->seek(0))
         throw EInOutError(QStringLiteral("The procedures could not be read: the stream cannot be rewound."));
     TProcedureLeg leg;
-    ReadAnsiLines(AStream, [&](const QString& ALine) {
-        if (TProcedureLeg::FromLine(ALine, leg))
-            Add(leg);
-    });
+    ReadAnsiLines(
+        *AStream,
+        [&](const QString& ALine) {
+            if (TProcedureLeg::FromLine(ALine, leg))
+                Add(leg);
+        },
+        QStringLiteral("The procedures could not be read: %1."), 4096);
 }
 
 void TProcedureList::SaveToStrings(QStringList& AData) const

@@ -248,38 +248,7 @@ bool ReadPasses(const TCIFPLineSource& ASource, TProcedureList& AProcedures, con
 
 void ReadCIFPLines(QIODevice& AStream, const TCIFPLineProc& AOnLine)
 {
-    QByteArray buffer(65536, Qt::Uninitialized);
-    QByteArray pending;
-    bool afterCR = false; // the last line ended with a CR whose LF may follow
-    for (;;) {
-        const qint64 got = AStream.read(buffer.data(), buffer.size());
-        if (got < 0)
-            throw EInOutError(QStringLiteral("The file could not be read: %1.").arg(AStream.errorString()));
-        if (got == 0)
-            break;
-        const char* data = buffer.constData();
-        qint64 start = 0;
-        if (afterCR && data[0] == '\n')
-            start = 1;
-        afterCR = false;
-        for (qint64 i = start; i < got; ++i) {
-            if (data[i] != '\r' && data[i] != '\n')
-                continue;
-            pending.append(data + start, i - start);
-            AOnLine(AnsiToString(pending));
-            pending.clear();
-            if (data[i] == '\r') {
-                if (i + 1 < got && data[i + 1] == '\n')
-                    ++i;
-                else if (i + 1 == got)
-                    afterCR = true;
-            }
-            start = i + 1;
-        }
-        pending.append(data + start, got - start);
-    }
-    if (!pending.isEmpty())
-        AOnLine(AnsiToString(pending));
+    ReadAnsiLines(AStream, AOnLine, QStringLiteral("The file could not be read: %1."));
 }
 
 namespace {
