@@ -391,11 +391,9 @@ bool TFormMain::MapPartDrawn(TBaseWorldMapGL& Sender, TMapPart APart)
 {
     if (!FLayerCountries || !FLayerRegistry)
         return Sender.DefaultPartDrawn(APart);
+    // The built-in layers are held in fields: no lookup by key in a frame.
     const double level = double(Sender.Zoom());
-    auto drawnOrTrue = [this, level](const char* AKey) {
-        const TLayer* layer = FLayerRegistry->Find(S(AKey));
-        return !layer || layer->Drawn(level);
-    };
+    auto drawnOrTrue = [level](const TLayer* ALayer) { return !ALayer || ALayer->Drawn(level); };
     switch (APart)
     {
     case mpCountries:
@@ -403,22 +401,19 @@ bool TFormMain::MapPartDrawn(TBaseWorldMapGL& Sender, TMapPart APart)
     case mpOSMTiles:
         return FLayerOSMTiles ? FLayerOSMTiles->Drawn(level) : Sender.DefaultPartDrawn(APart);
     case mpTerminator:
-        return drawnOrTrue("base.night.terminator");
+        return drawnOrTrue(FLayerNightTerminator);
     case mpCoastlines:
-        return drawnOrTrue("base.coastlines");
+        return drawnOrTrue(FLayerCoastlines);
     case mpCenter:
-        return drawnOrTrue("base.center");
+        return drawnOrTrue(FLayerCenter);
     case mpBookmarks:
-        return drawnOrTrue("base.bookmarks");
+        return drawnOrTrue(FLayerBookmarks);
     case mpNightShade:
-        return drawnOrTrue("base.night");
+        return drawnOrTrue(FLayerNightShade);
     case mpSurface:
-        return drawnOrTrue("globe.surface");
+        return drawnOrTrue(FLayerSurface);
     case mpMapGroup:
-    {
-        const TLayer* master = FLayerRegistry->Find(S("base.map"));
-        return !master || master->Visible();
-    }
+        return !FLayerMapMaster || FLayerMapMaster->Visible();
     default:
         return true;
     }
