@@ -32,6 +32,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 QPointer<TFormMain> FormMain;
 
 namespace {
@@ -238,6 +240,26 @@ void TFormMain::DefaultWindowPlacement()
     move(area.left() + (area.width() - side) / 2, area.top() + (area.height() - side) / 2);
 }
 
+namespace {
+
+// A stored placement may come from a larger screen (or the shipped default):
+// the window keeps its place and size as far as the screen under it allows.
+QRect FitOnScreen(const QRect& APlaced)
+{
+    const QScreen* screen = QGuiApplication::screenAt(APlaced.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return APlaced;
+    const QRect area = screen->availableGeometry();
+    QRect fitted(APlaced.topLeft(), APlaced.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+    return fitted;
+}
+
+} // namespace
+
 void TFormMain::RestoreWindowPlacement()
 {
     const QString section = QStringLiteral("MainForm");
@@ -246,7 +268,7 @@ void TFormMain::RestoreWindowPlacement()
                        Config->ReadInt(section, QStringLiteral("Top"), current.top(), true),
                        Config->ReadInt(section, QStringLiteral("Width"), current.width(), true),
                        Config->ReadInt(section, QStringLiteral("Height"), current.height(), true));
-    setGeometry(placed);
+    setGeometry(FitOnScreen(placed));
     if (Config->ReadBool(section, QStringLiteral("Maximized"), false, true))
         setWindowState(windowState() | Qt::WindowMaximized);
 }

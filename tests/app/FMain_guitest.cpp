@@ -282,6 +282,14 @@ TEST_F(MainWindowTest, WithoutDatabaseLoadingTheStartUpEndsAfterTheStaticData)
     EXPECT_FALSE(Percents.contains(86));
 }
 
+TEST_F(MainWindowTest, AStoredPlacementLargerThanTheScreenIsFittedOnIt)
+{
+    // The shipped default places a 2237 x 1741 window at (845, 82).
+    Start(QStringLiteral("newuser"));
+    const QRect area = Form->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(Form->geometry())) << Form->geometry().width() << "x" << Form->geometry().height();
+}
+
 TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
 {
     const QString name = QStringLiteral("placement");
