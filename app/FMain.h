@@ -368,6 +368,10 @@ public:
     // when they need no enlarging).
     const std::vector<QImage>& CommandImages() const;
     QMenu* PopupMenuMap() const { return FPopupMenuMap; }
+    // The zip archive the globe's textures are taken from first (empty: the
+    // shipped pictures alone); the map asks for its textures anew when it
+    // changes.
+    void SetTextureZip(const QString& AZipFile);
     // The commands of the map's context items.
     void FlightPropertiesClick();
     void ApproachItemClick();
