@@ -8,10 +8,17 @@
 #include "UStandIns.h"
 
 #include "components/FDlgBase.h"
+#include "components/ColorPicker.h"
+#include "components/UScaledImages.h"
+#include "components/UToggleCaptions.h"
+#include "dialogs/UMainWindowServices.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
+#include "foundation/UStrUtils.h"
 #include "foundation/USysUtils.h"
+#include "livedata/UOnlineNetworks.h"
+#include "livedata/USimConnect.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/UGridLines.h"
 #include "mapdata/ULayerFiles.h"
@@ -28,9 +35,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -153,7 +164,10 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     FHoverTimer->setInterval(250);
     FAdsbTimer = new QTimer(this);
     FAdsbTimer->setInterval(1000);
+    CreateToggleCaptions();
 
+    FShowPlan = Command(QStringLiteral("CmdShowFlightPlan"))->isChecked();
+    FShowTour = Command(QStringLiteral("CmdShowTour"))->isChecked();
     FShowCountries = FShowBookmarks = FShowNetworkData = true;
     FFollowAircraft = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("TrackFollowAircraft"), false, true);
     FFIRLists.clear();
@@ -162,6 +176,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
+    InitializeSimConnect();
+    OnlineATCWorld = new TOnlineATCWorld(this);
     {
         // Network threads look FIRs up through the global list.
         TNavDataWriteLock lock;
@@ -169,7 +185,11 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     }
 
     FAnimateSpeedLon = Config->ReadFloat(QStringLiteral("Global"), QStringLiteral("AnimationSpeedLon"), -0.2, true);
-    Config->ReadBool(QStringLiteral("Global"), QStringLiteral("ShowDebugMenu"), false, true);
+    const bool debugMenu = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("ShowDebugMenu"), false, true);
+    if (QMenu* debug = findChild<QMenu*>(QStringLiteral("Debug2")))
+        debug->menuAction()->setVisible(debugMenu);
+    UpdateToolbarImages();
+    InstallMainWindowServices();
 
     Log(windowTitle() + QStringLiteral(" main window initialization complete.\r\n@@@ END Main Window Create"));
 }
@@ -207,6 +227,93 @@ void TFormMain::LoadShippedProject()
         Log(message);
 }
 
+namespace {
+
+// The switch commands whose menu captions tell their state, in this order.
+const char* const ToggleCommandNames[] = {
+    "CmdDrawGrid",          "CmdDrawCoastlines",    "CmdShowFlightPlan",     "CmdShowTour",
+    "CmdDrawCrosshairs",    "CmdViewOSMTiles",      "CmdShowBookmarks",      "CmdMapNightShading",
+    "CmdMapNightTerminator", "CmdShowAircraftPos",  "CmdShowFlightTrack",    "CmdShowFIRs",
+    "CmdShowCTRRadar",      "CmdShowATCAppDep",     "CmdShowATCObservers",   "CmdShowATCTowers",
+    "CmdShowATCGndDel",     "CmdShowATCFSS",        "CmdShowNetworkData",    "CmdShowPilots",
+    "CmdShowPilotLabels",   "CmdShowAllFIRs",       "CmdShowMap",            "CmdShowPlanTrack",
+    "CmdShowNavData",       "CmdMapAnimate",        "CmdMapAnimateReverse",  "CmdMapFreeRotation",
+    "CmdMapNorthDown"};
+
+} // namespace
+
+void TFormMain::CreateToggleCaptions()
+{
+    FToggleCaptions = std::make_unique<TToggleCaptions>();
+    for (const char* name : ToggleCommandNames)
+        FToggleCaptions->AddAction(findChild<QAction*>(QString::fromLatin1(name)));
+    FToggleCaptions->Attach(this);
+    for (QAction* action : FToggleCaptions->Items())
+    {
+        FToggleCaptions->Update(action);
+        connect(action, &QAction::toggled, this, [this, action] {
+            if (FToggleCaptions)
+                FToggleCaptions->Update(action);
+        });
+    }
+}
+
+void TFormMain::InitializeSimConnect()
+{
+    const QString name = Config->ReadString(QStringLiteral("Global"), QStringLiteral("SimConnectDLL"),
+                                            QString::fromLatin1(SimConnectLibraryName), false);
+    Log(QStringLiteral("Initializing SimConnect library \"") + name + QStringLiteral("\"."));
+    if (LoadSimConnectFrom(SimConnectLibraryFile(name)))
+    {
+        Log(QStringLiteral("SimConnect DLL: \"") + SimConnectModuleName + QStringLiteral("\"."));
+        Log(QStringLiteral("SimConnect initialized successfully."));
+        return;
+    }
+    if (QAction* connect = findChild<QAction*>(QStringLiteral("CmdConnectToFSX")))
+        connect->setEnabled(false);
+    Log(QStringLiteral("WARNING: Failed to initialize SimConnect."));
+}
+
+const std::vector<QImage>& TFormMain::CommandImages() const
+{
+    static const std::vector<QImage> none;
+    if (!FScaledImages.empty())
+        return FScaledImages;
+    return Data ? Data->ImageList1 : none;
+}
+
+void TFormMain::UpdateToolbarImages()
+{
+    // Qt sizes widgets in logical pixels already: only the images need the
+    // screen's device pixels.
+    static const std::vector<QImage> none;
+    const std::vector<QImage>& source = Data ? Data->ImageList1 : none;
+    const int logical = source.empty() ? 16 : source.front().width();
+    const qreal ratio = devicePixelRatioF();
+    const int device = qRound(logical * ratio);
+    FScaledImages.clear();
+    if (logical < device && !source.empty())
+    {
+        ScaleImageList(source, FScaledImages, device);
+        for (QImage& image : FScaledImages)
+            image.setDevicePixelRatio(ratio);
+    }
+    FToolBar->setIconSize(QSize(logical, logical));
+    const std::vector<QImage>& images = CommandImages();
+    for (QAction* action : findChildren<QAction*>())
+    {
+        bool ok = false;
+        const int index = action->property(ImageIndexProperty).toInt(&ok);
+        if (ok && index >= 0 && index < int(images.size()))
+            action->setIcon(QIcon(QPixmap::fromImage(images[std::size_t(index)])));
+    }
+}
+
+void TFormMain::MonitorDpiChanged()
+{
+    UpdateToolbarImages();
+}
+
 // ---------------------------------------------------------------------------
 // FormShow
 
@@ -225,6 +332,8 @@ void TFormMain::FormShow()
     DefaultWindowPlacement();
     RestoreWindowPlacement();
     CenterSplashOverWindow(this);
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, [this] { MonitorDpiChanged(); });
     Log(QStringLiteral("Main window displayed."));
     PostMessage(this, UM_LOADSTATICDATA);
 }
@@ -427,6 +536,9 @@ TFormMain::~TFormMain()
         FMapCtrl->GridLinesDrawn = nullptr;
     }
     THalvexApplication::SetOnException(nullptr);
+    // The secondary windows ask nothing more of a window that goes.
+    SetMainWindowServices(nullptr);
+    RecentColorsChanged = nullptr;
     FPropertyWindows.clear();
     CloseSplash();
     const QDateTime local = QDateTime::currentDateTime();
@@ -442,10 +554,19 @@ TFormMain::~TFormMain()
         FIRList = nullptr;
         delete firs;
     }
+    TOnlineATCWorld* networks = OnlineATCWorld;
+    OnlineATCWorld = nullptr;
+    delete networks;
     SetSpecialLayerFiles({}, nullptr);
     FMapDataSets.reset();
-    FShippedProject.reset();
+    FToggleCaptions.reset();
     FBookmarks.reset();
+    FShippedProject.reset();
+    FMapDataLayers.reset();
+    FLayerRegistry.reset();
+    FGridLines.reset();
+    FFIRLists.clear();
+    UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));
     Log(QStringLiteral("THE END."));

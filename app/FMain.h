@@ -9,10 +9,12 @@
 //   FMain_StaticData.cpp  coastlines, borders, FIRs, textures and the navigation database loader
 #include "platform/UMessages.h"
 
+#include "foundation/CorDOM.h"
 #include "foundation/MapTypes.h"
 #include "globe/CtrlWorldMapGL.h"
 
 #include <QHash>
+#include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QIODevice;
@@ -36,6 +39,7 @@ class TLayerRegistry;
 class TMapDataLayerSet;
 class TMapDataSets;
 class TMapProject;
+class TToggleCaptions;
 
 class TFormMain;
 
@@ -349,6 +353,63 @@ private:
     QString FAviationWarned;
     TNavLoadOptions FNavLoadOptions;
     QPointer<TMapLoader> FLoader;
+
+    // ---- the toggle captions, the simulator library, the network registry,
+    // the toolbar images, the map's context items and the services the
+    // secondary windows reach the main window through (FMain.cpp,
+    // FMain_MapContext.cpp, FMain_Services.cpp) ----
+public:
+    TToggleCaptions* ToggleCaptions() const { return FToggleCaptions.get(); }
+    // The toolbar's, the commands' and the menus' images at the screen's
+    // pixel density, from the data module's images.
+    void UpdateToolbarImages();
+    void MonitorDpiChanged();
+    // The images of the commands at this pixel density (the data module's own
+    // when they need no enlarging).
+    const std::vector<QImage>& CommandImages() const;
+    QMenu* PopupMenuMap() const { return FPopupMenuMap; }
+    // The zip archive the globe's textures are taken from first (empty: the
+    // shipped pictures alone); the map asks for its textures anew when it
+    // changes.
+    void SetTextureZip(const QString& AZipFile);
+    // The commands of the map's context items.
+    void FlightPropertiesClick();
+    void ApproachItemClick();
+    void ChartsItemClick();
+    void ProcItemClick();
+    void DepItemClick();
+    void ArrItemClick();
+    // What the secondary windows ask (IMainWindowServices).
+    void EditBookmark(int AIndex);
+    void EditAirportProperties(const INodePtr& AAirport, QWidget* AParentForm, const INodePtr& ARunwayEnd);
+    void ShowAirportCharts(const INodePtr& AAirport, const INodePtr& ARunwayEnd);
+    void ShowFlightProgress();
+    void ShowPlanEditor();
+    void CmdMapDataExecute();
+    void CmdViewBookmarksExecute();
+
+private:
+    // The switch commands whose menu captions say " (On)" or " (Off)".
+    void CreateToggleCaptions();
+    void InitializeSimConnect();
+    // The context items of the map, all hidden until the menu pops up over
+    // something they apply to.
+    void CreateMapContextItems();
+    void InstallMainWindowServices();
+
+    std::unique_ptr<TToggleCaptions> FToggleCaptions;
+    std::vector<QImage> FScaledImages;
+    QMenu* FPopupMenuMap = nullptr;
+    QAction* FFlightPropsItem = nullptr;
+    QAction* FFlightPropsSep = nullptr;
+    QAction* FApproachItem = nullptr;
+    QAction* FChartsItem = nullptr;
+    QAction* FProcItem = nullptr;
+    QAction* FDepItem = nullptr;
+    QAction* FArrItem = nullptr;
+    QAction* FFillSep = nullptr;
+    QAction* FFillItem = nullptr;
+    QAction* FFillClearItem = nullptr;
 };
 
 // The host of the FAA's chart-tile service ([Global] "ChartTileHost").

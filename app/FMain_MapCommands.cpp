@@ -107,7 +107,7 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
     AMapMenu->addSeparator();
     command(AMapMenu, "CmdMapData", "Map &Data...",
             "The coastline data files of the map and the zoom levels they are shown at", nullptr,
-            [] { ShowNotImplemented(S("Map Data")); });
+            [this] { CmdMapDataExecute(); });
     hint("CmdMapNightShading", "Darken the night side of the globe (real or simulation time)");
     hint("CmdMapNightTerminator", "Show the dashed terminator line, where the sun is completely below the horizon");
     command(AMapMenu, "CmdMapNightTime", "Night Shading Date and Time...",
@@ -130,7 +130,7 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
          "Show OpenStreetMap tiles as the surface when zoomed in far enough (downloaded when needed)");
     command(AViewMenu, "CmdViewBookmarks", "Bookmarks/Pins...",
             "The list of bookmarks: add, edit and delete them, load and save them", "Ctrl+Shift+B",
-            [] { ShowNotImplemented(S("Bookmarks/Pins")); });
+            [this] { CmdViewBookmarksExecute(); });
     command(AViewMenu, "CmdBookmarkAtCenter", "Add Bookmark at Map Center...", "Add a bookmark at the center of the map",
             nullptr, [this] {
                 if (FMapCtrl)
@@ -326,6 +326,17 @@ void TFormMain::MapBookmarkMoved(int AIndex, double ALat, double ALon)
     bookmark.Lat = ALat;
     bookmark.Lon = ALon;
     FBookmarks->Replace(AIndex, bookmark);
+}
+
+// The data-set editor and the bookmark list are windows still to come.
+void TFormMain::CmdMapDataExecute()
+{
+    ShowNotImplemented(S("Map Data"));
+}
+
+void TFormMain::CmdViewBookmarksExecute()
+{
+    ShowNotImplemented(S("Bookmarks/Pins"));
 }
 
 void TFormMain::BookmarkCenterMap(double ALat, double ALon)

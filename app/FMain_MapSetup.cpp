@@ -5,9 +5,12 @@
 #include "MMain.h"
 #include "USplash.h"
 
+#include "components/ColorPicker.h"
+
 #include "foundation/UConfig.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
+#include "foundation/UStrUtils.h"
 #include "foundation/USysUtils.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/UMapProject.h"
@@ -70,21 +73,16 @@ void TFormMain::InitMapControl()
 
     const QString global = QStringLiteral("Global");
     const TLatLon home = Config->ReadLatLon(global, QStringLiteral("HomeLatLon"), MakeLatLon(42.947, -87.897), true);
+    // The picker's recent colours are shared by all its uses and kept here.
+    RecentColorList = SplitStr(Config->ReadString(global, QStringLiteral("RecentColors"), QString(), false), u',');
+    RecentColorsChanged = [] {
+        if (Config)
+            Config->WriteString(QStringLiteral("Global"), QStringLiteral("RecentColors"), RecentColorList.join(u','));
+    };
     FMapCtrl->SetDefaultMapCenter(home);
     FMapCtrl->SetCenter(home);
 
-    auto* popup = new QMenu(this);
-    FMapCtrl->SetPopupMenu(popup);
-    const QStringList top = {QStringLiteral("Properties..."), QStringLiteral("Show Approach Cone"),
-                             QStringLiteral("Show Approach Procedures"), QStringLiteral("Show Departure Procedures"),
-                             QStringLiteral("Show Arrival Procedures"), QStringLiteral("Charts...")};
-    for (const QString& caption : top)
-        popup->addAction(caption)->setVisible(false);
-    popup->addSeparator()->setVisible(false);
-    FPopupFillLayer = FPopupFill = -1;
-    popup->addSeparator()->setVisible(false);
-    popup->addAction(QStringLiteral("Fill..."))->setVisible(false);
-    popup->addAction(QStringLiteral("Clear the Fill"))->setVisible(false);
+    CreateMapContextItems();
 
     FBookmarks = std::make_unique<TBookmarkStore>(ConfigFolder() + QStringLiteral("halvex.bookmarks.json"));
     TBookmarkStore* store = FBookmarks.get();

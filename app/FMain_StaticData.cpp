@@ -243,6 +243,15 @@ void TFormMain::FreeFIRLists()
 // ---------------------------------------------------------------------------
 // Textures
 
+void TFormMain::SetTextureZip(const QString& AZipFile)
+{
+    if (AZipFile == FTextureZip)
+        return;
+    FTextureZip = AZipFile;
+    if (FMapCtrl)
+        FMapCtrl->ResetSurfaceTextures();
+}
+
 void TFormMain::MapNeedTexture(TBaseWorldMapGL&, TMapTextureCat ACategory, quint32& ATexture)
 {
     const bool day = ACategory == mtcDay;

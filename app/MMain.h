@@ -12,6 +12,7 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UDateTime.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -231,7 +232,13 @@ public:
     INodePtr ILSShown, ProceduresShown, DeparturesShown, ArrivalsShown;
     std::unique_ptr<TFlightTrack> FlightTrack;
     std::uint64_t HSimConnect = 0;
+    // The 16 x 16 images of the commands and the toolbar; a command shows
+    // the image whose index its "ImageIndex" property holds.
+    std::vector<QImage> ImageList1;
 };
+
+// The property of a command that holds the index of its image in ImageList1.
+inline constexpr const char* ImageIndexProperty = "ImageIndex";
 
 // The one data module, from the main block's start to its end.
 extern TData* Data;

@@ -1,5 +1,8 @@
 #include "UStandIns.h"
 
+#include "FMain.h"
+
+#include "components/UGUIUtils.h"
 #include "globe/CtrlWorldMapGL.h"
 
 std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget*)
@@ -21,4 +24,33 @@ void StandInSetSurfaceShown(TWorldMapGL* AMap, bool AShown)
 
 void StandInRebuildLayerButtons(TFormMain&)
 {
+}
+
+void StandInMapContextClick(const QString& AItem)
+{
+    ShowNotImplemented(AItem);
+}
+
+void StandInWindow(const QString& AWindow)
+{
+    ShowNotImplemented(AWindow);
+}
+
+void StandInLayerListCenterMap(TFormMain& AForm, double ALat, double ALon)
+{
+    AForm.BookmarkCenterMap(ALat, ALon);
+}
+
+void StandInMapFeaturePropertiesOf(TFormMain&, const QString&, int)
+{
+    ShowNotImplemented(QStringLiteral("Feature Properties"));
+}
+
+void StandInLayerFillsChanged(TFormMain&, const QString&, bool)
+{
+}
+
+void StandInFillItemClick(TFormMain&)
+{
+    ShowNotImplemented(QStringLiteral("Fill..."));
 }

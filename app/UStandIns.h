@@ -7,9 +7,15 @@
 //   StandInProgressWindow                           the progress window (dialogs)
 //   StandInSetSurfaceShown                          the surface command (map view commands)
 //   StandInRebuildLayerButtons                      the layer toolbar buttons
+//   StandInMapContextClick                          the commands of the map's context menu
+//   StandInWindow                                   secondary windows (dialogs)
+//   StandInLayerListCenterMap, StandInMapFeaturePropertiesOf,
+//   StandInLayerFillsChanged, StandInFillItemClick  the layer set's windows and the fills
 #include "foundation/UProgressIntf.h"
 
 #include <memory>
+
+#include <QString>
 
 class QWidget;
 class TFormMain;
@@ -24,3 +30,20 @@ void StandInSetSurfaceShown(TWorldMapGL* AMap, bool AShown);
 
 // Repaints the layer buttons of the toolbar; there are none yet.
 void StandInRebuildLayerButtons(TFormMain& AForm);
+
+// The command of a context item of the map: tells that it is not built yet.
+void StandInMapContextClick(const QString& AItem);
+
+// A secondary window that is not built yet: tells so.
+void StandInWindow(const QString& AWindow);
+
+// The centre callback of the area list and feature properties windows:
+// centres the map (the zoom stays).
+void StandInLayerListCenterMap(TFormMain& AForm, double ALat, double ALon);
+// The feature properties window of a level's feature: tells that it is not
+// built yet.
+void StandInMapFeaturePropertiesOf(TFormMain& AForm, const QString& AKey, int AFeature);
+// The fills of a layer changed: nothing is drawn of them yet.
+void StandInLayerFillsChanged(TFormMain& AForm, const QString& AKey, bool AAdded);
+// Fills the area under the context menu: tells that it is not built yet.
+void StandInFillItemClick(TFormMain& AForm);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -141,6 +142,14 @@ struct TUnloadAtExit
 } GUnloadAtExit;
 
 } // namespace
+
+QString SimConnectLibraryFile(const QString& AConfigured)
+{
+    const qsizetype folder = std::max(AConfigured.lastIndexOf(u'/'), AConfigured.lastIndexOf(u'\\'));
+    if (AConfigured.mid(folder + 1).compare(QLatin1String("SimConnect.dll"), Qt::CaseInsensitive) == 0)
+        return QString::fromLatin1(SimConnectLibraryName);
+    return AConfigured;
+}
 
 bool LoadSimConnect()
 {

@@ -43,6 +43,12 @@ extern TSimConnect_WeatherRequestObservationAtStation SimConnect_WeatherRequestO
 // The library's file name in the program folder.
 inline constexpr const char* SimConnectLibraryName = "SimConnect.so";
 
+// The library that a configured name or path means here: the client
+// library's Windows file name (which configurations hold, the embedded
+// default among them), with or without a folder, is ours; any other name
+// stands as it is.
+QString SimConnectLibraryFile(const QString& AConfigured);
+
 // True at once when a library is loaded; otherwise LoadSimConnectFrom with
 // SimConnectLibraryName.
 bool LoadSimConnect();

@@ -34,27 +34,6 @@ double ClampZoom(double ALevel)
     return std::clamp(ALevel, LayerZoomMin, LayerZoomMax);
 }
 
-// "&&" becomes "&", a single "&" (the hot-key marker) goes.
-QString StripHotKey(const QString& ACaption)
-{
-    QString result;
-    result.reserve(ACaption.size());
-    for (qsizetype i = 0; i < ACaption.size(); ++i)
-    {
-        if (ACaption[i] == u'&')
-        {
-            if (i + 1 < ACaption.size() && ACaption[i + 1] == u'&')
-            {
-                result += u'&';
-                ++i;
-            }
-            continue;
-        }
-        result += ACaption[i];
-    }
-    return result;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -298,7 +277,9 @@ QString TLayer::SwitchText() const
 {
     if (!FAction)
         return FSwitchText;
-    QString text = QStringLiteral("The command \"") + StripHotKey(FAction->text()) + u'"';
+    // Menus may add the command's state to its text (" (On)"); the icon text
+    // is the caption alone, without its hot key.
+    QString text = QStringLiteral("The command \"") + FAction->iconText() + u'"';
     if (!FAction->shortcut().isEmpty())
         text += QStringLiteral(" (") + FAction->shortcut().toString(QKeySequence::NativeText) + u')';
     return text + QStringLiteral(": its menu item and, where there is one, its toolbar button");

@@ -7,7 +7,12 @@
 #include "app/MMain.h"
 #include "app/UApplication.h"
 #include "app/USplash.h"
+#include "components/ColorPicker.h"
+#include "components/ColorPicker_Dialog.h"
 #include "components/FDlgBase.h"
+#include "components/UToggleCaptions.h"
+#include "dialogs/UMainWindowServices.h"
+#include "foundation/CorZip.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
@@ -22,17 +27,24 @@
 #include "platform/UMessages.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
+#include "livedata/UOnlineNetworks.h"
+#include "livedata/USimConnect.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -1050,4 +1062,315 @@ TEST_F(MainWindowTest, OrientationCommandsKeepTheMapAndTheOptionsInStep)
     Form->PopupLayersPopup(&menu);
     ASSERT_FALSE(menu.actions().isEmpty());
     EXPECT_EQ(menu.actions().last(), Form->Command(QStringLiteral("CmdViewLayers")));
+}
+
+namespace {
+
+// The lines of the log from the last start of the main window on.
+QStringList LinesOfLastStart(const QStringList& ALines)
+{
+    for (qsizetype i = ALines.size() - 1; i >= 0; --i)
+        if (ALines[i].contains(QStringLiteral("LOG START:")))
+            return ALines.mid(i);
+    return {};
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheSwitchCommandsTellTheirStateInTheirMenus)
+{
+    Form = std::make_unique<TFormMain>();
+    const TToggleCaptions& captions = *Form->ToggleCaptions();
+    // Every switch command that the window has takes part.
+    for (const char* name : {"CmdDrawGrid", "CmdShowFlightPlan", "CmdShowNetworkData", "CmdShowMap",
+                             "CmdMapNightTerminator", "CmdMapNorthDown"})
+    {
+        QAction* action = Form->Command(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_NE(std::find(captions.Items().begin(), captions.Items().end(), action), captions.Items().end()) << name;
+    }
+    QAction* grid = Form->Command(QStringLiteral("CmdDrawGrid"));
+    EXPECT_EQ(grid->text(), QStringLiteral("Show Grid (On)"));
+    grid->setChecked(false);
+    EXPECT_EQ(grid->text(), QStringLiteral("Show Grid (Off)"));
+    // The toolbar and the layer descriptions keep the caption alone.
+    EXPECT_EQ(grid->iconText(), QStringLiteral("Show Grid"));
+    EXPECT_TRUE(Form->LayerRegistry()->Find(QStringLiteral("base.grid"))->SwitchText().startsWith(
+        QStringLiteral("The command \"Show Grid\":")));
+    grid->setChecked(true);
+    EXPECT_EQ(grid->text(), QStringLiteral("Show Grid (On)"));
+    QAction* northDown = Form->Command(QStringLiteral("CmdMapNorthDown"));
+    EXPECT_EQ(northDown->text(), northDown->isChecked() ? QStringLiteral("North Down (On)")
+                                                        : QStringLiteral("North Down (Off)"));
+    // Commands that are no switches keep their captions.
+    EXPECT_EQ(Form->Command(QStringLiteral("CmdMapData"))->text(), QStringLiteral("Map &Data..."));
+}
+
+TEST_F(MainWindowTest, CommandsShowTheirImagesOfTheDataModule)
+{
+    Form = std::make_unique<TFormMain>();
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    Data->ImageList1 = {red};
+    QAction* grid = Form->Command(QStringLiteral("CmdDrawGrid"));
+    QAction* tour = Form->Command(QStringLiteral("CmdShowTour"));
+    grid->setProperty(ImageIndexProperty, 0);
+    tour->setProperty(ImageIndexProperty, 1); // no such image
+    Form->UpdateToolbarImages();
+    ASSERT_FALSE(grid->icon().isNull());
+    EXPECT_EQ(grid->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 0, 0));
+    EXPECT_TRUE(tour->icon().isNull());
+    // At this screen's density the data module's images serve as they are.
+    EXPECT_EQ(&Form->CommandImages(), &Data->ImageList1);
+    Data->ImageList1.clear();
+}
+
+TEST_F(MainWindowTest, CreationLoadsTheSimulatorLibraryAndMakesTheNetworkRegistryDestructionFreesThem)
+{
+    struct TCase
+    {
+        const char* Configured; // null: the configuration's own
+        bool Loads;
+    };
+    const TCase cases[] = {{nullptr, true}, {"NoSuchClientLibrary.so", false}, {"C:\\FSX\\SimConnect.dll", true}};
+    for (const TCase& c : cases)
+    {
+        const QString name = QString::fromLatin1(c.Configured ? c.Configured : "SimConnect.dll");
+        WriteConfig(QStringLiteral("simlib"), [&c, &name](TConfig& AConfig) {
+            if (c.Configured)
+                AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("SimConnectDLL"), name);
+        });
+        Form = std::make_unique<TFormMain>(QStringLiteral("simlib"));
+        EXPECT_EQ(SimConnectLoaded(), c.Loads) << c.Configured;
+        ASSERT_NE(OnlineATCWorld, nullptr);
+        EXPECT_EQ(OnlineATCWorld->HWnd(), Form.get());
+        EXPECT_GT(OnlineATCWorld->Count(), 0);
+        EXPECT_NE(MainWindowServices(), nullptr);
+
+        const QStringList lines = LinesOfLastStart(LogLines());
+        const int init = Find(lines, QStringLiteral("Initializing SimConnect library \"") + name + QStringLiteral("\"."));
+        ASSERT_GE(init, 0) << c.Configured;
+        EXPECT_GT(init, Find(lines, QStringLiteral("LOG START:")));
+        if (c.Loads)
+        {
+            const QString loaded = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("SimConnect.so"));
+            EXPECT_EQ(Find(lines, QStringLiteral("SimConnect DLL: \"") + QFileInfo(loaded).canonicalFilePath() +
+                                      QStringLiteral("\".")),
+                      init + 1)
+                << c.Configured;
+            EXPECT_EQ(Find(lines, QStringLiteral("SimConnect initialized successfully.")), init + 2) << c.Configured;
+            EXPECT_LT(Find(lines, QStringLiteral("WARNING: Failed to initialize SimConnect.")), 0);
+        }
+        else
+        {
+            EXPECT_EQ(Find(lines, QStringLiteral("WARNING: Failed to initialize SimConnect.")), init + 1);
+            EXPECT_LT(Find(lines, QStringLiteral("SimConnect initialized successfully.")), 0);
+        }
+        EXPECT_LT(init, Find(lines, QStringLiteral(" main window initialization complete.")));
+
+        Form.reset();
+        EXPECT_EQ(OnlineATCWorld, nullptr);
+        EXPECT_FALSE(SimConnectLoaded());
+        EXPECT_EQ(MainWindowServices(), nullptr);
+        const QStringList after = LinesOfLastStart(LogLines());
+        EXPECT_GT(Find(after, QStringLiteral("THE END.")), Find(after, QStringLiteral("@@@ SHUTTING DOWN")));
+    }
+}
+
+TEST_F(MainWindowTest, TheMapsSetUpKeepsTheRecentColorsTheContextItemsAndIsDoneOnce)
+{
+    WriteConfig(QStringLiteral("mapsetup"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("RecentColors"), QString());
+    });
+    Start(QStringLiteral("mapsetup"));
+    ASSERT_NE(Form->MapCtrl(), nullptr);
+    EXPECT_TRUE(RecentColorList.isEmpty());
+
+    // Two confirmed picks: the newest first, joined by ",".
+    const auto pick = [this](TAlphaColor AColor) {
+        QTimer::singleShot(0, [AColor] {
+            auto* dialog = dynamic_cast<TColorPickerDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetColor(AColor);
+            QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+        });
+        TAlphaColor color = 0xFF000000;
+        EXPECT_TRUE(PickAlphaColor(Form.get(), QStringLiteral("Fill"), color));
+    };
+    pick(0xFF112233);
+    EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("RecentColors"), QString()),
+              QStringLiteral("#FF112233"));
+    pick(0x80FF0000);
+    EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("RecentColors"), QString()),
+              QStringLiteral("#80FF0000,#FF112233"));
+
+    // The main window's context items, hidden until the menu pops up.
+    QMenu* popup = Form->PopupMenuMap();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(Form->MapCtrl()->PopupMenu(), popup);
+    QStringList captions;
+    for (QAction* action : popup->actions())
+    {
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        EXPECT_FALSE(action->isVisible()) << action->text().toStdString();
+    }
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Properties..."), QStringLiteral("Show Approach Cone"),
+                                     QStringLiteral("Show Approach Procedures"),
+                                     QStringLiteral("Show Departure Procedures"),
+                                     QStringLiteral("Show Arrival Procedures"), QStringLiteral("Charts..."),
+                                     QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("Fill..."),
+                                     QStringLiteral("Clear the Fill")}));
+
+    // A second set-up changes nothing.
+    TWorldMapGL* map = Form->MapCtrl();
+    TBookmarkStore* bookmarks = Form->Bookmarks();
+    const QList<QAction*> items = popup->actions();
+    map->SetCenterAt(12, 34);
+    const TLatLon centre = map->MapCenter();
+    const QStringList recent = RecentColorList;
+    Form->InitMapControl();
+    EXPECT_EQ(Form->MapCtrl(), map);
+    EXPECT_EQ(Form->Bookmarks(), bookmarks);
+    EXPECT_EQ(Form->PopupMenuMap(), popup);
+    EXPECT_EQ(popup->actions(), items);
+    EXPECT_EQ(map->MapCenter().Latitude, centre.Latitude);
+    EXPECT_EQ(map->MapCenter().Longitude, centre.Longitude);
+    EXPECT_EQ(RecentColorList, recent);
+}
+
+TEST_F(MainWindowTest, TheSecondaryWindowsReachTheMainWindowThroughItsServices)
+{
+    WriteConfig(QStringLiteral("services"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("services"));
+    IMainWindowServices* services = MainWindowServices();
+    ASSERT_NE(services, nullptr);
+    TWorldMapGL& map = *Form->MapCtrl();
+    const int zoom = map.Zoom();
+    services->BookmarkCenterMap(47.5, 19.25);
+    EXPECT_NEAR(map.MapCenter().Latitude, 47.5, 1e-9);
+    EXPECT_NEAR(map.MapCenter().Longitude, 19.25, 1e-9);
+    services->LayerListCenterMap(-33.9, 151.2);
+    EXPECT_NEAR(map.MapCenter().Latitude, -33.9, 1e-9);
+    EXPECT_NEAR(map.MapCenter().Longitude, 151.2, 1e-9);
+    EXPECT_EQ(map.Zoom(), zoom);
+
+    // A new bookmark at the centre, edited in its window first.
+    QWidget* asked = nullptr;
+    TFormMain::SetBookmarkEditFunc([&asked](QWidget* AOwner, TBookmark&, const QString& ACaption) {
+        asked = AOwner;
+        EXPECT_EQ(ACaption, QStringLiteral("New Bookmark"));
+        return true;
+    });
+    const int before = Form->Bookmarks()->Count();
+    services->NewBookmarkDialog(nullptr);
+    TFormMain::SetBookmarkEditFunc(nullptr);
+    EXPECT_EQ(asked, Form.get());
+    ASSERT_EQ(Form->Bookmarks()->Count(), before + 1);
+
+    // The Tools menu made anew from the configuration's tools.
+    const int toolItems = Form->ToolsMenu()->actions().size();
+    services->BuildToolsMenu();
+    EXPECT_EQ(Form->ToolsMenu()->actions().size(), toolItems);
+
+    Form.reset();
+    EXPECT_EQ(MainWindowServices(), nullptr);
+}
+
+TEST_F(MainWindowTest, ACoastlineDataSetThatCannotBeReadIsReportedAfterTheSplashAndTheStartUpGoesOn)
+{
+    const QString bad = testsupport::TempFolder() + QStringLiteral("/bad-coast.mapdata");
+    {
+        QFile file(bad);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("this is no map-data file at all");
+    }
+    const QString cases[] = {testsupport::TempFolder() + QStringLiteral("/missing-coast.mapdata"), bad};
+    for (const QString& source : cases)
+    {
+        WriteConfig(QStringLiteral("coastsets"), [&source](TConfig& AConfig) {
+            AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+            TMapDataSets sets;
+            sets.SetDefaults();
+            sets.Add(std::make_unique<TMapDataSet>(source, 12, 100));
+            AConfig.WriteInt(QStringLiteral("MapData"), QStringLiteral("DataSetCount"), sets.Count());
+            for (int i = 0; i < sets.Count(); ++i)
+                AConfig.WriteString(QStringLiteral("MapData"), QStringLiteral("DataSet%1").arg(i + 1),
+                                    sets[i]->Encode());
+        });
+        QStringList shown;
+        TFormMain::SetMessageBoxFunc([&shown](QWidget*, QMessageBox::Icon AIcon, const QString&, const QString& AText,
+                                              QMessageBox::StandardButtons AButtons) {
+            EXPECT_EQ(AIcon, QMessageBox::Warning);
+            EXPECT_EQ(AButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            EXPECT_FALSE(SplashActive()) << "the box waits for the splash to close";
+            shown << AText;
+            return QMessageBox::Ok;
+        });
+        Start(QStringLiteral("coastsets"));
+        ASSERT_EQ(shown.size(), 1) << source.toStdString();
+        EXPECT_TRUE(shown[0].contains(QFileInfo(source).fileName())) << shown[0].toStdString();
+        // The sets that read are drawn, the borders and the FIRs follow.
+        EXPECT_TRUE(Form->MapDataSets()->Items(0)->Loaded);
+        EXPECT_FALSE(Form->MapDataSets()->Items(2)->Loaded);
+        const QStringList lines = LinesOfLastStart(LogLines());
+        EXPECT_GT(Find(lines, QStringLiteral("Map data loaded from internal resources.")), 0);
+        EXPECT_GT(Find(lines, QStringLiteral("There are no FIRs")), 0);
+        Form.reset();
+    }
+}
+
+TEST_F(MainWindowTest, TheGlobesTexturesAreTakenFromTheTextureArchiveFirst)
+{
+    WriteConfig(QStringLiteral("texturezip"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Start(QStringLiteral("texturezip"));
+
+    QImage picture(256, 128, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(picture.save(&buffer, "JPG"));
+    }
+    const QByteArray broken("\xFF\xD8 not a picture");
+    auto archive = [](const QString& AName, const QString& AEntry, const QByteArray& ABytes) {
+        const QString file = testsupport::TempFolder() + u'/' + AName;
+        const IZipPtr zip = NewZip();
+        zip->CreateZip(file);
+        zip->AddBytes(AEntry, ABytes.constData(), ABytes.size());
+        zip->Close();
+        return file;
+    };
+    const QString day = QStringLiteral("textures/earth_no_clouds_8k.jpg");
+    struct TCase
+    {
+        QString Zip;
+        QString Line; // the day texture's log line
+    };
+    const QString good = archive(QStringLiteral("good.zip"), day, jpeg);
+    const QString bad = archive(QStringLiteral("bad.zip"), day, broken);
+    const QString other = archive(QStringLiteral("other.zip"), QStringLiteral("textures/something.jpg"), jpeg);
+    const TCase cases[] = {
+        {good, QStringLiteral("The day globe texture was loaded from \"") + good + QStringLiteral("\" in ")},
+        {bad, QStringLiteral("WARNING: The day globe texture could not be read from \"") + bad + QStringLiteral("\".")},
+        // Without the entry, the shipped picture.
+        {other, QStringLiteral("The day globe texture was loaded in ")},
+    };
+    for (const TCase& c : cases)
+    {
+        const int before = LogLines().count() ;
+        Form->SetTextureZip(c.Zip);
+        QElapsedTimer time;
+        time.start();
+        int found = -1;
+        while (found < 0 && time.elapsed() < 15000)
+        {
+            QTest::qWait(20);
+            found = Find(LogLines(), c.Line, before - 1);
+        }
+        EXPECT_GE(found, 0) << c.Line.toStdString();
+    }
 }

@@ -102,6 +102,22 @@ TEST_F(SimConnectBinding, NoLibraryGivesFalseAndNoName)
     }
 }
 
+TEST(SimConnectLibraryFile, TheWindowsNameMeansOurLibrary)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"SimConnect.dll", "SimConnect.so"},
+        {"simconnect.DLL", "SimConnect.so"},
+        {"C:\\Program Files\\Sim\\SimConnect.dll", "SimConnect.so"},
+        {"/opt/sim/SimConnect.dll", "SimConnect.so"},
+        {"SimConnect.so", "SimConnect.so"},
+        {"/opt/sim/libclient.so", "/opt/sim/libclient.so"},
+        {"MySimConnect.dll", "MySimConnect.dll"},
+        {"", ""},
+    };
+    for (const auto& [configured, file] : cases)
+        EXPECT_EQ(SimConnectLibraryFile(QString::fromLatin1(configured)), QString::fromLatin1(file)) << configured;
+}
+
 // ---- the library and the scripted simulator as processes ----
 
 namespace {
