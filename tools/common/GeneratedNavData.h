@@ -2,8 +2,10 @@
 // A generated navigation database for benchmarks and tests: airports with
 // two runway ends each, VORs, NDBs, fixes and airways through the fixes,
 // spread over the whole globe by a fixed pseudo-random sequence, so that
-// every run makes the same records.
+// every run makes the same records; optionally terminal procedures at the
+// first airports.
 #include "navdb/UNavData.h"
+#include "navdb/UProcedures.h"
 
 #include "foundation/CorDOM.h"
 
@@ -18,6 +20,10 @@ struct TGeneratedNavDataSize
     int VORs = 0;
     int NDBs = 0;
     int Airways = 0; // each through 8 fixes
+    // The first airports with procedures: a departure with a transition per
+    // runway and a common route, an arrival, and an ILS approach to each
+    // runway with a transition and a missed approach (about 30 legs).
+    int ProcedureAirports = 0;
 };
 
 namespace generatednavdata {
@@ -51,6 +57,65 @@ inline INodePtr Node(const char* AName, std::initializer_list<std::pair<const ch
     for (const auto& [name, value] : AAttrs)
         node->SetAttr(QLatin1String(name), value);
     return node;
+}
+
+inline TProcedureLeg Leg(const QString& AAirport, TProcedureKind AKind, const QString& AIdent,
+                         const QString& ATransition, QChar ARouteType, int ASeq, const QString& AFix, double ALat,
+                         double ALon, const char* ADesc = "    ")
+{
+    TProcedureLeg leg;
+    leg.Airport = AAirport;
+    leg.Kind = AKind;
+    leg.Ident = AIdent;
+    leg.Transition = ATransition;
+    leg.RouteType = ARouteType;
+    leg.Seq = ASeq;
+    leg.PathTerm = ASeq == 10 ? QStringLiteral("IF") : QStringLiteral("TF");
+    leg.Fix = AFix;
+    leg.HasFix = true;
+    leg.Lat = ALat;
+    leg.Lon = TSequence::Fold(ALon < -180 ? ALon + 360 : ALon);
+    leg.Desc = QString::fromLatin1(ADesc);
+    return leg;
+}
+
+// The procedures of one airport at ALat, ALon with runway ends 09 and 27
+// whose ends lie ADLon east and west of it.
+inline void AddGeneratedProcedures(TProcedureList& AStore, const QString& AnID, double ALat, double ALon,
+                                   double ADLon)
+{
+    const double up = ALat < 80 ? 1 : -1; // the routes go north, or south near the pole
+    const QString fix = AnID.right(3);
+    for (const char* runway : {"09", "27"})
+    {
+        const QString rw = QStringLiteral("RW") + QLatin1String(runway);
+        const double side = runway[0] == '0' ? -1 : 1;
+        AStore.Add(Leg(AnID, pkDeparture, QStringLiteral("DEP1"), rw, u'5', 10, fix + QStringLiteral("D") + QLatin1String(runway),
+                       ALat, ALon + side * 2 * ADLon));
+        AStore.Add(Leg(AnID, pkDeparture, QStringLiteral("DEP1"), rw, u'5', 20, fix + QStringLiteral("CM"),
+                       ALat + up * 0.2, ALon));
+    }
+    for (int k = 0; k < 4; ++k)
+        AStore.Add(Leg(AnID, pkDeparture, QStringLiteral("DEP1"), QString(), u'6', 10 * (k + 1),
+                       fix + QStringLiteral("X%1").arg(k), ALat + up * (0.2 + 0.2 * k), ALon + 0.1 * k));
+    for (int k = 0; k < 4; ++k)
+        AStore.Add(Leg(AnID, pkArrival, QStringLiteral("ARR1"), QString(), u'2', 10 * (k + 1),
+                       fix + QStringLiteral("A%1").arg(k), ALat + up * (0.8 - 0.2 * k), ALon - 0.3 + 0.1 * k));
+    for (const char* runway : {"09", "27"})
+    {
+        const QString ident = QStringLiteral("I") + QLatin1String(runway);
+        const double side = runway[0] == '0' ? -1 : 1; // the side the approach comes from
+        AStore.Add(Leg(AnID, pkApproach, ident, QStringLiteral("TR1"), u'A', 10, fix + QStringLiteral("T") + QLatin1String(runway),
+                       ALat + up * 0.3, ALon - side * 0.4));
+        AStore.Add(Leg(AnID, pkApproach, ident, QStringLiteral("TR1"), u'A', 20, fix + QStringLiteral("F") + QLatin1String(runway),
+                       ALat, ALon - side * 0.2));
+        AStore.Add(Leg(AnID, pkApproach, ident, QString(), u'I', 10, fix + QStringLiteral("F") + QLatin1String(runway), ALat,
+                       ALon - side * 0.2));
+        AStore.Add(Leg(AnID, pkApproach, ident, QString(), u'I', 20, QStringLiteral("RW") + QLatin1String(runway), ALat,
+                       ALon - side * ADLon, "GY M"));
+        AStore.Add(Leg(AnID, pkApproach, ident, QString(), u'I', 30, fix + QStringLiteral("M") + QLatin1String(runway), ALat,
+                       ALon + side * 0.3, "E M "));
+    }
 }
 
 } // namespace generatednavdata
@@ -87,6 +152,8 @@ inline void FillGeneratedNavData(TNavData& ADb, const TGeneratedNavDataSize& ASi
                                          {"Width", "148"},
                                          {"TrueHeading", "270"}}),
                          false);
+        if (i < ASize.ProcedureAirports)
+            AddGeneratedProcedures(ADb.Procedures(), id, lat, lon, dLon);
     }
     for (int i = 0; i < ASize.VORs; ++i)
         ADb.DB_VORs->GetNodeList()->Add(Node("VOR", {{"ID", QStringLiteral("V%1").arg(i)},
