@@ -29,19 +29,28 @@ constexpr double ProcedurePathRadius = 1.0001;
 
 constexpr TProcedureKind ProcedureKinds[] = {pkApproach, pkDeparture, pkArrival};
 
-// The key prefix of a kind's paths.
-QString KindPrefix(TProcedureKind AKind)
+// What belongs to each kind, indexed by TProcedureKind.
+struct TKindRow
 {
-    switch (AKind)
-    {
-    case pkApproach:
-        return QStringLiteral("approach|");
-    case pkDeparture:
-        return QStringLiteral("departure|");
-    case pkArrival:
-        return QStringLiteral("arrival|");
-    }
-    return QString();
+    INodePtr TData::*Chosen; // the list of its chosen runways
+    TAviationLayer Layer;    // its procedures' layer
+    const TColor* Color;
+    const char* Prefix; // of its keys
+};
+const TKindRow KindRows[] = {
+    {&TData::ProceduresShown, alApproachProcedures, &ApproachColor, "approach|"},
+    {&TData::DeparturesShown, alDepartureProcedures, &DepartureColor, "departure|"},
+    {&TData::ArrivalsShown, alArrivalProcedures, &ArrivalColor, "arrival|"},
+};
+
+const TKindRow& KindRow(TProcedureKind AKind)
+{
+    return KindRows[std::size_t(AKind) < std::size(KindRows) ? std::size_t(AKind) : 0];
+}
+
+const QString& ProcedureLayerName(TProcedureKind AKind)
+{
+    return AviationLayerNames[std::size_t(KindRow(AKind).Layer)];
 }
 
 int ChildCount(const INodePtr& AList)
@@ -51,12 +60,14 @@ int ChildCount(const INodePtr& AList)
 
 QString ConeKey(const INodePtr& ARunway)
 {
-    return QStringLiteral("cone|") + ARunway->GetAttr(u"ID").trimmed() + u'|' + RunwayDesignator(ARunway) + u'|';
+    return QStringLiteral("cone|") + ARunway->GetAttr(u"ID").trimmed() + u'|' + RunwayDesignator(ARunway) +
+           u'|';
 }
 
 QString PathKey(const TProcedurePath& APath)
 {
-    return KindPrefix(APath.Kind) + APath.Airport + u'|' + APath.Name + u'|' + APath.Transition + u'|';
+    return QLatin1String(KindRow(APath.Kind).Prefix) + APath.Airport + u'|' + APath.Name + u'|' +
+           APath.Transition + u'|';
 }
 
 QString FixKey(const TProcedureFix& AFix)
@@ -66,9 +77,18 @@ QString FixKey(const TProcedureFix& AFix)
 
 // A node's identity in the signature: its address as 16 hexadecimal digits.
 // Valid only while the node is held (FChosenHeld), so no other node can have it.
+void AppendHex16(QString& AText, quint64 AValue)
+{
+    static constexpr char16_t digits[] = u"0123456789abcdef";
+    char16_t text[16];
+    for (int i = 15; i >= 0; --i, AValue >>= 4)
+        text[i] = digits[AValue & 0xF];
+    AText.append(QStringView(text, 16));
+}
+
 void AppendIdentity(QString& AText, const void* AValue)
 {
-    AText += QString::number(quintptr(AValue), 16).rightJustified(16, u'0');
+    AppendHex16(AText, quint64(quintptr(AValue)));
     AText += u',';
 }
 
@@ -83,7 +103,8 @@ struct TChosenLevelFilter
 const std::vector<TChosenLevelFilter>& ChosenLevelFilters()
 {
     static const std::vector<TChosenLevelFilter> filters = [] {
-        const QStringList procedure = {QStringLiteral("airport"), QStringLiteral("name"), QStringLiteral("transition")};
+        const QStringList procedure = {QStringLiteral("airport"), QStringLiteral("name"),
+                                       QStringLiteral("transition")};
         std::vector<TChosenLevelFilter> result = {
             {alApproaches, "cone|", {QStringLiteral("parent"), QStringLiteral("name")}},
             {alApproachProcedures, "approach|", procedure},
@@ -119,46 +140,17 @@ QString TFormMain::AviationLevelKey(const QString& AName) const
 
 INodePtr TFormMain::ChosenRunways(TProcedureKind AKind)
 {
-    if (!Data)
-        return nullptr;
-    switch (AKind)
-    {
-    case pkApproach:
-        return Data->ProceduresShown;
-    case pkDeparture:
-        return Data->DeparturesShown;
-    case pkArrival:
-        return Data->ArrivalsShown;
-    }
-    return nullptr;
+    return Data ? Data->*KindRow(AKind).Chosen : nullptr;
 }
 
 int TFormMain::ProcedureLayerIndex(TProcedureKind AKind)
 {
-    switch (AKind)
-    {
-    case pkApproach:
-        return alApproachProcedures;
-    case pkDeparture:
-        return alDepartureProcedures;
-    case pkArrival:
-        return alArrivalProcedures;
-    }
-    return -1;
+    return KindRow(AKind).Layer;
 }
 
 TColor TFormMain::ProcedureKindColor(TProcedureKind AKind)
 {
-    switch (AKind)
-    {
-    case pkApproach:
-        return ApproachColor;
-    case pkDeparture:
-        return DepartureColor;
-    case pkArrival:
-        return ArrivalColor;
-    }
-    return ApproachColor;
+    return *KindRow(AKind).Color;
 }
 
 bool TFormMain::ApproachConesNeeded() const
@@ -179,8 +171,7 @@ bool TFormMain::ProcedurePathsNeeded() const
     if (!FMapCtrl || FMapCtrl->ZoomFactor() < FallbackZoomFact)
         return false;
     for (const TProcedureKind kind : ProcedureKinds)
-        if (ChildCount(ChosenRunways(kind)) > 0 &&
-            !AviationLayer(AviationLayerNames[std::size_t(ProcedureLayerIndex(kind))]))
+        if (ChildCount(ChosenRunways(kind)) > 0 && !AviationLayer(ProcedureLayerName(kind)))
             return true;
     return false;
 }
@@ -195,7 +186,8 @@ void TFormMain::ChosenProcedurePaths(TProcedureKind AKind, std::vector<TProcedur
     const TRunwayEndFunc runwayEnds = AviationRunwayEnds(*NavData);
     const INodeCollectionPtr children = runways->GetNodeList();
     for (int i = 0; i < children->GetCount(); ++i)
-        BuildProcedurePaths(RunwayProcedureLegs(*NavData, children->GetItem(i), AKind), runwayEnds, APaths, AFixes);
+        BuildProcedurePaths(RunwayProcedureLegs(*NavData, children->GetItem(i), AKind), runwayEnds, APaths,
+                            AFixes);
 }
 
 std::vector<TProcedurePath> TFormMain::FallbackProcedurePaths() const
@@ -203,7 +195,7 @@ std::vector<TProcedurePath> TFormMain::FallbackProcedurePaths() const
     std::vector<TProcedurePath> paths;
     std::vector<TProcedureFix> fixes;
     for (const TProcedureKind kind : ProcedureKinds)
-        if (!AviationLayer(AviationLayerNames[std::size_t(ProcedureLayerIndex(kind))]))
+        if (!AviationLayer(ProcedureLayerName(kind)))
             ChosenProcedurePaths(kind, paths, fixes);
     return paths;
 }
@@ -215,8 +207,7 @@ void TFormMain::DrawProcedurePaths()
         return;
     // Over everything the globe drew, also where the path dips behind terrain.
     glDepthFunc(GL_ALWAYS);
-    for (const TProcedurePath& path : paths)
-    {
+    for (const TProcedurePath& path : paths) {
         const TColor color = path.Segment == psMissed ? MissedApproachColor : ProcedureKindColor(path.Kind);
         glColor3ub(GLubyte(color & 0xFF), GLubyte((color >> 8) & 0xFF), GLubyte((color >> 16) & 0xFF));
         glLineWidth(path.Segment == psTransition ? 1.0f : 2.0f);
@@ -234,10 +225,8 @@ QString TFormMain::ChosenSignatureText(const std::array<INodePtr, 4>& ALists, co
                                        const TMapDataLayerSet* ASet)
 {
     QString text;
-    for (const INodePtr& list : ALists)
-    {
-        if (list)
-        {
+    for (const INodePtr& list : ALists) {
+        if (list) {
             const INodeCollectionPtr children = list->GetNodeList();
             text.reserve(text.size() + 17 * children->GetCount() + 1);
             for (int i = 0; i < children->GetCount(); ++i)
@@ -247,16 +236,15 @@ QString TFormMain::ChosenSignatureText(const std::array<INodePtr, 4>& ALists, co
     }
     text += AVisibility;
     text += u';';
-    text += QString::number(ASet ? ASet->Generation() : 0, 16).rightJustified(16, u'0');
+    AppendHex16(text, ASet ? ASet->Generation() : 0);
     return text;
 }
 
 QString TFormMain::ChosenSignature() const
 {
     QString visibility;
-    for (const TProcedureKind kind : ProcedureKinds)
-    {
-        const TLayer* layer = AviationLayer(AviationLayerNames[std::size_t(ProcedureLayerIndex(kind))]);
+    for (const TProcedureKind kind : ProcedureKinds) {
+        const TLayer* layer = AviationLayer(ProcedureLayerName(kind));
         visibility += layer && layer->Visible() ? u'1' : u'0';
     }
     const std::array<INodePtr, 4> lists = {Data ? Data->ILSShown : nullptr, ChosenRunways(pkApproach),
@@ -286,31 +274,29 @@ void TFormMain::RefreshChosenFilters()
     if (Data)
         for (int i = 0; i < ChildCount(Data->ILSShown); ++i)
             chosen.insert(ConeKey(Data->ILSShown->GetNodeList()->GetItem(i)));
-    for (const TProcedureKind kind : ProcedureKinds)
-    {
+    for (const TProcedureKind kind : ProcedureKinds) {
         std::vector<TProcedurePath> paths;
         std::vector<TProcedureFix> fixes;
         ChosenProcedurePaths(kind, paths, fixes);
         for (const TProcedurePath& path : paths)
             chosen.insert(PathKey(path));
         // The fixes of a switched-off kind stay hidden with its paths.
-        const TLayer* layer = AviationLayer(AviationLayerNames[std::size_t(ProcedureLayerIndex(kind))]);
+        const TLayer* layer = AviationLayer(ProcedureLayerName(kind));
         if (!layer || layer->Visible())
             for (const TProcedureFix& fix : fixes)
                 chosen.insert(FixKey(fix));
     }
 
-    for (const TChosenLevelFilter& f : ChosenLevelFilters())
-    {
+    for (const TChosenLevelFilter& f : ChosenLevelFilters()) {
         const QString key = AviationLevelKey(AviationLayerNames[std::size_t(f.Layer)]);
         if (!key.isEmpty())
-            FMapDataLayers->SetFeatureFilter(key,
-                                             ChosenRowsFilter(FChosen, QString::fromLatin1(f.Prefix), f.Columns));
+            FMapDataLayers->SetFeatureFilter(
+                key, ChosenRowsFilter(FChosen, QString::fromLatin1(f.Prefix), f.Columns));
     }
 }
 
-TMapFeatureFilter TFormMain::ChosenRowsFilter(std::shared_ptr<const QSet<QString>> AChosen, const QString& APrefix,
-                                              const QStringList& AColumns)
+TMapFeatureFilter TFormMain::ChosenRowsFilter(std::shared_ptr<const QSet<QString>> AChosen,
+                                              const QString& APrefix, const QStringList& AColumns)
 {
     // The column indexes are looked up once per table, not once per row.
     struct TColumnCache
@@ -323,8 +309,7 @@ TMapFeatureFilter TFormMain::ChosenRowsFilter(std::shared_ptr<const QSet<QString
     return [AChosen = std::move(AChosen), APrefix, AColumns, cache](const TMapTable& ATable, int ARow) {
         if (!AChosen || AChosen->isEmpty())
             return false;
-        if (cache->Table != &ATable || cache->Headings != ATable.Columns)
-        {
+        if (cache->Table != &ATable || cache->Headings != ATable.Columns) {
             cache->Table = &ATable;
             cache->Headings = ATable.Columns;
             cache->Indexes.clear();
@@ -332,8 +317,7 @@ TMapFeatureFilter TFormMain::ChosenRowsFilter(std::shared_ptr<const QSet<QString
                 cache->Indexes.push_back(ATable.IndexOf(column));
         }
         QString key = APrefix;
-        for (const int column : cache->Indexes)
-        {
+        for (const int column : cache->Indexes) {
             key += ATable.Value(ARow, column); // '' for a missing column
             key += u'|';
         }

@@ -12,7 +12,8 @@
 // in until the procedure layers are drawn, and the step runs:
 //   - after a changed choice (one runway's departures switched, so the
 //     filters are set again and the filtered levels rebuilt): median of 20;
-//   - N times with nothing changed (the per-frame cost of every frame).
+//   - N times with nothing changed (the per-frame cost of every frame),
+//     then its two parts alone: the signature and the level reads.
 //
 // The last line reads "result: X.XX us/frame" (nothing changed). Run a
 // Release build under a display, for instance:
@@ -22,6 +23,7 @@
 #include "app/USplash.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
+#include "foundation/ULogger.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "navdb/UAviationMapData.h"
@@ -64,18 +66,22 @@ std::vector<INodePtr> ChosenRunwayEnds()
 {
     std::vector<INodePtr> ends;
     const INodeCollectionPtr airports = NavData->DB_Airports->GetNodeList();
-    for (int i = 0; i < airports->GetCount() && int(ends.size()) < ChosenRunwayCount; i += 30)
-    {
+    for (int i = 0; i < airports->GetCount() && int(ends.size()) < ChosenRunwayCount; i += 30) {
         const INodeCollectionPtr children = airports->GetItem(i)->GetNodeList();
         for (int k = 0; k < children->GetCount(); ++k)
-            if (RunwayDesignator(children->GetItem(k)) == QStringLiteral("09"))
-            {
+            if (RunwayDesignator(children->GetItem(k)) == QStringLiteral("09")) {
                 ends.push_back(children->GetItem(k));
                 break;
             }
     }
     if (int(ends.size()) != ChosenRunwayCount)
-        throw std::runtime_error("the generated database has too few runways");
+        throw std::runtime_error(
+            QStringLiteral("the generated database has too few runways: %1 of %2 airports, "
+                           "the first with %3 children")
+                .arg(ends.size())
+                .arg(airports->GetCount())
+                .arg(airports->GetCount() ? airports->GetItem(0)->GetNodeList()->GetCount() : 0)
+                .toStdString());
     return ends;
 }
 
@@ -100,8 +106,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption framesOption(QStringLiteral("frames"), QStringLiteral("Frames with nothing changed."),
-                                          QStringLiteral("N"), QStringLiteral("20000"));
+    const QCommandLineOption framesOption(QStringLiteral("frames"),
+                                          QStringLiteral("Frames with nothing changed."), QStringLiteral("N"),
+                                          QStringLiteral("20000"));
     parser.addOption(framesOption);
     parser.addHelpOption();
     parser.process(app);
@@ -119,18 +126,17 @@ int main(int argc, char** argv)
         config.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
         config.SaveUserConfig();
     }
-    TFormMain::SetMessageBoxFunc([](QWidget*, QMessageBox::Icon, const QString&, const QString& AText,
-                                    QMessageBox::StandardButtons) {
-        std::fprintf(stderr, "bench-layers: box: %s\n", qPrintable(AText));
-        return QMessageBox::Ok;
-    });
+    TFormMain::SetMessageBoxFunc(
+        [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {
+            std::fprintf(stderr, "bench-layers: box: %s\n", qPrintable(AText));
+            return QMessageBox::Ok;
+        });
 
     int status = 0;
     ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
     Data = new TData;
     NavData = new TNavData;
-    try
-    {
+    try {
         TFormMain form(QStringLiteral("bench"));
         form.show();
         while (!(form.MapCtrl() && !SplashActive() && form.NavDataReady()) && setup.elapsed() < 900000)
@@ -138,7 +144,8 @@ int main(int argc, char** argv)
         TMapDataLayerSet* set = form.MapDataLayers();
         if (!form.NavDataReady() || !set || set->IndexOfFile(form.AviationFileName()) < 0)
             throw std::runtime_error("the window did not start with its aviation map data");
-        std::printf("start-up with the world database and its aviation.mapdata: %.1f s\n", setup.elapsed() / 1000.0);
+        std::printf("start-up with the world database and its aviation.mapdata: %.1f s\n",
+                    setup.elapsed() / 1000.0);
 
         // The procedure layers shown, the map zoomed in far enough to draw them.
         for (int bit = 0; bit < AviationLayerCount; ++bit)
@@ -151,8 +158,7 @@ int main(int argc, char** argv)
         QTest::qWait(50);
 
         const std::vector<INodePtr> chosen = ChosenRunwayEnds();
-        for (const INodePtr& end : chosen)
-        {
+        for (const INodePtr& end : chosen) {
             Data->ToggleILSShown(end);
             Data->ToggleProceduresShown(end);
             Data->ToggleDeparturesShown(end);
@@ -162,7 +168,8 @@ int main(int argc, char** argv)
         QString counts;
         for (const int layer : {int(alApproaches), int(alApproachProcedures), int(alDepartureProcedures),
                                 int(alArrivalProcedures), int(alProcedureFixes)})
-            counts += QStringLiteral(" %1 %2").arg(AviationLayerNames[std::size_t(layer)])
+            counts += QStringLiteral(" %1 %2")
+                          .arg(AviationLayerNames[std::size_t(layer)])
                           .arg(RowCount(*form.MapDataLayers(),
                                         form.AviationLevelKey(AviationLayerNames[std::size_t(layer)])));
         std::printf("%d runways chosen; rows passed:%s\n", ChosenRunwayCount, qPrintable(counts));
@@ -170,8 +177,7 @@ int main(int argc, char** argv)
         // A changed choice: the filters set again, the filtered levels rebuilt.
         std::vector<double> changed;
         QElapsedTimer watch;
-        for (int i = 0; i < 20; ++i)
-        {
+        for (int i = 0; i < 20; ++i) {
             Data->ToggleDeparturesShown(chosen[std::size_t(i)]);
             watch.start();
             form.MapBeforeDrawMap(*map);
@@ -187,11 +193,22 @@ int main(int argc, char** argv)
             form.MapBeforeDrawMap(*map);
         const double us = watch.nsecsElapsed() / 1e3 / frames;
         std::printf("%d frames with nothing changed\n", frames);
+        watch.start();
+        for (int i = 0; i < frames; ++i)
+            (void)form.ChosenSignature();
+        std::printf("signature alone: %.2f us\n", watch.nsecsElapsed() / 1e3 / frames);
+        watch.start();
+        for (int i = 0; i < frames; ++i)
+            form.MapDataLayers()->ReadDrawnLevels(map->Zoom());
+        std::printf("level reads alone: %.2f us\n", watch.nsecsElapsed() / 1e3 / frames);
         std::printf("result: %.2f us/frame\n", us);
         form.close();
-    }
-    catch (const std::exception& e)
-    {
+    } catch (const std::exception& e) {
+        QFile log(LogFileName());
+        if (log.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : log.readAll().split('\n'))
+                if (line.contains("nav") || line.contains("Nav") || line.contains("airports"))
+                    std::fprintf(stderr, "%s\n", line.left(300).constData());
         std::fprintf(stderr, "bench-layers: %s\n", e.what());
         status = 1;
     }

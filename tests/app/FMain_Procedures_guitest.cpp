@@ -4,9 +4,9 @@
 // of the kinds the aviation map data lack.
 #include "app/FMain.h"
 
-#include "common/TestSupport.h"
 #include "app/MMain.h"
 #include "app/USplash.h"
+#include "common/TestSupport.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "mapdata/ULayerFiles.h"
@@ -29,50 +29,38 @@ using namespace navdbtest;
 
 namespace {
 
-constexpr auto Leg = navdbtest::ProcedureLeg;
-
-// KAAA (runways 09 and 27): departure DEP1 with the runway transitions RW09
-// and RW27 and a common route, an ILS approach to 27 with a transition and a
-// missed approach, and an arrival STAR1. KBBB: an arrival of its own.
+// The airports KAAA (runways 09 and 27) and KBBB (runway 18) of the shared
+// procedures, and a VOR so that the database is not empty.
 void FillFixture(TNavData& ADb)
 {
     ADb.AddAirport(Record("Airport", {{"ID", "KAAA"}, {"Name", "Alpha"}, {"Lat", "40.0"}, {"Lon", "-75.0"}}));
     ADb.AddAirport(Record("Airport", {{"ID", "KBBB"}, {"Name", "Bravo"}, {"Lat", "41.5"}, {"Lon", "-76.0"}}));
-    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KAAA"}, {"RwyNo", "09"}, {"Lat", "40.0"}, {"Lon", "-75.01"},
-                                       {"TrueHeading", "90"}, {"Len", "8000"}}),
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KAAA"},
+                                       {"RwyNo", "09"},
+                                       {"Lat", "40.0"},
+                                       {"Lon", "-75.01"},
+                                       {"TrueHeading", "90"},
+                                       {"Len", "8000"}}),
                      false);
-    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KAAA"}, {"RwyNo", "27"}, {"Lat", "40.0"}, {"Lon", "-74.99"},
-                                       {"TrueHeading", "270"}, {"Len", "8000"}, {"Freq", "110.30"}}),
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KAAA"},
+                                       {"RwyNo", "27"},
+                                       {"Lat", "40.0"},
+                                       {"Lon", "-74.99"},
+                                       {"TrueHeading", "270"},
+                                       {"Len", "8000"},
+                                       {"Freq", "110.30"}}),
                      false);
-    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KBBB"}, {"RwyNo", "18"}, {"Lat", "41.51"}, {"Lon", "-76.0"},
-                                       {"TrueHeading", "180"}, {"Len", "6000"}}),
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KBBB"},
+                                       {"RwyNo", "18"},
+                                       {"Lat", "41.51"},
+                                       {"Lon", "-76.0"},
+                                       {"TrueHeading", "180"},
+                                       {"Len", "6000"}}),
                      false);
-    ADb.DB_VORs->GetNodeList()->Add(
-        Record("VOR", {{"ID", "AAA"}, {"Name", "ALPHA"}, {"Freq", "114.20"}, {"Lat", "40.1"}, {"Lon", "-75.1"}}));
+    ADb.DB_VORs->GetNodeList()->Add(Record(
+        "VOR", {{"ID", "AAA"}, {"Name", "ALPHA"}, {"Freq", "114.20"}, {"Lat", "40.1"}, {"Lon", "-75.1"}}));
 
-    TProcedureList& store = ADb.Procedures();
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW09", u'5', 10, "IF", "D09A", 40.0, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW09", u'5', 20, "TF", "COMMN", 40.2, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW27", u'5', 10, "IF", "D27A", 40.0, -75.4));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW27", u'5', 20, "TF", "COMMN", 40.2, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "", u'6', 10, "IF", "COMMN", 40.2, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "", u'6', 20, "TF", "EXIT1", 40.5, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "", u'6', 30, "TF", "EXIT2", 40.8, -75.0));
-
-    store.Add(Leg("KAAA", pkApproach, "I27", "ALPHA", u'A', 10, "IF", "ALPHA", 40.0, -74.5));
-    store.Add(Leg("KAAA", pkApproach, "I27", "ALPHA", u'A', 20, "TF", "FAFIX", 40.0, -74.8));
-    store.Add(Leg("KAAA", pkApproach, "I27", "", u'I', 10, "IF", "FAFIX", 40.0, -74.8));
-    TProcedureLeg map = Leg("KAAA", pkApproach, "I27", "", u'I', 20, "TF", "RW27", 40.0, -74.95);
-    map.Desc = QStringLiteral("GY M");
-    store.Add(map);
-    TProcedureLeg missed = Leg("KAAA", pkApproach, "I27", "", u'I', 30, "TF", "MISS1", 40.0, -75.2);
-    missed.Desc = QStringLiteral("E M ");
-    store.Add(missed);
-
-    store.Add(Leg("KAAA", pkArrival, "STAR1", "", u'2', 10, "IF", "SHARE", 41.0, -75.0));
-    store.Add(Leg("KAAA", pkArrival, "STAR1", "", u'2', 20, "TF", "ALPHA", 40.0, -74.5));
-    store.Add(Leg("KBBB", pkArrival, "STAR2", "", u'2', 10, "IF", "SHARE", 41.0, -75.0));
-    store.Add(Leg("KBBB", pkArrival, "STAR2", "", u'2', 20, "TF", "BBBIN", 41.5, -76.0));
+    FillProcedures(ADb.Procedures());
 }
 
 using TRows = std::set<QString>;
@@ -118,8 +106,7 @@ protected:
         ASSERT_GE(Form->MapDataLayers()->IndexOfFile(Form->AviationFileName()), 0);
         // Every procedure layer drawn, whatever a new user's defaults are.
         for (int bit = 0; bit < AviationLayerCount; ++bit)
-            if (ProcedureLayerMask & AviationLayerBit(bit))
-            {
+            if (ProcedureLayerMask & AviationLayerBit(bit)) {
                 TLayer* layer = Form->AviationLayer(AviationLayerNames[std::size_t(bit)]);
                 ASSERT_NE(layer, nullptr) << AviationLayerNames[std::size_t(bit)].toStdString();
                 layer->SetVisible(true);
@@ -156,15 +143,13 @@ protected:
         TMapDataLayerSet* set = Form->MapDataLayers();
         int file = -1, level = -1;
         if (!set->FindLevel(Form->AviationLevelKey(AviationLayerNames[std::size_t(ALayer)]), file, level) ||
-            !set->ReadLevel(file, level))
-        {
+            !set->ReadLevel(file, level)) {
             ADD_FAILURE() << "no level " << AviationLayerNames[std::size_t(ALayer)].toStdString();
             return {};
         }
         const TMapTable& table = set->Level(file, level).Data.Table;
         TRows rows;
-        for (int row = 0; row < table.RowCount(); ++row)
-        {
+        for (int row = 0; row < table.RowCount(); ++row) {
             QStringList values;
             for (const QString& column : AColumns)
                 values << table.ValueOf(row, column);
@@ -176,7 +161,10 @@ protected:
     {
         return Rows(alDepartureProcedures, {QStringLiteral("airport"), QStringLiteral("transition")});
     }
-    TRows FixRows() const { return Rows(alProcedureFixes, {QStringLiteral("airport"), QStringLiteral("name")}); }
+    TRows FixRows() const
+    {
+        return Rows(alProcedureFixes, {QStringLiteral("airport"), QStringLiteral("name")});
+    }
 
     // Frames the map as the user sees it: the before-draw step runs.
     void Frame() const { Form->MapCtrl()->grabFramebuffer(); }
@@ -196,10 +184,10 @@ protected:
     void DropAviationLayers(TAviationLayerMask AMissing)
     {
         TAviationMapDataCounts counts;
-        WriteAviationMapData(*NavData, Form->AviationFileName(), counts, TAviationLayerMask(AviationFullMask & ~AMissing));
+        WriteAviationMapData(*NavData, Form->AviationFileName(), counts,
+                             TAviationLayerMask(AviationFullMask & ~AMissing));
         Form->ReloadLayersOfKind(lfkMapData);
-        for (int bit = 0; bit < AviationLayerCount; ++bit)
-        {
+        for (int bit = 0; bit < AviationLayerCount; ++bit) {
             const bool dropped = (ProcedureLayerMask & AviationLayerBit(bit) & AMissing) != 0;
             EXPECT_EQ(Form->AviationLayer(AviationLayerNames[std::size_t(bit)]) == nullptr, dropped) << bit;
         }
@@ -240,8 +228,8 @@ TEST_F(ChosenProceduresTest, TheFiltersPassTheChosenRunwaysFeaturesOnly)
     EXPECT_EQ(Rows(alApproaches, {QStringLiteral("parent"), QStringLiteral("name")}), (TRows{"KAAA|27"}));
     EXPECT_EQ(Rows(alApproachProcedures, {QStringLiteral("transition"), QStringLiteral("segment")}),
               (TRows{"ALPHA|transition", "|final", "|missed"}));
-    EXPECT_EQ(FixRows(),
-              (TRows{"KAAA|D09A", "KAAA|COMMN", "KAAA|EXIT1", "KAAA|EXIT2", "KAAA|ALPHA", "KAAA|FAFIX", "KAAA|MISS1"}));
+    EXPECT_EQ(FixRows(), (TRows{"KAAA|D09A", "KAAA|COMMN", "KAAA|EXIT1", "KAAA|EXIT2", "KAAA|ALPHA",
+                                "KAAA|FAFIX", "KAAA|MISS1"}));
     Data->ToggleILSShown(rw27);
     Data->ToggleProceduresShown(rw27);
 
@@ -337,15 +325,14 @@ TEST_F(ChosenProceduresTest, TheFallbackIsNeededOnlyForAMissingLayerZoomedIn)
         bool WantCones, WantPaths;
     };
     const TCase cases[] = {
-        {zoom, true, true, true, true, true},        // zoomed in
-        {zoom - 1, true, true, true, false, false},  // below the scale factor 35
-        {zoom, false, true, true, false, false},     // the aviation layers hidden
-        {zoom, true, false, false, false, false},    // only an arrival chosen, whose layer is there
-        {zoom + 3, true, true, false, true, false},  // the cone, no departure
-        {zoom + 3, true, false, true, false, true},  // a departure, no cone
+        {zoom, true, true, true, true, true},       // zoomed in
+        {zoom - 1, true, true, true, false, false}, // below the scale factor 35
+        {zoom, false, true, true, false, false},    // the aviation layers hidden
+        {zoom, true, false, false, false, false},   // only an arrival chosen, whose layer is there
+        {zoom + 3, true, true, false, true, false}, // the cone, no departure
+        {zoom + 3, true, false, true, false, true}, // a departure, no cone
     };
-    for (const TCase& c : cases)
-    {
+    for (const TCase& c : cases) {
         Form->MapCtrl()->SetZoom(c.Zoom);
         navData->SetVisible(c.NavShown);
         if ((Data->ILSShown->GetNodeList()->GetCount() > 0) != c.ILS)
@@ -373,8 +360,7 @@ TEST_F(ChosenProceduresTest, TheFallbackDrawsTheChosenPathsOfTheMissingKinds)
     const std::vector<TProcedurePath> paths = Form->FallbackProcedurePaths();
     ASSERT_FALSE(paths.empty());
     std::set<QString> transitions;
-    for (const TProcedurePath& path : paths)
-    {
+    for (const TProcedurePath& path : paths) {
         EXPECT_EQ(path.Kind, pkDeparture);
         EXPECT_EQ(path.Airport, QStringLiteral("KAAA"));
         EXPECT_GE(path.Points.size(), 2u);
@@ -392,8 +378,7 @@ TEST_F(ChosenProceduresTest, TheFallbackDrawsTheChosenPathsOfTheMissingKinds)
         const QColor want(0x2e, 0x8b, 0x57);
         int n = 0;
         for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-            {
+            for (int x = 0; x < picture.width(); ++x) {
                 const QColor c = picture.pixelColor(x, y);
                 n += std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
                          std::abs(c.blue() - want.blue()) <=

@@ -59,6 +59,8 @@ inline INodePtr Node(const char* AName, std::initializer_list<std::pair<const ch
     return node;
 }
 
+// A leg to a fix at a position; the first of a route (sequence 10) starts
+// there, the others fly to it.
 inline TProcedureLeg Leg(const QString& AAirport, TProcedureKind AKind, const QString& AIdent,
                          const QString& ATransition, QChar ARouteType, int ASeq, const QString& AFix, double ALat,
                          double ALon, const char* ADesc = "    ")
@@ -80,41 +82,38 @@ inline TProcedureLeg Leg(const QString& AAirport, TProcedureKind AKind, const QS
 }
 
 // The procedures of one airport at ALat, ALon with runway ends 09 and 27
-// whose ends lie ADLon east and west of it.
+// whose ends lie ADLon west and east of it.
 inline void AddGeneratedProcedures(TProcedureList& AStore, const QString& AnID, double ALat, double ALon,
                                    double ADLon)
 {
     const double up = ALat < 80 ? 1 : -1; // the routes go north, or south near the pole
-    const QString fix = AnID.right(3);
-    for (const char* runway : {"09", "27"})
+    const QString fix = AnID.right(3);    // the start of the airport's fix names
+    const QString dep = QStringLiteral("DEP1");
+    for (const QString& runway : {QStringLiteral("09"), QStringLiteral("27")})
     {
-        const QString rw = QStringLiteral("RW") + QLatin1String(runway);
-        const double side = runway[0] == '0' ? -1 : 1;
-        AStore.Add(Leg(AnID, pkDeparture, QStringLiteral("DEP1"), rw, u'5', 10, fix + QStringLiteral("D") + QLatin1String(runway),
-                       ALat, ALon + side * 2 * ADLon));
-        AStore.Add(Leg(AnID, pkDeparture, QStringLiteral("DEP1"), rw, u'5', 20, fix + QStringLiteral("CM"),
-                       ALat + up * 0.2, ALon));
+        const QString rw = QStringLiteral("RW") + runway;
+        const double side = runway == QStringLiteral("09") ? -1 : 1;
+        AStore.Add(Leg(AnID, pkDeparture, dep, rw, u'5', 10, fix + u'D' + runway, ALat, ALon + side * 2 * ADLon));
+        AStore.Add(Leg(AnID, pkDeparture, dep, rw, u'5', 20, fix + QStringLiteral("CM"), ALat + up * 0.2, ALon));
     }
     for (int k = 0; k < 4; ++k)
-        AStore.Add(Leg(AnID, pkDeparture, QStringLiteral("DEP1"), QString(), u'6', 10 * (k + 1),
-                       fix + QStringLiteral("X%1").arg(k), ALat + up * (0.2 + 0.2 * k), ALon + 0.1 * k));
+        AStore.Add(Leg(AnID, pkDeparture, dep, QString(), u'6', 10 * (k + 1), fix + u'X' + QString::number(k),
+                       ALat + up * (0.2 + 0.2 * k), ALon + 0.1 * k));
     for (int k = 0; k < 4; ++k)
         AStore.Add(Leg(AnID, pkArrival, QStringLiteral("ARR1"), QString(), u'2', 10 * (k + 1),
-                       fix + QStringLiteral("A%1").arg(k), ALat + up * (0.8 - 0.2 * k), ALon - 0.3 + 0.1 * k));
-    for (const char* runway : {"09", "27"})
+                       fix + u'A' + QString::number(k), ALat + up * (0.8 - 0.2 * k), ALon - 0.3 + 0.1 * k));
+    for (const QString& runway : {QStringLiteral("09"), QStringLiteral("27")})
     {
-        const QString ident = QStringLiteral("I") + QLatin1String(runway);
-        const double side = runway[0] == '0' ? -1 : 1; // the side the approach comes from
-        AStore.Add(Leg(AnID, pkApproach, ident, QStringLiteral("TR1"), u'A', 10, fix + QStringLiteral("T") + QLatin1String(runway),
-                       ALat + up * 0.3, ALon - side * 0.4));
-        AStore.Add(Leg(AnID, pkApproach, ident, QStringLiteral("TR1"), u'A', 20, fix + QStringLiteral("F") + QLatin1String(runway),
-                       ALat, ALon - side * 0.2));
-        AStore.Add(Leg(AnID, pkApproach, ident, QString(), u'I', 10, fix + QStringLiteral("F") + QLatin1String(runway), ALat,
-                       ALon - side * 0.2));
-        AStore.Add(Leg(AnID, pkApproach, ident, QString(), u'I', 20, QStringLiteral("RW") + QLatin1String(runway), ALat,
+        const QString ils = u'I' + runway;
+        const QString tr = QStringLiteral("TR1");
+        const double side = runway == QStringLiteral("09") ? -1 : 1; // the side the approach comes from
+        AStore.Add(Leg(AnID, pkApproach, ils, tr, u'A', 10, fix + u'T' + runway, ALat + up * 0.3, ALon - side * 0.4));
+        AStore.Add(Leg(AnID, pkApproach, ils, tr, u'A', 20, fix + u'F' + runway, ALat, ALon - side * 0.2));
+        AStore.Add(Leg(AnID, pkApproach, ils, QString(), u'I', 10, fix + u'F' + runway, ALat, ALon - side * 0.2));
+        AStore.Add(Leg(AnID, pkApproach, ils, QString(), u'I', 20, QStringLiteral("RW") + runway, ALat,
                        ALon - side * ADLon, "GY M"));
-        AStore.Add(Leg(AnID, pkApproach, ident, QString(), u'I', 30, fix + QStringLiteral("M") + QLatin1String(runway), ALat,
-                       ALon + side * 0.3, "E M "));
+        AStore.Add(Leg(AnID, pkApproach, ils, QString(), u'I', 30, fix + u'M' + runway, ALat, ALon + side * 0.3,
+                       "E M "));
     }
 }
 
@@ -127,7 +126,9 @@ inline void FillGeneratedNavData(TNavData& ADb, const TGeneratedNavDataSize& ASi
     TSequence random;
     for (int i = 0; i < ASize.Airports; ++i)
     {
-        const QString id = QStringLiteral("G%1").arg(i, 5, 36, QLatin1Char('0')).toUpper();
+        // Four characters, as the database file's airport lines allow: G000 to
+        // GZZZ, 46,656 airports at most.
+        const QString id = QStringLiteral("G%1").arg(i, 3, 36, QLatin1Char('0')).toUpper();
         const double lat = random.Lat(), lon = random.Lon();
         // The IDs come in ascending order, so the sorted list grows by
         // appending (AddAirport sorts the whole list at every call).
