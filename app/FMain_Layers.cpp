@@ -497,8 +497,7 @@ void TFormMain::AttachMapDataLayers()
     FMapCtrl->OnBeforeDrawMap = [this, before](TBaseWorldMapGL& ASender) {
         if (before)
             before(ASender);
-        if (FMapDataLayers)
-            FMapDataLayers->ReadDrawnLevels(ASender.Zoom());
+        MapBeforeDrawMap(ASender);
     };
     SetMapLayerArrays();
 }

@@ -105,6 +105,7 @@ void TFormMain::InitMapControl()
     FMapCtrl->SetNightTerminator(Command(QStringLiteral("CmdMapNightTerminator"))->isChecked());
     FMapCtrl->SetOSMTiles(Command(QStringLiteral("CmdViewOSMTiles"))->isChecked());
     AttachMapDataLayers();
+    FMapCtrl->OnDrawMap = [this](TBaseWorldMapGL& Sender) { FormDrawMap(Sender); };
     FMapCtrl->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
         MapNeedTexture(Sender, ACategory, ATexture);
     };

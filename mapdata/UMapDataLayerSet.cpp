@@ -42,9 +42,13 @@ QList<int> LevelSlots(const TMapDataLevel& ALevel)
     return valueSlots;
 }
 
+// The generation of the last set made; sets are made on the main thread only.
+std::uint64_t LastGeneration = 0;
+
 } // namespace
 
-TMapDataLayerSet::TMapDataLayerSet(std::vector<TMapDataFileLayer> AFiles) : FFiles(std::move(AFiles))
+TMapDataLayerSet::TMapDataLayerSet(std::vector<TMapDataFileLayer> AFiles)
+    : FFiles(std::move(AFiles)), FGeneration(++LastGeneration)
 {
     FShown = QList<bool>(qsizetype(FFiles.size()), true);
     BuildFlatTables();

@@ -31,6 +31,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -78,6 +79,10 @@ public:
     TLayerFills* Fills() const { return FFills; }
 
     // ---- what the set holds
+
+    // One number per set made in this run, growing, never 0: unlike its
+    // address, a replacement set never has the number of the set it replaced.
+    std::uint64_t Generation() const { return FGeneration; }
 
     const std::vector<TMapDataFileLayer>& Files() const { return FFiles; }
     const TFailedLayerFiles& Failed() const { return FFailed; }
@@ -309,6 +314,7 @@ private:
     bool RebuildLevel(int AFile, int ALevel, std::unique_ptr<TCountries>& AOldAreas);
 
     std::vector<TMapDataFileLayer> FFiles;
+    std::uint64_t FGeneration = 0;
     TFailedLayerFiles FFailed;
     QList<bool> FShown;
     QList<TMapDataLevelRef> FFlat;

@@ -62,4 +62,38 @@ inline TProcedureLeg ProcedureLeg(const char* AAirport, TProcedureKind AKind, co
     return leg;
 }
 
+// KAAA: departure DEP1 with the runway transitions RW09 and RW27 and a
+// common route, an ILS approach with a transition, its final and missed
+// approach, and an arrival STAR1 through SHARE. KBBB: an arrival through
+// SHARE as well.
+inline void FillProcedures(TProcedureList& AStore)
+{
+    AStore.Add(ProcedureLeg("KAAA", pkDeparture, "DEP1", "RW09", u'5', 10, "IF", "D09A", 40.0, -75.0));
+    AStore.Add(ProcedureLeg("KAAA", pkDeparture, "DEP1", "RW09", u'5', 20, "TF", "COMMN", 40.2, -75.0));
+    AStore.Add(ProcedureLeg("KAAA", pkDeparture, "DEP1", "RW27", u'5', 10, "IF", "D27A", 40.0, -75.4));
+    AStore.Add(ProcedureLeg("KAAA", pkDeparture, "DEP1", "RW27", u'5', 20, "TF", "COMMN", 40.2, -75.0));
+    AStore.Add(ProcedureLeg("KAAA", pkDeparture, "DEP1", "", u'6', 10, "IF", "COMMN", 40.2, -75.0));
+    AStore.Add(ProcedureLeg("KAAA", pkDeparture, "DEP1", "", u'6', 20, "TF", "EXIT1", 40.5, -75.0));
+    AStore.Add(ProcedureLeg("KAAA", pkDeparture, "DEP1", "", u'6', 30, "TF", "EXIT2", 40.8, -75.0));
+
+    AStore.Add(ProcedureLeg("KAAA", pkApproach, "I27", "ALPHA", u'A', 10, "IF", "ALPHA", 40.0, -74.5));
+    AStore.Add(ProcedureLeg("KAAA", pkApproach, "I27", "ALPHA", u'A', 20, "TF", "FAFIX", 40.0, -74.8));
+    AStore.Add(ProcedureLeg("KAAA", pkApproach, "I27", "", u'I', 10, "IF", "FAFIX", 40.0, -74.8));
+    TProcedureLeg map = ProcedureLeg("KAAA", pkApproach, "I27", "", u'I', 20, "TF", "RW27", 40.0, -74.95);
+    map.Desc = QStringLiteral("GY M");
+    AStore.Add(map);
+    TProcedureLeg missed = ProcedureLeg("KAAA", pkApproach, "I27", "", u'I', 30, "TF", "MISS1", 40.0, -75.2);
+    missed.Desc = QStringLiteral("E M ");
+    AStore.Add(missed);
+
+    TProcedureLeg share = ProcedureLeg("KAAA", pkArrival, "STAR1", "", u'2', 10, "IF", "SHARE", 41.0, -75.0);
+    share.AltDesc = u'+';
+    share.Alt1 = QStringLiteral("09000");
+    AStore.Add(share);
+    AStore.Add(ProcedureLeg("KAAA", pkArrival, "STAR1", "", u'2', 20, "TF", "ALPHA", 40.0, -74.5));
+
+    AStore.Add(ProcedureLeg("KBBB", pkArrival, "STAR2", "", u'2', 10, "IF", "SHARE", 41.0, -75.0));
+    AStore.Add(ProcedureLeg("KBBB", pkArrival, "STAR2", "", u'2', 20, "TF", "BBBIN", 41.5, -76.0));
+}
+
 } // namespace navdbtest

@@ -37,41 +37,6 @@ INodePtr Airway(const char* AnID, const std::vector<INodePtr>& AFixes)
 
 constexpr auto Leg = navdbtest::ProcedureLeg;
 
-// KAAA: departure DEP1 with the runway transitions RW09 and RW27 and a
-// common route, an ILS approach with a transition, its final and missed
-// approach, and an arrival STAR1 through SHARE. KBBB: an arrival through
-// SHARE as well.
-void FillProcedures(TNavData& ADb)
-{
-    TProcedureList& store = ADb.Procedures();
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW09", u'5', 10, "IF", "D09A", 40.0, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW09", u'5', 20, "TF", "COMMN", 40.2, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW27", u'5', 10, "IF", "D27A", 40.0, -75.4));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "RW27", u'5', 20, "TF", "COMMN", 40.2, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "", u'6', 10, "IF", "COMMN", 40.2, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "", u'6', 20, "TF", "EXIT1", 40.5, -75.0));
-    store.Add(Leg("KAAA", pkDeparture, "DEP1", "", u'6', 30, "TF", "EXIT2", 40.8, -75.0));
-
-    store.Add(Leg("KAAA", pkApproach, "I27", "ALPHA", u'A', 10, "IF", "ALPHA", 40.0, -74.5));
-    store.Add(Leg("KAAA", pkApproach, "I27", "ALPHA", u'A', 20, "TF", "FAFIX", 40.0, -74.8));
-    store.Add(Leg("KAAA", pkApproach, "I27", "", u'I', 10, "IF", "FAFIX", 40.0, -74.8));
-    TProcedureLeg map = Leg("KAAA", pkApproach, "I27", "", u'I', 20, "TF", "RW27", 40.0, -74.95);
-    map.Desc = QStringLiteral("GY M");
-    store.Add(map);
-    TProcedureLeg missed = Leg("KAAA", pkApproach, "I27", "", u'I', 30, "TF", "MISS1", 40.0, -75.2);
-    missed.Desc = QStringLiteral("E M ");
-    store.Add(missed);
-
-    TProcedureLeg share = Leg("KAAA", pkArrival, "STAR1", "", u'2', 10, "IF", "SHARE", 41.0, -75.0);
-    share.AltDesc = u'+';
-    share.Alt1 = QStringLiteral("09000");
-    store.Add(share);
-    store.Add(Leg("KAAA", pkArrival, "STAR1", "", u'2', 20, "TF", "ALPHA", 40.0, -74.5));
-
-    store.Add(Leg("KBBB", pkArrival, "STAR2", "", u'2', 10, "IF", "SHARE", 41.0, -75.0));
-    store.Add(Leg("KBBB", pkArrival, "STAR2", "", u'2', 20, "TF", "BBBIN", 41.5, -76.0));
-}
-
 struct TRouteLayers
 {
     std::array<TMapDataLayer, AviationLayerCount> Layers;
@@ -201,7 +166,7 @@ TEST(AviationAirways, RowsPathsAndBreaks)
 TEST(AviationProcedures, GroupsOfPathsBecomeFeatures)
 {
     TNavData db;
-    FillProcedures(db);
+    FillProcedures(db.Procedures());
     const TRouteLayers r = BuildRoutes(db, AviationFullMask);
 
     const TMapDataLayer& dep = r.Layers[alDepartureProcedures];
@@ -284,7 +249,7 @@ TEST(AviationProcedures, SameGroupComparesIdentityNotName)
 TEST(AviationProcedures, OnlyTheLayersOfTheMask)
 {
     TNavData db;
-    FillProcedures(db);
+    FillProcedures(db.Procedures());
     const TRouteLayers r =
         BuildRoutes(db, AviationLayerBit(alDepartureProcedures) | AviationLayerBit(alProcedureFixes));
     EXPECT_EQ(r.Layers[alDepartureProcedures].Table.Rows.size(), 3u);
@@ -311,7 +276,7 @@ TEST(AviationRoutesFile, WrittenReadBackAndStyledWithoutWarnings)
     db.AddAirport(Record("Airport", {{"ID", "KAAA"}, {"Lat", "40"}, {"Lon", "-75"}}));
     Append(db.DB_Airways,
            Airway("V16", {Fix("A", "40", "-75"), Fix("B", "42.5", "-75"), Fix("C", "43", "-75")}));
-    FillProcedures(db);
+    FillProcedures(db.Procedures());
     const QString fn = QDir(testsupport::TempFolder()).filePath("aviation.mapdata");
     TAviationMapDataCounts counts;
     WriteAviationMapData(db, fn, counts);

@@ -2,8 +2,10 @@
 // A generated navigation database for benchmarks and tests: airports with
 // two runway ends each, VORs, NDBs, fixes and airways through the fixes,
 // spread over the whole globe by a fixed pseudo-random sequence, so that
-// every run makes the same records.
+// every run makes the same records; optionally terminal procedures at the
+// first airports.
 #include "navdb/UNavData.h"
+#include "navdb/UProcedures.h"
 
 #include "foundation/CorDOM.h"
 
@@ -18,6 +20,10 @@ struct TGeneratedNavDataSize
     int VORs = 0;
     int NDBs = 0;
     int Airways = 0; // each through 8 fixes
+    // The first airports with procedures: a departure with a transition per
+    // runway and a common route, an arrival, and an ILS approach to each
+    // runway with a transition and a missed approach (about 30 legs).
+    int ProcedureAirports = 0;
 };
 
 namespace generatednavdata {
@@ -53,6 +59,64 @@ inline INodePtr Node(const char* AName, std::initializer_list<std::pair<const ch
     return node;
 }
 
+// A leg to a fix at a position; the first of a route (sequence 10) starts
+// there, the others fly to it.
+inline TProcedureLeg Leg(const QString& AAirport, TProcedureKind AKind, const QString& AIdent,
+                         const QString& ATransition, QChar ARouteType, int ASeq, const QString& AFix, double ALat,
+                         double ALon, const char* ADesc = "    ")
+{
+    TProcedureLeg leg;
+    leg.Airport = AAirport;
+    leg.Kind = AKind;
+    leg.Ident = AIdent;
+    leg.Transition = ATransition;
+    leg.RouteType = ARouteType;
+    leg.Seq = ASeq;
+    leg.PathTerm = ASeq == 10 ? QStringLiteral("IF") : QStringLiteral("TF");
+    leg.Fix = AFix;
+    leg.HasFix = true;
+    leg.Lat = ALat;
+    leg.Lon = TSequence::Fold(ALon < -180 ? ALon + 360 : ALon);
+    leg.Desc = QString::fromLatin1(ADesc);
+    return leg;
+}
+
+// The procedures of one airport at ALat, ALon with runway ends 09 and 27
+// whose ends lie ADLon west and east of it.
+inline void AddGeneratedProcedures(TProcedureList& AStore, const QString& AnID, double ALat, double ALon,
+                                   double ADLon)
+{
+    const double up = ALat < 80 ? 1 : -1; // the routes go north, or south near the pole
+    const QString fix = AnID.right(3);    // the start of the airport's fix names
+    const QString dep = QStringLiteral("DEP1");
+    for (const QString& runway : {QStringLiteral("09"), QStringLiteral("27")})
+    {
+        const QString rw = QStringLiteral("RW") + runway;
+        const double side = runway == QStringLiteral("09") ? -1 : 1;
+        AStore.Add(Leg(AnID, pkDeparture, dep, rw, u'5', 10, fix + u'D' + runway, ALat, ALon + side * 2 * ADLon));
+        AStore.Add(Leg(AnID, pkDeparture, dep, rw, u'5', 20, fix + QStringLiteral("CM"), ALat + up * 0.2, ALon));
+    }
+    for (int k = 0; k < 4; ++k)
+        AStore.Add(Leg(AnID, pkDeparture, dep, QString(), u'6', 10 * (k + 1), fix + u'X' + QString::number(k),
+                       ALat + up * (0.2 + 0.2 * k), ALon + 0.1 * k));
+    for (int k = 0; k < 4; ++k)
+        AStore.Add(Leg(AnID, pkArrival, QStringLiteral("ARR1"), QString(), u'2', 10 * (k + 1),
+                       fix + u'A' + QString::number(k), ALat + up * (0.8 - 0.2 * k), ALon - 0.3 + 0.1 * k));
+    for (const QString& runway : {QStringLiteral("09"), QStringLiteral("27")})
+    {
+        const QString ils = u'I' + runway;
+        const QString tr = QStringLiteral("TR1");
+        const double side = runway == QStringLiteral("09") ? -1 : 1; // the side the approach comes from
+        AStore.Add(Leg(AnID, pkApproach, ils, tr, u'A', 10, fix + u'T' + runway, ALat + up * 0.3, ALon - side * 0.4));
+        AStore.Add(Leg(AnID, pkApproach, ils, tr, u'A', 20, fix + u'F' + runway, ALat, ALon - side * 0.2));
+        AStore.Add(Leg(AnID, pkApproach, ils, QString(), u'I', 10, fix + u'F' + runway, ALat, ALon - side * 0.2));
+        AStore.Add(Leg(AnID, pkApproach, ils, QString(), u'I', 20, QStringLiteral("RW") + runway, ALat,
+                       ALon - side * ADLon, "GY M"));
+        AStore.Add(Leg(AnID, pkApproach, ils, QString(), u'I', 30, fix + u'M' + runway, ALat, ALon + side * 0.3,
+                       "E M "));
+    }
+}
+
 } // namespace generatednavdata
 
 // Fills an empty database with ASize records.
@@ -62,7 +126,9 @@ inline void FillGeneratedNavData(TNavData& ADb, const TGeneratedNavDataSize& ASi
     TSequence random;
     for (int i = 0; i < ASize.Airports; ++i)
     {
-        const QString id = QStringLiteral("G%1").arg(i, 5, 36, QLatin1Char('0')).toUpper();
+        // Four characters, as the database file's airport lines allow: G000 to
+        // GZZZ, 46,656 airports at most.
+        const QString id = QStringLiteral("G%1").arg(i, 3, 36, QLatin1Char('0')).toUpper();
         const double lat = random.Lat(), lon = random.Lon();
         // The IDs come in ascending order, so the sorted list grows by
         // appending (AddAirport sorts the whole list at every call).
@@ -87,6 +153,8 @@ inline void FillGeneratedNavData(TNavData& ADb, const TGeneratedNavDataSize& ASi
                                          {"Width", "148"},
                                          {"TrueHeading", "270"}}),
                          false);
+        if (i < ASize.ProcedureAirports)
+            AddGeneratedProcedures(ADb.Procedures(), id, lat, lon, dLon);
     }
     for (int i = 0; i < ASize.VORs; ++i)
         ADb.DB_VORs->GetNodeList()->Add(Node("VOR", {{"ID", QStringLiteral("V%1").arg(i)},
