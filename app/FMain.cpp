@@ -15,6 +15,7 @@
 #include "mapdata/UBookmarks.h"
 #include "mapdata/UGridLines.h"
 #include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayerFills.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "mapdata/UMapDataSets.h"
@@ -159,6 +160,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     FFIRLists.clear();
     FNextFIRList = 1000000;
     BuildLayerRegistry();
+    InstallMapDataWindows();
+    AddLayerListMenuItems();
     LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
@@ -427,6 +430,7 @@ TFormMain::~TFormMain()
         FMapCtrl->GridLinesDrawn = nullptr;
     }
     THalvexApplication::SetOnException(nullptr);
+    RemoveMapDataWindows();
     FPropertyWindows.clear();
     CloseSplash();
     const QDateTime local = QDateTime::currentDateTime();

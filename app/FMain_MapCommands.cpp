@@ -107,7 +107,7 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
     AMapMenu->addSeparator();
     command(AMapMenu, "CmdMapData", "Map &Data...",
             "The coastline data files of the map and the zoom levels they are shown at", nullptr,
-            [] { ShowNotImplemented(S("Map Data")); });
+            [this] { CmdMapDataExecute(); });
     hint("CmdMapNightShading", "Darken the night side of the globe (real or simulation time)");
     hint("CmdMapNightTerminator", "Show the dashed terminator line, where the sun is completely below the horizon");
     command(AMapMenu, "CmdMapNightTime", "Night Shading Date and Time...",

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QMenu>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -83,8 +84,12 @@ void TFormMain::InitMapControl()
     popup->addSeparator()->setVisible(false);
     FPopupFillLayer = FPopupFill = -1;
     popup->addSeparator()->setVisible(false);
-    popup->addAction(QStringLiteral("Fill..."))->setVisible(false);
-    popup->addAction(QStringLiteral("Clear the Fill"))->setVisible(false);
+    QAction* fill = popup->addAction(QStringLiteral("Fill..."));
+    fill->setVisible(false);
+    connect(fill, &QAction::triggered, this, [this]() { FillItemClick(); });
+    QAction* clearFill = popup->addAction(QStringLiteral("Clear the Fill"));
+    clearFill->setVisible(false);
+    connect(clearFill, &QAction::triggered, this, [this]() { FillClearItemClick(); });
 
     FBookmarks = std::make_unique<TBookmarkStore>(ConfigFolder() + QStringLiteral("halvex.bookmarks.json"));
     TBookmarkStore* store = FBookmarks.get();
@@ -103,14 +108,14 @@ void TFormMain::InitMapControl()
     WireMapCommands();
 
     FMapCtrl->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) { return MapPartDrawn(Sender, APart); };
-    FMapCtrl->SetNightShading(Command(QStringLiteral("CmdMapNightShading"))->isChecked());
-    FMapCtrl->SetNightTerminator(Command(QStringLiteral("CmdMapNightTerminator"))->isChecked());
-    FMapCtrl->SetOSMTiles(Command(QStringLiteral("CmdViewOSMTiles"))->isChecked());
     AttachMapDataLayers();
+    FMapCtrl->OnDrawMap = [this](TBaseWorldMapGL& Sender) { FormDrawMap(Sender); };
     FMapCtrl->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
         MapNeedTexture(Sender, ACategory, ATexture);
     };
     FMapCtrl->SetZoom(Config->ReadInt(global, QStringLiteral("InitialZoom"), -1, true));
+    // The surface, colours, night shading, tiles and bookmarks of the options.
+    ApplyOptions();
     Data->InitFlightTrack();
 
     setCentralWidget(FMapCtrl);

@@ -1,6 +1,9 @@
 #include "UStandIns.h"
 
+#include "components/ColorPicker_Dialog.h"
+#include "components/UGUIUtils.h"
 #include "globe/CtrlWorldMapGL.h"
+#include "mapdata/UAreaStyle.h"
 
 std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget*)
 {
@@ -21,4 +24,30 @@ void StandInSetSurfaceShown(TWorldMapGL* AMap, bool AShown)
 
 void StandInRebuildLayerButtons(TFormMain&)
 {
+}
+
+void StandInShowAreaList(QWidget*, const QString& ATitle)
+{
+    ShowNotImplemented(QStringLiteral("List of ") + ATitle);
+}
+
+void StandInAreaListFillsChanged(const QString&)
+{
+}
+
+bool StandInAreaListChooseColor(QWidget* AOwner, TColor& AColor)
+{
+    return PickColor(AOwner, QStringLiteral("Color"), AColor);
+}
+
+void StandInShowFeatureProperties(QWidget*, const TFeatureProperties& AProps)
+{
+    ShowNotImplemented(AProps.Name.isEmpty() ? QStringLiteral("Properties")
+                                             : QStringLiteral("Properties - ") + AProps.Name);
+}
+
+bool StandInEditMapData(QWidget*, TMapDataSets&)
+{
+    ShowNotImplemented(QStringLiteral("Map Data"));
+    return false;
 }

@@ -1,0 +1,8 @@
+// The map's draw event: what the main window draws among the map's own
+// layers, in the map's coordinate frame.
+#include "FMain.h"
+
+void TFormMain::FormDrawMap(TBaseWorldMapGL&)
+{
+    PrepareLayerFonts();
+}
