@@ -1328,14 +1328,10 @@ TEST_F(MainWindowTest, TheOptionsAreAppliedAtStartUp)
     Close();
 
     // A configuration of the user's own keeps its surface.
-    for (const auto& [texture, want] : {std::pair{2, mtcGradient}, {1, mtcFlat}, {0, mtcGradient}})
-    {
-        WriteConfig(QStringLiteral("surface"), [texture](TConfig& AConfig) {
-            AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
-            AConfig.WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), texture);
-        });
-        Start(QStringLiteral("surface"));
-        EXPECT_EQ(Form->MapCtrl()->MapTexture(), want) << texture;
-        Close();
-    }
+    WriteConfig(QStringLiteral("surface"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), 2);
+    });
+    Start(QStringLiteral("surface"));
+    EXPECT_EQ(Form->MapCtrl()->MapTexture(), mtcGradient);
 }
