@@ -22,6 +22,7 @@
 #include "mapdata/UBookmarks.h"
 #include "mapdata/UGridLines.h"
 #include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayerFills.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "mapdata/UMapDataSets.h"
@@ -173,6 +174,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     FFIRLists.clear();
     FNextFIRList = 1000000;
     BuildLayerRegistry();
+    InstallMapDataWindows();
+    AddLayerListMenuItems();
     LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
@@ -539,6 +542,7 @@ TFormMain::~TFormMain()
     // The secondary windows ask nothing more of a window that goes.
     SetMainWindowServices(nullptr);
     RecentColorsChanged = nullptr;
+    RemoveMapDataWindows();
     FPropertyWindows.clear();
     CloseSplash();
     const QDateTime local = QDateTime::currentDateTime();

@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+class IMapDataWindows;
 class QAction;
 class QIODevice;
 class QMenu;
@@ -39,6 +40,7 @@ class QToolBar;
 class TBookmarkStore;
 class TGridLines;
 class TLayer;
+class TLayerFills;
 class TLayerGroup;
 class TLayerRegistry;
 class TMapDataLayerSet;
@@ -307,6 +309,62 @@ private:
     std::vector<INodePtr> FChosenHeld;
     // ==== end of the chosen procedures ====
 
+public:
+    // ---- the map-data files' windows, the user's area fills, the layer
+    //      fonts and the map's draw event (FMain_MapDataWindows.cpp,
+    //      FMain_Fills.cpp, FMain_LayerFonts.cpp, FMain_DrawMap.cpp) ----
+    // Centres the map on the point; the zoom stays.
+    void LayerListCenterMap(double ALat, double ALon);
+    // Shows the properties of a feature of the level AKey through the set.
+    void MapFeaturePropertiesOf(const QString& AKey, int AFeature);
+    // "Map Data...": the data-set editor; on OK the sets are applied, and the
+    // layer files are read again when one of them is a data set's file.
+    void CmdMapDataExecute();
+    // A file of the layer set is a coastline data set's file too.
+    bool DataSetIsMapDataLayer() const;
+    // The "Database" menu; the area lists of the map-data levels head it.
+    QMenu* DatabaseMenu() const { return FMenuDatabase; }
+    // The area under the map's context menu: its flat level and feature
+    // (-1, -1: none), as the context menu sets them when it pops up.
+    void SetPopupFill(int AFlat, int AFeature)
+    {
+        FPopupFillLayer = AFlat;
+        FPopupFill = AFeature;
+    }
+    // "Fill...": asks for a colour for the area under the context menu,
+    // starting from its fill or its map colour, and stores the fill.
+    void FillItemClick();
+    // "Clear the Fill": removes the fill of the area under the context menu.
+    void FillClearItemClick();
+    // The fills of AKey changed: the fills are switched on when one was
+    // added, and the map gets the area layers with the new fills.
+    void LayerFillsChanged(const QString& AKey, bool AAdded);
+    TLayerFills* LayerFills() const { return FLayerFills.get(); }
+    // The colour dialog of "Fill...": true on OK with AColor chosen; a test
+    // installs its own answer.
+    using TFillColorFunc = std::function<bool(QWidget* AOwner, TColor& AColor)>;
+    static void SetFillColorFunc(TFillColorFunc AFunc);
+    // Makes the glyph lists of every layer font before the painters use them.
+    void PrepareLayerFonts();
+    // The glyph lists of the layer's label font: the map's default font
+    // (FontListLucida) without layer or font.
+    quint32 LayerFontList(const TLayer* ALayer) const;
+    // The line height of the layer's font; 0 without layer or font and for
+    // the default font.
+    int LayerFontLineHeight(const TLayer* ALayer) const;
+
+private:
+    // The start-up's share of the map-data files: the area lists in the
+    // Database menu, the windows installed for the set.
+    void AddLayerListMenuItems();
+    void InstallMapDataWindows();
+    void RemoveMapDataWindows();
+    // Declared before FMapDataLayers, so the fills outlive the set that uses them.
+    std::unique_ptr<TLayerFills> FLayerFills;
+    std::shared_ptr<IMapDataWindows> FMapDataWindows;
+    QMenu* FMenuDatabase = nullptr;
+    // ---- end of the map-data files' windows, fills and fonts ----
+
 private:
     TLatLon FPointerLL{};
     bool FPointerValid = false;
@@ -452,7 +510,6 @@ public:
     void ShowAirportCharts(const INodePtr& AAirport, const INodePtr& ARunwayEnd);
     void ShowFlightProgress();
     void ShowPlanEditor();
-    void CmdMapDataExecute();
     void CmdViewBookmarksExecute();
 
 private:

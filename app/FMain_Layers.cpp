@@ -11,6 +11,7 @@
 #include "foundation/ULogger.h"
 #include "mapdata/ULayerCarry.h"
 #include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayerFills.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "platform/UMessages.h"
@@ -442,15 +443,24 @@ void TFormMain::LayerToolbarChanged()
 void TFormMain::CreateMapDataLayers()
 {
     const QStringList converted = TakeConvertedLayerFiles();
-    FMapDataLayers = TMapDataLayerSet::CreateDeferred(ConfigFolder(), ListedLayerFiles());
+    const QString folder = ConfigFolder();
+    WarnCircleFilesIn(folder);
+    // Fleet files and files of no known kind are listed too, but are no layers.
+    FMapDataLayers = TMapDataLayerSet::CreateDeferred(folder, ListedMapLayerFiles());
     for (const TFailedLayerFile& failed : FMapDataLayers->Failed())
         Log(QStringLiteral("The layer file \"") + failed.FileName + QStringLiteral("\" could not be read: ") +
             failed.Problem);
+    FMapDataLayers->OnLevelsRead = [this]() { SetMapLayerArrays(); };
     // The settings of the older built-in layers move to the levels of the
     // files that replaced them, once the set knows those files' keys and
     // before the registry reads the new keys.
     FAviationPackCarried = CarryOlderBuiltInLayers(FMapDataLayers->Files(), converted);
-    FMapDataLayers->OnLevelsRead = [this]() { SetMapLayerArrays(); };
+    FMapDataLayers->PropertiesProc = [this](const QString& AKey, int AFeature) {
+        MapFeaturePropertiesOf(AKey, AFeature);
+    };
+    FLayerFills = std::make_unique<TLayerFills>();
+    FLayerFills->OnChange = [this](const QString& AKey, bool AAdded) { LayerFillsChanged(AKey, AAdded); };
+    FMapDataLayers->SetFills(FLayerFills.get());
 }
 
 void TFormMain::SetMapLayerArrays()

@@ -328,12 +328,7 @@ void TFormMain::MapBookmarkMoved(int AIndex, double ALat, double ALon)
     FBookmarks->Replace(AIndex, bookmark);
 }
 
-// The data-set editor and the bookmark list are windows still to come.
-void TFormMain::CmdMapDataExecute()
-{
-    ShowNotImplemented(S("Map Data"));
-}
-
+// The bookmark list is a window still to come.
 void TFormMain::CmdViewBookmarksExecute()
 {
     ShowNotImplemented(S("Bookmarks/Pins"));

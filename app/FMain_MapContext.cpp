@@ -44,8 +44,8 @@ void TFormMain::CreateMapContextItems()
                                   FFlightPropsSep});
     FPopupFillLayer = FPopupFill = -1;
     FFillSep = separator();
-    FFillItem = item(QStringLiteral("Fill..."), nullptr);
-    FFillClearItem = item(QStringLiteral("Clear the Fill"), nullptr);
+    FFillItem = item(QStringLiteral("Fill..."), &TFormMain::FillItemClick);
+    FFillClearItem = item(QStringLiteral("Clear the Fill"), &TFormMain::FillClearItemClick);
     FPopupMenuMap->addActions({FFillSep, FFillItem, FFillClearItem});
 }
 

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
 #include <QMenu>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -101,15 +102,14 @@ void TFormMain::InitMapControl()
     WireMapCommands();
 
     FMapCtrl->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) { return MapPartDrawn(Sender, APart); };
-    FMapCtrl->SetNightShading(Command(QStringLiteral("CmdMapNightShading"))->isChecked());
-    FMapCtrl->SetNightTerminator(Command(QStringLiteral("CmdMapNightTerminator"))->isChecked());
-    FMapCtrl->SetOSMTiles(Command(QStringLiteral("CmdViewOSMTiles"))->isChecked());
     AttachMapDataLayers();
     FMapCtrl->OnDrawMap = [this](TBaseWorldMapGL& Sender) { FormDrawMap(Sender); };
     FMapCtrl->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
         MapNeedTexture(Sender, ACategory, ATexture);
     };
     FMapCtrl->SetZoom(Config->ReadInt(global, QStringLiteral("InitialZoom"), -1, true));
+    // The surface, colours, night shading, tiles and bookmarks of the options.
+    ApplyOptions();
     Data->InitFlightTrack();
 
     setCentralWidget(FMapCtrl);

@@ -334,10 +334,3 @@ void TFormMain::MapBeforeDrawMap(TBaseWorldMapGL& Sender)
     FMapDataLayers->ReadDrawnLevels(Sender.Zoom());
 }
 
-void TFormMain::FormDrawMap(TBaseWorldMapGL& /*Sender*/)
-{
-    // The approach cones that the aviation map data lack would be drawn here
-    // when ApproachConesNeeded; the cone painter is not built yet.
-    if (ProcedurePathsNeeded())
-        DrawProcedurePaths();
-}

@@ -37,22 +37,22 @@ public:
     void LayerListCenterMap(double ALat, double ALon) override
     {
         if (FForm)
-            StandInLayerListCenterMap(*FForm, ALat, ALon);
+            FForm->LayerListCenterMap(ALat, ALon);
     }
     void MapFeaturePropertiesOf(const QString& AKey, int AFeature) override
     {
         if (FForm)
-            StandInMapFeaturePropertiesOf(*FForm, AKey, AFeature);
+            FForm->MapFeaturePropertiesOf(AKey, AFeature);
     }
     void LayerFillsChanged(const QString& AKey, bool AAdded) override
     {
         if (FForm)
-            StandInLayerFillsChanged(*FForm, AKey, AAdded);
+            FForm->LayerFillsChanged(AKey, AAdded);
     }
     void FillItemClick() override
     {
         if (FForm)
-            StandInFillItemClick(*FForm);
+            FForm->FillItemClick();
     }
     void EditAirportProperties(const INodePtr& AAirport, QWidget* AParentForm, const INodePtr& ARunwayEnd) override
     {

@@ -1,9 +1,9 @@
 #include "UStandIns.h"
 
-#include "FMain.h"
-
+#include "components/ColorPicker_Dialog.h"
 #include "components/UGUIUtils.h"
 #include "globe/CtrlWorldMapGL.h"
+#include "mapdata/UAreaStyle.h"
 
 std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget*)
 {
@@ -36,21 +36,28 @@ void StandInWindow(const QString& AWindow)
     ShowNotImplemented(AWindow);
 }
 
-void StandInLayerListCenterMap(TFormMain& AForm, double ALat, double ALon)
+void StandInShowAreaList(QWidget*, const QString& ATitle)
 {
-    AForm.BookmarkCenterMap(ALat, ALon);
+    ShowNotImplemented(QStringLiteral("List of ") + ATitle);
 }
 
-void StandInMapFeaturePropertiesOf(TFormMain&, const QString&, int)
-{
-    ShowNotImplemented(QStringLiteral("Feature Properties"));
-}
-
-void StandInLayerFillsChanged(TFormMain&, const QString&, bool)
+void StandInAreaListFillsChanged(const QString&)
 {
 }
 
-void StandInFillItemClick(TFormMain&)
+bool StandInAreaListChooseColor(QWidget* AOwner, TColor& AColor)
 {
-    ShowNotImplemented(QStringLiteral("Fill..."));
+    return PickColor(AOwner, QStringLiteral("Color"), AColor);
+}
+
+void StandInShowFeatureProperties(QWidget*, const TFeatureProperties& AProps)
+{
+    ShowNotImplemented(AProps.Name.isEmpty() ? QStringLiteral("Properties")
+                                             : QStringLiteral("Properties - ") + AProps.Name);
+}
+
+bool StandInEditMapData(QWidget*, TMapDataSets&)
+{
+    ShowNotImplemented(QStringLiteral("Map Data"));
+    return false;
 }

@@ -9,15 +9,21 @@
 //   StandInRebuildLayerButtons                      the layer toolbar buttons
 //   StandInMapContextClick                          the commands of the map's context menu
 //   StandInWindow                                   secondary windows (dialogs)
-//   StandInLayerListCenterMap, StandInMapFeaturePropertiesOf,
-//   StandInLayerFillsChanged, StandInFillItemClick  the layer set's windows and the fills
+//   StandInShowAreaList                             TFormAreaList.ShowAreaList (dialogs)
+//   StandInAreaListFillsChanged                     TFormAreaList.FillsChanged (dialogs)
+//   StandInAreaListChooseColor                      TFormAreaList.ChooseColor (dialogs)
+//   StandInShowFeatureProperties                    the feature properties window (dialogs)
+//   StandInEditMapData                              TFormMapData.Edit (dialogs)
 #include "foundation/UProgressIntf.h"
-
-#include <memory>
+#include "foundation/UColor.h"
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
+class TMapDataSets;
+struct TFeatureProperties;
 class TFormMain;
 class TWorldMapGL;
 
@@ -37,13 +43,22 @@ void StandInMapContextClick(const QString& AItem);
 // A secondary window that is not built yet: tells so.
 void StandInWindow(const QString& AWindow);
 
-// The centre callback of the area list and feature properties windows:
-// centres the map (the zoom stays).
-void StandInLayerListCenterMap(TFormMain& AForm, double ALat, double ALon);
-// The feature properties window of a level's feature: tells that it is not
-// built yet.
-void StandInMapFeaturePropertiesOf(TFormMain& AForm, const QString& AKey, int AFeature);
-// The fills of a layer changed: nothing is drawn of them yet.
-void StandInLayerFillsChanged(TFormMain& AForm, const QString& AKey, bool AAdded);
-// Fills the area under the context menu: tells that it is not built yet.
-void StandInFillItemClick(TFormMain& AForm);
+// The area list of a level ("List of " and its title): says that the window
+// is not there yet.
+void StandInShowAreaList(QWidget* AOwner, const QString& ATitle);
+
+// The open area lists of the key show their fills again; there are none.
+void StandInAreaListFillsChanged(const QString& AKey);
+
+// The colour dialog of the area list: the component library's colour
+// picker titled "Color", without transparency, starting from AColor; true,
+// with AColor replaced, when the user chose a colour.
+bool StandInAreaListChooseColor(QWidget* AOwner, TColor& AColor);
+
+// The properties window of a feature ("Properties - " and its name): says
+// that the window is not there yet.
+void StandInShowFeatureProperties(QWidget* AOwner, const TFeatureProperties& AProps);
+
+// The editor of the coastline data sets ("Map Data"): says that the window is
+// not there yet and changes nothing (false, as Cancel).
+bool StandInEditMapData(QWidget* AOwner, TMapDataSets& ASets);

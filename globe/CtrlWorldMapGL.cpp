@@ -304,6 +304,15 @@ void TBaseWorldMapGL::DrawScene()
     DrawNorthArrow();
     DrawFrameCredits();
 
+    // Blending with (source alpha, one minus source alpha) lowers the frame's
+    // own alpha wherever something translucent was drawn; the composed window
+    // would then take those pixels as see-through, and bright colours above
+    // their alpha as premultiplied values out of range. The frame ends opaque.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
     CheckGLError(QStringLiteral("after DrawScene"));
     // Qt swaps (composes) the frame after paintGL returns.
     CheckGLError(QStringLiteral("End of DrawScene"));

@@ -47,9 +47,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
-#include <stdexcept>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -1323,8 +1325,11 @@ TEST_F(MainWindowTest, ACoastlineDataSetThatCannotBeReadIsReportedAfterTheSplash
 
 TEST_F(MainWindowTest, TheGlobesTexturesAreTakenFromTheTextureArchiveFirst)
 {
-    WriteConfig(QStringLiteral("texturezip"),
-                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    // The day picture as the surface, so that the map asks for it.
+    WriteConfig(QStringLiteral("texturezip"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), 4);
+    });
     Start(QStringLiteral("texturezip"));
 
     QImage picture(256, 128, QImage::Format_RGB32);
@@ -1373,4 +1378,286 @@ TEST_F(MainWindowTest, TheGlobesTexturesAreTakenFromTheTextureArchiveFirst)
         }
         EXPECT_GE(found, 0) << c.Line.toStdString();
     }
+}
+
+// ---------------------------------------------------------------------------
+// The map-data files' windows, the user's fills, the layer fonts and the
+// options at start-up
+
+namespace {
+
+// Two square areas with ids and names, and their file listed as a layer
+// file of the configuration AName: the file the tests below fill and list.
+QString WriteZonesConfig(const QString& AName)
+{
+    const QString file = testsupport::TempFolder() + QStringLiteral("/zones.mapdata");
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("zones");
+    layer.HasGeometry = true;
+    layer.HasTable = true;
+    layer.Features = {SquareArea(40, -90, 5), SquareArea(40, -80, 5)};
+    layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name")};
+    layer.Table.Rows = {{QStringLiteral("A"), QStringLiteral("Alpha")}, {QStringLiteral("B"), QStringLiteral("Beta")}};
+    TMapDataFile data;
+    data.Metadata.Put(dcTitle, QStringLiteral("Test zones"));
+    data.Layers = {layer};
+    WriteMapDataFile(file, data);
+
+    TConfig config;
+    config.LoadUserConfig(AName);
+    config.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+    config.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 1);
+    config.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("File1"), file);
+    config.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                       QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    config.SaveUserConfig();
+    return file;
+}
+
+// The flat index of the first level of AFile in the set; -1.
+int FlatOfFile(const TMapDataLayerSet& ASet, const QString& AFile)
+{
+    const int file = ASet.IndexOfFile(AFile);
+    return file < 0 ? -1 : ASet.FlatIndexOf(file, 0);
+}
+
+// The user fills the map's first area layer draws.
+QList<TCountryFill> MapUserFills(const TWorldMapGL& AMap)
+{
+    return AMap.AreaLayers().isEmpty() ? QList<TCountryFill>() : AMap.AreaLayers().first().UserFills;
+}
+
+// The windows of the map-data files, recording what they were asked to show.
+class TRecordingWindows : public IMapDataWindows
+{
+public:
+    void ShowAreaList(QWidget* AOwner, const TCountries*, const TAreaStyle&, const QString& ATitle,
+                      const TCenterMapProc& ACenterMap, const QString&, const TAreaPropertiesProc&,
+                      const TAreaListFills&, const QList<int>&) override
+    {
+        Owner = AOwner;
+        Lists << ATitle;
+        CenterMap = ACenterMap;
+    }
+    void RefreshAreaList(const QString&, const TCountries*, const TAreaStyle&, const QString&, const TAreaListFills&,
+                         const QList<int>&) override
+    {
+    }
+    void CloseAreaList(const QString&) override {}
+    void ShowProperties(QWidget* AOwner, const TFeatureProperties& AProps, const TCenterMapProc&) override
+    {
+        Owner = AOwner;
+        Properties << AProps.Name;
+    }
+    QWidget* Owner = nullptr;
+    QStringList Lists, Properties;
+    TCenterMapProc CenterMap;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FillAndClearTheAreaUnderTheContextMenu)
+{
+    const QString file = WriteZonesConfig(QStringLiteral("fills"));
+    Start(QStringLiteral("fills"));
+    TMapDataLayerSet& set = *Form->MapDataLayers();
+    TWorldMapGL& map = *Form->MapCtrl();
+    // The listed file was opened lazily, and only map layer files were.
+    EXPECT_TRUE(set.Deferred());
+    EXPECT_TRUE(set.Failed().isEmpty());
+    int flat = -1, feature = -1;
+    ASSERT_TRUE(set.FillableAreaAt(42, -78, map.Zoom(), flat, feature));
+    EXPECT_EQ(flat, FlatOfFile(set, file));
+    EXPECT_EQ(set.FeatureId(flat, feature), QStringLiteral("B"));
+    const QString key = set.LayerKey(flat);
+    TLayer* fillsLayer = set.PartLayer(flat, mdpFills);
+    ASSERT_NE(fillsLayer, nullptr);
+    fillsLayer->SetVisible(false);
+
+    QList<TColor> offered;
+    std::optional<TColor> answer;
+    TFormMain::SetFillColorFunc([&](QWidget* AOwner, TColor& AColor) {
+        EXPECT_EQ(AOwner, Form.get());
+        offered << AColor;
+        if (!answer)
+            return false;
+        AColor = *answer;
+        return true;
+    });
+
+    // Nothing under the menu: no dialog.
+    Form->SetPopupFill(-1, -1);
+    Form->FillItemClick();
+    Form->FillClearItemClick();
+    EXPECT_TRUE(offered.isEmpty());
+
+    // The first fill starts from the area's map colour; the fills show at once.
+    Form->SetPopupFill(flat, feature);
+    answer = 0x123456;
+    Form->FillItemClick();
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_EQ(offered[0], set.FeatureMapColor(flat, feature));
+    TColor stored = 0;
+    ASSERT_TRUE(set.FillStore(flat)->Find(u"B", stored));
+    EXPECT_EQ(stored, 0x123456u);
+    EXPECT_TRUE(fillsLayer->Visible()) << "a fill added switches the fills on";
+    ASSERT_EQ(MapUserFills(map).size(), 1) << "the map got the new area layers";
+    EXPECT_EQ(MapUserFills(map)[0].CountryIndex, feature);
+    EXPECT_FALSE(Config->ReadString(QStringLiteral("LayerFills"), key, QString()).isEmpty());
+
+    // The next one starts from the fill; Cancel changes nothing.
+    answer.reset();
+    Form->FillItemClick();
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[1], 0x123456u);
+    ASSERT_TRUE(set.FillStore(flat)->Find(u"B", stored));
+    EXPECT_EQ(stored, 0x123456u);
+
+    // Clearing the fill takes it off the map; the fills stay switched on.
+    Form->FillClearItemClick();
+    EXPECT_FALSE(set.FillStore(flat)->Find(u"B", stored));
+    EXPECT_TRUE(MapUserFills(map).isEmpty());
+    EXPECT_TRUE(fillsLayer->Visible());
+    map.grabFramebuffer();
+    TFormMain::SetFillColorFunc(nullptr);
+
+    // The main window's windows go with it.
+    ASSERT_NE(MapDataWindows(), nullptr);
+    Close();
+    EXPECT_EQ(MapDataWindows(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheAreaListsAndPropertiesReachTheMapAndTheSet)
+{
+    const QString file = WriteZonesConfig(QStringLiteral("lists"));
+    Start(QStringLiteral("lists"));
+    ASSERT_NE(MapDataWindows(), nullptr) << "the main window installs its windows";
+    auto windows = std::make_shared<TRecordingWindows>();
+    SetMapDataWindows(windows);
+    TMapDataLayerSet& set = *Form->MapDataLayers();
+    TWorldMapGL& map = *Form->MapCtrl();
+    const int flat = FlatOfFile(set, file);
+    ASSERT_GE(flat, 0);
+
+    // Centring keeps the zoom.
+    map.SetZoom(7);
+    Form->LayerListCenterMap(10, 20);
+    EXPECT_NEAR(map.MapCenter().Latitude, 10, 1e-9);
+    EXPECT_NEAR(map.MapCenter().Longitude, 20, 1e-9);
+    EXPECT_EQ(map.Zoom(), 7);
+
+    // The properties through the main window and through the set's callback.
+    Form->MapFeaturePropertiesOf(set.LayerKey(flat), 0);
+    ASSERT_TRUE(set.PropertiesProc);
+    set.PropertiesProc(set.LayerKey(flat), 1);
+    Form->MapFeaturePropertiesOf(QStringLiteral("map.none"), 0);
+    EXPECT_EQ(windows->Properties, QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(windows->Owner, Form.get());
+
+    // The Database menu starts with the level's area list; its centring is the main window's.
+    QMenu* database = Form->DatabaseMenu();
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database->objectName(), QStringLiteral("Database1"));
+    ASSERT_FALSE(database->actions().isEmpty());
+    EXPECT_EQ(database->actions().first()->text(), QStringLiteral("Test zones..."));
+    database->actions().first()->trigger();
+    EXPECT_EQ(windows->Lists, QStringList({QStringLiteral("Test zones")}));
+    ASSERT_TRUE(windows->CenterMap);
+    windows->CenterMap(-30, 40);
+    EXPECT_NEAR(map.MapCenter().Latitude, -30, 1e-9);
+    EXPECT_EQ(map.Zoom(), 7);
+
+    // The windows of a test are not the main window's to remove.
+    Close();
+    EXPECT_EQ(MapDataWindows(), windows.get());
+    SetMapDataWindows(nullptr);
+}
+
+TEST_F(MainWindowTest, LayerFontsAreTheMapsListsOfTheLayersFonts)
+{
+    WriteConfig(QStringLiteral("fonts"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+    });
+    Start(QStringLiteral("fonts"));
+    TWorldMapGL& map = *Form->MapCtrl();
+    TLayerRegistry& registry = *Form->LayerRegistry();
+    TLayer* noFont = registry.Find(QStringLiteral("base.coastlines"));
+    TLayer* defaultFont = registry.Find(QStringLiteral("net.ctr.labels"));
+    TLayer* firs = registry.Find(QStringLiteral("net.firs.labels"));
+    TLayer* pilots = registry.Find(QStringLiteral("net.pilotlabels"));
+    ASSERT_TRUE(noFont && defaultFont && firs && pilots);
+
+    for (const TLayer* layer : {static_cast<TLayer*>(nullptr), noFont})
+    {
+        EXPECT_EQ(Form->LayerFontList(layer), 64700u);
+        EXPECT_EQ(Form->LayerFontLineHeight(layer), 0);
+    }
+    // A layer's built-in font: the map's lists of it, and no line height of
+    // its own while the user keeps it.
+    EXPECT_EQ(Form->LayerFontList(defaultFont), 64700u) << "the map's default label font";
+    EXPECT_EQ(Form->LayerFontLineHeight(defaultFont), 0);
+    EXPECT_EQ(Form->LayerFontList(firs), map.FontList(firs->MainFont()));
+    EXPECT_NE(Form->LayerFontList(firs), 64700u);
+    EXPECT_EQ(Form->LayerFontLineHeight(firs), 0);
+
+    // A font the user chose is made before the next frame draws.
+    const TMapFont chosen{QStringLiteral("DejaVu Serif"), 15, false, true};
+    pilots->SetMainFont(chosen);
+    auto known = [&map, &chosen]() {
+        return std::find(map.LayerFonts().begin(), map.LayerFonts().end(), chosen) != map.LayerFonts().end();
+    };
+    EXPECT_FALSE(known());
+    map.grabFramebuffer();
+    EXPECT_TRUE(known()) << "the draw event prepares the layer fonts";
+    EXPECT_EQ(Form->LayerFontList(pilots), map.FontList(chosen));
+    EXPECT_NE(Form->LayerFontList(pilots), 64700u);
+    EXPECT_EQ(Form->LayerFontLineHeight(pilots), map.FontLineHeight(chosen));
+    EXPECT_GT(Form->LayerFontLineHeight(pilots), 0);
+}
+
+TEST_F(MainWindowTest, AtStartUpCircleFilesAreNamedAndOnlyMapLayerFilesListedAreOpened)
+{
+    const QString folder = UserDataFolder();
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("older")));
+    for (const QString& name : {QStringLiteral("Old.CIRCLES"), QStringLiteral("older/deep.circles"),
+                                QStringLiteral("fleet.csv")})
+    {
+        QFile touch(folder + name);
+        ASSERT_TRUE(touch.open(QIODevice::WriteOnly));
+        touch.write("x\n");
+    }
+    const QString zones = WriteZonesConfig(QStringLiteral("circles"));
+    WriteConfig(QStringLiteral("circles"), [&](TConfig& AConfig) {
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 2);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("File2"), folder + QStringLiteral("fleet.csv"));
+    });
+    Start(QStringLiteral("circles"));
+    const QStringList lines = LogLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("WARNING: \"") + folder + QStringLiteral("Old.CIRCLES\" is a circle file")).size(), 1);
+    EXPECT_TRUE(lines.filter(QStringLiteral("deep.circles")).isEmpty()) << "subfolders are not looked at";
+    // The fleet file stays listed but is no layer.
+    EXPECT_EQ(ListedLayerFiles().size(), 2);
+    const TMapDataLayerSet& set = *Form->MapDataLayers();
+    EXPECT_GE(set.IndexOfFile(zones), 0);
+    EXPECT_LT(set.IndexOfFile(folder + QStringLiteral("fleet.csv")), 0);
+    EXPECT_TRUE(set.Failed().isEmpty());
+    EXPECT_TRUE(lines.filter(QStringLiteral("fleet.csv")).isEmpty()) << lines.filter(QStringLiteral("fleet")).join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowTest, TheOptionsAreAppliedAtStartUp)
+{
+    // A new user's start applies the shipped project: the day picture.
+    Start();
+    EXPECT_EQ(Form->MapCtrl()->MapTexture(), mtcDay);
+    EXPECT_TRUE(Form->MapCtrl()->Options().Contains(moShowSurface));
+    EXPECT_EQ(Form->MapCtrl()->Color(), Config->ReadColor(QStringLiteral("Global"), QStringLiteral("BackgroundColor"), 0));
+    Close();
+
+    // A configuration of the user's own keeps its surface.
+    WriteConfig(QStringLiteral("surface"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), 2);
+    });
+    Start(QStringLiteral("surface"));
+    EXPECT_EQ(Form->MapCtrl()->MapTexture(), mtcGradient);
 }

@@ -4,9 +4,11 @@
 #include "common/TestSupport.h"
 #include "foundation/UConfig.h"
 #include "globe/ImageCompare.h"
+#include "mapdata/UMapProject.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -17,10 +19,16 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
     const QString folder = home + QStringLiteral("/Corvane/halvex/");
     ASSERT_TRUE(QDir().mkpath(folder));
     {
-        // A new user's configuration with a window of a known size.
+        // A new user's configuration, as the first start makes it (the
+        // embedded default with the shipped map project applied), with a
+        // window of a known size.
         TConfig config;
         config.SetRoot(TConfig::LoadDefaultConfig());
         ASSERT_TRUE(config.Root());
+        const QString programFolder = QFileInfo(QStringLiteral(HALVEX_EXECUTABLE)).absolutePath() + u'/';
+        const QString project = programFolder + QStringLiteral("Data/Halvex.mapproj");
+        TMapProject::LoadFromFile(project, MakeProjectFolders(project, programFolder, folder))
+            ->ApplyTo(config.Root(), TConfig::LoadDefaultConfig());
         config.SetFileName(folder + QStringLiteral("halvex.startup.config"));
         // The night shade and the terminator line move with the clock: off,
         // so the picture stays.
@@ -54,9 +62,10 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": THE END."))) << lines.last().toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("### Application is up and running at ")).size() == 1);
 
-    // The started window: the Map and View menus, the toolbar, the textured
-    // globe with coastlines, the center marker, the shipped country layer
-    // (outlines over a light fill), and the status bar.
+    // The started window: the Map, View, Database and Tools menus, the
+    // toolbar, the globe with the day picture and coastlines on the white
+    // background of the default colours, the center marker, the shipped
+    // country layer (outlines over a light fill), and the status bar.
     const QImage started(picture);
     ASSERT_FALSE(started.isNull());
     EXPECT_EQ(started.size(), QSize(800, 600));

@@ -446,6 +446,17 @@ TEST(MapAreaLayers, FillsOutlinesAndWhenTheyAreBuilt)
     const QRgb half = PixelAt(image, view.Client(20, -15));
     EXPECT_GT(qRed(half), 100);
     EXPECT_LT(qRed(half), 220);
+    // The frame itself stays opaque under it: a see-through frame would be
+    // composed into the window with its bright colours out of range.
+    {
+        const QPointF at = view.Client(20, -15) * map.devicePixelRatioF();
+        map.makeCurrent();
+        GLubyte rgba[4] = {};
+        glReadPixels(int(std::lround(at.x())), int(std::lround(map.height() * map.devicePixelRatioF() - 1 - at.y())),
+                     1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        map.doneCurrent();
+        EXPECT_EQ(int(rgba[3]), 255);
+    }
 
     // A layer that goes away takes its lists with it.
     EXPECT_TRUE(view.IsList(fillList));

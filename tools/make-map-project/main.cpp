@@ -1,7 +1,7 @@
 // make-map-project [--title TEXT] PROGRAM-FOLDER OUT.mapproj
 //
 // Writes the map of the built-in default configuration (its map sections,
-// no bookmarks) as a map project: the project that the program ships beside
+// no bookmarks, the day picture as the globe's surface) as a map project: the project that the program ships beside
 // itself and applies to a new user's configuration. Paths under
 // PROGRAM-FOLDER are written in their "$(Program)\..." or relative form, so
 // the file stays right wherever the program is installed.
@@ -32,10 +32,15 @@ int main(int argc, char** argv)
     const QString output = QDir().absoluteFilePath(arguments[1]);
     try
     {
-        const INodePtr defaults = TConfig::LoadDefaultConfig();
-        if (!defaults)
+        TConfig defaults;
+        defaults.SetRoot(TConfig::LoadDefaultConfig());
+        if (!defaults.Root())
             throw EMapProject(QStringLiteral("The built-in default configuration could not be read."));
-        const std::unique_ptr<TMapProject> project = TMapProject::FromConfig(defaults, {});
+        // A new user's globe shows the day picture. The embedded default keeps
+        // its flat globe for a configuration made without the shipped project.
+        defaults.WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), 4); // the day picture
+        defaults.WriteBool(QStringLiteral("Global"), QStringLiteral("ShowSurface"), true);
+        const std::unique_ptr<TMapProject> project = TMapProject::FromConfig(defaults.Root(), {});
         project->Title = title;
         project->SaveToFile(output, MakeProjectFolders(output, programFolder, QString()));
         std::printf("%s written\n", output.toUtf8().constData());
