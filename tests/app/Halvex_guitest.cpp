@@ -56,7 +56,8 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
 
     // The started window: the Map and View menus, the toolbar, the textured
     // globe with coastlines, the center marker, the shipped country layer
-    // (outlines over a light fill), and the status bar.
+    // (outlines over a light fill), the shipped cities layer (its largest
+    // places named, the GeoNames credit), and the status bar.
     const QImage started(picture);
     ASSERT_FALSE(started.isNull());
     EXPECT_EQ(started.size(), QSize(800, 600));
