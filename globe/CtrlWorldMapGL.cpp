@@ -303,19 +303,24 @@ void TBaseWorldMapGL::DrawScene()
     DrawEditOverlay();
     DrawNorthArrow();
     DrawFrameCredits();
-
-    // Blending with (source alpha, one minus source alpha) lowers the frame's
-    // own alpha wherever something translucent was drawn; the composed window
-    // would then take those pixels as see-through, and bright colours above
-    // their alpha as premultiplied values out of range. The frame ends opaque.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    MakeFrameOpaque();
 
     CheckGLError(QStringLiteral("after DrawScene"));
     // Qt swaps (composes) the frame after paintGL returns.
     CheckGLError(QStringLiteral("End of DrawScene"));
+}
+
+void TBaseWorldMapGL::MakeFrameOpaque()
+{
+    // Blending also blends the framebuffer's alpha, which translucent drawing
+    // over other drawing leaves below 1. Qt takes the frame for premultiplied
+    // when it grabs or composes the widget, and colours brighter than their
+    // alpha come out wrong there (yellow symbols over the country fills turn
+    // blue): the frame ends opaque everywhere, its colours untouched.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void TBaseWorldMapGL::DoDrawScene()

@@ -65,7 +65,8 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
     // The started window: the Map, View, Database and Tools menus, the
     // toolbar, the globe with the day picture and coastlines on the white
     // background of the default colours, the center marker, the shipped
-    // country layer (outlines over a light fill), and the status bar.
+    // country layer (outlines over a light fill), the shipped cities layer
+    // (its largest places named, the GeoNames credit), and the status bar.
     const QImage started(picture);
     ASSERT_FALSE(started.isNull());
     EXPECT_EQ(started.size(), QSize(800, 600));

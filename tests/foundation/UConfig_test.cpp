@@ -205,9 +205,10 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
 
     const INodePtr layerFiles = Named(root, "LayerFiles");
     // No FIR or region file is listed: there is no free source for them.
-    // Nor a cities file until one is shipped.
-    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1"}));
-    EXPECT_EQ(Named(layerFiles, "File1")->GetAttr(u"Value"),
+    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1", "File2"}));
+    EXPECT_EQ(Named(layerFiles, "Count")->GetAttr(u"Value"), QStringLiteral("2"));
+    EXPECT_EQ(Named(layerFiles, "File1")->GetAttr(u"Value"), QStringLiteral("Data\\cities.mapdata"));
+    EXPECT_EQ(Named(layerFiles, "File2")->GetAttr(u"Value"),
               QStringLiteral("Data\\natural-earth-countries.mapdata"));
     const INodePtr layers = Named(root, "Layers");
     EXPECT_EQ(Named(layers, "Pinned")->GetAttr(u"Value").split(',').size(), 15);

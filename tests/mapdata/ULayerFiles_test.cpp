@@ -319,7 +319,7 @@ TEST_F(LayerFilesTest, GathersListedFilesThenFoundFilesByName)
     TLayerFileRules rules = MakeLayerFileRules(FConfigFolder);
     EXPECT_EQ(rules.ExeFolder, FProgram);
     EXPECT_EQ(rules.DataFolder, FProgram + "Data");
-    EXPECT_EQ(rules.Shipped.size(), 1) << "the embedded default's list";
+    EXPECT_EQ(rules.Shipped.size(), 2) << "the embedded default's list";
     rules.Special = {"firs.mapdata"};
     const QStringList uses = {QDir::cleanPath(FConfigFolder + "../listed2.mapdata")};
     rules.IsExcluded = [&](const QString& AFile) { return uses.contains(AFile, Qt::CaseInsensitive); };
@@ -437,7 +437,8 @@ TEST_F(LayerFilesTest, ShippedFilesAreAddedOnce)
 {
     const QStringList shipped = {"Data\\cities.mapdata", " Data\\natural-earth-countries.mapdata ",
                                  "Data\\firs.mapdata", "", "Data\\geographic-regions.mapdata"};
-    EXPECT_EQ(ShippedLayerFiles(), QStringList({"Data\\natural-earth-countries.mapdata"}));
+    EXPECT_EQ(ShippedLayerFiles(),
+              QStringList({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata"}));
 
     // A user's list with one shipped file, one replaced in the configuration
     // folder (listed by its replacement), and a file of their own.
@@ -483,10 +484,11 @@ TEST(LayerFilesShipped, FirstStartWithTheDefaultConfiguration)
     // already: nothing is added, and all of them are recorded as done.
     TTestConfig config;
     const QStringList before = ListedLayerFiles();
-    EXPECT_EQ(before.size(), 1);
+    EXPECT_EQ(before.size(), 2);
     EXPECT_TRUE(AddShippedLayerFiles("/nonexistent/user/").isEmpty());
     EXPECT_EQ(ListedLayerFiles(), before);
-    EXPECT_EQ(config.Raw("LayerFiles", "ShippedAdded"), "Data\\natural-earth-countries.mapdata");
+    EXPECT_EQ(config.Raw("LayerFiles", "ShippedAdded"),
+              "Data\\cities.mapdata|Data\\natural-earth-countries.mapdata");
 }
 
 TEST_F(LayerFilesTest, PickedFilesMessage)
