@@ -37,7 +37,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
@@ -119,6 +121,46 @@ QMessageBox::StandardButton TFormMain::MessageBox(QWidget* AParent, QMessageBox:
 }
 
 // ---------------------------------------------------------------------------
+// The logo in the client area before the map is there
+
+namespace {
+
+// The client area's content until the map replaces it (setCentralWidget
+// frees this then): the lockup picture, kept centred as the window resizes.
+class TSplashArea : public QWidget
+{
+public:
+    explicit TSplashArea(QWidget* AParent) : QWidget(AParent), FPicture(QStringLiteral(":/res/LOCKUP285"))
+    {
+        setObjectName(QStringLiteral("Splash"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (FPicture.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRect box = TFormMain::SplashPictureRect(size());
+        const QSize fitted = FPicture.size().scaled(box.size(), Qt::KeepAspectRatio);
+        painter.drawPixmap(QRect(box.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted), FPicture);
+    }
+
+private:
+    QPixmap FPicture;
+};
+
+} // namespace
+
+QRect TFormMain::SplashPictureRect(const QSize& AClient)
+{
+    const int width = AClient.width() - AClient.width() * 40 / 100;
+    const int height = qRound(width * 2 / 9.0);
+    return QRect((AClient.width() - width) / 2, (AClient.height() - height) / 2, width, height);
+}
+
+// ---------------------------------------------------------------------------
 // FormCreate
 
 TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageReceiver<QMainWindow>(Parent)
@@ -129,6 +171,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     FToolBar = addToolBar(QStringLiteral("Main"));
     FToolBar->setObjectName(QStringLiteral("MainToolBar"));
     setStatusBar(new QStatusBar(this));
+    setCentralWidget(new TSplashArea(this));
 
     StartLog();
     CommonDataFolder();
@@ -161,6 +204,14 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
     if (Config->Root())
         Config->Root()->SetAttr(u"Version", windowTitle());
 
+    FHoverHint = new QLabel(this, Qt::ToolTip);
+    FHoverHint->setObjectName(QStringLiteral("HoverHint"));
+    FHoverHint->setBackgroundRole(QPalette::ToolTipBase);
+    FHoverHint->setForegroundRole(QPalette::ToolTipText);
+    FHoverHint->setAutoFillBackground(true);
+    FHoverHint->hide();
+    FHoverFeature = FHoverBookmark = FPopupBookmark = -1;
+    FPopupLLValid = false;
     FHoverTimer = new QTimer(this);
     FHoverTimer->setInterval(250);
     FAdsbTimer = new QTimer(this);
@@ -337,6 +388,7 @@ void TFormMain::FormShow()
     CenterSplashOverWindow(this);
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] { MonitorDpiChanged(); });
+    BuildToolsMenu();
     Log(QStringLiteral("Main window displayed."));
     PostMessage(this, UM_LOADSTATICDATA);
 }

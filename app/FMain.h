@@ -35,6 +35,7 @@
 class IMapDataWindows;
 class QAction;
 class QIODevice;
+class QLabel;
 class QMenu;
 class QToolBar;
 class TBookmarkStore;
@@ -373,6 +374,11 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
+public:
+    // Where the product's logo sits in a client area of that size until the
+    // map covers it: 60 % of the width, 2/9 of that high, centred.
+    static QRect SplashPictureRect(const QSize& AClient);
+
 private:
     void FormShow();
     void PlaceSplashOverSavedWindow();
@@ -449,6 +455,8 @@ private:
     std::unique_ptr<TMapDataSets> FMapDataSets;
     std::unique_ptr<TMapProject> FShippedProject;
     std::unique_ptr<TBookmarkStore> FBookmarks;
+    // The hint window of the map's hover texts, a tooltip-coloured label.
+    QLabel* FHoverHint = nullptr;
     QTimer* FHoverTimer = nullptr;
     QTimer* FAdsbTimer = nullptr;
     int FHoverFeature = -1;

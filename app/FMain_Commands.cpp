@@ -103,5 +103,5 @@ void TFormMain::CreateCommands()
     manager->setObjectName(QStringLiteral("CmdToolsManager"));
     manager->setEnabled(false);
     FMenuTools->addSeparator();
-    BuildToolsMenu();
+    // The tools themselves join when the window is shown (FormShow).
 }

@@ -332,6 +332,34 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
     EXPECT_EQ(Form->geometry(), placed);
 }
 
+TEST_F(MainWindowTest, TheLogoFillsTheClientAreaUntilTheMapCoversIt)
+{
+    struct TCase
+    {
+        QSize Client;
+        QRect Picture;
+    };
+    const TCase cases[] = {
+        {QSize(1000, 700), QRect(200, 283, 600, 133)},
+        {QSize(800, 600), QRect(160, 246, 480, 107)},
+        // 7 - 7 x 40 / 100 in whole numbers is 5; 5 x 2 / 9 rounds to 1.
+        {QSize(7, 5), QRect(1, 2, 5, 1)},
+        {QSize(0, 0), QRect(0, 0, 0, 0)},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TFormMain::SplashPictureRect(c.Client), c.Picture) << c.Client.width() << " x " << c.Client.height();
+
+    WriteConfig(QStringLiteral("logo"),
+                [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
+    Form = std::make_unique<TFormMain>(QStringLiteral("logo"));
+    ASSERT_NE(Form->centralWidget(), nullptr);
+    EXPECT_EQ(Form->centralWidget()->objectName(), QStringLiteral("Splash"));
+    Form.reset();
+    Start(QStringLiteral("logo"));
+    EXPECT_EQ(Form->centralWidget(), Form->MapCtrl());
+    EXPECT_EQ(Form->findChild<QWidget*>(QStringLiteral("Splash")), nullptr);
+}
+
 TEST_F(MainWindowTest, TwoEditedWindowsAskTwiceAndCancelKeepsItRunning)
 {
     Form = std::make_unique<TFormMain>();
