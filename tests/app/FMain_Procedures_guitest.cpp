@@ -2,6 +2,7 @@
 // aviation layers follow the choice, the layer switches and the layer set;
 // the signature that decides when they are rebuilt; and the fallback drawing
 // of the kinds the aviation map data lack.
+#include "MainWindowTest.h"
 #include "app/FMain.h"
 
 #include "app/MMain.h"
@@ -65,41 +66,22 @@ void FillFixture(TNavData& ADb)
 
 using TRows = std::set<QString>;
 
-class ChosenProceduresTest : public ::testing::Test
+class ChosenProceduresTest : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        // A new user in a data folder of their own, with the fixture database.
-        qputenv("XDG_DATA_HOME", QFile::encodeName(testsupport::TempFolder()));
-        ResetAppFolders();
-        Data = new TData;
-        NavData = new TNavData;
-        TFormMain::SetMessageBoxFunc([this](QWidget*, QMessageBox::Icon, const QString&, const QString& AText,
-                                            QMessageBox::StandardButtons) {
-            Boxes << AText;
-            return QMessageBox::Ok;
-        });
-        ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-
+        MainWindowTest::SetUp();
         const QString database = testsupport::TempFolder() + QStringLiteral("/procedures.navdb.zip");
         {
             TNavData fixture;
             FillFixture(fixture);
             fixture.SaveDatabase(database);
         }
-        TConfig config;
-        config.LoadUserConfig(QStringLiteral("procedures"));
-        config.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
-        config.SaveUserConfig();
-
-        Form = std::make_unique<TFormMain>(QStringLiteral("procedures"));
-        Form->show();
-        QElapsedTimer time;
-        time.start();
-        while (time.elapsed() < 60000 && !(Form->MapCtrl() && !SplashActive() && Form->NavDataReady()))
-            QTest::qWait(20);
-        QTest::qWait(50);
+        WriteConfig(QStringLiteral("procedures"), [&database](TConfig& AConfig) {
+            AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+        });
+        Start(QStringLiteral("procedures"));
         ASSERT_TRUE(Form->NavDataReady());
         ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
         ASSERT_NE(Form->MapDataLayers(), nullptr);
@@ -111,17 +93,6 @@ protected:
                 ASSERT_NE(layer, nullptr) << AviationLayerNames[std::size_t(bit)].toStdString();
                 layer->SetVisible(true);
             }
-    }
-
-    void TearDown() override
-    {
-        Form.reset();
-        CloseSplash();
-        TFormMain::SetMessageBoxFunc(nullptr);
-        delete NavData;
-        NavData = nullptr;
-        delete Data;
-        Data = nullptr;
     }
 
     static INodePtr Runway(const char* AAirport, const char* ADesignator)
@@ -193,8 +164,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TFormMain> Form;
-    QStringList Boxes;
 };
 
 } // namespace

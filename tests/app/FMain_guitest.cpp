@@ -1,6 +1,7 @@
 // The program's start-up and close, run in the test process as the main block
 // runs them: the data modules, a splash, the main window with its own data
 // folder, and the navigation database loaded on the loader thread.
+#include "MainWindowTest.h"
 #include "app/FMain.h"
 
 #include "common/TestSupport.h"
@@ -93,97 +94,6 @@ INodePtr FrankfurtAirport()
     airport->SetAttr(u"Lon", QStringLiteral("8.570"));
     return airport;
 }
-
-class MainWindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        // Every test starts as a new user in a data folder of its own.
-        qputenv("XDG_DATA_HOME", QFile::encodeName(testsupport::TempFolder()));
-        ResetAppFolders();
-        Data = new TData;
-        NavData = new TNavData;
-        TFormMain::SetMessageBoxFunc([this](QWidget*, QMessageBox::Icon, const QString&, const QString& AText,
-                                            QMessageBox::StandardButtons) {
-            Boxes << AText;
-            if (Answers.empty())
-                return QMessageBox::Ok;
-            const QMessageBox::StandardButton answer = Answers.front();
-            Answers.erase(Answers.begin());
-            return answer;
-        });
-        ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-        SetSplashStatusObserver([this](const QString&, int APercent) {
-            if (APercent >= 0)
-                Percents << APercent;
-        });
-    }
-
-    void TearDown() override
-    {
-        Form.reset();
-        SetSplashStatusObserver(nullptr);
-        CloseSplash();
-        TFormMain::SetMessageBoxFunc(nullptr);
-        delete NavData;
-        NavData = nullptr;
-        delete Data;
-        Data = nullptr;
-    }
-
-    // Writes the user configuration AName with the changes AEdit makes to
-    // the default one, before the window reads it.
-    static void WriteConfig(const QString& AName, const std::function<void(TConfig&)>& AEdit)
-    {
-        TConfig config;
-        config.LoadUserConfig(AName);
-        AEdit(config);
-        config.SaveUserConfig();
-    }
-
-    // Creates and shows the main window and waits until the start-up has ended.
-    void Start(const QString& AName = QString())
-    {
-        Form = std::make_unique<TFormMain>(AName);
-        Form->show();
-        QElapsedTimer time;
-        time.start();
-        while (time.elapsed() < 60000 &&
-               !(Form->MapCtrl() && !SplashActive() &&
-                 (Form->NavDataReady() || !Form->NavLoadOptions().LoadNavData)))
-            QTest::qWait(20);
-        QTest::qWait(50);
-    }
-
-    void Close()
-    {
-        ASSERT_TRUE(Form->close());
-        Form.reset();
-    }
-
-    static QStringList LogLines()
-    {
-        QFile file(LogFileName());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
-    }
-
-    // The index of the first line from AFrom on that holds AText; -1 when none.
-    static int Find(const QStringList& ALines, const QString& AText, int AFrom = 0)
-    {
-        for (int i = AFrom; i < ALines.size(); ++i)
-            if (ALines[i].contains(AText))
-                return i;
-        return -1;
-    }
-
-    std::unique_ptr<TFormMain> Form;
-    QStringList Boxes;
-    std::vector<QMessageBox::StandardButton> Answers;
-    QList<int> Percents;
-};
 
 } // namespace
 
