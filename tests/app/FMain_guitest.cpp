@@ -5,6 +5,7 @@
 #include "app/FMain.h"
 
 #include "common/TestSupport.h"
+#include "common/ZipMembers.h"
 #include "app/MMain.h"
 #include "app/UApplication.h"
 #include "app/USplash.h"
@@ -21,11 +22,13 @@
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapDataFileLayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/UMapDataSets.h"
 #include "globe/URasterTileView.h"
 #include "platform/UMessages.h"
+#include "navdb/UAviationMapData.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
 #include "livedata/UOnlineNetworks.h"
@@ -601,20 +604,28 @@ TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
     Form->MapCtrl()->grabFramebuffer();
 }
 
+namespace {
+
+// A database of one airport and one VOR, so that it is not empty; its file.
+QString WriteSmallDatabase()
+{
+    const QString database = testsupport::TempFolder() + QStringLiteral("/aviation.navdb.zip");
+    TNavData fixture;
+    fixture.AddAirport(FrankfurtAirport());
+    const INodePtr vor = NewNode(QStringLiteral("VOR"), ntElement);
+    for (const auto& [name, value] : {std::pair{u"ID", "FFM"}, {u"Name", "FRANKFURT"}, {u"Freq", "114.20"},
+                                      {u"Lat", "50.05"}, {u"Lon", "8.63"}})
+        vor->SetAttr(name, QString::fromLatin1(value));
+    fixture.DB_VORs->GetNodeList()->Add(vor);
+    fixture.SaveDatabase(database);
+    return database;
+}
+
+} // namespace
+
 TEST_F(MainWindowTest, TheAviationMapDataAreWrittenWhenOutOfDateOnly)
 {
-    // A database of one airport and one VOR, so that it is not empty.
-    const QString database = testsupport::TempFolder() + QStringLiteral("/aviation.navdb.zip");
-    {
-        TNavData fixture;
-        fixture.AddAirport(FrankfurtAirport());
-        const INodePtr vor = NewNode(QStringLiteral("VOR"), ntElement);
-        for (const auto& [name, value] : {std::pair{u"ID", "FFM"}, {u"Name", "FRANKFURT"}, {u"Freq", "114.20"},
-                                          {u"Lat", "50.05"}, {u"Lon", "8.63"}})
-            vor->SetAttr(name, QString::fromLatin1(value));
-        fixture.DB_VORs->GetNodeList()->Add(vor);
-        fixture.SaveDatabase(database);
-    }
+    const QString database = WriteSmallDatabase();
     WriteConfig(QStringLiteral("aviation"), [&database](TConfig& AConfig) {
         AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
     });
@@ -654,6 +665,84 @@ TEST_F(MainWindowTest, TheAviationMapDataAreWrittenWhenOutOfDateOnly)
     QTest::qWait(50);
     EXPECT_EQ(LogLines().filter(QStringLiteral("WARNING: The map data file aviation.mapdata")).size(), 2);
     EXPECT_EQ(Boxes.filter(QStringLiteral("is not a layer now")).size(), 1) << Boxes.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowTest, AnOlderAnEditedAndALayerShortAviationFile)
+{
+    const QString database = WriteSmallDatabase();
+    WriteConfig(QStringLiteral("aviation-kinds"), [&database](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start(QStringLiteral("aviation-kinds"));
+    ASSERT_TRUE(Form->NavDataReady());
+    const QString file = Form->AviationFileName();
+    // No listed files: only the aviation file, found in the configuration
+    // folder, is read again at each step below.
+    WriteListedLayerFiles({});
+    const QString prefix = MapDataFileKey(QStringLiteral("aviation.mapdata")) + u'.';
+    auto procedureLayers = [&](const std::function<void(TLayer&, const QString&)>& AStep) {
+        for (int bit = 0; bit < AviationLayerCount; ++bit)
+            if (ProcedureLayerMask & AviationLayerBit(bit)) {
+                const QString key = prefix + AviationLayerNames[std::size_t(bit)];
+                TLayer* layer = Form->LayerRegistry()->Find(key);
+                ASSERT_NE(layer, nullptr) << key.toStdString();
+                AStep(*layer, key);
+            }
+    };
+
+    // A file of version 20 drew every procedure: its procedure layers are
+    // switched on once it is written anew; a newer file or none leaves them.
+    struct TVersionCase
+    {
+        int Version; // 0: no file
+        bool SwitchedOn;
+    };
+    const TVersionCase versions[] = {{20, true}, {21, false}, {0, false}};
+    for (const TVersionCase& c : versions)
+    {
+        procedureLayers([](TLayer& ALayer, const QString& AKey) {
+            ALayer.SetVisible(false);
+            Config->WriteBool(QStringLiteral("Layers"), AKey, false);
+        });
+        if (c.Version == 0)
+            ASSERT_TRUE(QFile::remove(file));
+        else
+            testsupport::EditMembers(file, [&c](testsupport::TMembers& AMembers) {
+                QByteArray& record = testsupport::Member(AMembers, AviationManifestName);
+                const QByteArray current = "version\t" + QByteArray::number(AviationMapDataFormatVersion) + '\n';
+                ASSERT_TRUE(record.contains(current));
+                record.replace(current, "version\t" + QByteArray::number(c.Version) + '\n');
+            });
+        Form->UpdateAviationMapData(true);
+        procedureLayers([&c](TLayer& ALayer, const QString& AKey) {
+            EXPECT_EQ(ALayer.Visible(), c.SwitchedOn) << AKey.toStdString() << " after version " << c.Version;
+        });
+    }
+
+    // A file changed in an editor is kept beside the new one, and said so once.
+    testsupport::EditMembers(file, [](testsupport::TMembers& AMembers) {
+        testsupport::Member(AMembers, QStringLiteral("vors/table.tsv")).append("X\n");
+    });
+    Boxes.clear();
+    Form->UpdateAviationMapData(true);
+    QTest::qWait(50);
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).absolutePath() + QStringLiteral("/Kept/aviation.edited.mapdata")));
+    QString reason;
+    EXPECT_FALSE(AviationMapDataEdited(file, reason)) << reason.toStdString();
+    EXPECT_EQ(Boxes.filter(QStringLiteral("had been changed since Halvex wrote it")).size(), 1)
+        << Boxes.join(u'\n').toStdString();
+
+    // A file without the marker beacons: warned in the log each time, in a box once.
+    TAviationMapDataCounts counts;
+    WriteAviationMapData(*NavData, file, counts, TAviationLayerMask(AviationFullMask & ~AviationLayerBit(alMarkers)));
+    Form->ReloadLayersOfKind(lfkMapData);
+    Boxes.clear();
+    const int before = LogLines().size();
+    Form->CheckAviationLayers();
+    Form->CheckAviationLayers();
+    QTest::qWait(50);
+    EXPECT_EQ(LogLines().mid(before - 1).filter(QStringLiteral("has no layer markers")).size(), 2);
+    EXPECT_EQ(Boxes.filter(QStringLiteral("has no layer markers")).size(), 1) << Boxes.join(u'\n').toStdString();
 }
 
 // ---------------------------------------------------------------------------

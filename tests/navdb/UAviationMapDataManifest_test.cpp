@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/TestSupport.h"
+#include "common/ZipMembers.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
 #include "mapdata/UDataArchive.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using TMembers = std::vector<std::pair<QString, QByteArray>>;
+using namespace testsupport;
 
 QString WriteFresh(const QString& AFolder, const QString& AName = QStringLiteral("aviation.mapdata"),
                    TAviationLayerMask AMask = AviationFullMask)
@@ -33,49 +34,6 @@ QString WriteFresh(const QString& AFolder, const QString& AName = QStringLiteral
     const QString fn = QDir(AFolder).filePath(AName);
     WriteAviationMapData(db, fn, counts, AMask);
     return fn;
-}
-
-TMembers ReadMembers(const QString& AFileName)
-{
-    IUnzipPtr zip = NewUnzip();
-    zip->Open(AFileName);
-    QStringList names;
-    zip->ListEntries(names);
-    TMembers members;
-    for (const QString& name : names) {
-        QBuffer buffer;
-        buffer.open(QIODevice::ReadWrite);
-        zip->ExtractToStream(name, &buffer);
-        members.emplace_back(name, buffer.data());
-    }
-    return members;
-}
-
-void WriteMembers(const QString& AFileName, const TMembers& AMembers)
-{
-    IZipPtr zip = NewZip();
-    zip->CreateZip(AFileName);
-    for (const auto& [name, bytes] : AMembers)
-        zip->AddBytes(name, bytes.constData(), bytes.size());
-    zip->Close();
-}
-
-// Rewrites the file with its members changed by AChange.
-void EditMembers(const QString& AFileName, const std::function<void(TMembers&)>& AChange)
-{
-    TMembers members = ReadMembers(AFileName);
-    AChange(members);
-    WriteMembers(AFileName, members);
-}
-
-QByteArray& Member(TMembers& AMembers, const QString& AName)
-{
-    for (auto& [name, bytes] : AMembers)
-        if (name == AName)
-            return bytes;
-    ADD_FAILURE() << "no member " << AName.toStdString();
-    static QByteArray none;
-    return none;
 }
 
 QStringList ManifestOf(const QString& AFileName)
