@@ -328,20 +328,27 @@ void TFormMain::InitializeSimConnect()
     Log(QStringLiteral("WARNING: Failed to initialize SimConnect."));
 }
 
-const std::vector<QImage>& TFormMain::CommandImages() const
+namespace {
+
+// The data module's command images at their own size (none without it).
+const std::vector<QImage>& DataModuleImages()
 {
     static const std::vector<QImage> none;
-    if (!FScaledImages.empty())
-        return FScaledImages;
     return Data ? Data->ImageList1 : none;
+}
+
+} // namespace
+
+const std::vector<QImage>& TFormMain::CommandImages() const
+{
+    return FScaledImages.empty() ? DataModuleImages() : FScaledImages;
 }
 
 void TFormMain::UpdateToolbarImages()
 {
     // Qt sizes widgets in logical pixels already: only the images need the
     // screen's device pixels.
-    static const std::vector<QImage> none;
-    const std::vector<QImage>& source = Data ? Data->ImageList1 : none;
+    const std::vector<QImage>& source = DataModuleImages();
     const int logical = source.empty() ? 16 : source.front().width();
     const qreal ratio = devicePixelRatioF();
     const int device = qRound(logical * ratio);

@@ -17,6 +17,8 @@
 
 #include <GL/gl.h>
 
+#include <array>
+
 namespace {
 
 const QString AviationFile = QStringLiteral("aviation.mapdata");
@@ -42,6 +44,15 @@ const TKindRow KindRows[] = {
     {&TData::DeparturesShown, alDepartureProcedures, &DepartureColor, "departure|"},
     {&TData::ArrivalsShown, alArrivalProcedures, &ArrivalColor, "arrival|"},
 };
+
+// The four chosen lists in the signature's order: cones, approaches,
+// departures, arrivals.
+std::array<INodePtr, 4> ChosenLists()
+{
+    if (!Data)
+        return {};
+    return {Data->ILSShown, Data->ProceduresShown, Data->DeparturesShown, Data->ArrivalsShown};
+}
 
 const TKindRow& KindRow(TProcedureKind AKind)
 {
@@ -247,9 +258,7 @@ QString TFormMain::ChosenSignature() const
         const TLayer* layer = AviationLayer(ProcedureLayerName(kind));
         visibility += layer && layer->Visible() ? u'1' : u'0';
     }
-    const std::array<INodePtr, 4> lists = {Data ? Data->ILSShown : nullptr, ChosenRunways(pkApproach),
-                                           ChosenRunways(pkDeparture), ChosenRunways(pkArrival)};
-    return ChosenSignatureText(lists, visibility, FMapDataLayers.get());
+    return ChosenSignatureText(ChosenLists(), visibility, FMapDataLayers.get());
 }
 
 void TFormMain::RefreshChosenFilters()
@@ -262,8 +271,7 @@ void TFormMain::RefreshChosenFilters()
     FChosenSignature = signature;
     // Hold the nodes the signature names (see AppendIdentity).
     FChosenHeld.clear();
-    for (const INodePtr& list : {Data ? Data->ILSShown : nullptr, ChosenRunways(pkApproach),
-                                 ChosenRunways(pkDeparture), ChosenRunways(pkArrival)})
+    for (const INodePtr& list : ChosenLists())
         for (int i = 0; i < ChildCount(list); ++i)
             FChosenHeld.push_back(list->GetNodeList()->GetItem(i));
 

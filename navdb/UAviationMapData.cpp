@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/UFormat.h"
+#include "mapdata/ULayers.h"
 #include "navdb/UNavData.h"
 
 const std::array<QString, AviationLayerCount> AviationLayerNames = {
@@ -272,7 +273,7 @@ QString FixedText(double AValue, int ADigits)
 
 QString ScaleZoomText(double AFactor)
 {
-    return FixedText(std::log(AFactor) / std::log(1.25), 2);
+    return ZoomLevelText(ZoomLevelOfFactor(AFactor));
 }
 
 bool TryNodeFloat(const INodePtr& ANode, const QString& AAttribute, double& AValue)

@@ -1,6 +1,7 @@
 #include "CitiesLayer.h"
 
 #include "foundation/UInvariantNumbers.h"
+#include "mapdata/ULayers.h"
 
 #include <QSet>
 #include <algorithm>
@@ -38,13 +39,6 @@ QString SizeOf(const TCityRecord& ACity)
     return ACity.Population >= 100000 ? QStringLiteral("2.5 px") : QStringLiteral("2 px");
 }
 
-// The zoom level (as the "zoom-from" settings take it) of a zoom factor:
-// each zoom level enlarges the map 1.25 times.
-QString ZoomLevelOfFactor(double AFactor)
-{
-    return FloatToStrFixedInv(std::log(AFactor) / std::log(1.25), 2);
-}
-
 QString Thousands(qint64 AValue)
 {
     return FormatFixed(double(AValue), 0, u'.', u',');
@@ -70,10 +64,10 @@ void AddSettings(TDataMetadata& AMetadata, qint64 AMinPopulation)
     put(QStringLiteral("major.title"), QStringLiteral("Capitals and Cities of a Million"));
     put(QStringLiteral("large.value"), QStringLiteral("large"));
     put(QStringLiteral("large.title"), QStringLiteral("Cities of 100,000"));
-    put(QStringLiteral("large.zoom-from"), ZoomLevelOfFactor(3));
+    put(QStringLiteral("large.zoom-from"), ZoomLevelText(ZoomLevelOfFactor(3)));
     put(QStringLiteral("town.value"), QStringLiteral("town"));
     put(QStringLiteral("town.title"), QStringLiteral("Towns of %1").arg(Thousands(AMinPopulation)));
-    put(QStringLiteral("town.zoom-from"), ZoomLevelOfFactor(8));
+    put(QStringLiteral("town.zoom-from"), ZoomLevelText(ZoomLevelOfFactor(8)));
 }
 
 } // namespace
