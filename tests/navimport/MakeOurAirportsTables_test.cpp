@@ -39,7 +39,8 @@ QString MakeFixtureDatabase(const QString& AFolder)
     EXPECT_EQ(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
     char* error = nullptr;
     const QByteArray script = ReadAll(testsupport::FixturePath("navimport/ourairports/airports.sql"));
-    EXPECT_EQ(sqlite3_exec(db, script.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    EXPECT_EQ(sqlite3_exec(db, script.constData(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
     return file;
@@ -109,7 +110,8 @@ TEST(MakeOurAirportsTables, TheImportReadsItsTablesAsOurAirportsOwn)
     QStringList ids;
     for (int i = 0; i < db.DB_Airports->GetNodeList()->GetCount(); ++i)
         ids.append(db.DB_Airports->GetNodeList()->GetItem(i)->GetAttr(u"ID"));
-    EXPECT_EQ(ids, QStringList({"00AK", "SBSP", "XNOE", "XONE"})); // no heliport, closed airport, made-up code
+    EXPECT_EQ(ids,
+              QStringList({"00AK", "SBSP", "XNOE", "XONE"})); // no heliport, closed airport, made-up code
     const INodePtr sbsp = db.FindAirport("SBSP");
     ASSERT_TRUE(sbsp);
     EXPECT_EQ(sbsp->GetAttr(u"City"), QStringLiteral("S\u00e3o Paulo"));
@@ -132,16 +134,19 @@ TEST(MakeOurAirportsTables, TheImportReadsItsTablesAsOurAirportsOwn)
     ASSERT_EQ(xnoe.size(), 2u);
     EXPECT_EQ(xnoe.at("05")->GetAttr(u"Lat"), "46.999000");
 
-    EXPECT_TRUE(lines.contains("Info: OurAirports' airports: 4 imported with 6 runway ends, in the place of the "
-                               "database's 0 airports and 0 runway ends"))
+    EXPECT_TRUE(
+        lines.contains("Info: OurAirports' airports: 4 imported with 6 runway ends, in the place of the "
+                       "database's 0 airports and 0 runway ends"))
         << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains("Info:   left out: 2 heliports, seaplane bases, balloon ports and closed ones; 1 "
-                               "without a code (the codes that OurAirports makes up, CA-0123, are none); 0 with "
-                               "the code of one before them (the log names those)"));
+    EXPECT_TRUE(
+        lines.contains("Info:   left out: 2 heliports, seaplane bases, balloon ports and closed ones; 1 "
+                       "without a code (the codes that OurAirports makes up, CA-0123, are none); 0 with "
+                       "the code of one before them (the log names those)"));
     EXPECT_TRUE(lines.contains("Info:   1 runways of 1 airports for which the file names none taken from "
                                "X-Plane's apt.dat"));
-    EXPECT_TRUE(lines.contains("Info:   runways left out: 0 closed, 2 whose two ends the file does not place (nor "
-                               "apt.dat), 0 helipads, water lanes and others (the log names them)"));
+    EXPECT_TRUE(
+        lines.contains("Info:   runways left out: 0 closed, 2 whose two ends the file does not place (nor "
+                       "apt.dat), 0 helipads, water lanes and others (the log names them)"));
 }
 
 TEST(MakeOurAirportsTables, AFileThatIsNotSuchADatabaseWritesNoTables)
@@ -158,8 +163,8 @@ TEST(MakeOurAirportsTables, AFileThatIsNotSuchADatabaseWritesNoTables)
         const QString file = WriteFile(folder, c.Name, c.Content);
         const testsupport::TProgramRun run = Convert(file, folder + "/tables");
         EXPECT_EQ(run.ExitCode, 1) << c.Name;
-        EXPECT_EQ(run.Err, "make-ourairports-tables: " + file + " cannot be read as OurAirports' data: " +
-                               c.Message + "\n");
+        EXPECT_EQ(run.Err, "make-ourairports-tables: " + file +
+                               " cannot be read as OurAirports' data: " + c.Message + "\n");
         EXPECT_FALSE(QFile::exists(folder + "/tables/airports.csv"));
     }
     EXPECT_EQ(Convert(folder + "/missing.sqlite", folder + "/tables").ExitCode, 1);
@@ -191,16 +196,19 @@ TEST(MakeOurAirportsTables, TheRealPackageGivesTheWorldsAirportsWithTheirRunways
     for (const TCSVRow& row : rows)
         otherTypes += airportTypes.contains(row[1]) ? 0 : 1;
     EXPECT_GT(otherTypes, 20000);
-    EXPECT_EQ(lines.filter(QStringLiteral("Info:   left out: %1 heliports, seaplane bases").arg(otherTypes)).size(),
-              1)
+    EXPECT_EQ(
+        lines.filter(QStringLiteral("Info:   left out: %1 heliports, seaplane bases").arg(otherTypes)).size(),
+        1)
         << lines.join('\n').toStdString();
 
     for (int i = 0; i < airports->GetCount(); ++i) {
         const INodePtr airport = airports->GetItem(i);
         double lat = 0, lon = 0;
-        ASSERT_TRUE(TryStrToFloatInv(airport->GetAttr(u"Lat"), lat) && TryStrToFloatInv(airport->GetAttr(u"Lon"), lon))
+        ASSERT_TRUE(TryStrToFloatInv(airport->GetAttr(u"Lat"), lat) &&
+                    TryStrToFloatInv(airport->GetAttr(u"Lon"), lon))
             << airport->GetAttr(u"ID").toStdString();
-        EXPECT_TRUE(lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180) << airport->GetAttr(u"ID").toStdString();
+        EXPECT_TRUE(lat >= -90 && lat <= 90 && lon >= -180 && lon <= 180)
+            << airport->GetAttr(u"ID").toStdString();
         EXPECT_FALSE(airport->GetAttr(u"Name").trimmed().isEmpty()) << airport->GetAttr(u"ID").toStdString();
     }
 
@@ -228,7 +236,8 @@ TEST(MakeOurAirportsTables, TheRealPackageGivesTheWorldsAirportsWithTheirRunways
             continue;
         for (int e = 0; e < 2; ++e) {
             const TLatLon pos = MakeLatLon(StrToFloatInv(f[9 + 9 * e]), StrToFloatInv(f[10 + 9 * e]));
-            const TLatLon other = MakeLatLon(StrToFloatInv(f[9 + 9 * (1 - e)]), StrToFloatInv(f[10 + 9 * (1 - e)]));
+            const TLatLon other =
+                MakeLatLon(StrToFloatInv(f[9 + 9 * (1 - e)]), StrToFloatInv(f[10 + 9 * (1 - e)]));
             const double displacedNM = StrToFloatInv(f[11 + 9 * e]) / 1852.0;
             const TLatLon threshold =
                 LatLonDestination(pos, LatLonAzimuth(pos, other), displacedNM, EarthRadiusNM);

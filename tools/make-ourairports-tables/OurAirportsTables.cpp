@@ -83,7 +83,8 @@ QByteArray NumberCell(sqlite3_stmt* AStmt, int AColumn)
     case SQLITE_FLOAT:
         return FloatToStrInv(sqlite3_column_double(AStmt, AColumn)).toLatin1();
     case SQLITE_TEXT: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(AStmt, AColumn)));
+        const QString text =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(AStmt, AColumn)));
         double value = 0;
         return TryStrToFloatInv(text, value) ? text.trimmed().toLatin1() : QByteArray();
     }
@@ -111,17 +112,33 @@ void WriteTable(const QString& AFile, const QByteArray& AContent)
 
 QByteArray AirportsTable(sqlite3* ADb, const QString& AFile, TOurAirportsTablesSummary& ASummary)
 {
-    const TStatement stmt = Prepare(ADb, AFile,
-                                    "SELECT id, icao, type, name, latitude, longitude, elevation_ft, country_code, "
-                                    "state, city, iata, faa, local FROM airports ORDER BY id");
+    const TStatement stmt =
+        Prepare(ADb, AFile,
+                "SELECT id, icao, type, name, latitude, longitude, elevation_ft, country_code, "
+                "state, city, iata, faa, local FROM airports ORDER BY id");
     QByteArray out = QByteArray(OurAirportsAirportsHeader) + '\n';
     std::array<QByteArray, 19> cells;
     while (Step(ADb, AFile, stmt.get())) {
         sqlite3_stmt* s = stmt.get();
-        cells = {NumberCell(s, 0), TextCell(s, 1),  TextCell(s, 2),   TextCell(s, 3),  NumberCell(s, 4),
-                 NumberCell(s, 5), NumberCell(s, 6), {} /*continent*/, TextCell(s, 7),  TextCell(s, 8),
-                 TextCell(s, 9),   {} /*scheduled_service*/, {} /*icao_code*/, TextCell(s, 10), TextCell(s, 11),
-                 TextCell(s, 12),  {} /*home_link*/, {} /*wikipedia_link*/, {} /*keywords*/};
+        cells = {NumberCell(s, 0), // id
+                 TextCell(s, 1),   // ident
+                 TextCell(s, 2),   // type
+                 TextCell(s, 3),   // name
+                 NumberCell(s, 4), // latitude_deg
+                 NumberCell(s, 5), // longitude_deg
+                 NumberCell(s, 6), // elevation_ft
+                 {},               // continent
+                 TextCell(s, 7),   // iso_country
+                 TextCell(s, 8),   // iso_region
+                 TextCell(s, 9),   // municipality
+                 {},               // scheduled_service
+                 {},               // icao_code
+                 TextCell(s, 10),  // iata_code
+                 TextCell(s, 11),  // gps_code
+                 TextCell(s, 12),  // local_code
+                 {},               // home_link
+                 {},               // wikipedia_link
+                 {}};              // keywords
         AppendRow(out, cells.data(), cells.size());
         ++ASummary.Airports;
     }
@@ -140,9 +157,10 @@ struct TRunwayEnds
 std::unordered_map<qint64, TRunwayEnds> ReadRunwayEnds(sqlite3* ADb, const QString& AFile,
                                                        TOurAirportsTablesSummary& ASummary)
 {
-    const TStatement stmt = Prepare(ADb, AFile,
-                                    "SELECT id, runway_id, ident, latitude_deg, longitude_deg, elevation_ft, "
-                                    "heading_degT, displaced_threshold_ft FROM runway_ends ORDER BY runway_id, id");
+    const TStatement stmt =
+        Prepare(ADb, AFile,
+                "SELECT id, runway_id, ident, latitude_deg, longitude_deg, elevation_ft, "
+                "heading_degT, displaced_threshold_ft FROM runway_ends ORDER BY runway_id, id");
     std::unordered_map<qint64, TRunwayEnds> ends;
     while (Step(ADb, AFile, stmt.get())) {
         sqlite3_stmt* s = stmt.get();
@@ -184,8 +202,8 @@ QByteArray RunwaysTable(sqlite3* ADb, const QString& AFile, TOurAirportsTablesSu
             continue;
         }
         const TRunwayEnds& pair = found->second;
-        cells = {NumberCell(s, 0), NumberCell(s, 1), TextCell(s, 2), NumberCell(s, 3), NumberCell(s, 4),
-                 TextCell(s, 5), NumberCell(s, 6), QByteArrayLiteral("0")};
+        cells = {NumberCell(s, 0), NumberCell(s, 1), TextCell(s, 2),   NumberCell(s, 3),
+                 NumberCell(s, 4), TextCell(s, 5),   NumberCell(s, 6), QByteArrayLiteral("0")};
         for (int end = 0; end < 2; ++end)
             for (std::size_t i = 0; i < 6; ++i)
                 cells[8 + 6 * end + i] = pair.Present[end] ? pair.Ends[end][i] : QByteArray();

@@ -22,12 +22,12 @@
 
 struct TOurAirportsTablesSummary
 {
-    int Airports = 0;          // rows of airports.csv
-    int Runways = 0;           // rows of runways.csv
-    int OneEnd = 0;            // of them with one end only
-    int WithoutEnds = 0;       // runways left out: no end in the file
-    int WithoutAirport = 0;    // runways left out: their airport is not in the file
-    int EndsBeyondTwo = 0;     // ends left out: a runway's third end and on
+    int Airports = 0;       // rows of airports.csv
+    int Runways = 0;        // rows of runways.csv
+    int OneEnd = 0;         // of them with one end only
+    int WithoutEnds = 0;    // runways left out: no end in the file
+    int WithoutAirport = 0; // runways left out: their airport is not in the file
+    int EndsBeyondTwo = 0;  // ends left out: a runway's third end and on
 };
 
 // The two files' first lines.
