@@ -13,6 +13,8 @@ PACKAGES=(
     # libraries
     zlib1g-dev libzip-dev libpcre2-dev libjpeg-dev libcurl4-openssl-dev
     nlohmann-json3-dev libespeak-ng-dev
+    # the SQLite file of OurAirports' data that the build turns into its tables
+    libsqlite3-dev
     # fonts and shipped data
     fonts-dejavu-core fonts-liberation2 xplanet-images
     # tests and benchmarks

@@ -1,6 +1,8 @@
 // bench-startup: starts the program's main window ten times (--runs N) as the
-// main block does, with a fixture navigation database of 2,000 airports,
-// 2,000 VORs and 10,000 fixes written first into a temporary data folder, and
+// main block does, with the default world navigation database that the build
+// lays beside the program (Data/halvex.navdb.zip), or, when there is none (or
+// with --fixture), a fixture database of 2,000 airports, 2,000 VORs and 10,000
+// fixes written first into a temporary data folder, and
 // prints the median milliseconds from the window's creation to the end of the
 // map control's first frame and to the splash's "Ready" (the database read on
 // the loader thread and the start-up completed). Run under a display, for
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +89,9 @@ int main(int argc, char** argv)
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Number of start-ups."),
                                         QStringLiteral("N"), QStringLiteral("10"));
     parser.addOption(runsOption);
+    const QCommandLineOption fixtureOption(QStringLiteral("fixture"),
+                                           QStringLiteral("Start with the small fixture database."));
+    parser.addOption(fixtureOption);
     parser.addHelpOption();
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
@@ -93,7 +99,11 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     ResetAppFolders();
-    const QString database = WriteFixtureDatabase(home.path());
+    const QString world = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip");
+    const bool useWorld = !parser.isSet(fixtureOption) && QFile::exists(world);
+    const QString database = useWorld ? world : WriteFixtureDatabase(home.path());
+    std::printf("database: %s\n", useWorld ? "the default world database (Data/halvex.navdb.zip)"
+                                            : "the fixture of 2,000 airports, 2,000 VORs and 10,000 fixes");
     {
         TConfig config;
         config.LoadUserConfig(QStringLiteral("bench"));
