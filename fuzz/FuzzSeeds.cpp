@@ -5,11 +5,14 @@
 #include "foundation/CorXML.h"
 #include "foundation/MapTypes.h"
 #include "foundation/UConfig.h"
+#include "livedata/UFeedConverters.h"
+#include "livedata/UFlightTrackLine.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/UMapDataFile.h"
 #include "mapdata/UMapProject.h"
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataFile.h"
+#include "platform/simconnect/SimLinkProtocol.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +20,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <limits>
 
 namespace {
 
@@ -248,6 +252,58 @@ int main(int argc, char** argv)
                                    NavDMELines(db.DB_DMEs),         NavMarkerLines(db.DB_Markers)};
     for (int i = 0; i < 8; ++i)
         Seed("navmembers", Selected(i, NavMemberBytes(members[i])));
+
+    // METARs: ordinary reports and the simulator's extended form.
+    for (const char* metar :
+         {"METAR KJFK 121651Z 31015G25KT 10SM FEW040 BKN250 22/12 A3002 RMK AO2",
+          "EGLL 121650Z AUTO 24008KT 200V280 9999 -RA SCT012 BKN030 M01/M03 Q0998 NOSIG",
+          "KSFO 121656Z VRB03KT 1 1/2SM R28L/2600FT BR OVC004 12/11 A2995",
+          "KSEA&A1300 121650Z 27015G25KT&D980NG 10KM&B-1500&D3000 8ST005&ST001 3CI300 15/10 Q1013",
+          "KSEA&A0 121650Z 27010KT 3621&B-1500&D3000 R16L/1200 -RA CLR 15/10 M02/M05 A2992"})
+        Seed("metar", metar);
+
+    // Web feeds (the fixtures), and the network data text: a saved file and
+    // what the converters write for the fixtures.
+    const QString live = data + QStringLiteral("livedata/");
+    Seed("networkdata", FileBytes(live + QStringLiteral("whazzup.txt")));
+    for (const char* feed : {"vatsim", "ivao", "adsb", "opensky"}) {
+        const QByteArray json = FileBytes(live + QString::fromLatin1(feed) + QStringLiteral(".json"));
+        Seed("feeds", json);
+        Seed("networkdata", JsonFeedToWhazzup(QString::fromUtf8(json), QStringLiteral("Net")).toUtf8());
+    }
+
+    // Flight-track lines as the program writes them.
+    const double max = std::numeric_limits<double>::max();
+    for (const TTrackLineValues& fix :
+         {TTrackLineValues{45000.5, 47.449, -122.3093, 1450, 1017, -3.25, 95, 340, 26.5, 8.25, -2, 15, 43200, 36000},
+          TTrackLineValues{1234567.25, 1e-6, 1e16, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1},
+          TTrackLineValues{max, -max, 0.1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2}})
+        Seed("trackline", FormatTrackLine(fix).toUtf8());
+    Seed("trackline", "1,2,3,4,5,6,7,8,9,10,11,\"1,5\"");
+
+    // The simulator's side of a session: two header bytes (request flags and
+    // greeting, datum types: FLOAT64, STRING8, INT64), then its lines.
+    auto simLines = [](std::initializer_list<std::vector<std::string>> ALines) {
+        std::string text;
+        for (const std::vector<std::string>& fields : ALines)
+            text += simlink::JoinLine(fields);
+        return QByteArray::fromStdString(text);
+    };
+    const QByteArray session = simLines({{"WELCOME", "1", "Scripted sim"},
+                                         {"DATA", "7", "1", "0", "0", "47.449", "1", "Cessna 172", "2", "1500"},
+                                         {"DATA", "7", "1", "0", "0", "47.5", "1", "Cessna 172", "2", "1E6"},
+                                         {"METAR", "3", "KSEA", "KSEA 121650Z 27010KT 10SM CLR 15/10 Q1013"},
+                                         {"NOMETAR", "4", "XXXX"},
+                                         {"QUIT"}});
+    for (int flags : {0, 1, 2, 3})
+        Seed("simlink", QByteArray(1, char(flags)) + char(99) + session);
+    Seed("simlink", QByteArray(1, char(4 | 2)) + char(99) +
+                        simLines({{"DATA", "7", "1", "0", "2", "-1e308", "0", "0.5"}, {"METAR", "1", "EDDF", ""}}));
+
+    // SimConnect.cfg in the form the tools write.
+    Seed("simconfig", "[SimConnect]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=50500\r\nMaxReceiveSize=4096\r\n"
+                      "DisableNagle=0\r\n");
+    Seed("simconfig", "; comment\n[SimConnect.1]\nProtocol=IPv6\nAddress=::1\nPort=70000\n[simconnect.0]\nport = 1\n");
 
     std::printf("fuzz-seeds: %d seeds written to %s\n", gCount, argv[1]);
     return 0;

@@ -126,6 +126,15 @@ double FloatOr(QStringView AText, double ADefault)
     return TryStrToFloatInv(AText, v) ? v : ADefault;
 }
 
+// A visibility that a report can mean: beyond a million kilometres the group
+// is damaged, not a sight distance (the limit also keeps whole miles well
+// inside an int and metres inside a 64-bit integer).
+bool IsVisibilityMeters(double AMeters)
+{
+    constexpr double kMaxVisibilityMeters = 1e9;
+    return AMeters >= 0 && AMeters <= kMaxVisibilityMeters;
+}
+
 // ---- the standard decoder's patterns, compiled once per process ----
 
 struct TStandardPatterns
@@ -245,13 +254,16 @@ void TMetarParser::WriteCounts(int ATokens)
 
 // ---- the standard decoder ----
 
-void TMetarParser::SetVisibility(double AMeters)
+bool TMetarParser::SetVisibility(double AMeters)
 {
+    if (!IsVisibilityMeters(AMeters))
+        return false;
     FResponse.SetValue(QStringLiteral("SurfaceVisibility.Meters"), QString::number(std::llround(AMeters)));
     const double miles = AMeters / 1609.344;
     FResponse.SetValue(QStringLiteral("SurfaceVisibility.Miles"), Format(u"%n", {miles}));
     FResponse.SetValue(QStringLiteral("SurfaceVisibility.MilesAndFrac"),
                        miles >= 5 ? Format(u"%d", {qint64(std::llround(miles))}) : Format(u"%.1f", {miles}));
+    return true;
 }
 
 void TMetarParser::ParseStandard()
@@ -315,15 +327,16 @@ void TMetarParser::ParseStandard()
             haveVisibility = true;
         } else if (!haveVisibility && token.endsWith(u"SM") && re.Miles.Matches(token)) {
             const QList<QString> g = MatchGroups(re.MilesGroups, token);
-            double miles = IntOr(Group(g, 1), 0);
+            // Read as a number, so that a count beyond an int is out of
+            // range rather than 0 miles.
+            double miles = FloatOr(Group(g, 1), 0);
             if (!Group(g, 2).isEmpty()) {
                 const int denominator = std::max(1, IntOr(Group(g, 2), 1));
                 miles /= denominator;
                 if (re.Digit.Matches(previous))
                     miles += IntOr(previous, 0);
             }
-            SetVisibility(miles * 1609.344);
-            haveVisibility = true;
+            haveVisibility = SetVisibility(miles * 1609.344);
         } else if (token.startsWith(u'R') && re.RunwayRange.Matches(token)) {
             // runway visual range: not shown
         } else if (n >= 2 && re.Weather.Matches(token)) {
@@ -562,7 +575,7 @@ void TMetarParser::ExtendedStep(const QString& AToken)
 
     case metarSurfaceVisibility: {
         const double metres = FloatOr(KilometresToMetres(group), -1);
-        if (metres >= 0) {
+        if (IsVisibilityMeters(metres)) {
             FResponse.SetValue(QStringLiteral("SurfaceVisibility.Meters"), NumberText(metres));
             const double miles = metres / 1609.344;
             FResponse.SetValue(QStringLiteral("SurfaceVisibility.Miles"), Format(u"%n", {miles}));

@@ -83,7 +83,8 @@ public:
 
 private:
     void ParseStandard();
-    void SetVisibility(double AMeters);
+    // False (and nothing set) for a distance no report can mean.
+    bool SetVisibility(double AMeters);
     void ParseExtended();
     void ExtendedStep(const QString& AToken);
     void WriteCounts(int ATokens);

@@ -43,28 +43,31 @@ struct TFields
     QString& operator[](int AIndex) { return Items[AIndex]; }
 };
 
-// The elements of an array member that must all be objects; ACallback runs
-// for each. A missing member or one that is no array gives nothing.
-template <typename TCallback>
-void ForEachObject(const TJson& AParent, const char* AName, TCallback ACallback)
+// The elements of an array member, every one checked to be an object (else
+// EConvertError); none for a missing member or one that is no array. The
+// check comes before anything is reserved for the elements: a document of a
+// million numbers fails at once instead of reserving room for a million
+// client lines first.
+const TJson::array_t& ObjectList(const TJson& AParent, const char* AName)
 {
+    static const TJson::array_t none;
     const TJson* list = JsonMember(AParent, AName);
     if (!list || !list->is_array())
-        return;
-    int index = 0;
-    for (const TJson& element : *list) {
-        if (!element.is_object())
-            throw EConvertError(Format(u"Entry %d of \"%s\" in the feed is not an object", {index, AName}));
-        ACallback(element);
-        ++index;
-    }
+        return none;
+    const TJson::array_t& elements = list->get_ref<const TJson::array_t&>();
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (!elements[i].is_object())
+            throw EConvertError(Format(u"Entry %d of \"%s\" in the feed is not an object", {qint64(i), AName}));
+    return elements;
 }
 
-// Only the array's size matters for the reserve.
-qsizetype ArraySize(const TJson& AParent, const char* AName)
+// Room for the client lines of checked lists.
+qsizetype LinesReserve(std::initializer_list<const TJson::array_t*> ALists)
 {
-    const TJson* list = JsonMember(AParent, AName);
-    return list && list->is_array() ? qsizetype(list->size()) : 0;
+    qsizetype count = 0;
+    for (const TJson::array_t* list : ALists)
+        count += qsizetype(list->size());
+    return count * 200;
 }
 
 // The two-character pieces of an "hhmm" text.
@@ -138,6 +141,10 @@ QString WhazzupJoin(const QStringList& AFields)
         line += WhazzupField(field);
         line += u':';
     }
+    // A line that begins with "!" opens a section: a feed's callsign "!X"
+    // would hide every client after it.
+    if (line.startsWith(u'!'))
+        line[0] = u' ';
     return line;
 }
 
@@ -192,12 +199,15 @@ QString AircraftWhazzupLine(const QString& ACallsign, const QString& AAddress, c
 QString VatsimJsonToWhazzup(const TJson& ARoot)
 {
     const TJson& general = JsonObjectMember(ARoot, "general");
-    TWhazzupText text((ArraySize(ARoot, "pilots") + ArraySize(ARoot, "controllers") + ArraySize(ARoot, "atis")) * 200);
+    const TJson::array_t& pilots = ObjectList(ARoot, "pilots");
+    const TJson::array_t& controllers = ObjectList(ARoot, "controllers");
+    const TJson::array_t& atisList = ObjectList(ARoot, "atis");
+    TWhazzupText text(LinesReserve({&pilots, &controllers, &atisList}));
     text.General(8, WhazzupStamp(JsonText(general, "update_timestamp")));
     text.Line(QStringLiteral("CONNECTED CLIENTS = ") + JsonTextDef(general, "connected_clients", QStringLiteral("0")));
     text.Line(QStringLiteral("!CLIENTS:"));
     const QString zero = QStringLiteral("0");
-    ForEachObject(ARoot, "pilots", [&](const TJson& pilot) {
+    for (const TJson& pilot : pilots) {
         const TJson& fp = JsonObjectMember(pilot, "flight_plan");
         TFields f;
         f[0] = JsonText(pilot, "callsign");
@@ -236,28 +246,30 @@ QString VatsimJsonToWhazzup(const TJson& ARoot)
         f[39] = JsonTextDef(pilot, "qnh_i_hg", QStringLiteral("29.92"));
         f[40] = JsonTextDef(pilot, "qnh_mb", QStringLiteral("1013"));
         text.Line(WhazzupJoin(f.Items));
-    });
-    ForEachObject(ARoot, "controllers", [&](const TJson& controller) {
+    }
+    for (const TJson& controller : controllers) {
         TFields f;
         VatsimControllerFields(f, controller);
         f[16] = JsonTextDef(controller, "rating", zero);
         f[18] = JsonTextDef(controller, "facility", zero);
         f[19] = JsonTextDef(controller, "visual_range", zero);
         text.Line(WhazzupJoin(f.Items));
-    });
-    ForEachObject(ARoot, "atis", [&](const TJson& atis) {
+    }
+    for (const TJson& atis : atisList) {
         TFields f;
         VatsimControllerFields(f, atis);
         f[16] = f[18] = f[19] = zero;
         text.Line(WhazzupJoin(f.Items));
-    });
+    }
     return text.Take();
 }
 
 QString IvaoJsonToWhazzup(const TJson& ARoot)
 {
     const TJson& clients = JsonObjectMember(ARoot, "clients");
-    TWhazzupText text((ArraySize(clients, "pilots") + ArraySize(clients, "atcs")) * 200);
+    const TJson::array_t& pilots = ObjectList(clients, "pilots");
+    const TJson::array_t& atcs = ObjectList(clients, "atcs");
+    TWhazzupText text(LinesReserve({&pilots, &atcs}));
     text.General(4, WhazzupStamp(JsonText(ARoot, "updatedAt")));
     text.Line(QStringLiteral("!CLIENTS:"));
     const QString zero = QStringLiteral("0");
@@ -274,7 +286,7 @@ QString IvaoJsonToWhazzup(const TJson& ARoot)
         f[39] = QStringLiteral("29.92");
         f[40] = QStringLiteral("1013");
     };
-    ForEachObject(clients, "pilots", [&](const TJson& pilot) {
+    for (const TJson& pilot : pilots) {
         const TJson& tr = JsonObjectMember(pilot, "lastTrack");
         const TJson& fp = JsonObjectMember(pilot, "flightPlan");
         const TJson& ac = JsonObjectMember(fp, "aircraft");
@@ -303,8 +315,8 @@ QString IvaoJsonToWhazzup(const TJson& ARoot)
         f[30] = JsonText(fp, "route");
         f[38] = JsonTextDef(tr, "heading", zero);
         text.Line(WhazzupJoin(f.Items));
-    });
-    ForEachObject(clients, "atcs", [&](const TJson& atc) {
+    }
+    for (const TJson& atc : atcs) {
         const TJson& session = JsonObjectMember(atc, "atcSession");
         const TJson& atis = JsonObjectMember(atc, "atis");
         TFields f;
@@ -314,7 +326,7 @@ QString IvaoJsonToWhazzup(const TJson& ARoot)
             f[i] = zero;
         f[35] = JsonLinesText(JsonMember(atis, "lines"));
         text.Line(WhazzupJoin(f.Items));
-    });
+    }
     return text.Take();
 }
 

@@ -6,7 +6,8 @@
 // aircraft lines of the ADS-B and OpenSky feeds.
 //
 // Lines end with CR LF; every client line holds the 41 fields 0 to 40, each
-// followed by ":", with ":", CR and LF inside a field turned into blanks.
+// followed by ":", with ":", CR and LF inside a field turned into blanks, as
+// is a "!" that would begin the line.
 #include "livedata/UJsonText.h"
 
 #include <QString>
@@ -29,7 +30,8 @@ QString AircraftWhazzupLine(const QString& ACallsign, const QString& AAddress, c
 
 // The field with every ":", CR and LF turned into a blank.
 QString WhazzupField(const QString& AText);
-// Each field cleaned and followed by ":".
+// Each field cleaned and followed by ":"; a leading "!" (which would open a
+// section) becomes a blank.
 QString WhazzupJoin(const QStringList& AFields);
 // "yyyymmddhhnnss" from an ISO date and time ("2025-03-03T14:05:09.123Z"),
 // taken as written (no time-zone conversion); empty for 18 characters or fewer.

@@ -4,6 +4,7 @@
 #include "foundation/UStrUtils.h"
 
 #include <QList>
+#include <cmath>
 
 namespace {
 
@@ -43,6 +44,18 @@ QList<QString> SplitTrackFields(QStringView ALine)
     return fields;
 }
 
+// The 15-digit text that track files have always held; for the few values
+// next to the largest double that it rounds past the double range (so that
+// it would no longer read) the shortest text that reads back exactly.
+QString TrackNumberText(double AValue)
+{
+    QString text = FloatToStrInv(AValue);
+    double back = 0;
+    if (std::isfinite(AValue) && !TryStrToFloatInv(text, back))
+        text = FloatToStrShortest(AValue);
+    return text;
+}
+
 } // namespace
 
 QString FormatTrackLine(const TTrackLineValues& AValues)
@@ -52,7 +65,7 @@ QString FormatTrackLine(const TTrackLineValues& AValues)
     for (std::size_t i = 0; i < AValues.size(); ++i) {
         if (i > 0)
             line += u',';
-        line += FloatToStrInv(AValues[i]);
+        line += TrackNumberText(AValues[i]);
     }
     return line;
 }

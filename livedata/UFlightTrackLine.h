@@ -14,7 +14,9 @@
 using TTrackLineValues = std::array<double, 14>;
 
 // The fourteen values joined by "," (no blanks, no trailing comma), each in
-// the general format with up to 15 significant digits.
+// the general format with up to 15 significant digits; a value whose
+// 15-digit text would fall outside the double range (next to the largest
+// double) in the shortest text that reads back.
 QString FormatTrackLine(const TTrackLineValues& AValues);
 
 // Reads one line. False for a blank line, a comment line (beginning with

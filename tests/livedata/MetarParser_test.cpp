@@ -467,3 +467,42 @@ TEST(MetarParser, TokenSoupNeverThrows)
         ASSERT_NO_THROW(TMetarPresenter(parser.Response()).Result()) << text.toStdString();
     }
 }
+
+// Visibility groups out of any real range: the extended decoder keeps the
+// group as text, the standard one leaves the visibility out; a value at the
+// limit still reads. (Converting such values to whole miles once showed
+// "-2147483648".)
+TEST(MetarParser, VisibilitiesOutOfRange)
+{
+    LocaleScope scope(English);
+    struct Case
+    {
+        const char* Visibility;
+        const char* Token0;     // extended: the group kept as text, or null
+        const char* MilesAndFrac; // extended: null when the group is kept
+    };
+    const Case extended[] = {{"9E15", "9E15", nullptr},
+                             {"1e300", "1e300", nullptr},
+                             {"2147483648KM", "2147483648KM", nullptr},
+                             {"1000000001", "1000000001", nullptr},
+                             {"1000000000", nullptr, "621371"},
+                             {"-5", "-5", nullptr}};
+    for (const Case& c : extended) {
+        TMetarParser parser;
+        parser.Parse(QStringLiteral("KSEA&A0 121650Z 27010KT %1&B-1500&D3000 15/10 Q1013")
+                         .arg(QLatin1String(c.Visibility)));
+        const TNameValueList& r = parser.Response();
+        EXPECT_EQ(r.Value(u"SurfaceVisibility.Token0"), QLatin1String(c.Token0)) << c.Visibility;
+        EXPECT_EQ(r.Value(u"SurfaceVisibility.MilesAndFrac"), QLatin1String(c.MilesAndFrac)) << c.Visibility;
+        EXPECT_EQ(r.Contains(u"SurfaceVisibility.Meters"), c.Token0 == nullptr) << c.Visibility;
+        EXPECT_EQ(r.Value(u"Altimeter.hPa"), u"1,013") << "the groups after it still read";
+    }
+    const std::pair<const char*, const char*> standard[] = {
+        {"2147483647SM", nullptr}, {"99999999999SM", nullptr}, {"621371SM", "621371"}};
+    for (const auto& [visibility, miles] : standard) {
+        TMetarParser parser;
+        parser.Parse(QStringLiteral("KJFK 121651Z 31015KT %1 22/12 A3002").arg(QLatin1String(visibility)));
+        EXPECT_EQ(parser.Response().Value(u"SurfaceVisibility.MilesAndFrac"), QLatin1String(miles)) << visibility;
+        EXPECT_EQ(parser.Response().Value(u"Temperature.OAT.0"), u"22") << visibility;
+    }
+}

@@ -1,9 +1,12 @@
 #include "livedata/UFeedConverters.h"
 
 #include "LiveDataTestSupport.h"
+#include "common/AllocationWatch.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UStrUtils.h"
 #include "livedata/UNetworkDataText.h"
+#include "livedata/UOnlineClients.h"
+#include "livedata/UOnlineNetworks.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -170,4 +173,64 @@ TEST(FeedConverters, WhazzupFieldsAreCleaned)
     EXPECT_EQ(fields[15], "100");
     EXPECT_EQ(fields[38], "90");
     EXPECT_EQ(fields[40], "1013");
+}
+
+// A callsign (or an ADS-B flight, registration or address) that begins with
+// "!" would make its line a section header and hide every client after it.
+TEST(FeedConverters, LeadingExclamationMarksOpenNoSection)
+{
+    struct TCase
+    {
+        const char* Feed;
+        QStringList Callsigns;
+    };
+    const TCase cases[] = {
+        {R"({"general":{"connected_clients":3},"pilots":[)"
+         R"({"callsign":"!BANG","latitude":1,"longitude":2},{"callsign":"AAL1","latitude":3,"longitude":4}],)"
+         R"("controllers":[{"callsign":"KSEA_TWR","frequency":"119.900"}]})",
+         {"BANG", "AAL1", "KSEA_TWR"}},
+        {R"({"clients":{"pilots":[{"callsign":"!IV","lastTrack":{"latitude":1,"longitude":2}},)"
+         R"({"callsign":"IV2","lastTrack":{"latitude":1,"longitude":2}}],"atcs":[{"callsign":"LFPG_TWR"}]}})",
+         {"IV", "IV2", "LFPG_TWR"}},
+        {R"({"now":1741010709,"ac":[{"hex":"!abc","lat":1,"lon":2},{"flight":"!FL","lat":1,"lon":2},)"
+         R"({"r":"!REG","lat":1,"lon":2},{"flight":"OK1","lat":1,"lon":2}]})",
+         {"ABC", "FL", "REG", "OK1"}},
+    };
+    for (const TCase& c : cases) {
+        const QString text = JsonFeedToWhazzup(QString::fromUtf8(c.Feed), "Net");
+        TOnlineATCNetworkStatus status(nullptr);
+        TNetworkDataGeneral general;
+        ParseNetworkDataText(SplitLines(text), status, general);
+        QStringList callsigns;
+        for (int i = 0; i < status.NumPilots(); ++i)
+            callsigns << status.GetPilotClient(i)->Callsign();
+        for (int i = 0; i < status.NumATC(); ++i)
+            callsigns << status.GetATCClient(i)->Callsign();
+        EXPECT_EQ(callsigns, c.Callsigns) << c.Feed << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(WhazzupJoin({"!x", "!y"}), " x:!y:");
+}
+
+// A list of numbers where objects belong fails before any room is reserved
+// for its lines (200 characters per element once made 1.6 GB of an 8 MB
+// document of zeros).
+TEST(FeedConverters, ListsOfNoObjectsReserveNothing)
+{
+    QString zeros = QStringLiteral("0");
+    zeros += QStringLiteral(",0").repeated(199999);
+    const QString documents[] = {QStringLiteral("{\"pilots\":[") + zeros + QStringLiteral("]}"),
+                                 QStringLiteral("{\"pilots\":[],\"controllers\":[{}],\"atis\":[") + zeros + QStringLiteral("]}"),
+                                 QStringLiteral("{\"clients\":{\"pilots\":[") + zeros + QStringLiteral("]}}"),
+                                 QStringLiteral("{\"clients\":{\"pilots\":[{}],\"atcs\":[") + zeros + QStringLiteral("]}}")};
+    for (const QString& document : documents) {
+        const std::optional<TJson> root = ParseJsonKeepingNumberText(document);
+        ASSERT_TRUE(root);
+        const bool ivao = root->contains("clients");
+        const qint64 peak = testsupport::PeakHeapGrowth([&] {
+            EXPECT_THROW(ivao ? IvaoJsonToWhazzup(*root) : VatsimJsonToWhazzup(*root), EConvertError);
+        });
+        if (peak < 0)
+            GTEST_SKIP() << "heap use is measured only under AddressSanitizer";
+        EXPECT_LT(peak, 1 << 20) << document.left(40).toStdString();
+    }
 }

@@ -3,6 +3,8 @@
 #include "common/TestSupport.h"
 
 #include <QLocale>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +100,25 @@ TEST(FlightTrackLine, RefusesCommentsBlanksShortLinesAndBadLeadingFields)
     EXPECT_EQ(v[2], 3);
     EXPECT_EQ(v[3], 0);
     EXPECT_FALSE(simTimes);
+}
+
+// Values next to the largest double: 15 digits would round them past it, and
+// the line would no longer read (losing the fix).
+TEST(FlightTrackLine, ValuesAtTheEndOfTheDoubleRangeReadBack)
+{
+    const double max = std::numeric_limits<double>::max();
+    for (double v : {max, -max, std::nextafter(max, 0.0), 1.7976931348623e308, 1e308,
+                     std::numeric_limits<double>::denorm_min()}) {
+        TTrackLineValues in = Fix(1, 2);
+        in[1] = v;
+        in[13] = v;
+        TTrackLineValues out{};
+        bool simTimes = false;
+        ASSERT_TRUE(ParseTrackLine(FormatTrackLine(in), out, simTimes)) << FormatTrackLine(in).toStdString();
+        EXPECT_EQ(out[1], v) << FormatTrackLine(in).toStdString();
+        EXPECT_EQ(out[13], v);
+    }
+    TTrackLineValues in = Fix(1, 2);
+    in[0] = std::numeric_limits<double>::max();
+    EXPECT_TRUE(FormatTrackLine(in).startsWith(u"1.7976931348623157e+308,47.449,"));
 }
