@@ -160,7 +160,7 @@ TFormAbout::TFormAbout(QWidget* AOwner, const TAboutTexts& ATexts) : TFormBaseDi
     QPalette licensePalette = EdLicense->palette();
     licensePalette.setColor(QPalette::Base, QColor(240, 240, 240));
     EdLicense->setPalette(licensePalette);
-    EdLicense->setFixedHeight(150);
+    EdLicense->setFixedHeight(215);
     LblURL = new TUrlLabel(box);
     LblURL->setTextFormat(Qt::PlainText);
     LblURL->setText(ATexts.Website);

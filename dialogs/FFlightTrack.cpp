@@ -77,8 +77,10 @@ TFormFlightTrack::TFormFlightTrack(QWidget* AOwner) : TMessageReceiver<QMainWind
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     BtnSave = toolBar->addAction(QStringLiteral("Save..."));
+    BtnSave->setIconText(BtnSave->text());
     BtnSave->setToolTip(QStringLiteral("Save the flight track to a file"));
     BtnLoad = toolBar->addAction(QStringLiteral("Load..."));
+    BtnLoad->setIconText(BtnLoad->text());
     BtnLoad->setToolTip(QStringLiteral("Replace the flight track by one loaded from a file"));
     connect(BtnSave, &QAction::triggered, this, [] { PostMessage(MainWindowReceiver(), UM_TRACKSAVE); });
     connect(BtnLoad, &QAction::triggered, this, [] { PostMessage(MainWindowReceiver(), UM_TRACKLOAD); });

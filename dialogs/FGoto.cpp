@@ -14,7 +14,7 @@ QString RegionalNumberText(double AValue)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(AValue, 'g', QLocale::FloatingPointShortest);
+    return locale.toString(AValue, 'f', QLocale::FloatingPointShortest);
 }
 
 bool ReadRegionalNumber(const QString& AText, double& AValue)
