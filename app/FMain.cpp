@@ -2,7 +2,7 @@
 // messages, the close query and destruction.
 #include "FMain.h"
 
-#include "MMain.h"
+#include "dialogs/MMain.h"
 #include "UApplication.h"
 #include "USplash.h"
 #include "UStandIns.h"

@@ -2,7 +2,7 @@
 // start-up diagnostics written to the log.
 #include "FMain.h"
 
-#include "MMain.h"
+#include "dialogs/MMain.h"
 #include "USplash.h"
 
 #include "components/ColorPicker.h"

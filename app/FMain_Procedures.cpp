@@ -7,7 +7,7 @@
 // that kind are drawn here from the navigation database instead.
 #include "FMain.h"
 
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 #include "globe/CtrlWorldMapUtils.h"
 #include "mapdata/ULayerCarry.h"
 #include "mapdata/ULayers.h"

@@ -4,7 +4,7 @@
 // the loader thread.
 #include "FMain.h"
 
-#include "MMain.h"
+#include "dialogs/MMain.h"
 #include "USplash.h"
 
 #include "foundation/CorZip.h"

@@ -4,10 +4,7 @@
 
 #include "foundation/UExceptions.h"
 #include "foundation/ULogger.h"
-#include "globe/UMapGlyphs.h"
 
-#include <QPalette>
-#include <QStyleFactory>
 
 namespace {
 
@@ -67,28 +64,4 @@ void THalvexApplication::HandleException(const std::exception& E) noexcept
     }
     CloseSplash();
     LogUnhandledException(E);
-}
-
-void ApplyTheme()
-{
-    InstallMapFontSubstitutions();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QPalette palette(QColor(240, 240, 240));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(246, 246, 246));
-    palette.setColor(QPalette::Highlight, QColor(0, 103, 192));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, QColor(0, 103, 192));
-    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
-    palette.setColor(QPalette::ToolTipText, Qt::black);
-    QApplication::setPalette(palette);
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPointSize(9);
-    QApplication::setFont(font);
-    QFont message = QApplication::font("QMessageBox");
-    if (message.pointSize() < 10)
-    {
-        message.setPointSize(10);
-        QApplication::setFont(message, "QMessageBox");
-    }
 }

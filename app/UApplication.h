@@ -28,7 +28,3 @@ public:
     // answer is false.
     static bool DeliverGuarded(const std::function<bool()>& ADeliver) noexcept;
 };
-
-// The theme: Qt's Fusion style with a light palette, the default font
-// "Segoe UI" 9 pt and message boxes in at least 10 pt.
-void ApplyTheme();

@@ -1,9 +1,11 @@
 #include "UStartup.h"
 
 #include "FMain.h"
-#include "MMain.h"
 #include "UApplication.h"
 #include "USplash.h"
+
+#include "dialogs/MMain.h"
+#include "dialogs/UApplicationTheme.h"
 
 #include "foundation/ULogger.h"
 #include "foundation/USysUtils.h"

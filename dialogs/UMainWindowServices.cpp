@@ -1,5 +1,7 @@
 #include "UMainWindowServices.h"
 
+#include <QObject>
+
 namespace {
 
 std::shared_ptr<IMainWindowServices>& Installed()
@@ -18,4 +20,26 @@ void SetMainWindowServices(std::shared_ptr<IMainWindowServices> AServices)
 IMainWindowServices* MainWindowServices()
 {
     return Installed().get();
+}
+
+QMessageBox::StandardButton IMainWindowServices::MessageBox(QWidget* AParent, QMessageBox::Icon AIcon,
+                                                            const QString& ACaption, const QString& AText,
+                                                            QMessageBox::StandardButtons AButtons)
+{
+    QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QObject* MainWindowReceiver()
+{
+    return MainWindowServices() ? MainWindowServices()->MainWindow() : nullptr;
+}
+
+QMessageBox::StandardButton DialogMessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                             const QString& AText, QMessageBox::StandardButtons AButtons)
+{
+    if (IMainWindowServices* services = MainWindowServices())
+        return services->MessageBox(AParent, AIcon, ACaption, AText, AButtons);
+    QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
+    return QMessageBox::StandardButton(box.exec());
 }

@@ -5,15 +5,19 @@
 // The main window lies above this library, so it installs its implementation
 // once it exists (SetMainWindowServices) and removes it before it goes; tests
 // install a recording stand-in. The window messages (UM_...) are not here:
-// they go through the message layer.
+// they go through the message layer to MainWindow(). The windows' message
+// boxes go through MessageBox, so that the main window's answer hook (and a
+// test's) sees them too.
 //
 // Main thread only.
 #include "foundation/CorDOM.h"
 
+#include <QMessageBox>
 #include <QString>
 
 #include <memory>
 
+class QObject;
 class QWidget;
 
 class IMainWindowServices
@@ -58,9 +62,25 @@ public:
     virtual void CmdViewBookmarksExecute() = 0;
     // The Tools menu made again from the configuration's "Tools" element.
     virtual void BuildToolsMenu() = 0;
+
+    // The receiver of the UM_ messages that the windows post and send to the
+    // main window (a TMessageReceiver); null while there is none.
+    virtual QObject* MainWindow() { return nullptr; }
+    // A message box over AParent; the answer is the button pressed. The
+    // default shows the box.
+    virtual QMessageBox::StandardButton MessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                                   const QString& AText, QMessageBox::StandardButtons AButtons);
 };
 
 // Installs the main window's services (null removes them).
 void SetMainWindowServices(std::shared_ptr<IMainWindowServices> AServices);
 // The installed services; null when none are.
 IMainWindowServices* MainWindowServices();
+
+// MainWindow() of the installed services; null when none are installed.
+QObject* MainWindowReceiver();
+// A message box of a window: through the installed services' MessageBox, or
+// shown directly when none are installed.
+QMessageBox::StandardButton DialogMessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                             const QString& AText,
+                                             QMessageBox::StandardButtons AButtons = QMessageBox::Ok);

@@ -49,6 +49,10 @@ constexpr unsigned UM_DATABASEOPEN = 1086;
 constexpr unsigned UM_DATABASESAVE = 1087;
 constexpr unsigned UM_DATABASESAVEAS = 1088;
 constexpr unsigned UM_ASYNCGETAIRPORTWEATHER = 1095;
+// A debug text for the debug window: wParam points to a zero-terminated
+// UTF-16 text valid during the call (sent); lParam 1 appends it to the last
+// line, 0 makes it a new line.
+constexpr unsigned UM_MAPCTRLDEBUGMESSAGE = 1101;
 // Sent to the flight-track window only; shares its number with UM_REDRAWMAP.
 constexpr unsigned WM_UPDATETRACK = 1025;
 constexpr unsigned UM_TERMINALCHARTS = WM_APP + 0x310;

@@ -19,7 +19,7 @@
 // Release build under a display, for instance:
 // xvfb-run -a -s "-screen 0 1280x1024x24" bench-layers.
 #include "app/FMain.h"
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 #include "app/USplash.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"

@@ -8,7 +8,7 @@
 // the loader thread and the start-up completed). Run under a display, for
 // instance: xvfb-run -a -s "-screen 0 1280x1024x24" bench-startup.
 #include "app/FMain.h"
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 #include "app/USplash.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"

@@ -5,7 +5,7 @@
 #include "MainWindowTest.h"
 #include "app/FMain.h"
 
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 #include "app/USplash.h"
 #include "common/TestSupport.h"
 #include "foundation/UAppFolder.h"

@@ -6,7 +6,7 @@
 
 #include "common/TestSupport.h"
 #include "common/ZipMembers.h"
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 #include "app/UApplication.h"
 #include "app/USplash.h"
 #include "components/ColorPicker.h"

@@ -3,7 +3,7 @@
 // (HALVEX_SCREENSHOT).
 #include "common/TestSupport.h"
 #include "foundation/UConfig.h"
-#include "globe/ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "mapdata/UMapProject.h"
 
 #include <QDir>

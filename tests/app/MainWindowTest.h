@@ -5,7 +5,7 @@
 #include "app/FMain.h"
 
 #include "common/TestSupport.h"
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 #include "app/USplash.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"

@@ -1,6 +1,6 @@
 #include "app/USplash.h"
 
-#include "globe/ImageCompare.h"
+#include "common/ImageCompare.h"
 
 #include <QApplication>
 #include <QFile>

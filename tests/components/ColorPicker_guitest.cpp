@@ -2,7 +2,7 @@
 // the boxes, leaving them, Enter, dragging on the wheel and the bars, the
 // swatches, OK and Cancel; the pictures of the three looks.
 #include "components/ColorPicker_Dialog.h"
-#include "globe/ImageCompare.h"
+#include "common/ImageCompare.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // display, its property grid and its dialog window as the reference pictures
 // show them, and refuses values it cannot use.
 #include "common/TestSupport.h"
-#include "globe/ImageCompare.h"
+#include "common/ImageCompare.h"
 
 #include <QDir>
 #include <QFile>

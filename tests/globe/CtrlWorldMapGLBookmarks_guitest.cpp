@@ -4,7 +4,7 @@
 // and the selection ring in the frame, against a reference picture and at
 // probed pixels. The bare globe (no surface, countries or coastlines) keeps
 // the pictures to the bookmarks.
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include <QWindow>

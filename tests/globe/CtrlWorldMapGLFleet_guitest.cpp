@@ -3,7 +3,7 @@
 // side, faded units and the switch of the names.
 #include "globe/CtrlWorldMapGL.h"
 
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // reference picture of the graticule on the globe.
 #include "globe/CtrlWorldMapGL.h"
 
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include <QApplication>

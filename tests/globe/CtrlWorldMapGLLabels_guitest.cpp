@@ -1,6 +1,6 @@
 // The label layers on the screen: point, area and curved line labels over the
 // globe, a later layer claiming a spot first, and texts kept off the far side.
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include "common/TestSupport.h"

@@ -6,7 +6,7 @@
 #include "globe/CtrlWorldMapGL.h"
 #include "mapdata/UTopoJSON.h"
 
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 #include "common/TestSupport.h"
 

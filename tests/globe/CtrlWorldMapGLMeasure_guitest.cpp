@@ -3,7 +3,7 @@
 // compared with reference pictures. The bare globe (no surface, countries or
 // coastlines) keeps the pictures to the measurement itself; the bottom rows,
 // where the result text goes, are left out of the comparison.
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include <QWindow>

@@ -2,7 +2,7 @@
 // read back from the drawn pixels around the sub-solar point, and the
 // textured day globe and the night-shaded globe are compared with reference
 // pictures.
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include "foundation/UDateTime.h"

@@ -5,7 +5,7 @@
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/UMapSymbolShapes.h"
 
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include <QApplication>

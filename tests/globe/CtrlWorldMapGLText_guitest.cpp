@@ -3,7 +3,7 @@
 // land where their anchors project.
 #include "globe/CtrlWorldMapGL.h"
 
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 
 #include <QApplication>

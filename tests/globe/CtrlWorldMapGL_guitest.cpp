@@ -1,6 +1,6 @@
 #include "globe/CtrlWorldMapGL.h"
 
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "MapWindow.h"
 #include "common/TestSupport.h"
 #include "components/UDebugWatch.h"

@@ -3,7 +3,7 @@
 // file drawn in its colours (none when it has no sets), through the grid-line
 // sets and their layers as the main window builds them.
 #include "common/TestSupport.h"
-#include "globe/ImageCompare.h"
+#include "common/ImageCompare.h"
 
 #include <QFile>
 #include <QImage>

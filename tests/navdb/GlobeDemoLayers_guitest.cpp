@@ -4,7 +4,7 @@
 // a layer set and a registry as the main window does, against a reference
 // picture; and the hint of the country under a point.
 #include "common/TestSupport.h"
-#include "globe/ImageCompare.h"
+#include "common/ImageCompare.h"
 #include "mapdata/UMapDataFile.h"
 #include "mapdata/UTopoJSON.h"
 #include "navdb/UAviationMapData.h"

@@ -1,6 +1,5 @@
 #include "MMain.h"
 
-#include "UStandIns.h"
 #include "livedata/UMetarPresenter.h"
 
 #include "foundation/UFormat.h"

@@ -1,4 +1,4 @@
-#include "ImageCompare.h"
+#include "common/ImageCompare.h"
 
 #include "common/TestSupport.h"
 

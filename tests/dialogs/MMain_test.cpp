@@ -1,4 +1,4 @@
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 
 #include "common/TestSupport.h"
 #include "foundation/UExceptions.h"

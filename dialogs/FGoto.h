@@ -1,0 +1,35 @@
+#pragma once
+// The go-to window "Go to Lat, Lon" of the command "Center At (Lat,Lon)...":
+// a latitude and a longitude, as numbers or as hemisphere-letter degree texts
+// ("N45 30"), which OK turns into numbers. A box that cannot be read turns
+// yellow, gets the focus and keeps the window open; no message is shown.
+#include "components/UDialogFont.h"
+
+class QLineEdit;
+class QPushButton;
+
+class TFormGoto : public TForm
+{
+public:
+    explicit TFormGoto(QWidget* AOwner = nullptr);
+
+    // The whole command: shows ALat and ALon (the map's centre) modally; on
+    // OK they become the two boxes read as numbers (0 when unreadable) and
+    // the answer is true.
+    static bool Execute(QWidget* AOwner, double& ALat, double& ALon);
+
+    // Checks both boxes, writing a converted coordinate text back as a
+    // number; false (the failing box focused and yellow) when one is refused.
+    bool Validate();
+
+    QLineEdit* EdLat = nullptr;
+    QLineEdit* EdLon = nullptr;
+    QPushButton* Button1 = nullptr; // "OK"
+    QPushButton* BtnCancel = nullptr;
+};
+
+// A number in the user's regional format, as the small windows show one.
+QString RegionalNumberText(double AValue);
+// The trimmed text read as a number in the user's regional format; false
+// when it is none.
+bool ReadRegionalNumber(const QString& AText, double& AValue);

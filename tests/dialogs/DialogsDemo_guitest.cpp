@@ -1,0 +1,83 @@
+// dialogs-demo names every window and draws each as its reference picture.
+#include "common/ImageCompare.h"
+#include "common/TestSupport.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString DemoPath()
+{
+    return testsupport::ProgramBesideTests(QStringLiteral("dialogs-demo"));
+}
+
+// Each window with the fixture its reference picture shows, and the density.
+struct TDemoPicture
+{
+    const char* Show;
+    const char* Fixture;
+    const char* Dpi;
+    const char* Reference;
+};
+
+const TDemoPicture Pictures[] = {
+    {"progress", "step", "96", "dialogs/demo-progress"},
+    {"debug", "lines", "96", "dialogs/demo-debug"},
+    {"watch", "values", "96", "dialogs/demo-watch"},
+    {"goto", "centre", "96", "dialogs/demo-goto"},
+    {"nighttime", "custom", "96", "dialogs/demo-nighttime"},
+    {"coords", "converted", "96", "dialogs/demo-coords"},
+    {"orbit", "iss", "96", "dialogs/demo-orbit"},
+    {"simconnect", "remote", "96", "dialogs/demo-simconnect"},
+    {"flightprogress", "flying", "96", "dialogs/demo-flightprogress"},
+    {"flighttrack", "details", "96", "dialogs/demo-flighttrack"},
+    {"about", "notices", "96", "dialogs/demo-about-96"},
+    {"about", "no-notices", "144", "dialogs/demo-about-144"},
+};
+
+} // namespace
+
+TEST(DialogsDemo, ListsEveryWindow)
+{
+    const testsupport::TProgramRun run = testsupport::RunProgram(DemoPath(), {QStringLiteral("--list")});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    QStringList names;
+    for (const QString& line : run.Out.split(u'\n', Qt::SkipEmptyParts))
+        names << line.section(u':', 0, 0);
+    EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "goto", "nighttime", "coords", "orbit", "simconnect",
+                                  "flightprogress", "flighttrack", "about"}));
+    for (const TDemoPicture& p : Pictures)
+        EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
+}
+
+TEST(DialogsDemo, DrawsEachWindowAsItsReferencePicture)
+{
+    const QString folder = testsupport::TempFolder();
+    for (const TDemoPicture& p : Pictures) {
+        const QString out = folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(p.Show), QLatin1String(p.Dpi));
+        const testsupport::TProgramRun run = testsupport::RunProgram(
+            DemoPath(), {QStringLiteral("--show"), QLatin1String(p.Show), QStringLiteral("--fixture"),
+                         QLatin1String(p.Fixture), QStringLiteral("--dpi"), QLatin1String(p.Dpi),
+                         QStringLiteral("--out"), out});
+        ASSERT_EQ(run.ExitCode, 0) << p.Show << ": " << run.Err.toStdString();
+        QImage picture;
+        ASSERT_TRUE(picture.load(out)) << p.Show;
+        EXPECT_TRUE(testsupport::MatchesFixtureImage(picture, QLatin1String(p.Reference), 400, 40)) << p.Show;
+    }
+}
+
+TEST(DialogsDemo, RefusesUnknownWindowsFixturesAndDensities)
+{
+    const QStringList bad[] = {{QStringLiteral("--show"), QStringLiteral("nothing")},
+                               {QStringLiteral("--show"), QStringLiteral("about"), QStringLiteral("--fixture"),
+                                QStringLiteral("purple")},
+                               {QStringLiteral("--show"), QStringLiteral("about"), QStringLiteral("--dpi"),
+                                QStringLiteral("9000")}};
+    for (const QStringList& arguments : bad) {
+        const testsupport::TProgramRun run =
+            testsupport::RunProgram(DemoPath(), arguments + QStringList{QStringLiteral("--out"), QStringLiteral("/dev/null")});
+        EXPECT_EQ(run.ExitCode, 2) << arguments.join(u' ').toStdString();
+        EXPECT_TRUE(run.Err.contains(QStringLiteral("dialogs-demo: --"))) << run.Err.toStdString();
+    }
+}
