@@ -48,22 +48,34 @@ public:
     std::atomic<bool> Started{false};
 };
 
+// The main window of the configuration AName whose loader is held back,
+// shown until the loader has started.
+class MainWindowDestructionTest : public MainWindowTest
+{
+protected:
+    void StartSlowly(const QString& AName)
+    {
+        Form = std::make_unique<TFormMain>(AName);
+        Form->show();
+        QElapsedTimer time;
+        time.start();
+        while (!Slow.Started && time.elapsed() < 60000)
+            QTest::qWait(5);
+        ASSERT_TRUE(Slow.Started);
+    }
+
+    TSlowLoader Slow;
+};
+
 } // namespace
 
-TEST_F(MainWindowTest, TheWindowGoesWhileTheLoaderStillReadsTheDatabase)
+TEST_F(MainWindowDestructionTest, TheWindowGoesWhileTheLoaderStillReadsTheDatabase)
 {
     const QString file = WriteOneAirportDatabase();
     WriteConfig(QStringLiteral("slow"), [&file](TConfig& AConfig) {
         AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), file);
     });
-    TSlowLoader slow;
-    Form = std::make_unique<TFormMain>(QStringLiteral("slow"));
-    Form->show();
-    QElapsedTimer time;
-    time.start();
-    while (!slow.Started && time.elapsed() < 60000)
-        QTest::qWait(5);
-    ASSERT_TRUE(slow.Started);
+    StartSlowly(QStringLiteral("slow"));
     EXPECT_FALSE(Form->NavDataReady());
     ASSERT_TRUE(Form->close());
     Form.reset();
@@ -80,21 +92,14 @@ TEST_F(MainWindowTest, TheWindowGoesWhileTheLoaderStillReadsTheDatabase)
     EXPECT_LT(Find(lines, QStringLiteral("@@@ SHUTTING DOWN")), loaded);
 }
 
-TEST_F(MainWindowTest, TheWindowGoesWhileTheLoaderWaitsForItsErrorBox)
+TEST_F(MainWindowDestructionTest, TheWindowGoesWhileTheLoaderWaitsForItsErrorBox)
 {
     // A database that does not exist: the loader asks for a box and waits.
     WriteConfig(QStringLiteral("missing"), [](TConfig& AConfig) {
         AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"),
                             testsupport::TempFolder() + QStringLiteral("/missing.navdb.zip"));
     });
-    TSlowLoader slow;
-    Form = std::make_unique<TFormMain>(QStringLiteral("missing"));
-    Form->show();
-    QElapsedTimer time;
-    time.start();
-    while (!slow.Started && time.elapsed() < 60000)
-        QTest::qWait(5);
-    ASSERT_TRUE(slow.Started);
+    StartSlowly(QStringLiteral("missing"));
     // The box is never shown: the window goes before the loader asks.
     ASSERT_TRUE(Form->close());
     Form.reset();
