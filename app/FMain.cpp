@@ -9,8 +9,6 @@
 
 #include "components/FDlgBase.h"
 #include "components/ColorPicker.h"
-#include "components/UScaledImages.h"
-#include "components/UToggleCaptions.h"
 #include "dialogs/UMainWindowServices.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
@@ -19,14 +17,10 @@
 #include "foundation/USysUtils.h"
 #include "livedata/UOnlineNetworks.h"
 #include "livedata/USimConnect.h"
-#include "mapdata/UBookmarks.h"
-#include "mapdata/UGridLines.h"
 #include "mapdata/ULayerFiles.h"
-#include "mapdata/ULayerFills.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "mapdata/UMapDataSets.h"
-#include "mapdata/UMapProject.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavDataLock.h"
 

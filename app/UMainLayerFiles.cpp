@@ -1,6 +1,6 @@
 // The user's layer files: opening, closing, reordering and reloading them,
 // and the map control's share of the layer set (its arrays and the levels
-// read before each frame, in FMain_Layers.cpp).
+// read before each frame, in UMainLayers.cpp).
 #include "UMainLayers.h"
 
 #include "FMain.h"
