@@ -9,8 +9,6 @@
 
 #include "components/FDlgBase.h"
 #include "components/ColorPicker.h"
-#include "components/UScaledImages.h"
-#include "components/UToggleCaptions.h"
 #include "dialogs/UMainWindowServices.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
@@ -19,14 +17,10 @@
 #include "foundation/USysUtils.h"
 #include "livedata/UOnlineNetworks.h"
 #include "livedata/USimConnect.h"
-#include "mapdata/UBookmarks.h"
-#include "mapdata/UGridLines.h"
 #include "mapdata/ULayerFiles.h"
-#include "mapdata/ULayerFills.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "mapdata/UMapDataSets.h"
-#include "mapdata/UMapProject.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavDataLock.h"
 
@@ -63,16 +57,6 @@ TFormMain::TMessageBoxFunc& MessageBoxFunc()
 
 } // namespace
 
-TWaitCursor::TWaitCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TWaitCursor::~TWaitCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
-
 namespace {
 
 QString UtcTimeText()
@@ -81,27 +65,6 @@ QString UtcTimeText()
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// The loader thread
-
-TMapLoader::TMapLoader(TFormMain* AForm) : FForm(AForm)
-{
-    connect(this, &QThread::finished, this, &QObject::deleteLater);
-}
-
-void TMapLoader::run()
-{
-    try
-    {
-        FForm->LoadNavDatabase();
-    }
-    catch (const std::exception& e)
-    {
-        CloseSplash();
-        LogUnhandledException(e);
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Message boxes
@@ -163,13 +126,22 @@ QRect TFormMain::SplashPictureRect(const QSize& AClient)
 // ---------------------------------------------------------------------------
 // FormCreate
 
-TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageReceiver<QMainWindow>(Parent)
+TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
+    : TMessageReceiver<QMainWindow>(Parent), FContext(*this)
 {
     FormMain = this;
     resize(1000, 800);
     setWindowIcon(ProgramIcon());
-    FToolBar = addToolBar(QStringLiteral("Main"));
-    FToolBar->setObjectName(QStringLiteral("MainToolBar"));
+    // The concerns and what each one uses: the whole graph of the window.
+    FToolbar = std::make_unique<TMainToolbar>(FContext);
+    FDataSets = std::make_unique<TMainDataSets>(FContext);
+    FLayers = std::make_unique<TMainLayers>(FContext, *FDataSets);
+    FStaticData = std::make_unique<TMainStaticData>(FContext, *FDataSets);
+    FProcedures = std::make_unique<TMainProcedures>(FContext, *FLayers, *FStaticData);
+    FAviation = std::make_unique<TMainAviation>(FContext, *FLayers);
+    FMapCommands = std::make_unique<TMainMapCommands>(FContext, *FLayers);
+    FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
+    FLiveData = std::make_unique<TMainLiveData>(FContext);
     setStatusBar(new QStatusBar(this));
     setCentralWidget(new TSplashArea(this));
 
@@ -182,55 +154,38 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
 
     THalvexApplication::SetOnException([this](const std::exception& E) { AppException(E); });
 
-    FToolBar->hide();
+    FToolbar->ToolBar()->hide();
     QGuiApplication::setApplicationDisplayName(AppBaseName());
-    FAlertBins = 3;
 
     SetSplashStatus(QStringLiteral("Reading the configuration..."), 10);
     LoadConfig(AConfigName);
     PlaceSplashOverSavedWindow();
-    LoadShippedProject();
+    FMapCommands->LoadShippedProject();
 
-    FMapDataSets = std::make_unique<TMapDataSets>();
-    FMapDataSets->LoadFromConfig();
-    TMapDataSets* sets = FMapDataSets.get();
+    FDataSets->LoadFromConfig();
+    TMapDataSets* sets = FDataSets->MapDataSets();
     SetSpecialLayerFiles({QStringLiteral("firs.mapdata")},
                          [sets](const QString& AFileName) { return sets->UsesFile(AFileName); });
-    AddShippedLayerFiles(ConfigFolder());
+    AddShippedLayerFiles(FContext.ConfigFolder());
     CreateCommands();
-    CreateMapDataLayers();
+    FAviation->SetAviationPackCarried(FLayers->CreateMapDataLayers());
 
     setWindowTitle(TData::AppName() + u' ' + TData::AppVersion());
     if (Config->Root())
         Config->Root()->SetAttr(u"Version", windowTitle());
 
-    FHoverHint = new QLabel(this, Qt::ToolTip);
-    FHoverHint->setObjectName(QStringLiteral("HoverHint"));
-    FHoverHint->setBackgroundRole(QPalette::ToolTipBase);
-    FHoverHint->setForegroundRole(QPalette::ToolTipText);
-    FHoverHint->setAutoFillBackground(true);
-    FHoverHint->hide();
-    FHoverFeature = FHoverBookmark = FPopupBookmark = -1;
-    FPopupLLValid = false;
-    FHoverTimer = new QTimer(this);
-    FHoverTimer->setInterval(250);
-    FAdsbTimer = new QTimer(this);
-    FAdsbTimer->setInterval(1000);
-    CreateToggleCaptions();
+    // Makes the hover hint, a window of its own.
+    FPicking = std::make_unique<TMainPicking>(FContext, *FLayers);
+    FToolbar->CreateToggleCaptions();
 
-    FShowPlan = Command(QStringLiteral("CmdShowFlightPlan"))->isChecked();
-    FShowTour = Command(QStringLiteral("CmdShowTour"))->isChecked();
-    FShowCountries = FShowBookmarks = FShowNetworkData = true;
-    FFollowAircraft = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("TrackFollowAircraft"), false, true);
-    FFIRLists.clear();
-    FNextFIRList = 1000000;
-    BuildLayerRegistry();
-    InstallMapDataWindows();
-    AddLayerListMenuItems();
-    LayerFilesChanged();
+    FLiveData->ReadSettings();
+    FLayers->BuildLayerRegistry();
+    FLayers->InstallMapDataWindows();
+    FLayers->AddLayerListMenuItems(FOptions->ToolsMenu());
+    FLayers->LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
-    InitializeSimConnect();
+    FLiveData->InitializeSimConnect();
     OnlineATCWorld = new TOnlineATCWorld(this);
     {
         // Network threads look FIRs up through the global list.
@@ -238,22 +193,14 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent) : TMessageRece
         FIRList = new TFlightInfoRegionList;
     }
 
-    FAnimateSpeedLon = Config->ReadFloat(QStringLiteral("Global"), QStringLiteral("AnimationSpeedLon"), -0.2, true);
+    FOptions->ReadAnimationSpeed();
     const bool debugMenu = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("ShowDebugMenu"), false, true);
     if (QMenu* debug = findChild<QMenu*>(QStringLiteral("Debug2")))
         debug->menuAction()->setVisible(debugMenu);
-    UpdateToolbarImages();
+    FToolbar->UpdateToolbarImages();
     InstallMainWindowServices();
 
     Log(windowTitle() + QStringLiteral(" main window initialization complete.\r\n@@@ END Main Window Create"));
-}
-
-QString TFormMain::ConfigFolder() const
-{
-    const QString file = Config ? Config->FileName() : QString();
-    if (file.isEmpty())
-        return UserDataFolder();
-    return QFileInfo(file).absolutePath() + u'/';
 }
 
 void TFormMain::PlaceSplashOverSavedWindow()
@@ -267,112 +214,6 @@ void TFormMain::PlaceSplashOverSavedWindow()
     if (left == NoPlacement || top == NoPlacement || width == NoPlacement || height == NoPlacement)
         return;
     CenterSplashOverRect(QRect(left, top, width, height));
-}
-
-void TFormMain::LoadShippedProject()
-{
-    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
-    const QString project = programFolder + QStringLiteral("Data/Halvex.mapproj");
-    QString message;
-    FShippedProject = ApplyShippedProject(Config->Root(), TConfig::LoadDefaultConfig(), Config->FileName(), project,
-                                          MakeProjectFolders(project, programFolder, ConfigFolder()),
-                                          Config->FromEmbeddedDefault(), message);
-    if (!message.isEmpty())
-        Log(message);
-}
-
-namespace {
-
-// The switch commands whose menu captions tell their state, in this order.
-const char* const ToggleCommandNames[] = {
-    "CmdDrawGrid",          "CmdDrawCoastlines",    "CmdShowFlightPlan",     "CmdShowTour",
-    "CmdDrawCrosshairs",    "CmdViewOSMTiles",      "CmdShowBookmarks",      "CmdMapNightShading",
-    "CmdMapNightTerminator", "CmdShowAircraftPos",  "CmdShowFlightTrack",    "CmdShowFIRs",
-    "CmdShowCTRRadar",      "CmdShowATCAppDep",     "CmdShowATCObservers",   "CmdShowATCTowers",
-    "CmdShowATCGndDel",     "CmdShowATCFSS",        "CmdShowNetworkData",    "CmdShowPilots",
-    "CmdShowPilotLabels",   "CmdShowAllFIRs",       "CmdShowMap",            "CmdShowPlanTrack",
-    "CmdShowNavData",       "CmdMapAnimate",        "CmdMapAnimateReverse",  "CmdMapFreeRotation",
-    "CmdMapNorthDown"};
-
-} // namespace
-
-void TFormMain::CreateToggleCaptions()
-{
-    FToggleCaptions = std::make_unique<TToggleCaptions>();
-    for (const char* name : ToggleCommandNames)
-        FToggleCaptions->AddAction(findChild<QAction*>(QString::fromLatin1(name)));
-    FToggleCaptions->Attach(this);
-    for (QAction* action : FToggleCaptions->Items())
-    {
-        FToggleCaptions->Update(action);
-        connect(action, &QAction::toggled, this, [this, action] {
-            if (FToggleCaptions)
-                FToggleCaptions->Update(action);
-        });
-    }
-}
-
-void TFormMain::InitializeSimConnect()
-{
-    const QString name = Config->ReadString(QStringLiteral("Global"), QStringLiteral("SimConnectDLL"),
-                                            QString::fromLatin1(SimConnectLibraryName), false);
-    Log(QStringLiteral("Initializing SimConnect library \"") + name + QStringLiteral("\"."));
-    if (LoadSimConnectFrom(SimConnectLibraryFile(name)))
-    {
-        Log(QStringLiteral("SimConnect DLL: \"") + SimConnectModuleName + QStringLiteral("\"."));
-        Log(QStringLiteral("SimConnect initialized successfully."));
-        return;
-    }
-    if (QAction* connect = findChild<QAction*>(QStringLiteral("CmdConnectToFSX")))
-        connect->setEnabled(false);
-    Log(QStringLiteral("WARNING: Failed to initialize SimConnect."));
-}
-
-namespace {
-
-// The data module's command images at their own size (none without it).
-const std::vector<QImage>& DataModuleImages()
-{
-    static const std::vector<QImage> none;
-    return Data ? Data->ImageList1 : none;
-}
-
-} // namespace
-
-const std::vector<QImage>& TFormMain::CommandImages() const
-{
-    return FScaledImages.empty() ? DataModuleImages() : FScaledImages;
-}
-
-void TFormMain::UpdateToolbarImages()
-{
-    // Qt sizes widgets in logical pixels already: only the images need the
-    // screen's device pixels.
-    const std::vector<QImage>& source = DataModuleImages();
-    const int logical = source.empty() ? 16 : source.front().width();
-    const qreal ratio = devicePixelRatioF();
-    const int device = qRound(logical * ratio);
-    FScaledImages.clear();
-    if (logical < device && !source.empty())
-    {
-        ScaleImageList(source, FScaledImages, device);
-        for (QImage& image : FScaledImages)
-            image.setDevicePixelRatio(ratio);
-    }
-    FToolBar->setIconSize(QSize(logical, logical));
-    const std::vector<QImage>& images = CommandImages();
-    for (QAction* action : findChildren<QAction*>())
-    {
-        bool ok = false;
-        const int index = action->property(ImageIndexProperty).toInt(&ok);
-        if (ok && index >= 0 && index < int(images.size()))
-            action->setIcon(QIcon(QPixmap::fromImage(images[std::size_t(index)])));
-    }
-}
-
-void TFormMain::MonitorDpiChanged()
-{
-    UpdateToolbarImages();
 }
 
 // ---------------------------------------------------------------------------
@@ -394,8 +235,8 @@ void TFormMain::FormShow()
     RestoreWindowPlacement();
     CenterSplashOverWindow(this);
     if (QWindow* window = windowHandle())
-        connect(window, &QWindow::screenChanged, this, [this] { MonitorDpiChanged(); });
-    BuildToolsMenu();
+        connect(window, &QWindow::screenChanged, this, [this] { FToolbar->MonitorDpiChanged(); });
+    FOptions->BuildToolsMenu();
     Log(QStringLiteral("Main window displayed."));
     PostMessage(this, UM_LOADSTATICDATA);
 }
@@ -449,36 +290,26 @@ void TFormMain::RestoreWindowPlacement()
 
 void TFormMain::UMLoadStaticData()
 {
-    FToolBar->show();
+    FToolbar->ToolBar()->show();
     SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
     InitMapControl();
     // The saved visibility, zoom ranges and pins, now that the map exists.
-    FLayerRegistry->LoadFromConfig();
-    ApplyShippedProjectView();
-    FMapCtrl->update();
+    FLayers->LayerRegistry()->LoadFromConfig();
+    FMapCommands->ApplyShippedProjectView();
+    FContext.Map->update();
     QCoreApplication::processEvents();
     LogOpenGLInfo();
-    LoadStaticData();
-
-    // What the loader needs of the configuration is read here: the
-    // configuration belongs to the main thread.
-    const QString global = QStringLiteral("Global");
-    FNavLoadOptions.LoadNavData = Config->ReadBool(global, QStringLiteral("LoadNavData"), true, true);
-    // The shipped "data" folder is the one Data/ folder beside the program.
-    FNavLoadOptions.FileName =
-        Config->ReadString(global, QStringLiteral("NavDatabaseName"),
-                           QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
-    FLoader = new TMapLoader(this);
-    FLoader->start();
+    FStaticData->LoadStaticData();
+    FStaticData->StartLoader();
 }
 
 void TFormMain::CompleteStartup()
 {
-    FNavDataReady = true;
+    FStaticData->SetNavDataReady();
     QElapsedTimer elapsed;
     {
         TWaitCursor wait;
-        FMapCtrl->repaint();
+        FContext.Map->repaint();
         elapsed.start();
         const QString text = QStringLiteral("Compiling nav data for OpenGL...");
         statusBar()->showMessage(text);
@@ -488,7 +319,7 @@ void TFormMain::CompleteStartup()
         progress->StartProgress(text);
         try
         {
-            FMapCtrl->update();
+            FContext.Map->update();
         }
         catch (...)
         {
@@ -501,10 +332,10 @@ void TFormMain::CompleteStartup()
         Log(QStringLiteral("### Application is up and running at ") + UtcTimeText() + u'.');
         statusBar()->clearMessage();
     }
-    FMapCtrl->update();
+    FContext.Map->update();
     SetSplashStatus(QStringLiteral("Checking the aviation data..."), 97);
-    UpdateAviationMapData(false);
-    CheckAviationLayers();
+    FAviation->UpdateAviationMapData(false);
+    FAviation->CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
 }
@@ -556,8 +387,8 @@ void TFormMain::SaveWindowAndLayers()
         Config->WriteInt(section, QStringLiteral("Width"), normal.width());
         Config->WriteInt(section, QStringLiteral("Height"), normal.height());
         Config->WriteBool(section, QStringLiteral("Maximized"), maximized);
-        if (FLayerRegistry)
-            FLayerRegistry->SaveToConfig();
+        if (FLayers->LayerRegistry())
+            FLayers->LayerRegistry()->SaveToConfig();
         Config->SaveUserConfig();
     }
     catch (const std::exception& e)
@@ -575,33 +406,33 @@ TFormMain::~TFormMain()
 {
     // First nothing may call back into a half-destroyed window: the timers
     // stop and the map control forgets its handlers.
-    FHoverTimer->stop();
-    FAdsbTimer->stop();
-    if (FMapCtrl)
+    FPicking->StopTimers();
+    FLiveData->StopTimers();
+    if (FContext.Map)
     {
-        FMapCtrl->OnCenterChange = nullptr;
-        FMapCtrl->OnMapMouseMove = nullptr;
-        FMapCtrl->OnBookmarkMoved = nullptr;
-        FMapCtrl->OnMeasureChanged = nullptr;
-        FMapCtrl->OnNorthArrowClick = nullptr;
-        FMapCtrl->OnZoomChange = nullptr;
-        FMapCtrl->OnNeedTexture = nullptr;
-        FMapCtrl->OnBeforeDrawMap = nullptr;
-        FMapCtrl->OnDrawMap = nullptr;
-        FMapCtrl->OnAfterDrawMap = nullptr;
-        FMapCtrl->OnResize = nullptr;
-        FMapCtrl->OnPartDrawn = nullptr;
-        FMapCtrl->CirclePartDrawn = nullptr;
-        FMapCtrl->LineLayerDrawn = nullptr;
-        FMapCtrl->AreaPartDrawn = nullptr;
-        FMapCtrl->LabelLayerDrawn = nullptr;
-        FMapCtrl->GridLinesDrawn = nullptr;
+        FContext.Map->OnCenterChange = nullptr;
+        FContext.Map->OnMapMouseMove = nullptr;
+        FContext.Map->OnBookmarkMoved = nullptr;
+        FContext.Map->OnMeasureChanged = nullptr;
+        FContext.Map->OnNorthArrowClick = nullptr;
+        FContext.Map->OnZoomChange = nullptr;
+        FContext.Map->OnNeedTexture = nullptr;
+        FContext.Map->OnBeforeDrawMap = nullptr;
+        FContext.Map->OnDrawMap = nullptr;
+        FContext.Map->OnAfterDrawMap = nullptr;
+        FContext.Map->OnResize = nullptr;
+        FContext.Map->OnPartDrawn = nullptr;
+        FContext.Map->CirclePartDrawn = nullptr;
+        FContext.Map->LineLayerDrawn = nullptr;
+        FContext.Map->AreaPartDrawn = nullptr;
+        FContext.Map->LabelLayerDrawn = nullptr;
+        FContext.Map->GridLinesDrawn = nullptr;
     }
     THalvexApplication::SetOnException(nullptr);
     // The secondary windows ask nothing more of a window that goes.
     SetMainWindowServices(nullptr);
     RecentColorsChanged = nullptr;
-    RemoveMapDataWindows();
+    FLayers->RemoveMapDataWindows();
     FPropertyWindows.clear();
     CloseSplash();
     const QDateTime local = QDateTime::currentDateTime();
@@ -609,8 +440,7 @@ TFormMain::~TFormMain()
         QStringLiteral(" shutdown at ") + UtcTimeText() + QStringLiteral(", ") +
         RegionalDateTimeText(DateTimeFromQDateTime(local), false) + QStringLiteral(" local."));
     // A loader still reading holds a reference to the form's data: wait for it.
-    if (FLoader)
-        FLoader->wait();
+    FStaticData->WaitForLoader();
     {
         TNavDataWriteLock lock;
         TFlightInfoRegionList* firs = FIRList;
@@ -621,14 +451,19 @@ TFormMain::~TFormMain()
     OnlineATCWorld = nullptr;
     delete networks;
     SetSpecialLayerFiles({}, nullptr);
-    FMapDataSets.reset();
-    FToggleCaptions.reset();
-    FBookmarks.reset();
-    FShippedProject.reset();
-    FMapDataLayers.reset();
-    FLayerRegistry.reset();
-    FGridLines.reset();
-    FFIRLists.clear();
+    // The concerns go in this order: the data sets, the toggle captions, the
+    // bookmarks and the shipped project, the layer set, the registry and the
+    // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
+    FDataSets.reset();
+    FToolbar.reset();
+    FMapCommands.reset();
+    FProcedures.reset();
+    FAviation.reset();
+    FOptions.reset();
+    FPicking.reset();
+    FLayers.reset();
+    FStaticData.reset();
+    FLiveData.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

@@ -16,8 +16,8 @@ QAction* TFormMain::AddCommand(QMenu* AMenu, const QString& AName, const QString
     action->setCheckable(true);
     action->setChecked(AChecked);
     AMenu->addAction(action);
-    FCommands.insert(AName, action);
-    connect(action, &QAction::toggled, this, [this]() { LayersChanged(); });
+    FContext.AddToTable(action);
+    connect(action, &QAction::toggled, this, [this]() { FLayers->LayersChanged(); });
     return action;
 }
 
@@ -29,15 +29,7 @@ void TFormMain::CreateCommands()
     };
 
     QMenu* map = menuBar()->addMenu(QStringLiteral("&Map"));
-    FMenuMap = map;
-    QAction* open = map->addAction(QStringLiteral("Open Layer &File..."));
-    open->setObjectName(QStringLiteral("CmdMapOpenLayerFile"));
-    open->setStatusTip(QStringLiteral("Open a data file as a layer of its own, at every start until it is closed"));
-    connect(open, &QAction::triggered, this, [this]() { CmdMapOpenLayerFileExecute(); });
-    FCommands.insert(open->objectName(), open);
-    MiCloseLayerFile = map->addMenu(QStringLiteral("Clos&e Layer File"));
-    MiCloseLayerFile->menuAction()->setStatusTip(
-        QStringLiteral("Close a file opened with Open Layer File...: it is no longer a layer"));
+    FLayers->CreateLayerFileCommands(map);
     map->addSeparator();
     AddCommand(map, QStringLiteral("CmdShowMap"), QStringLiteral("Show Map"), true);
     AddCommand(map, QStringLiteral("CmdShowNavData"), QStringLiteral("Show Aviation Data"), true);
@@ -51,8 +43,8 @@ void TFormMain::CreateCommands()
                                      option(AOption, ADefault));
         const QString name = QString::fromLatin1(AOption);
         connect(action, &QAction::toggled, this, [this, name, ASetter](bool AOn) {
-            if (FMapCtrl)
-                (FMapCtrl->*ASetter)(AOn);
+            if (FContext.Map)
+                (FContext.Map->*ASetter)(AOn);
             Config->WriteBool(QStringLiteral("Global"), name, AOn);
         });
     };
@@ -66,11 +58,7 @@ void TFormMain::CreateCommands()
     AddCommand(view, QStringLiteral("CmdDrawCrosshairs"), QStringLiteral("Show Center Marker"), true);
     QAction* bookmarks =
         AddCommand(view, QStringLiteral("CmdShowBookmarks"), QStringLiteral("Show Bookmarks/Pins"), true);
-    connect(bookmarks, &QAction::toggled, this, [this](bool AOn) {
-        FShowBookmarks = AOn;
-        if (FMapCtrl)
-            FMapCtrl->SetShowBookmarks(AOn);
-    });
+    connect(bookmarks, &QAction::toggled, this, [this](bool AOn) { FLayers->SetShowBookmarks(AOn); });
     optionCommand(view, "CmdViewOSMTiles", "OpenStreetMap Tiles", "OSMTiles", false, &TWorldMapGL::SetOSMTiles);
     view->addSeparator();
     AddCommand(view, QStringLiteral("CmdShowFlightPlan"), QStringLiteral("Flight Plan"), true);
@@ -81,7 +69,7 @@ void TFormMain::CreateCommands()
     QAction* network =
         AddCommand(view, QStringLiteral("CmdShowNetworkData"), QStringLiteral("Show Network Data"), true);
     network->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    connect(network, &QAction::toggled, this, [this](bool AOn) { FShowNetworkData = AOn; });
+    connect(network, &QAction::toggled, this, [this](bool AOn) { FLiveData->SetShowNetworkData(AOn); });
     const std::pair<const char*, const char*> networkCommands[] = {
         {"CmdShowCTRRadar", "Show CTR Radar"},   {"CmdShowFIRs", "Show FIRs"},
         {"CmdShowATCAppDep", "Show App/Dep"},    {"CmdShowATCTowers", "Show ATC Towers"},
@@ -92,16 +80,6 @@ void TFormMain::CreateCommands()
         AddCommand(view, QString::fromLatin1(name), QString::fromLatin1(caption), true);
     AddCommand(view, QStringLiteral("CmdShowAllFIRs"), QStringLiteral("All FIRs"), false);
 
-    CreateMapCommands(map, view);
-
-    // The options and tools dialogs come later; the items are there already.
-    FMenuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
-    options->setObjectName(QStringLiteral("CmdOptions"));
-    options->setEnabled(false);
-    QAction* manager = FMenuTools->addAction(QStringLiteral("Manage Tools..."));
-    manager->setObjectName(QStringLiteral("CmdToolsManager"));
-    manager->setEnabled(false);
-    FMenuTools->addSeparator();
-    // The tools themselves join when the window is shown (FormShow).
+    FMapCommands->CreateMapCommands(map, view);
+    FOptions->CreateToolsMenu();
 }

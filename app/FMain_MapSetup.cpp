@@ -1,5 +1,5 @@
-// The map control's creation and wiring, the shipped project's view, and the
-// start-up diagnostics written to the log.
+// The map control's creation and its wiring to the concerns, its draw event,
+// and the start-up diagnostics written to the log.
 #include "FMain.h"
 
 #include "dialogs/MMain.h"
@@ -12,8 +12,6 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStrUtils.h"
 #include "foundation/USysUtils.h"
-#include "mapdata/UBookmarks.h"
-#include "mapdata/UMapProject.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -66,11 +64,11 @@ QString MemoryLine(qint64 ABytes, const char16_t* AWhat)
 
 void TFormMain::InitMapControl()
 {
-    if (FMapCtrl)
+    if (FContext.Map)
         return;
-    FMapCtrl = new TWorldMapGL(this);
-    FMapCtrl->SetMapMode(MapModeMeasureNone);
-    FMapCtrl->SetMeasureMode(MeasureModeLine);
+    FContext.Map = new TWorldMapGL(this);
+    FContext.Map->SetMapMode(MapModeMeasureNone);
+    FContext.Map->SetMeasureMode(MeasureModeLine);
 
     const QString global = QStringLiteral("Global");
     const TLatLon home = Config->ReadLatLon(global, QStringLiteral("HomeLatLon"), MakeLatLon(42.947, -87.897), true);
@@ -80,60 +78,47 @@ void TFormMain::InitMapControl()
         if (Config)
             Config->WriteString(QStringLiteral("Global"), QStringLiteral("RecentColors"), RecentColorList.join(u','));
     };
-    FMapCtrl->SetDefaultMapCenter(home);
-    FMapCtrl->SetCenter(home);
+    FContext.Map->SetDefaultMapCenter(home);
+    FContext.Map->SetCenter(home);
 
-    CreateMapContextItems();
+    FPicking->CreateMapContextItems();
 
-    FBookmarks = std::make_unique<TBookmarkStore>(ConfigFolder() + QStringLiteral("halvex.bookmarks.json"));
-    TBookmarkStore* store = FBookmarks.get();
-    TWorldMapGL* map = FMapCtrl;
-    FBookmarks->OnChange = [map](TBookmarkStore& AStore) { map->SetBookmarks(AStore.All()); };
-    FMapCtrl->SetShowBookmarks(FShowBookmarks);
-    FBookmarks->LoadDefault();
-    if (FShippedProject && !FShippedProject->Bookmarks().empty())
-    {
-        if (store->UserCount() == 0)
-            store->ReplaceAll(FShippedProject->Bookmarks());
-        else
-            Log(QStringLiteral("The bookmarks of the shipped map project were not taken: the user's bookmarks are kept."));
-    }
-    FMapCtrl->SetBookmarks(store->All());
-    WireMapCommands();
+    FMapCommands->CreateBookmarks();
+    FMapCommands->WireMapCommands();
 
-    FMapCtrl->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) { return MapPartDrawn(Sender, APart); };
-    AttachMapDataLayers();
-    FMapCtrl->OnDrawMap = [this](TBaseWorldMapGL& Sender) { FormDrawMap(Sender); };
-    FMapCtrl->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
-        MapNeedTexture(Sender, ACategory, ATexture);
+    FContext.Map->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) {
+        return FLayers->MapPartDrawn(Sender, APart);
     };
-    FMapCtrl->SetZoom(Config->ReadInt(global, QStringLiteral("InitialZoom"), -1, true));
+    FLayers->AttachMapDataLayers();
+    // A level is read when something of it is drawn at the zoom of the frame.
+    const TMapNotifyEvent before = FContext.Map->OnBeforeDrawMap;
+    FContext.Map->OnBeforeDrawMap = [this, before](TBaseWorldMapGL& ASender) {
+        if (before)
+            before(ASender);
+        FProcedures->MapBeforeDrawMap(ASender);
+    };
+    FContext.Map->OnDrawMap = [this](TBaseWorldMapGL& Sender) { FormDrawMap(Sender); };
+    FContext.Map->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
+        FStaticData->MapNeedTexture(Sender, ACategory, ATexture);
+    };
+    FContext.Map->SetZoom(Config->ReadInt(global, QStringLiteral("InitialZoom"), -1, true));
     // The surface, colours, night shading, tiles and bookmarks of the options.
-    ApplyOptions();
+    FOptions->ApplyOptions();
     Data->InitFlightTrack();
 
-    setCentralWidget(FMapCtrl);
-    FMapCtrl->update();
-    FMapCtrl->setFocus();
+    setCentralWidget(FContext.Map);
+    FContext.Map->update();
+    FContext.Map->setFocus();
     Log(QStringLiteral("Map-control created. Initializing..."));
 }
 
-void TFormMain::ApplyShippedProjectView()
+void TFormMain::FormDrawMap(TBaseWorldMapGL&)
 {
-    if (!FShippedProject)
-        return;
-    const TMapProjectView view = FShippedProject->View;
-    FShippedProject.reset();
-    if (!view.Known || !FMapCtrl)
-        return;
-    FMapCtrl->SetZoom(view.Zoom);
-    if (!FMapCtrl->FreeRotation())
-        FMapCtrl->SetMapTilt(view.Tilted ? MakeLatLon(view.TiltLatitude, view.TiltLongitude) : MakeLatLon(0, 0));
-    FMapCtrl->SetMapCenter(MakeLatLon(view.Latitude, view.Longitude));
-    if (FMapCtrl->FreeRotation())
-        FMapCtrl->SetNorthOnScreen(view.Rotation);
-    Log(Format(u"The map went to the view of the shipped map project: %s, zoom %d.",
-               {LatLonToStr(FMapCtrl->MapCenter()), FMapCtrl->Zoom()}));
+    FLayers->PrepareLayerFonts();
+    // The approach cones that the aviation map data lack would be drawn here
+    // when ApproachConesNeeded; their painter does not exist yet.
+    if (FProcedures->ProcedurePathsNeeded())
+        FProcedures->DrawProcedurePaths();
 }
 
 void TFormMain::LogSystemInfo()
@@ -179,10 +164,10 @@ void TFormMain::LogSystemInfo()
 
 void TFormMain::LogOpenGLInfo()
 {
-    if (!FMapCtrl || !FMapCtrl->context())
+    if (!FContext.Map || !FContext.Map->context())
         return;
-    FMapCtrl->makeCurrent();
-    QOpenGLFunctions* gl = FMapCtrl->context()->functions();
+    FContext.Map->makeCurrent();
+    QOpenGLFunctions* gl = FContext.Map->context()->functions();
     auto text = [gl](GLenum AName) {
         const GLubyte* s = gl->glGetString(AName);
         return s ? QString::fromLatin1(reinterpret_cast<const char*>(s)) : QString();
@@ -191,7 +176,7 @@ void TFormMain::LogOpenGLInfo()
     Log(QStringLiteral("OpenGL Renderer: ") + text(GL_RENDERER));
     Log(QStringLiteral("OpenGL Version: ") + text(GL_VERSION));
     Log(QStringLiteral("OpenGL Extensions: ") + text(GL_EXTENSIONS));
-    FMapCtrl->doneCurrent();
+    FContext.Map->doneCurrent();
 }
 
 void TFormMain::AppException(const std::exception& E)

@@ -12,26 +12,26 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
     switch (Msg)
     {
     case UM_REDRAWMAP:
-        if (FMapCtrl)
-            FMapCtrl->update();
+        if (FContext.Map)
+            FContext.Map->update();
         return 0;
     case UM_CENTERMAP:
         // wParam: the sender's TLatLon, valid during the call.
-        if (wParam != 0 && FMapCtrl)
-            FMapCtrl->SetMapCenter(*reinterpret_cast<const TLatLon*>(wParam));
+        if (wParam != 0 && FContext.Map)
+            FContext.Map->SetMapCenter(*reinterpret_cast<const TLatLon*>(wParam));
         return 0;
     case UM_LOADMAPDATA:
         CompleteStartup();
         return 0;
     case UM_APPLYNEWOPTIONS:
-        UMApplyNewOptions();
+        FOptions->UMApplyNewOptions();
         return 0;
     case UM_LOADSTATICDATA:
         UMLoadStaticData();
         return 0;
     case UM_ALERTDELETE:
         // An index that names no alert is ignored.
-        if (FNavDataReady && NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
+        if (FStaticData->NavDataReady() && NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
             NavData->DB_Alerts->GetNodeList()->Delete(int(wParam));
         return 0;
     case UM_SHOWFORMNOTIFY:

@@ -8,7 +8,8 @@
 
 namespace {
 
-// The main window's services; calls made after the window went do nothing.
+// The main window's services, forwarded to its concerns; calls made after the
+// window went do nothing. The windows still to come are stand-ins here.
 class TMainWindowServices : public IMainWindowServices
 {
 public:
@@ -17,77 +18,77 @@ public:
     void BookmarkCenterMap(double ALat, double ALon) override
     {
         if (FForm)
-            FForm->BookmarkCenterMap(ALat, ALon);
+            FForm->MapCommands().BookmarkCenterMap(ALat, ALon);
     }
     void NewBookmarkAt(double ALat, double ALon, QWidget* AOwner) override
     {
         if (FForm)
-            FForm->NewBookmarkAt(ALat, ALon, AOwner);
+            FForm->MapCommands().NewBookmarkAt(ALat, ALon, AOwner);
     }
     void NewBookmarkDialog(QWidget* AOwner) override
     {
         if (FForm)
-            FForm->NewBookmarkDialog(AOwner);
+            FForm->MapCommands().NewBookmarkDialog(AOwner);
     }
     void EditBookmark(int AIndex) override
     {
         if (FForm)
-            FForm->EditBookmark(AIndex);
+            FForm->MapCommands().EditBookmark(AIndex);
     }
     void LayerListCenterMap(double ALat, double ALon) override
     {
         if (FForm)
-            FForm->LayerListCenterMap(ALat, ALon);
+            FForm->Layers().LayerListCenterMap(ALat, ALon);
     }
     void MapFeaturePropertiesOf(const QString& AKey, int AFeature) override
     {
         if (FForm)
-            FForm->MapFeaturePropertiesOf(AKey, AFeature);
+            FForm->Layers().MapFeaturePropertiesOf(AKey, AFeature);
     }
     void LayerFillsChanged(const QString& AKey, bool AAdded) override
     {
         if (FForm)
-            FForm->LayerFillsChanged(AKey, AAdded);
+            FForm->Layers().LayerFillsChanged(AKey, AAdded);
     }
     void FillItemClick() override
     {
         if (FForm)
-            FForm->FillItemClick();
+            FForm->Layers().FillItemClick();
     }
-    void EditAirportProperties(const INodePtr& AAirport, QWidget* AParentForm, const INodePtr& ARunwayEnd) override
+    void EditAirportProperties(const INodePtr& AAirport, QWidget*, const INodePtr&) override
     {
-        if (FForm)
-            FForm->EditAirportProperties(AAirport, AParentForm, ARunwayEnd);
+        if (FForm && AAirport)
+            StandInWindow(QStringLiteral("Airport Properties"));
     }
-    void ShowAirportCharts(const INodePtr& AAirport, const INodePtr& ARunwayEnd) override
+    void ShowAirportCharts(const INodePtr& AAirport, const INodePtr&) override
     {
-        if (FForm)
-            FForm->ShowAirportCharts(AAirport, ARunwayEnd);
+        if (FForm && AAirport)
+            StandInWindow(QStringLiteral("Airport Charts"));
     }
     void ShowFlightProgress() override
     {
         if (FForm)
-            FForm->ShowFlightProgress();
+            StandInWindow(QStringLiteral("Flight Progress"));
     }
     void ShowPlanEditor() override
     {
         if (FForm)
-            FForm->ShowPlanEditor();
+            StandInWindow(QStringLiteral("Flight Plan"));
     }
     void CmdMapDataExecute() override
     {
         if (FForm)
-            FForm->CmdMapDataExecute();
+            FForm->Layers().CmdMapDataExecute();
     }
     void CmdViewBookmarksExecute() override
     {
         if (FForm)
-            FForm->CmdViewBookmarksExecute();
+            FForm->MapCommands().CmdViewBookmarksExecute();
     }
     void BuildToolsMenu() override
     {
         if (FForm)
-            FForm->BuildToolsMenu();
+            FForm->Options().BuildToolsMenu();
     }
 
 private:
@@ -99,29 +100,4 @@ private:
 void TFormMain::InstallMainWindowServices()
 {
     SetMainWindowServices(std::make_shared<TMainWindowServices>(this));
-}
-
-// ---------------------------------------------------------------------------
-// The windows still to come
-
-void TFormMain::EditAirportProperties(const INodePtr& AAirport, QWidget*, const INodePtr&)
-{
-    if (AAirport)
-        StandInWindow(QStringLiteral("Airport Properties"));
-}
-
-void TFormMain::ShowAirportCharts(const INodePtr& AAirport, const INodePtr&)
-{
-    if (AAirport)
-        StandInWindow(QStringLiteral("Airport Charts"));
-}
-
-void TFormMain::ShowFlightProgress()
-{
-    StandInWindow(QStringLiteral("Flight Progress"));
-}
-
-void TFormMain::ShowPlanEditor()
-{
-    StandInWindow(QStringLiteral("Flight Plan"));
 }

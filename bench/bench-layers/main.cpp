@@ -141,8 +141,8 @@ int main(int argc, char** argv)
         form.show();
         while (!(form.MapCtrl() && !SplashActive() && form.NavDataReady()) && setup.elapsed() < 900000)
             QTest::qWait(10);
-        TMapDataLayerSet* set = form.MapDataLayers();
-        if (!form.NavDataReady() || !set || set->IndexOfFile(form.AviationFileName()) < 0)
+        TMapDataLayerSet* set = form.Layers().MapDataLayers();
+        if (!form.NavDataReady() || !set || set->IndexOfFile(form.Aviation().AviationFileName()) < 0)
             throw std::runtime_error("the window did not start with its aviation map data");
         std::printf("start-up with the world database and its aviation.mapdata: %.1f s\n",
                     setup.elapsed() / 1000.0);
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         // The procedure layers shown, the map zoomed in far enough to draw them.
         for (int bit = 0; bit < AviationLayerCount; ++bit)
             if (ProcedureLayerMask & AviationLayerBit(bit))
-                if (TLayer* layer = form.AviationLayer(AviationLayerNames[std::size_t(bit)]))
+                if (TLayer* layer = form.Procedures().AviationLayer(AviationLayerNames[std::size_t(bit)]))
                     layer->SetVisible(true);
         TWorldMapGL* map = form.MapCtrl();
         for (int zoom = 0; zoom < 200 && map->ZoomFactor() < 35; ++zoom)
@@ -164,14 +164,14 @@ int main(int argc, char** argv)
             Data->ToggleDeparturesShown(end);
             Data->ToggleArrivalsShown(end);
         }
-        form.MapBeforeDrawMap(*map);
+        form.Procedures().MapBeforeDrawMap(*map);
         QString counts;
         for (const int layer : {int(alApproaches), int(alApproachProcedures), int(alDepartureProcedures),
                                 int(alArrivalProcedures), int(alProcedureFixes)})
             counts += QStringLiteral(" %1 %2")
                           .arg(AviationLayerNames[std::size_t(layer)])
-                          .arg(RowCount(*form.MapDataLayers(),
-                                        form.AviationLevelKey(AviationLayerNames[std::size_t(layer)])));
+                          .arg(RowCount(*form.Layers().MapDataLayers(),
+                                        form.Procedures().AviationLevelKey(AviationLayerNames[std::size_t(layer)])));
         std::printf("%d runways chosen; rows passed:%s\n", ChosenRunwayCount, qPrintable(counts));
 
         // A changed choice: the filters set again, the filtered levels rebuilt.
@@ -180,26 +180,26 @@ int main(int argc, char** argv)
         for (int i = 0; i < 20; ++i) {
             Data->ToggleDeparturesShown(chosen[std::size_t(i)]);
             watch.start();
-            form.MapBeforeDrawMap(*map);
+            form.Procedures().MapBeforeDrawMap(*map);
             changed.push_back(watch.nsecsElapsed() / 1e6);
             Data->ToggleDeparturesShown(chosen[std::size_t(i)]);
-            form.MapBeforeDrawMap(*map);
+            form.Procedures().MapBeforeDrawMap(*map);
         }
         std::printf("a frame after a changed choice: %.2f ms (median of 20)\n", Median(changed));
 
         // Nothing changed: the signature alone.
         watch.start();
         for (int i = 0; i < frames; ++i)
-            form.MapBeforeDrawMap(*map);
+            form.Procedures().MapBeforeDrawMap(*map);
         const double us = watch.nsecsElapsed() / 1e3 / frames;
         std::printf("%d frames with nothing changed\n", frames);
         watch.start();
         for (int i = 0; i < frames; ++i)
-            (void)form.ChosenSignature();
+            (void)form.Procedures().ChosenSignature();
         std::printf("signature alone: %.2f us\n", watch.nsecsElapsed() / 1e3 / frames);
         watch.start();
         for (int i = 0; i < frames; ++i)
-            form.MapDataLayers()->ReadDrawnLevels(map->Zoom());
+            form.Layers().MapDataLayers()->ReadDrawnLevels(map->Zoom());
         std::printf("level reads alone: %.2f us\n", watch.nsecsElapsed() / 1e3 / frames);
         std::printf("result: %.2f us/frame\n", us);
         form.close();

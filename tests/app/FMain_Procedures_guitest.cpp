@@ -84,12 +84,12 @@ protected:
         Start(QStringLiteral("procedures"));
         ASSERT_TRUE(Form->NavDataReady());
         ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
-        ASSERT_NE(Form->MapDataLayers(), nullptr);
-        ASSERT_GE(Form->MapDataLayers()->IndexOfFile(Form->AviationFileName()), 0);
+        ASSERT_NE(Form->Layers().MapDataLayers(), nullptr);
+        ASSERT_GE(Form->Layers().MapDataLayers()->IndexOfFile(Form->Aviation().AviationFileName()), 0);
         // Every procedure layer drawn, whatever a new user's defaults are.
         for (int bit = 0; bit < AviationLayerCount; ++bit)
             if (ProcedureLayerMask & AviationLayerBit(bit)) {
-                TLayer* layer = Form->AviationLayer(AviationLayerNames[std::size_t(bit)]);
+                TLayer* layer = Form->Procedures().AviationLayer(AviationLayerNames[std::size_t(bit)]);
                 ASSERT_NE(layer, nullptr) << AviationLayerNames[std::size_t(bit)].toStdString();
                 layer->SetVisible(true);
             }
@@ -111,9 +111,9 @@ protected:
     // the values of AColumns joined by "|".
     TRows Rows(int ALayer, const QStringList& AColumns) const
     {
-        TMapDataLayerSet* set = Form->MapDataLayers();
+        TMapDataLayerSet* set = Form->Layers().MapDataLayers();
         int file = -1, level = -1;
-        if (!set->FindLevel(Form->AviationLevelKey(AviationLayerNames[std::size_t(ALayer)]), file, level) ||
+        if (!set->FindLevel(Form->Procedures().AviationLevelKey(AviationLayerNames[std::size_t(ALayer)]), file, level) ||
             !set->ReadLevel(file, level)) {
             ADD_FAILURE() << "no level " << AviationLayerNames[std::size_t(ALayer)].toStdString();
             return {};
@@ -155,12 +155,12 @@ protected:
     void DropAviationLayers(TAviationLayerMask AMissing)
     {
         TAviationMapDataCounts counts;
-        WriteAviationMapData(*NavData, Form->AviationFileName(), counts,
+        WriteAviationMapData(*NavData, Form->Aviation().AviationFileName(), counts,
                              TAviationLayerMask(AviationFullMask & ~AMissing));
-        Form->ReloadLayersOfKind(lfkMapData);
+        Form->Layers().ReloadLayersOfKind(lfkMapData);
         for (int bit = 0; bit < AviationLayerCount; ++bit) {
             const bool dropped = (ProcedureLayerMask & AviationLayerBit(bit) & AMissing) != 0;
-            EXPECT_EQ(Form->AviationLayer(AviationLayerNames[std::size_t(bit)]) == nullptr, dropped) << bit;
+            EXPECT_EQ(Form->Procedures().AviationLayer(AviationLayerNames[std::size_t(bit)]) == nullptr, dropped) << bit;
         }
     }
 
@@ -204,7 +204,7 @@ TEST_F(ChosenProceduresTest, TheFiltersPassTheChosenRunwaysFeaturesOnly)
 
     // The departure layer switched off: its paths stay keyed (the layer is
     // not drawn anyway), but its fixes leave the fix layer.
-    TLayer* departures = Form->AviationLayer(AviationLayerNames[alDepartureProcedures]);
+    TLayer* departures = Form->Procedures().AviationLayer(AviationLayerNames[alDepartureProcedures]);
     departures->SetVisible(false);
     Frame();
     EXPECT_TRUE(FixRows().empty());
@@ -218,8 +218,8 @@ TEST_F(ChosenProceduresTest, TheFiltersPassTheChosenRunwaysFeaturesOnly)
     Frame();
     EXPECT_TRUE(DepartureRows().empty());
     EXPECT_TRUE(FixRows().empty());
-    ASSERT_NE(Form->Chosen(), nullptr);
-    EXPECT_TRUE(Form->Chosen()->isEmpty());
+    ASSERT_NE(Form->Procedures().Chosen(), nullptr);
+    EXPECT_TRUE(Form->Procedures().Chosen()->isEmpty());
 }
 
 TEST_F(ChosenProceduresTest, ANewLayerSetOrALayerSwitchChangesTheSignature)
@@ -230,11 +230,11 @@ TEST_F(ChosenProceduresTest, ANewLayerSetOrALayerSwitchChangesTheSignature)
                                            Data->ArrivalsShown};
     alignas(TMapDataLayerSet) unsigned char memory[sizeof(TMapDataLayerSet)];
     auto* first = new (memory) TMapDataLayerSet(std::vector<TMapDataFileLayer>{});
-    const QString before = TFormMain::ChosenSignatureText(lists, QStringLiteral("111"), first);
+    const QString before = TMainProcedures::ChosenSignatureText(lists, QStringLiteral("111"), first);
     first->~TMapDataLayerSet();
     auto* second = new (memory) TMapDataLayerSet(std::vector<TMapDataFileLayer>{});
     ASSERT_EQ(static_cast<void*>(first), static_cast<void*>(second));
-    EXPECT_NE(TFormMain::ChosenSignatureText(lists, QStringLiteral("111"), second), before);
+    EXPECT_NE(TMainProcedures::ChosenSignatureText(lists, QStringLiteral("111"), second), before);
     second->~TMapDataLayerSet();
 
     // The window's signature follows the choice, a procedure layer's switch
@@ -242,22 +242,22 @@ TEST_F(ChosenProceduresTest, ANewLayerSetOrALayerSwitchChangesTheSignature)
     const INodePtr rw09 = Runway("KAAA", "09");
     Data->ToggleDeparturesShown(rw09);
     Frame();
-    const QString chosen = Form->ChosenSignature();
-    TLayer* arrivals = Form->AviationLayer(AviationLayerNames[alArrivalProcedures]);
+    const QString chosen = Form->Procedures().ChosenSignature();
+    TLayer* arrivals = Form->Procedures().AviationLayer(AviationLayerNames[alArrivalProcedures]);
     arrivals->SetVisible(false);
-    EXPECT_NE(Form->ChosenSignature(), chosen);
+    EXPECT_NE(Form->Procedures().ChosenSignature(), chosen);
     arrivals->SetVisible(true);
-    EXPECT_EQ(Form->ChosenSignature(), chosen);
+    EXPECT_EQ(Form->Procedures().ChosenSignature(), chosen);
     // A choice of the same node made anew is the same choice.
     Data->ToggleDeparturesShown(rw09);
-    EXPECT_NE(Form->ChosenSignature(), chosen);
+    EXPECT_NE(Form->Procedures().ChosenSignature(), chosen);
     Data->ToggleDeparturesShown(rw09);
-    EXPECT_EQ(Form->ChosenSignature(), chosen);
+    EXPECT_EQ(Form->Procedures().ChosenSignature(), chosen);
 
     // The files read anew: a new set, a new signature, and on the first frame
     // the new set's levels are filtered as the old ones were.
-    Form->ReloadLayersOfKind(lfkMapData);
-    EXPECT_NE(Form->ChosenSignature(), chosen);
+    Form->Layers().ReloadLayersOfKind(lfkMapData);
+    EXPECT_NE(Form->Procedures().ChosenSignature(), chosen);
     Frame();
     EXPECT_EQ(DepartureRows(), (TRows{"KAAA|RW09", "KAAA|"}));
     Data->ToggleDeparturesShown(rw09);
@@ -278,13 +278,13 @@ TEST_F(ChosenProceduresTest, TheFallbackIsNeededOnlyForAMissingLayerZoomedIn)
     Data->ToggleArrivalsShown(kbbb);
 
     // All five layers present: nothing to draw, zoomed in or not.
-    EXPECT_FALSE(Form->ApproachConesNeeded());
-    EXPECT_FALSE(Form->ProcedurePathsNeeded());
-    EXPECT_TRUE(Form->FallbackProcedurePaths().empty());
+    EXPECT_FALSE(Form->Procedures().ApproachConesNeeded());
+    EXPECT_FALSE(Form->Procedures().ProcedurePathsNeeded());
+    EXPECT_TRUE(Form->Procedures().FallbackProcedurePaths().empty());
 
     // Without the cones and the departures.
     DropAviationLayers(AviationLayerBit(alApproaches) | AviationLayerBit(alDepartureProcedures));
-    TLayer* navData = Form->LayerRegistry()->Find(QStringLiteral("nav.data"));
+    TLayer* navData = Form->Layers().LayerRegistry()->Find(QStringLiteral("nav.data"));
     ASSERT_NE(navData, nullptr);
     struct TCase
     {
@@ -310,8 +310,8 @@ TEST_F(ChosenProceduresTest, TheFallbackIsNeededOnlyForAMissingLayerZoomedIn)
             Data->ToggleDeparturesShown(rw09);
         const std::string row = "zoom " + std::to_string(c.Zoom) + (c.NavShown ? " shown" : " hidden") +
                                 (c.ILS ? " ILS" : "") + (c.Departures ? " departures" : "");
-        EXPECT_EQ(Form->ApproachConesNeeded(), c.WantCones) << row;
-        EXPECT_EQ(Form->ProcedurePathsNeeded(), c.WantPaths) << row;
+        EXPECT_EQ(Form->Procedures().ApproachConesNeeded(), c.WantCones) << row;
+        EXPECT_EQ(Form->Procedures().ProcedurePathsNeeded(), c.WantPaths) << row;
     }
     navData->SetVisible(true);
 }
@@ -326,7 +326,7 @@ TEST_F(ChosenProceduresTest, TheFallbackDrawsTheChosenPathsOfTheMissingKinds)
 
     // The departures of 09 only (the arrivals have their layer), in flying
     // order from the runway.
-    const std::vector<TProcedurePath> paths = Form->FallbackProcedurePaths();
+    const std::vector<TProcedurePath> paths = Form->Procedures().FallbackProcedurePaths();
     ASSERT_FALSE(paths.empty());
     std::set<QString> transitions;
     for (const TProcedurePath& path : paths) {

@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, StartsUpAndEndsAsTheLogSays)
     EXPECT_TRUE(Boxes[0].startsWith(QStringLiteral("Nav database file \""))) << Boxes[0].toStdString();
     EXPECT_TRUE(Boxes[0].endsWith(QStringLiteral("\" not found."))) << Boxes[0].toStdString();
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Halvex 2.0"));
-    EXPECT_FALSE(Form->AviationPackCarried()) << "a new user has no older settings";
+    EXPECT_FALSE(Form->Aviation().AviationPackCarried()) << "a new user has no older settings";
 
     // The error box closed the splash at 86 %: no later step reaches it.
     EXPECT_EQ(Percents.last(), 86);
@@ -328,7 +328,7 @@ TEST_F(MainWindowTest, AnOlderConfigurationsNavigationLayersAreCarriedAtStartUp)
     });
 
     Start(QStringLiteral("older"));
-    EXPECT_TRUE(Form->AviationPackCarried());
+    EXPECT_TRUE(Form->Aviation().AviationPackCarried());
     EXPECT_GE(Find(LogLines(), QStringLiteral("The settings of the layer nav.vors went to the layer of aviation.mapdata "
                                               "(map.aviation.vors), once: Global/map.aviation.vors.OutlineColor")),
               0);
@@ -342,7 +342,7 @@ TEST_F(MainWindowTest, AnOlderConfigurationsNavigationLayersAreCarriedAtStartUp)
     EXPECT_EQ(saved.ReadString(QStringLiteral("Global"), QStringLiteral("VORRadius"), QStringLiteral("gone")),
               QStringLiteral("gone"));
     Start(QStringLiteral("older"));
-    EXPECT_FALSE(Form->AviationPackCarried());
+    EXPECT_FALSE(Form->Aviation().AviationPackCarried());
 }
 
 TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
@@ -370,23 +370,23 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
     EXPECT_TRUE(Percents.contains(84));
     ASSERT_NE(FIRList, nullptr);
     EXPECT_EQ(FIRList->Count(), 2);
-    EXPECT_EQ(Form->FIRSource(), name);
+    EXPECT_EQ(Form->StaticData().FIRSource(), name);
     const QStringList lines = LogLines();
     EXPECT_GE(Find(lines, QStringLiteral("  2 FIRs (2 boundaries in 1 layers) loaded from \"") + name + u'"'), 0);
     EXPECT_EQ(Find(lines, QStringLiteral("There are no FIRs")), -1);
 
     // The same file again: nothing changes, nothing is logged.
-    Form->LoadFIRs();
+    Form->StaticData().LoadFIRs();
     EXPECT_EQ(LogLines().size(), lines.size());
     EXPECT_EQ(FIRList->Count(), 2);
 
     // Their display lists are made on first use, in the map's context.
     Form->MapCtrl()->makeCurrent();
-    Form->CallFIRList(0, 0);
-    Form->CallFIRList(1, 1);
-    Form->CallFIRList(0, 7); // no such FIR
+    Form->StaticData().CallFIRList(0, 0);
+    Form->StaticData().CallFIRList(1, 1);
+    Form->StaticData().CallFIRList(0, 7); // no such FIR
     Form->MapCtrl()->doneCurrent();
-    Form->FreeFIRLists();
+    Form->StaticData().FreeFIRLists();
 }
 
 // ---------------------------------------------------------------------------
@@ -467,7 +467,7 @@ TEST_F(MainWindowTest, TheLayerRegistryHoldsTheBuiltInTree)
                             QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
     });
     Start(QStringLiteral("registry"));
-    const QString dump = RegistryDump(*Form->LayerRegistry());
+    const QString dump = RegistryDump(*Form->Layers().LayerRegistry());
     const QString golden = testsupport::FixturePath(QStringLiteral("app/layer-registry.txt"));
     QFile file(golden);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << golden.toStdString();
@@ -492,7 +492,7 @@ TEST_F(MainWindowTest, TheMapAsksTheLayersWhichOfItsPartsItDraws)
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("OSMTiles"), true);
     });
     Start(QStringLiteral("parts"));
-    TLayerRegistry& registry = *Form->LayerRegistry();
+    TLayerRegistry& registry = *Form->Layers().LayerRegistry();
     TWorldMapGL& map = *Form->MapCtrl();
     // Nothing in "Layers" about them: the charts are off, borders and bookmarks
     // on, the night, terminator and tiles follow their own options.
@@ -525,7 +525,7 @@ TEST_F(MainWindowTest, TheMapAsksTheLayersWhichOfItsPartsItDraws)
     {
         registry.Find(QStringLiteral("base.map"))->SetVisible(row.MapOn);
         map.SetZoom(row.Zoom);
-        EXPECT_EQ(Form->MapPartDrawn(map, row.Part), row.Drawn)
+        EXPECT_EQ(Form->Layers().MapPartDrawn(map, row.Part), row.Drawn)
             << "part " << int(row.Part) << " at zoom " << row.Zoom << (row.MapOn ? "" : " without the map");
     }
     // Labels of the centre controllers from level 8.03 on.
@@ -543,7 +543,7 @@ TEST_F(MainWindowTest, AColorChangeAppliesTheOptionsOnce)
     Start(QStringLiteral("color"));
     TMessageCounter counter(UM_APPLYNEWOPTIONS);
     Form->installEventFilter(&counter);
-    Form->LayerRegistry()->Find(QStringLiteral("base.coastlines"))->SetMainColor(0xFF123456);
+    Form->Layers().LayerRegistry()->Find(QStringLiteral("base.coastlines"))->SetMainColor(0xFF123456);
     QTest::qWait(50);
     Form->removeEventFilter(&counter);
     EXPECT_EQ(counter.Count, 1);
@@ -555,16 +555,16 @@ TEST_F(MainWindowTest, FilesOfOtherKindsAreNamedAndNothingIsOpened)
                 [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
     Start(QStringLiteral("kinds"));
     const QStringList listed = ListedLayerFiles();
-    const int layers = Form->LayerRegistry()->LayerCount();
+    const int layers = Form->Layers().LayerRegistry()->LayerCount();
     const QString message =
-        Form->OpenLayerFiles({QStringLiteral("/data/zones.areas"), QStringLiteral("/data/notes.xyz")});
+        Form->Layers().OpenLayerFiles({QStringLiteral("/data/zones.areas"), QStringLiteral("/data/notes.xyz")});
     EXPECT_TRUE(message.contains(QStringLiteral("not of a kind that Halvex can show as a layer"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("\n/data/notes.xyz"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("which Halvex does not read"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("\n/data/zones.areas"))) << message.toStdString();
     EXPECT_LT(message.indexOf(QStringLiteral("notes.xyz")), message.indexOf(QStringLiteral("zones.areas")));
     EXPECT_EQ(ListedLayerFiles(), listed);
-    EXPECT_EQ(Form->LayerRegistry()->LayerCount(), layers);
+    EXPECT_EQ(Form->Layers().LayerRegistry()->LayerCount(), layers);
 }
 
 TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
@@ -586,12 +586,12 @@ TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
     const QString name = testsupport::TempFolder() + QStringLiteral("/zones.mapdata");
     WriteMapDataFile(name, file);
 
-    EXPECT_EQ(Form->OpenLayerFiles({name}), QString());
+    EXPECT_EQ(Form->Layers().OpenLayerFiles({name}), QString());
     EXPECT_EQ(ListedLayerFiles(), QStringList({name}));
-    TLayerRegistry& registry = *Form->LayerRegistry();
+    TLayerRegistry& registry = *Form->Layers().LayerRegistry();
     TLayer* opened = registry.Find(QStringLiteral("map.zones"));
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(Form->LayerFileTitle(name), QStringLiteral("Test zones"));
+    EXPECT_EQ(Form->Layers().LayerFileTitle(name), QStringLiteral("Test zones"));
     Form->MapCtrl()->grabFramebuffer();
 
     // The pane's close command runs from the layer that the close frees: the
@@ -631,17 +631,17 @@ TEST_F(MainWindowTest, TheAviationMapDataAreWrittenWhenOutOfDateOnly)
     });
     Start(QStringLiteral("aviation"));
     ASSERT_TRUE(Form->NavDataReady());
-    const QString file = Form->AviationFileName();
+    const QString file = Form->Aviation().AviationFileName();
     auto writtenLines = [&file]() { return LogLines().filter(u'"' + file + QStringLiteral("\" written: ")).size(); };
     // A new user's start writes the file and draws it: no warning.
     EXPECT_EQ(writtenLines(), 1);
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
-    ASSERT_NE(Form->LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
-    ASSERT_GE(Form->MapDataLayers()->IndexOfFile(file), 0);
+    ASSERT_NE(Form->Layers().LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
+    ASSERT_GE(Form->Layers().MapDataLayers()->IndexOfFile(file), 0);
 
     // Up to date: nothing is written or logged.
     const int lines = LogLines().size();
-    Form->UpdateAviationMapData(false);
+    Form->Aviation().UpdateAviationMapData(false);
     EXPECT_EQ(LogLines().size(), lines);
 
     // A newer database: written anew and read again.
@@ -649,19 +649,19 @@ TEST_F(MainWindowTest, TheAviationMapDataAreWrittenWhenOutOfDateOnly)
     ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
     ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     touched.close();
-    const TMapDataLayerSet* before = Form->MapDataLayers();
-    Form->UpdateAviationMapData(false);
+    const TMapDataLayerSet* before = Form->Layers().MapDataLayers();
+    Form->Aviation().UpdateAviationMapData(false);
     EXPECT_EQ(writtenLines(), 2);
-    EXPECT_NE(Form->MapDataLayers(), before);
-    EXPECT_NE(Form->LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
+    EXPECT_NE(Form->Layers().MapDataLayers(), before);
+    EXPECT_NE(Form->Layers().LayerRegistry()->Find(QStringLiteral("map.aviation.vors")), nullptr);
 
     // Not open any more: the warning is logged each time, shown once.
     QStringList none;
     WriteListedLayerFiles(none);
     QFile::remove(file);
-    Form->ReloadLayersOfKind(lfkMapData);
-    Form->CheckAviationLayers();
-    Form->CheckAviationLayers();
+    Form->Layers().ReloadLayersOfKind(lfkMapData);
+    Form->Aviation().CheckAviationLayers();
+    Form->Aviation().CheckAviationLayers();
     QTest::qWait(50);
     EXPECT_EQ(LogLines().filter(QStringLiteral("WARNING: The map data file aviation.mapdata")).size(), 2);
     EXPECT_EQ(Boxes.filter(QStringLiteral("is not a layer now")).size(), 1) << Boxes.join(u'\n').toStdString();
@@ -675,7 +675,7 @@ TEST_F(MainWindowTest, AnOlderAnEditedAndALayerShortAviationFile)
     });
     Start(QStringLiteral("aviation-kinds"));
     ASSERT_TRUE(Form->NavDataReady());
-    const QString file = Form->AviationFileName();
+    const QString file = Form->Aviation().AviationFileName();
     // No listed files: only the aviation file, found in the configuration
     // folder, is read again at each step below.
     WriteListedLayerFiles({});
@@ -684,7 +684,7 @@ TEST_F(MainWindowTest, AnOlderAnEditedAndALayerShortAviationFile)
         for (int bit = 0; bit < AviationLayerCount; ++bit)
             if (ProcedureLayerMask & AviationLayerBit(bit)) {
                 const QString key = prefix + AviationLayerNames[std::size_t(bit)];
-                TLayer* layer = Form->LayerRegistry()->Find(key);
+                TLayer* layer = Form->Layers().LayerRegistry()->Find(key);
                 ASSERT_NE(layer, nullptr) << key.toStdString();
                 AStep(*layer, key);
             }
@@ -713,7 +713,7 @@ TEST_F(MainWindowTest, AnOlderAnEditedAndALayerShortAviationFile)
                 ASSERT_TRUE(record.contains(current));
                 record.replace(current, "version\t" + QByteArray::number(c.Version) + '\n');
             });
-        Form->UpdateAviationMapData(true);
+        Form->Aviation().UpdateAviationMapData(true);
         procedureLayers([&c](TLayer& ALayer, const QString& AKey) {
             EXPECT_EQ(ALayer.Visible(), c.SwitchedOn) << AKey.toStdString() << " after version " << c.Version;
         });
@@ -724,7 +724,7 @@ TEST_F(MainWindowTest, AnOlderAnEditedAndALayerShortAviationFile)
         testsupport::Member(AMembers, QStringLiteral("vors/table.tsv")).append("X\n");
     });
     Boxes.clear();
-    Form->UpdateAviationMapData(true);
+    Form->Aviation().UpdateAviationMapData(true);
     QTest::qWait(50);
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(file).absolutePath() + QStringLiteral("/Kept/aviation.edited.mapdata")));
     QString reason;
@@ -735,11 +735,11 @@ TEST_F(MainWindowTest, AnOlderAnEditedAndALayerShortAviationFile)
     // A file without the marker beacons: warned in the log each time, in a box once.
     TAviationMapDataCounts counts;
     WriteAviationMapData(*NavData, file, counts, TAviationLayerMask(AviationFullMask & ~AviationLayerBit(alMarkers)));
-    Form->ReloadLayersOfKind(lfkMapData);
+    Form->Layers().ReloadLayersOfKind(lfkMapData);
     Boxes.clear();
     const int before = LogLines().size();
-    Form->CheckAviationLayers();
-    Form->CheckAviationLayers();
+    Form->Aviation().CheckAviationLayers();
+    Form->Aviation().CheckAviationLayers();
     QTest::qWait(50);
     EXPECT_EQ(LogLines().mid(before - 1).filter(QStringLiteral("has no layer markers")).size(), 2);
     EXPECT_EQ(Boxes.filter(QStringLiteral("has no layer markers")).size(), 1) << Boxes.join(u'\n').toStdString();
@@ -762,7 +762,7 @@ TEST_F(MainWindowTest, OptionsAreAppliedWithTheirDefaultsAndClamps)
             children->GetItem(i)->GetAttr(u"Name") == QStringLiteral("Global"))
             while (children->GetItem(i)->GetNodeList()->GetCount() > 0)
                 children->GetItem(i)->GetNodeList()->Delete(0);
-    Form->ApplyOptions();
+    Form->Options().ApplyOptions();
     const char* const names[] = {
         "MapSmoothing", "MapTexture", "ShowSurface", "BackgroundColor", "GlobeColorBackground", "GlobeColorPolar",
         "GlobeColorEquatorial", "NorthDown", "FreeRotation", "AnimationReverse", "NightShading", "NightShadeColor",
@@ -788,13 +788,13 @@ TEST_F(MainWindowTest, OptionsAreAppliedWithTheirDefaultsAndClamps)
         Config->WriteInt(QStringLiteral("Global"), QStringLiteral("BookmarkSelectWidth"), row.Width);
         Config->WriteInt(QStringLiteral("Global"), QStringLiteral("MapTexture"), row.Texture);
         Config->WriteBool(QStringLiteral("Global"), QStringLiteral("ShowSurface"), true);
-        Form->ApplyOptions();
+        Form->Options().ApplyOptions();
         EXPECT_FLOAT_EQ(Form->MapCtrl()->BookmarkOpacity(), row.WantOpacity) << row.Opacity;
         EXPECT_EQ(Form->MapCtrl()->BookmarkSelectWidth(), row.WantWidth) << row.Width;
         EXPECT_EQ(Form->MapCtrl()->MapTexture(), row.WantTexture) << row.Texture;
     }
     Config->WriteInt(QStringLiteral("Global"), QStringLiteral("NightShadeOpacity"), 150);
-    Form->ApplyOptions();
+    Form->Options().ApplyOptions();
     EXPECT_FLOAT_EQ(Form->MapCtrl()->NightShadeOpacity(), 1.0f);
 }
 
@@ -820,12 +820,12 @@ TEST_F(MainWindowTest, ToolsRunWithTheirArgumentsAndNoShell)
     });
     Start(QStringLiteral("tools"));
     // Options..., Manage Tools..., the separator and five tools.
-    ASSERT_EQ(Form->ToolsMenu()->actions().size(), 8);
-    QAction* first = Form->ToolsMenu()->actions()[3];
+    ASSERT_EQ(Form->Options().ToolsMenu()->actions().size(), 8);
+    QAction* first = Form->Options().ToolsMenu()->actions()[3];
     EXPECT_EQ(first->text(), QStringLiteral("Tool 1"));
     EXPECT_EQ(first->toolTip(), QStringLiteral("/usr/bin/touch \"a; b\" plain"));
     // "a; b" is one argument: no shell splits it at the semicolon.
-    EXPECT_TRUE(Form->CmdToolExecute(0));
+    EXPECT_TRUE(Form->Options().CmdToolExecute(0));
     QElapsedTimer time;
     time.start();
     while (!QFile::exists(folder + QStringLiteral("/a; b")) && time.elapsed() < 10000)
@@ -834,11 +834,11 @@ TEST_F(MainWindowTest, ToolsRunWithTheirArgumentsAndNoShell)
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/plain")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/a")));
     // A tool without a command, and an index past the tools, do nothing.
-    EXPECT_FALSE(Form->CmdToolExecute(1));
-    EXPECT_FALSE(Form->CmdToolExecute(9));
+    EXPECT_FALSE(Form->Options().CmdToolExecute(1));
+    EXPECT_FALSE(Form->Options().CmdToolExecute(9));
     // Built again: the fixed items stay, the tools are not doubled.
-    Form->BuildToolsMenu();
-    EXPECT_EQ(Form->ToolsMenu()->actions().size(), 8);
+    Form->Options().BuildToolsMenu();
+    EXPECT_EQ(Form->Options().ToolsMenu()->actions().size(), 8);
 }
 
 TEST_F(MainWindowTest, DataSetPartsAreReplacedOnlyWhenTheirNumberOrTitlesChange)
@@ -846,8 +846,8 @@ TEST_F(MainWindowTest, DataSetPartsAreReplacedOnlyWhenTheirNumberOrTitlesChange)
     WriteConfig(QStringLiteral("datasets"),
                 [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
     Start(QStringLiteral("datasets"));
-    TLayerRegistry& registry = *Form->LayerRegistry();
-    TMapDataSets& sets = *Form->MapDataSets();
+    TLayerRegistry& registry = *Form->Layers().LayerRegistry();
+    TMapDataSets& sets = *Form->DataSets().MapDataSets();
     ASSERT_EQ(sets.Count(), 2);
     auto parts = [&registry]() {
         QStringList keys;
@@ -864,7 +864,7 @@ TEST_F(MainWindowTest, DataSetPartsAreReplacedOnlyWhenTheirNumberOrTitlesChange)
     int structure = registry.Structure();
     sets[1]->FromZoom = 9;
     sets[1]->UseColor = true;
-    Form->ApplyMapDataSets(false);
+    Form->DataSets().ApplyMapDataSets(false);
     EXPECT_EQ(registry.Structure(), structure);
     const QStringList& details = registry.Find(QStringLiteral("data.2"))->Details();
     EXPECT_TRUE(details.contains(QStringLiteral("Zoom levels=9 to max"))) << details.join(u'\n').toStdString();
@@ -887,7 +887,7 @@ TEST_F(MainWindowTest, DataSetPartsAreReplacedOnlyWhenTheirNumberOrTitlesChange)
         structure = registry.Structure();
         Boxes.clear();
         c.Change();
-        Form->ApplyMapDataSets(false);
+        Form->DataSets().ApplyMapDataSets(false);
         EXPECT_GT(registry.Structure(), structure) << c.What;
         ASSERT_EQ(parts().size(), 3) << c.What;
         EXPECT_EQ(parts()[2], QStringLiteral("data.3=") + sets[2]->Title()) << c.What;
@@ -914,19 +914,19 @@ TEST_F(MainWindowTest, BookmarksAreAddedAtTheCentreOrThePointerAndOnlyUserOnesMo
     WriteConfig(QStringLiteral("bookmarks"),
                 [](TConfig& AConfig) { AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false); });
     Start(QStringLiteral("bookmarks"));
-    TBookmarkStore& store = *Form->Bookmarks();
+    TBookmarkStore& store = *Form->MapCommands().Bookmarks();
     TWorldMapGL& map = *Form->MapCtrl();
     store.Clear();
     QStringList captions;
     bool accept = false;
-    TFormMain::SetBookmarkEditFunc([&](QWidget*, TBookmark& ABookmark, const QString& ACaption) {
+    TMainMapCommands::SetBookmarkEditFunc([&](QWidget*, TBookmark& ABookmark, const QString& ACaption) {
         captions << ACaption + u':' + ABookmark.Name;
         return accept;
     });
 
     // No pointer position yet: only the message.
     Boxes.clear();
-    Form->NewBookmarkAtPointer(false);
+    Form->MapCommands().NewBookmarkAtPointer(false);
     EXPECT_EQ(Boxes, QStringList{QStringLiteral("Point the mouse at the globe first, or use Add Bookmark at Map Center.")});
     EXPECT_TRUE(captions.isEmpty());
 
@@ -984,17 +984,17 @@ TEST_F(MainWindowTest, BookmarksAreAddedAtTheCentreOrThePointerAndOnlyUserOnesMo
     store.SetTemporary({MakeBookmark(QStringLiteral("M1"), 1, 2, QString())});
     const TBookmarkArray before = store.All();
     const int user = store.UserCount();
-    Form->MapBookmarkMoved(user, 30, 40);
-    Form->MapBookmarkMoved(-1, 30, 40);
+    Form->MapCommands().MapBookmarkMoved(user, 30, 40);
+    Form->MapCommands().MapBookmarkMoved(-1, 30, 40);
     const TBookmarkArray after = store.All();
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < int(after.size()); ++i)
         EXPECT_TRUE(after[i].Lat == before[i].Lat && after[i].Lon == before[i].Lon) << i;
-    Form->MapBookmarkMoved(0, 30, 40);
+    Form->MapCommands().MapBookmarkMoved(0, 30, 40);
     EXPECT_EQ(store.GetItem(0).Lat, 30);
     EXPECT_EQ(store.GetItem(0).Lon, 40);
     EXPECT_EQ(map.Bookmarks()[0].Lat, 30);
-    TFormMain::SetBookmarkEditFunc(nullptr);
+    TMainMapCommands::SetBookmarkEditFunc(nullptr);
 }
 
 TEST_F(MainWindowTest, ChartTilesFollowTheirLayersAndOptions)
@@ -1006,7 +1006,7 @@ TEST_F(MainWindowTest, ChartTilesFollowTheirLayersAndOptions)
     });
     Start(QStringLiteral("charts"));
     TWorldMapGL& map = *Form->MapCtrl();
-    TLayerRegistry& registry = *Form->LayerRegistry();
+    TLayerRegistry& registry = *Form->Layers().LayerRegistry();
     ASSERT_EQ(map.TileLayers().size(), 4u);
     struct TRow
     {
@@ -1049,7 +1049,7 @@ TEST_F(MainWindowTest, ChartTilesFollowTheirLayersAndOptions)
     Config->WriteString(QStringLiteral("Global"), QStringLiteral("charts.sectional.Opacity"), QStringLiteral("dim"));
     EXPECT_DOUBLE_EQ(tiles.FrameOpacity(), 1.0);
     // Applied again: no second set of tile layers.
-    Form->ApplyOptions();
+    Form->Options().ApplyOptions();
     EXPECT_EQ(map.TileLayers().size(), 4u);
 }
 
@@ -1079,16 +1079,16 @@ TEST_F(MainWindowTest, OrientationCommandsKeepTheMapAndTheOptionsInStep)
 
     // The map's north arrow turned the map: the command and the option follow.
     map.SetNorthDown(false);
-    Form->MapNorthArrowClick();
+    Form->MapCommands().MapNorthArrowClick();
     EXPECT_FALSE(northDown->isChecked());
     EXPECT_FALSE(option("NorthDown"));
     // Already in step: nothing changes.
-    Form->MapNorthArrowClick();
+    Form->MapCommands().MapNorthArrowClick();
     EXPECT_FALSE(northDown->isChecked());
 
     // The Layers button's menu: the pinned layers' hint, then the Layers command.
     QMenu menu;
-    Form->PopupLayersPopup(&menu);
+    Form->MapCommands().PopupLayersPopup(&menu);
     ASSERT_FALSE(menu.actions().isEmpty());
     EXPECT_EQ(menu.actions().last(), Form->Command(QStringLiteral("CmdViewLayers")));
 }
@@ -1109,7 +1109,7 @@ QStringList LinesOfLastStart(const QStringList& ALines)
 TEST_F(MainWindowTest, TheSwitchCommandsTellTheirStateInTheirMenus)
 {
     Form = std::make_unique<TFormMain>();
-    const TToggleCaptions& captions = *Form->ToggleCaptions();
+    const TToggleCaptions& captions = *Form->Toolbar().ToggleCaptions();
     // Every switch command that the window has takes part.
     for (const char* name : {"CmdDrawGrid", "CmdShowFlightPlan", "CmdShowNetworkData", "CmdShowMap",
                              "CmdMapNightTerminator", "CmdMapNorthDown"})
@@ -1124,7 +1124,7 @@ TEST_F(MainWindowTest, TheSwitchCommandsTellTheirStateInTheirMenus)
     EXPECT_EQ(grid->text(), QStringLiteral("Show Grid (Off)"));
     // The toolbar and the layer descriptions keep the caption alone.
     EXPECT_EQ(grid->iconText(), QStringLiteral("Show Grid"));
-    EXPECT_TRUE(Form->LayerRegistry()->Find(QStringLiteral("base.grid"))->SwitchText().startsWith(
+    EXPECT_TRUE(Form->Layers().LayerRegistry()->Find(QStringLiteral("base.grid"))->SwitchText().startsWith(
         QStringLiteral("The command \"Show Grid\":")));
     grid->setChecked(true);
     EXPECT_EQ(grid->text(), QStringLiteral("Show Grid (On)"));
@@ -1145,12 +1145,12 @@ TEST_F(MainWindowTest, CommandsShowTheirImagesOfTheDataModule)
     QAction* tour = Form->Command(QStringLiteral("CmdShowTour"));
     grid->setProperty(ImageIndexProperty, 0);
     tour->setProperty(ImageIndexProperty, 1); // no such image
-    Form->UpdateToolbarImages();
+    Form->Toolbar().UpdateToolbarImages();
     ASSERT_FALSE(grid->icon().isNull());
     EXPECT_EQ(grid->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(255, 0, 0));
     EXPECT_TRUE(tour->icon().isNull());
     // At this screen's density the data module's images serve as they are.
-    EXPECT_EQ(&Form->CommandImages(), &Data->ImageList1);
+    EXPECT_EQ(&Form->Toolbar().CommandImages(), &Data->ImageList1);
     Data->ImageList1.clear();
 }
 
@@ -1235,7 +1235,7 @@ TEST_F(MainWindowTest, TheMapsSetUpKeepsTheRecentColorsTheContextItemsAndIsDoneO
               QStringLiteral("#80FF0000,#FF112233"));
 
     // The main window's context items, hidden until the menu pops up.
-    QMenu* popup = Form->PopupMenuMap();
+    QMenu* popup = Form->Picking().PopupMenuMap();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Form->MapCtrl()->PopupMenu(), popup);
     QStringList captions;
@@ -1253,15 +1253,15 @@ TEST_F(MainWindowTest, TheMapsSetUpKeepsTheRecentColorsTheContextItemsAndIsDoneO
 
     // A second set-up changes nothing.
     TWorldMapGL* map = Form->MapCtrl();
-    TBookmarkStore* bookmarks = Form->Bookmarks();
+    TBookmarkStore* bookmarks = Form->MapCommands().Bookmarks();
     const QList<QAction*> items = popup->actions();
     map->SetCenterAt(12, 34);
     const TLatLon centre = map->MapCenter();
     const QStringList recent = RecentColorList;
     Form->InitMapControl();
     EXPECT_EQ(Form->MapCtrl(), map);
-    EXPECT_EQ(Form->Bookmarks(), bookmarks);
-    EXPECT_EQ(Form->PopupMenuMap(), popup);
+    EXPECT_EQ(Form->MapCommands().Bookmarks(), bookmarks);
+    EXPECT_EQ(Form->Picking().PopupMenuMap(), popup);
     EXPECT_EQ(popup->actions(), items);
     EXPECT_EQ(map->MapCenter().Latitude, centre.Latitude);
     EXPECT_EQ(map->MapCenter().Longitude, centre.Longitude);
@@ -1287,21 +1287,21 @@ TEST_F(MainWindowTest, TheSecondaryWindowsReachTheMainWindowThroughItsServices)
 
     // A new bookmark at the centre, edited in its window first.
     QWidget* asked = nullptr;
-    TFormMain::SetBookmarkEditFunc([&asked](QWidget* AOwner, TBookmark&, const QString& ACaption) {
+    TMainMapCommands::SetBookmarkEditFunc([&asked](QWidget* AOwner, TBookmark&, const QString& ACaption) {
         asked = AOwner;
         EXPECT_EQ(ACaption, QStringLiteral("New Bookmark"));
         return true;
     });
-    const int before = Form->Bookmarks()->Count();
+    const int before = Form->MapCommands().Bookmarks()->Count();
     services->NewBookmarkDialog(nullptr);
-    TFormMain::SetBookmarkEditFunc(nullptr);
+    TMainMapCommands::SetBookmarkEditFunc(nullptr);
     EXPECT_EQ(asked, Form.get());
-    ASSERT_EQ(Form->Bookmarks()->Count(), before + 1);
+    ASSERT_EQ(Form->MapCommands().Bookmarks()->Count(), before + 1);
 
     // The Tools menu made anew from the configuration's tools.
-    const int toolItems = Form->ToolsMenu()->actions().size();
+    const int toolItems = Form->Options().ToolsMenu()->actions().size();
     services->BuildToolsMenu();
-    EXPECT_EQ(Form->ToolsMenu()->actions().size(), toolItems);
+    EXPECT_EQ(Form->Options().ToolsMenu()->actions().size(), toolItems);
 
     Form.reset();
     EXPECT_EQ(MainWindowServices(), nullptr);
@@ -1341,8 +1341,8 @@ TEST_F(MainWindowTest, ACoastlineDataSetThatCannotBeReadIsReportedAfterTheSplash
         ASSERT_EQ(shown.size(), 1) << source.toStdString();
         EXPECT_TRUE(shown[0].contains(QFileInfo(source).fileName())) << shown[0].toStdString();
         // The sets that read are drawn, the borders and the FIRs follow.
-        EXPECT_TRUE(Form->MapDataSets()->Items(0)->Loaded);
-        EXPECT_FALSE(Form->MapDataSets()->Items(2)->Loaded);
+        EXPECT_TRUE(Form->DataSets().MapDataSets()->Items(0)->Loaded);
+        EXPECT_FALSE(Form->DataSets().MapDataSets()->Items(2)->Loaded);
         const QStringList lines = LinesOfLastStart(LogLines());
         EXPECT_GT(Find(lines, QStringLiteral("Map data loaded from internal resources.")), 0);
         EXPECT_GT(Find(lines, QStringLiteral("There are no FIRs")), 0);
@@ -1394,7 +1394,7 @@ TEST_F(MainWindowTest, TheGlobesTexturesAreTakenFromTheTextureArchiveFirst)
     for (const TCase& c : cases)
     {
         const int before = LogLines().count() ;
-        Form->SetTextureZip(c.Zip);
+        Form->StaticData().SetTextureZip(c.Zip);
         QElapsedTimer time;
         time.start();
         int found = -1;
@@ -1487,7 +1487,7 @@ TEST_F(MainWindowTest, FillAndClearTheAreaUnderTheContextMenu)
 {
     const QString file = WriteZonesConfig(QStringLiteral("fills"));
     Start(QStringLiteral("fills"));
-    TMapDataLayerSet& set = *Form->MapDataLayers();
+    TMapDataLayerSet& set = *Form->Layers().MapDataLayers();
     TWorldMapGL& map = *Form->MapCtrl();
     // The listed file was opened lazily, and only map layer files were.
     EXPECT_TRUE(set.Deferred());
@@ -1503,7 +1503,7 @@ TEST_F(MainWindowTest, FillAndClearTheAreaUnderTheContextMenu)
 
     QList<TColor> offered;
     std::optional<TColor> answer;
-    TFormMain::SetFillColorFunc([&](QWidget* AOwner, TColor& AColor) {
+    TMainLayers::SetFillColorFunc([&](QWidget* AOwner, TColor& AColor) {
         EXPECT_EQ(AOwner, Form.get());
         offered << AColor;
         if (!answer)
@@ -1513,15 +1513,15 @@ TEST_F(MainWindowTest, FillAndClearTheAreaUnderTheContextMenu)
     });
 
     // Nothing under the menu: no dialog.
-    Form->SetPopupFill(-1, -1);
-    Form->FillItemClick();
-    Form->FillClearItemClick();
+    Form->Layers().SetPopupFill(-1, -1);
+    Form->Layers().FillItemClick();
+    Form->Layers().FillClearItemClick();
     EXPECT_TRUE(offered.isEmpty());
 
     // The first fill starts from the area's map colour; the fills show at once.
-    Form->SetPopupFill(flat, feature);
+    Form->Layers().SetPopupFill(flat, feature);
     answer = 0x123456;
-    Form->FillItemClick();
+    Form->Layers().FillItemClick();
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0], set.FeatureMapColor(flat, feature));
     TColor stored = 0;
@@ -1534,19 +1534,19 @@ TEST_F(MainWindowTest, FillAndClearTheAreaUnderTheContextMenu)
 
     // The next one starts from the fill; Cancel changes nothing.
     answer.reset();
-    Form->FillItemClick();
+    Form->Layers().FillItemClick();
     ASSERT_EQ(offered.size(), 2);
     EXPECT_EQ(offered[1], 0x123456u);
     ASSERT_TRUE(set.FillStore(flat)->Find(u"B", stored));
     EXPECT_EQ(stored, 0x123456u);
 
     // Clearing the fill takes it off the map; the fills stay switched on.
-    Form->FillClearItemClick();
+    Form->Layers().FillClearItemClick();
     EXPECT_FALSE(set.FillStore(flat)->Find(u"B", stored));
     EXPECT_TRUE(MapUserFills(map).isEmpty());
     EXPECT_TRUE(fillsLayer->Visible());
     map.grabFramebuffer();
-    TFormMain::SetFillColorFunc(nullptr);
+    TMainLayers::SetFillColorFunc(nullptr);
 
     // The main window's windows go with it.
     ASSERT_NE(MapDataWindows(), nullptr);
@@ -1561,28 +1561,28 @@ TEST_F(MainWindowTest, TheAreaListsAndPropertiesReachTheMapAndTheSet)
     ASSERT_NE(MapDataWindows(), nullptr) << "the main window installs its windows";
     auto windows = std::make_shared<TRecordingWindows>();
     SetMapDataWindows(windows);
-    TMapDataLayerSet& set = *Form->MapDataLayers();
+    TMapDataLayerSet& set = *Form->Layers().MapDataLayers();
     TWorldMapGL& map = *Form->MapCtrl();
     const int flat = FlatOfFile(set, file);
     ASSERT_GE(flat, 0);
 
     // Centring keeps the zoom.
     map.SetZoom(7);
-    Form->LayerListCenterMap(10, 20);
+    Form->Layers().LayerListCenterMap(10, 20);
     EXPECT_NEAR(map.MapCenter().Latitude, 10, 1e-9);
     EXPECT_NEAR(map.MapCenter().Longitude, 20, 1e-9);
     EXPECT_EQ(map.Zoom(), 7);
 
     // The properties through the main window and through the set's callback.
-    Form->MapFeaturePropertiesOf(set.LayerKey(flat), 0);
+    Form->Layers().MapFeaturePropertiesOf(set.LayerKey(flat), 0);
     ASSERT_TRUE(set.PropertiesProc);
     set.PropertiesProc(set.LayerKey(flat), 1);
-    Form->MapFeaturePropertiesOf(QStringLiteral("map.none"), 0);
+    Form->Layers().MapFeaturePropertiesOf(QStringLiteral("map.none"), 0);
     EXPECT_EQ(windows->Properties, QStringList({QStringLiteral("Alpha"), QStringLiteral("Beta")}));
     EXPECT_EQ(windows->Owner, Form.get());
 
     // The Database menu starts with the level's area list; its centring is the main window's.
-    QMenu* database = Form->DatabaseMenu();
+    QMenu* database = Form->Layers().DatabaseMenu();
     ASSERT_NE(database, nullptr);
     EXPECT_EQ(database->objectName(), QStringLiteral("Database1"));
     ASSERT_FALSE(database->actions().isEmpty());
@@ -1607,7 +1607,7 @@ TEST_F(MainWindowTest, LayerFontsAreTheMapsListsOfTheLayersFonts)
     });
     Start(QStringLiteral("fonts"));
     TWorldMapGL& map = *Form->MapCtrl();
-    TLayerRegistry& registry = *Form->LayerRegistry();
+    TLayerRegistry& registry = *Form->Layers().LayerRegistry();
     TLayer* noFont = registry.Find(QStringLiteral("base.coastlines"));
     TLayer* defaultFont = registry.Find(QStringLiteral("net.ctr.labels"));
     TLayer* firs = registry.Find(QStringLiteral("net.firs.labels"));
@@ -1616,16 +1616,16 @@ TEST_F(MainWindowTest, LayerFontsAreTheMapsListsOfTheLayersFonts)
 
     for (const TLayer* layer : {static_cast<TLayer*>(nullptr), noFont})
     {
-        EXPECT_EQ(Form->LayerFontList(layer), 64700u);
-        EXPECT_EQ(Form->LayerFontLineHeight(layer), 0);
+        EXPECT_EQ(Form->Layers().LayerFontList(layer), 64700u);
+        EXPECT_EQ(Form->Layers().LayerFontLineHeight(layer), 0);
     }
     // A layer's built-in font: the map's lists of it, and no line height of
     // its own while the user keeps it.
-    EXPECT_EQ(Form->LayerFontList(defaultFont), 64700u) << "the map's default label font";
-    EXPECT_EQ(Form->LayerFontLineHeight(defaultFont), 0);
-    EXPECT_EQ(Form->LayerFontList(firs), map.FontList(firs->MainFont()));
-    EXPECT_NE(Form->LayerFontList(firs), 64700u);
-    EXPECT_EQ(Form->LayerFontLineHeight(firs), 0);
+    EXPECT_EQ(Form->Layers().LayerFontList(defaultFont), 64700u) << "the map's default label font";
+    EXPECT_EQ(Form->Layers().LayerFontLineHeight(defaultFont), 0);
+    EXPECT_EQ(Form->Layers().LayerFontList(firs), map.FontList(firs->MainFont()));
+    EXPECT_NE(Form->Layers().LayerFontList(firs), 64700u);
+    EXPECT_EQ(Form->Layers().LayerFontLineHeight(firs), 0);
 
     // A font the user chose is made before the next frame draws.
     const TMapFont chosen{QStringLiteral("DejaVu Serif"), 15, false, true};
@@ -1636,10 +1636,10 @@ TEST_F(MainWindowTest, LayerFontsAreTheMapsListsOfTheLayersFonts)
     EXPECT_FALSE(known());
     map.grabFramebuffer();
     EXPECT_TRUE(known()) << "the draw event prepares the layer fonts";
-    EXPECT_EQ(Form->LayerFontList(pilots), map.FontList(chosen));
-    EXPECT_NE(Form->LayerFontList(pilots), 64700u);
-    EXPECT_EQ(Form->LayerFontLineHeight(pilots), map.FontLineHeight(chosen));
-    EXPECT_GT(Form->LayerFontLineHeight(pilots), 0);
+    EXPECT_EQ(Form->Layers().LayerFontList(pilots), map.FontList(chosen));
+    EXPECT_NE(Form->Layers().LayerFontList(pilots), 64700u);
+    EXPECT_EQ(Form->Layers().LayerFontLineHeight(pilots), map.FontLineHeight(chosen));
+    EXPECT_GT(Form->Layers().LayerFontLineHeight(pilots), 0);
 }
 
 TEST_F(MainWindowTest, AtStartUpCircleFilesAreNamedAndOnlyMapLayerFilesListedAreOpened)
@@ -1664,7 +1664,7 @@ TEST_F(MainWindowTest, AtStartUpCircleFilesAreNamedAndOnlyMapLayerFilesListedAre
     EXPECT_TRUE(lines.filter(QStringLiteral("deep.circles")).isEmpty()) << "subfolders are not looked at";
     // The fleet file stays listed but is no layer.
     EXPECT_EQ(ListedLayerFiles().size(), 2);
-    const TMapDataLayerSet& set = *Form->MapDataLayers();
+    const TMapDataLayerSet& set = *Form->Layers().MapDataLayers();
     EXPECT_GE(set.IndexOfFile(zones), 0);
     EXPECT_LT(set.IndexOfFile(folder + QStringLiteral("fleet.csv")), 0);
     EXPECT_TRUE(set.Failed().isEmpty());

@@ -3,7 +3,9 @@
 // in the configuration folder, which the layer set draws like any map-data
 // file. Written anew when it is out of date (at start-up) or always (after
 // another database or an import), through a temporary file.
-#include "FMain.h"
+#include "UMainAviation.h"
+
+#include "UMainLayers.h"
 
 #include "foundation/UConfig.h"
 #include "foundation/UFormat.h"
@@ -33,7 +35,9 @@ int ChildCount(const INodePtr& AList)
 
 } // namespace
 
-bool TFormMain::NavDatabaseEmpty() const
+TMainAviation::TMainAviation(TMainContext& AContext, TMainLayers& ALayers) : FContext(AContext), FLayers(ALayers) {}
+
+bool TMainAviation::NavDatabaseEmpty() const
 {
     if (!NavData)
         return true;
@@ -42,32 +46,19 @@ bool TFormMain::NavDatabaseEmpty() const
            0;
 }
 
-QString TFormMain::AviationFileName() const
+QString TMainAviation::AviationFileName() const
 {
-    return ConfigFolder() + QStringLiteral("aviation.mapdata");
+    return FContext.ConfigFolder() + QStringLiteral("aviation.mapdata");
 }
 
-void TFormMain::QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText)
-{
-    // Shown after the present message was handled (after the splash, say).
-    QPointer<TFormMain> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self, AIcon, AText]() {
-            if (self)
-                MessageBox(self, AIcon, self->windowTitle(), AText, QMessageBox::Ok);
-        },
-        Qt::QueuedConnection);
-}
-
-void TFormMain::UpdateAviationMapData(bool AForce)
+void TMainAviation::UpdateAviationMapData(bool AForce)
 {
     if (NavDatabaseEmpty())
         return;
     const QString database = Config->ReadString(
         QStringLiteral("Global"), QStringLiteral("NavDatabaseName"),
         QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
-    if (!AForce && !AviationMapDataOutdated(ConfigFolder(), database, AviationFullMask))
+    if (!AForce && !AviationMapDataOutdated(FContext.ConfigFolder(), database, AviationFullMask))
         return;
     const QString file = AviationFileName();
     const QString temporary = file + QStringLiteral(".new");
@@ -105,7 +96,7 @@ void TFormMain::UpdateAviationMapData(bool AForce)
                 continue;
             const QString key = fileKey + u'.' + AviationLayerNames[std::size_t(bit)];
             Config->WriteBool(QStringLiteral("Layers"), key, true);
-            if (TLayer* layer = FLayerRegistry ? FLayerRegistry->Find(key) : nullptr)
+            if (TLayer* layer = FContext.Registry ? FContext.Registry->Find(key) : nullptr)
                 layer->SetVisible(true);
         }
         Log(QStringLiteral("The layers of the approaches and the procedures switched on: they show what the user "
@@ -120,7 +111,7 @@ void TFormMain::UpdateAviationMapData(bool AForce)
     {
         Config->WriteString(QStringLiteral("Layers"), QStringLiteral("Pinned"), merged);
         for (const QString& key : added.split(QStringLiteral(", ")))
-            if (TLayer* layer = FLayerRegistry ? FLayerRegistry->Find(key) : nullptr)
+            if (TLayer* layer = FContext.Registry ? FContext.Registry->Find(key) : nullptr)
                 layer->SetPinned(true);
         Log(QStringLiteral("Pinned to the Layers drop-down, as the shipped configuration pins them: ") + added +
             QStringLiteral(", which \"") + file + QStringLiteral("\" has now and did not have before."));
@@ -132,7 +123,7 @@ void TFormMain::UpdateAviationMapData(bool AForce)
             QStringLiteral("): it was kept as \"") + kept + QStringLiteral("\"."));
         const QString editor = QString::fromUtf8(MapDataEditorName);
         const QFileInfo keptInfo(kept);
-        QueueMessageBox(QMessageBox::Information,
+        FContext.QueueMessageBox(QMessageBox::Information,
                         QStringLiteral("The map data file aviation.mapdata had been changed since Halvex wrote it (in ") +
                             editor +
                             QStringLiteral(", for example). Halvex has written it anew from the navigation database, "
@@ -143,23 +134,24 @@ void TFormMain::UpdateAviationMapData(bool AForce)
                                            "your changes are not lost. Copy what you need from it in ") +
                             editor + QStringLiteral(", or delete it."));
     }
-    ReloadLayersOfKind(lfkMapData);
+    FLayers.ReloadLayersOfKind(lfkMapData);
     CheckAviationLayers();
 }
 
-void TFormMain::CheckAviationLayers()
+void TMainAviation::CheckAviationLayers()
 {
-    if (!FMapDataLayers || NavDatabaseEmpty())
+    TMapDataLayerSet* set = FLayers.MapDataLayers();
+    if (!set || NavDatabaseEmpty())
         return;
     QString warning;
     const QString fileKey = MapDataFileKey(QStringLiteral("aviation.mapdata"));
-    if (FMapDataLayers->IndexOfFile(AviationFileName()) >= 0)
+    if (set->IndexOfFile(AviationFileName()) >= 0)
     {
         QStringList missing;
         for (const QString& name : AviationLayerNames)
         {
             int file = -1, level = -1;
-            if (!FMapDataLayers->FindLevel(fileKey + u'.' + name, file, level))
+            if (!set->FindLevel(fileKey + u'.' + name, file, level))
                 missing << name;
         }
         if (missing.isEmpty())
@@ -180,5 +172,5 @@ void TFormMain::CheckAviationLayers()
     if (FAviationWarned.contains(marked))
         return;
     FAviationWarned += marked;
-    QueueMessageBox(QMessageBox::Warning, warning);
+    FContext.QueueMessageBox(QMessageBox::Warning, warning);
 }

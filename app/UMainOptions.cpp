@@ -1,8 +1,12 @@
 // The display options applied to the map and the main window's switches,
 // and the Tools menu of the user's external tools.
-#include "FMain.h"
+#include "UMainOptions.h"
 
-#include "UStandIns.h"
+#include "UMainLayers.h"
+#include "UMainMapCommands.h"
+#include "UMainStaticData.h"
+
+#include "FMain.h"
 
 #include "foundation/CorDOM.h"
 #include "foundation/UAppFolder.h"
@@ -47,9 +51,15 @@ INodePtr ToolsElement()
 
 } // namespace
 
-void TFormMain::ApplyOptions()
+TMainOptions::TMainOptions(TMainContext& AContext, TMainLayers& ALayers, TMainMapCommands& AMapCommands,
+                           TMainStaticData& AStaticData)
+    : FContext(AContext), FLayers(ALayers), FMapCommands(AMapCommands), FStaticData(AStaticData)
 {
-    if (!FMapCtrl || !Config)
+}
+
+void TMainOptions::ApplyOptions()
+{
+    if (!FContext.Map || !Config)
         return;
     TConfig& c = *Config;
     const QString g = QStringLiteral("Global");
@@ -59,10 +69,10 @@ void TFormMain::ApplyOptions()
         return c.ReadColor(g, QString::fromLatin1(AName), DefaultColor(ADefault), true);
     };
     auto setChecked = [this](const char* ACommand, bool AOn) {
-        if (QAction* action = Command(QString::fromLatin1(ACommand)))
+        if (QAction* action = FContext.Command(QString::fromLatin1(ACommand)))
             action->setChecked(AOn);
     };
-    TWorldMapGL& map = *FMapCtrl;
+    TWorldMapGL& map = *FContext.Map;
 
     TMapCtrlOptions options = map.Options();
     flag("MapSmoothing", false) ? options.Include(moSmooth) : options.Exclude(moSmooth);
@@ -92,7 +102,7 @@ void TFormMain::ApplyOptions()
     const bool terminator = flag("NightTerminator", true);
     setChecked("CmdMapNightTerminator", terminator);
     map.SetNightTerminator(terminator);
-    SetMapLayerArrays();
+    FLayers.SetMapLayerArrays();
     map.SetBookmarkColor(Opaque(color("BookmarkColor", "E5393500")));
     map.SetBookmarkOpacity(float(std::clamp(number("BookmarkOpacity", 85), 0, 100) / 100.0));
     map.SetBookmarkSelectColor(Opaque(color("BookmarkSelectColor", "FFD70000")));
@@ -104,7 +114,7 @@ void TFormMain::ApplyOptions()
     setChecked("CmdViewOSMTiles", tiles);
     map.SetOSMTiles(tiles);
     if (map.TileLayers().empty())
-        AddChartTiles();
+        FMapCommands.AddChartTiles();
     map.SetCrossHairColor(color("CrossHairColor", "000000FF"));
     map.SetCrossHairLineWidth(number("CrossHairLineWidth", 1));
     map.SetCrosssHairSizePixels(number("CrossHairSize", 9));
@@ -112,21 +122,40 @@ void TFormMain::ApplyOptions()
                                                                : color("MeasureLineColor", "FFB20000"));
 }
 
-void TFormMain::UMApplyNewOptions()
+void TMainOptions::UMApplyNewOptions()
 {
     if (!Config || !Config->Root())
         return;
     TWaitCursor wait;
-    if (FMapCtrl)
-        FMapCtrl->repaint();
+    if (FContext.Map)
+        FContext.Map->repaint();
     Config->SaveUserConfig();
     ApplyOptions();
-    if (FMapCtrl)
-        FMapCtrl->update();
-    FreeFIRLists();
+    if (FContext.Map)
+        FContext.Map->update();
+    FStaticData.FreeFIRLists();
 }
 
-void TFormMain::BuildToolsMenu()
+void TMainOptions::CreateToolsMenu()
+{
+    // The options and tools dialogs come later; the items are there already.
+    FMenuTools = FContext.Form.menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
+    options->setObjectName(QStringLiteral("CmdOptions"));
+    options->setEnabled(false);
+    QAction* manager = FMenuTools->addAction(QStringLiteral("Manage Tools..."));
+    manager->setObjectName(QStringLiteral("CmdToolsManager"));
+    manager->setEnabled(false);
+    FMenuTools->addSeparator();
+    // The tools themselves join when the window is shown (FormShow).
+}
+
+void TMainOptions::ReadAnimationSpeed()
+{
+    FAnimateSpeedLon = Config->ReadFloat(QStringLiteral("Global"), QStringLiteral("AnimationSpeedLon"), -0.2, true);
+}
+
+void TMainOptions::BuildToolsMenu()
 {
     const INodePtr tools = ToolsElement();
     if (!tools || !FMenuTools)
@@ -145,11 +174,11 @@ void TFormMain::BuildToolsMenu()
         const QString params = tool->GetAttr(u"Params");
         item->setToolTip(params.isEmpty() ? command : command + u' ' + params);
         item->setStatusTip(item->toolTip());
-        connect(item, &QAction::triggered, this, [this, item]() { CmdToolExecute(item->data().toInt()); });
+        QObject::connect(item, &QAction::triggered, &FContext.Form, [this, item]() { CmdToolExecute(item->data().toInt()); });
     }
 }
 
-bool TFormMain::CmdToolExecute(int AIndex)
+bool TMainOptions::CmdToolExecute(int AIndex)
 {
     const INodePtr tools = ToolsElement();
     if (!tools || AIndex < 0 || AIndex >= tools->GetNodeList()->GetCount())

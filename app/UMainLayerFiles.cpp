@@ -1,8 +1,10 @@
 // The user's layer files: opening, closing, reordering and reloading them,
 // and the map control's share of the layer set (its arrays and the levels
-// read before each frame, in FMain_Layers.cpp).
-#include "FMain.h"
+// read before each frame, in UMainLayers.cpp).
+#include "UMainLayers.h"
 
+#include "FMain.h"
+#include "UMainDataSets.h"
 
 #include "foundation/UConfig.h"
 #include "mapdata/ULayerFiles.h"
@@ -43,13 +45,27 @@ QStringList DialogNameFilters(const QString& AFilter)
 
 } // namespace
 
-void TFormMain::CloseLayerFile(const QString& AFileName)
+void TMainLayers::CreateLayerFileCommands(QMenu* AMapMenu)
+{
+    QAction* open = AMapMenu->addAction(QStringLiteral("Open Layer &File..."));
+    open->setObjectName(QStringLiteral("CmdMapOpenLayerFile"));
+    open->setStatusTip(QStringLiteral("Open a data file as a layer of its own, at every start until it is closed"));
+    QObject::connect(open, &QAction::triggered, &FContext.Form, [this]() { CmdMapOpenLayerFileExecute(); });
+    FContext.AddToTable(open);
+    MiCloseLayerFile = AMapMenu->addMenu(QStringLiteral("Clos&e Layer File"));
+    MiCloseLayerFile->menuAction()->setStatusTip(
+        QStringLiteral("Close a file opened with Open Layer File...: it is no longer a layer"));
+}
+
+void TMainLayers::CloseLayerFile(const QString& AFileName)
 {
     // The caller may be a layer that the reload frees: run after it returned.
-    QPointer<TFormMain> self(this);
+    // The form's pointer tells whether the window (and so the layers) is
+    // still there when the call comes.
+    QPointer<TFormMain> self(&FContext.Form);
     QMetaObject::invokeMethod(
-        this,
-        [self, AFileName]() {
+        &FContext.Form,
+        [self, this, AFileName]() {
             if (!self)
                 return;
             QStringList files = ListedLayerFiles();
@@ -60,12 +76,12 @@ void TFormMain::CloseLayerFile(const QString& AFileName)
             files.removeAt(index);
             WriteListedLayerFiles(files);
             // Circle, point and area files show through their map-data twins.
-            self->ReloadLayersOfKind(kind == lfkCircles || kind == lfkLines || kind == lfkAreas ? lfkMapData : kind);
+            ReloadLayersOfKind(kind == lfkCircles || kind == lfkLines || kind == lfkAreas ? lfkMapData : kind);
         },
         Qt::QueuedConnection);
 }
 
-void TFormMain::ReorderLayer(TLayer* ALayer, TLayer* ATarget)
+void TMainLayers::ReorderLayer(TLayer* ALayer, TLayer* ATarget)
 {
     if (!ALayer || !ATarget)
         return;
@@ -73,57 +89,44 @@ void TFormMain::ReorderLayer(TLayer* ALayer, TLayer* ATarget)
     {
         const int from = DataSetNumber(ALayer) - 1;
         const int target = DataSetNumber(ATarget) - 1;
-        QPointer<TFormMain> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self, from, target]() {
-                if (!self || !self->FMapDataSets)
-                    return;
-                const int count = self->FMapDataSets->Count();
-                if (from < 0 || target < 0 || from >= count || target >= count || from == target)
-                    return;
-                self->FMapDataSets->Move(from, target);
-                self->FMapDataSets->SaveToConfig();
-                self->LayersChanged();
-            },
-            Qt::QueuedConnection);
+        FDataSets.MoveDataSetQueued(from, target);
         return;
     }
     ReorderLayerFile(ALayer->UnloadFile(), ATarget->UnloadFile());
 }
 
-void TFormMain::ReorderLayerFile(const QString& AFileName, const QString& ATargetFile)
+void TMainLayers::ReorderLayerFile(const QString& AFileName, const QString& ATargetFile)
 {
-    QPointer<TFormMain> self(this);
+    QPointer<TFormMain> self(&FContext.Form);
     QMetaObject::invokeMethod(
-        this,
-        [self, AFileName, ATargetFile]() {
+        &FContext.Form,
+        [self, this, AFileName, ATargetFile]() {
             if (self && MoveListedLayerFile(AFileName, ATargetFile))
-                self->ReloadLayersOfKind(LayerFileKindOf(AFileName));
+                ReloadLayersOfKind(LayerFileKindOf(AFileName));
         },
         Qt::QueuedConnection);
 }
 
-void TFormMain::ReloadLayersOfKind(int AKind)
+void TMainLayers::ReloadLayersOfKind(int AKind)
 {
     FHoverFeature = -1;
     if (AKind == lfkMapData && FLayerRegistry && FMapDataLayers)
     {
         // The new set carries the old one's states and callbacks; the old
         // set goes only after the map control has the new arrays.
-        ReloadLayerSetInPlace(FMapDataLayers, *FLayerRegistry, FLayerCountries, ConfigFolder(),
+        ReloadLayerSetInPlace(FMapDataLayers, *FLayerRegistry, FLayerCountries, FContext.ConfigFolder(),
                               [this]() { LayerFilesChanged(); });
         return;
     }
     LayerFilesChanged();
 }
 
-void TFormMain::LayerFilesChanged()
+void TMainLayers::LayerFilesChanged()
 {
-    if (FMapCtrl)
+    if (FContext.Map)
     {
         SetMapLayerArrays();
-        FMapCtrl->update();
+        FContext.Map->update();
     }
     if (MiCloseLayerFile)
         FillLayerFilesMenu(
@@ -137,14 +140,14 @@ void TFormMain::LayerFilesChanged()
             [this](const QString& AFileName) { return LayerFileTitle(AFileName); });
 }
 
-QString TFormMain::LayerFileTitle(const QString& AFileName) const
+QString TMainLayers::LayerFileTitle(const QString& AFileName) const
 {
     if (LayerFileKindOf(AFileName) != lfkMapData || !FMapDataLayers)
         return QString();
     return FMapDataLayers->TitleOf(AFileName);
 }
 
-QString TFormMain::OpenLayerFiles(const QStringList& AFiles)
+QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
 {
     QStringList mapData, others, points;
     for (const QString& file : AFiles)
@@ -198,9 +201,9 @@ QString TFormMain::OpenLayerFiles(const QStringList& AFiles)
     return message;
 }
 
-void TFormMain::CmdMapOpenLayerFileExecute()
+void TMainLayers::CmdMapOpenLayerFileExecute()
 {
-    QFileDialog dialog(this, QStringLiteral("Open Layer File"), LayerFilesFolder());
+    QFileDialog dialog(FContext.Parent(), QStringLiteral("Open Layer File"), LayerFilesFolder());
     dialog.setNameFilters(DialogNameFilters(LayerFileFilter({lfkMapData})));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -211,5 +214,5 @@ void TFormMain::CmdMapOpenLayerFileExecute()
                         QFileInfo(files.first()).absolutePath());
     const QString message = OpenLayerFiles(files);
     if (!message.isEmpty())
-        MessageBox(this, QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok);
+        FContext.MessageBox(QMessageBox::Warning, message);
 }

@@ -1,7 +1,10 @@
 // The main window's layer registry: the built-in layers of the map, their
 // colours and fonts, the map-data files' layers registered among them, and
 // the answer to the map control's question which of its own parts it draws.
+#include "UMainLayers.h"
+
 #include "FMain.h"
+#include "UMainDataSets.h"
 
 #include "UStandIns.h"
 
@@ -47,7 +50,22 @@ QString ChartTileHost()
                   : QStringLiteral("tiles.arcgis.com");
 }
 
-TLayer* TFormMain::AddChartLayer(TLayerGroup* AGroup, const QString& AKey, const QString& ACaption,
+TMainLayers::TMainLayers(TMainContext& AContext, TMainDataSets& ADataSets) : FContext(AContext), FDataSets(ADataSets)
+{
+}
+
+TMainLayers::~TMainLayers()
+{
+    // In the window's order of destruction: the set, the registry, the grid
+    // lines; the fills outlive the set that uses them.
+    FMapDataLayers.reset();
+    FLayerRegistry.reset();
+    FContext.Registry = nullptr;
+    FGridLines.reset();
+    FLayerFills.reset();
+}
+
+TLayer* TMainLayers::AddChartLayer(TLayerGroup* AGroup, const QString& AKey, const QString& ACaption,
                                  const QString& ADescription)
 {
     TLayer* layer = FLayerRegistry->AddGroupLayer(AGroup, lkBuiltIn, AKey, ACaption, ltRaster, ADescription);
@@ -58,7 +76,7 @@ TLayer* TFormMain::AddChartLayer(TLayerGroup* AGroup, const QString& AKey, const
     return layer;
 }
 
-TPlanLayerSet TFormMain::AddPlanLayers(TLayer* AParent, const QString& AKeyPrefix, const QString& ACaptionPrefix)
+TPlanLayerSet TMainLayers::AddPlanLayers(TLayer* AParent, const QString& AKeyPrefix, const QString& ACaptionPrefix)
 {
     TPlanLayerSet set;
     auto part = [&](const char* AKey, const char* ACaption, TLayerType AType, double AFrom, const char* ADescription) {
@@ -77,9 +95,10 @@ TPlanLayerSet TFormMain::AddPlanLayers(TLayer* AParent, const QString& AKeyPrefi
     return set;
 }
 
-void TFormMain::BuildLayerRegistry()
+void TMainLayers::BuildLayerRegistry()
 {
     FLayerRegistry = std::make_unique<TLayerRegistry>();
+    FContext.Registry = FLayerRegistry.get();
     TLayerRegistry& r = *FLayerRegistry;
     const QString ownBox = S("Its own check box (the setting is remembered)");
 
@@ -93,20 +112,20 @@ void TFormMain::BuildLayerRegistry()
     r.SetMaster(globe, globeMaster);
     FLayerSurface = r.AddLayerBound(
         globe, lkBuiltIn, S("globe.surface"), S("Earth's Surface"), ltRaster,
-        [this]() { return FMapCtrl && FMapCtrl->Options().Contains(moShowSurface); },
-        [this](bool AOn) { StandInSetSurfaceShown(FMapCtrl, AOn); },
+        [this]() { return FContext.Map && FContext.Map->Options().Contains(moShowSurface); },
+        [this](bool AOn) { StandInSetSurfaceShown(FContext.Map, AOn); },
         S("The surface of the globe: the daytime or the nighttime picture or a plain color, as View > Earth's "
           "Surface chooses. Outside its zoom range the globe is see-through, as with No Surface. Show Map does not "
           "hide it."),
         S("View > Earth's Surface and its toolbar button: No Surface clears it, the other choices set it"));
     FLayerSurface->SetDefaultZoomRange(LayerZoomMin, LayerZoomMax, false, QString());
-    FLayerNightShade = r.AddLayer(globe, S("base.night"), S("Night Shading"), ltLive, Command(S("CmdMapNightShading")),
+    FLayerNightShade = r.AddLayer(globe, S("base.night"), S("Night Shading"), ltLive, FContext.Command(S("CmdMapNightShading")),
                                   S("Darkens the night side of the globe, for the real or the simulation time."));
     FLayerNightShade->SetPersist(false);
     FLayerNightShade->SetDefaultZoomRange(LayerZoomMin, LayerZoomMax, false, QString());
     FLayerNightTerminator = r.AddLayerActionAfter(
         FLayerNightShade, S("base.night.terminator"), S("Terminator Line"), ltLines,
-        Command(S("CmdMapNightTerminator")),
+        FContext.Command(S("CmdMapNightTerminator")),
         S("A dashed line round the globe where the sun is completely below the horizon: its upper edge is on the "
           "horizon, figured by geometry alone (no refraction), so the line is just inside the night side of the "
           "shade. It is drawn with or without the shade. The same switch as the View menu item and the toolbar "
@@ -117,7 +136,7 @@ void TFormMain::BuildLayerRegistry()
     // ---- Map
     TLayerGroup* map = r.AddGroup(S("Map"));
     FLayerMapMaster = r.AddLayer(
-        map, S("base.map"), S("Map Layers"), ltLive, Command(S("CmdShowMap")),
+        map, S("base.map"), S("Map Layers"), ltLive, FContext.Command(S("CmdShowMap")),
         S("The master switch of this group: the layers of the map itself (the coastlines, the borders, the fills, "
           "the grid, the center marker, the tiles, the bookmarks and the layers of the map data files, the cities "
           "among them; the aviation data are in the group Aviation). When it is off none of the layers of the "
@@ -125,7 +144,7 @@ void TFormMain::BuildLayerRegistry()
           "Globe, stay."),
         true);
     FLayerCoastlines = r.AddLayer(
-        map, S("base.coastlines"), S("Coastlines"), ltLines, Command(S("CmdDrawCoastlines")),
+        map, S("base.coastlines"), S("Coastlines"), ltLines, FContext.Command(S("CmdDrawCoastlines")),
         S("The coastlines of the map, drawn from the data sets shown below this layer, its parts. The data sets, "
           "and the zoom levels each is shown at, are chosen in Map > Map Data; the zoom range of this layer limits "
           "them all (the country borders do not follow it)."));
@@ -138,7 +157,7 @@ void TFormMain::BuildLayerRegistry()
     FLayerCountries->SetPersist(true);
     FLayerCountries->SetDefaultZoomRange(0, LayerZoomMax, false, QString());
     TLayer* grid = r.AddLayer(
-        map, S("base.grid"), S("Grid"), ltLines, Command(S("CmdDrawGrid")),
+        map, S("base.grid"), S("Grid"), ltLines, FContext.Command(S("CmdDrawGrid")),
         S("The latitude and longitude lines: sets of parallels and meridians, each every so many degrees, in a "
           "style and at zoom levels of its own, and the special lines. Right-click a line of the grid to add or "
           "delete one."));
@@ -146,11 +165,11 @@ void TFormMain::BuildLayerRegistry()
                                   S("The equator, the tropics, the polar circles and the cardinal meridians (the "
                                     "prime meridian and the 180th), each in a style and at zoom levels of its own."),
                                   0, 0);
-    FLayerCenter = r.AddLayer(map, S("base.center"), S("Center Marker"), ltLive, Command(S("CmdDrawCrosshairs")),
+    FLayerCenter = r.AddLayer(map, S("base.center"), S("Center Marker"), ltLive, FContext.Command(S("CmdDrawCrosshairs")),
                               S("The cross at the center of the map."));
     FLayerCenter->SetDefaultZoomRange(LayerZoomMin, LayerZoomMax, false, QString());
     FLayerOSMTiles = r.AddLayer(
-        map, S("base.osm"), S("OpenStreetMap Tiles"), ltRaster, Command(S("CmdViewOSMTiles")),
+        map, S("base.osm"), S("OpenStreetMap Tiles"), ltRaster, FContext.Command(S("CmdViewOSMTiles")),
         S("The OpenStreetMap tiles as the surface when the map is zoomed in far enough: from zoom 12 by default, or "
           "from the zoom that the Zoom tab says (downloaded when needed)."));
     FLayerOSMTiles->SetPersist(false);
@@ -160,10 +179,9 @@ void TFormMain::BuildLayerRegistry()
         [this]() { return FShowBookmarks; },
         [this](bool AOn) {
             FShowBookmarks = AOn;
-            if (QAction* action = Command(S("CmdShowBookmarks")))
+            if (QAction* action = FContext.Command(S("CmdShowBookmarks")))
                 action->setChecked(AOn);
-            if (FMapCtrl)
-                FMapCtrl->SetShowBookmarks(AOn);
+            SetShowBookmarks(AOn);
         },
         S("The places that you marked: a small red circle on the map for each bookmark, drawn over everything "
           "else, at any zoom of the range of the Zoom tab (every zoom by default). View > Bookmarks/Pins... lists, "
@@ -178,7 +196,7 @@ void TFormMain::BuildLayerRegistry()
     // ---- Aviation
     TLayerGroup* aviation = r.AddGroup(S("Aviation"));
     FLayerNavMaster = r.AddLayer(
-        aviation, S("nav.data"), S("Aviation Layers"), ltLive, Command(S("CmdShowNavData")),
+        aviation, S("nav.data"), S("Aviation Layers"), ltLive, FContext.Command(S("CmdShowNavData")),
         S("The master switch of this group: Halvex's aviation data, the layers of the map data file "
           "aviation.mapdata (airports, runways, VORs, NDBs, fixes, airways, approaches), and the FAA's charts. When "
           "it is off none of the layers of the group is drawn."),
@@ -201,18 +219,18 @@ void TFormMain::BuildLayerRegistry()
 
     // ---- Network
     TLayerGroup* net = r.AddGroup(S("Network"));
-    r.AddLayer(net, S("net.data"), S("Network Data"), ltLive, Command(S("CmdShowNetworkData")),
+    r.AddLayer(net, S("net.data"), S("Network Data"), ltLive, FContext.Command(S("CmdShowNetworkData")),
                S("The master switch of this group: the data of the online network (VATSIM, IVAO) chosen in the "
                  "Networks box. When it is off none of the layers of the group is drawn."),
                true);
-    TLayer* pilots = r.AddLayer(net, S("net.pilots"), S("Pilots"), ltLive, Command(S("CmdShowPilots")),
+    TLayer* pilots = r.AddLayer(net, S("net.pilots"), S("Pilots"), ltLive, FContext.Command(S("CmdShowPilots")),
                                 S("The aircraft of the network pilots."));
     FLayerPilotPoints = r.AddPart(pilots, S("net.pilots.points"), S("Pilot Airplanes"), ltLive,
                                   S("The aircraft symbols of the network pilots."), 0, 0);
     FLayerPilotTrails = r.AddPart(pilots, S("net.pilots.trails"), S("Pilot Trails and Arrows"), ltLines,
                                   S("The trails and the arrows of the aircraft of the network pilots."), 5, 0);
     FLayerPilotLabels = r.AddLayer(net, S("net.pilotlabels"), S("Pilot Callsigns"), ltLabels,
-                                   Command(S("CmdShowPilotLabels")),
+                                   FContext.Command(S("CmdShowPilotLabels")),
                                    S("The callsigns of the network pilots, next to their aircraft."));
     FLayerPilotLabels->SetDefaultZoomRange(LayerZoomMin, LayerZoomMax, false, QString());
     struct TControllerRow
@@ -259,7 +277,7 @@ void TFormMain::BuildLayerRegistry()
     };
     for (const TControllerRow& row : controllers)
     {
-        TLayer* layer = r.AddLayer(net, S(row.Key), S(row.Caption), row.Type, Command(S(row.Command)),
+        TLayer* layer = r.AddLayer(net, S(row.Key), S(row.Caption), row.Type, FContext.Command(S(row.Command)),
                                    S(row.Description));
         *row.Part = r.AddPart(layer, S(row.PartKey), S(row.PartCaption), row.PartType, S(row.PartDescription), 0, 0);
         *row.Label = r.AddPart(layer, S(row.LabelKey), S(row.LabelCaption), ltLabels, S(row.LabelDescription),
@@ -268,21 +286,21 @@ void TFormMain::BuildLayerRegistry()
 
     // ---- Plan and track
     TLayerGroup* plan = r.AddGroup(S("Plan and track"));
-    r.AddLayer(plan, S("plan.data"), S("Plan and Track Layers"), ltLive, Command(S("CmdShowPlanTrack")),
+    r.AddLayer(plan, S("plan.data"), S("Plan and Track Layers"), ltLive, FContext.Command(S("CmdShowPlanTrack")),
                S("The master switch of this group: the flight plan, the tour, the flight track and the position of "
                  "your aircraft. When it is off none of the layers of the group is drawn."),
                true);
-    TLayer* flightPlan = r.AddLayer(plan, S("plan.plan"), S("Flight Plan"), ltLines, Command(S("CmdShowFlightPlan")),
+    TLayer* flightPlan = r.AddLayer(plan, S("plan.plan"), S("Flight Plan"), ltLines, FContext.Command(S("CmdShowFlightPlan")),
                                     S("The active flight plan."));
     FPlanLayers = AddPlanLayers(flightPlan, S("plan.plan"), S("Plan"));
     TLayer* tour =
-        r.AddLayer(plan, S("plan.tour"), S("Tour"), ltLines, Command(S("CmdShowTour")), S("The tour that is loaded."));
+        r.AddLayer(plan, S("plan.tour"), S("Tour"), ltLines, FContext.Command(S("CmdShowTour")), S("The tour that is loaded."));
     FTourLayers = AddPlanLayers(tour, S("plan.tour"), S("Tour"));
-    FLayerTrack = r.AddLayer(plan, S("plan.track"), S("Flight Track"), ltLines, Command(S("CmdShowFlightTrack")),
+    FLayerTrack = r.AddLayer(plan, S("plan.track"), S("Flight Track"), ltLines, FContext.Command(S("CmdShowFlightTrack")),
                              S("The track flown so far, recorded while connected to the simulator."));
     FLayerTrack->SetDefaultZoomRange(LayerZoomMin, LayerZoomMax, false, QString());
     TLayer* aircraft = r.AddLayer(plan, S("plan.aircraft"), S("Aircraft Position"), ltLive,
-                                  Command(S("CmdShowAircraftPos")),
+                                  FContext.Command(S("CmdShowAircraftPos")),
                                   S("The current aircraft position, when connected to the simulator."));
     FLayerAircraftSymbol = r.AddPart(aircraft, S("plan.aircraft.symbol"), S("Aircraft"), ltLive,
                                      S("The aircraft symbol at the position given by the simulator."), 0, 0);
@@ -290,7 +308,7 @@ void TFormMain::BuildLayerRegistry()
                                     S("The flight level and the ground speed next to the aircraft symbol."), 4, 0);
 
     r.SetDrawOrder(MainLayerDrawOrder());
-    r.SetZoomLevelSource([this]() { return FMapCtrl ? double(FMapCtrl->Zoom()) : 0.0; });
+    r.SetZoomLevelSource([this]() { return FContext.Map ? double(FContext.Map->Zoom()) : 0.0; });
     r.SetOnChange([this](TLayerRegistry&) { LayersChanged(); });
     r.SetOnColorChange([this](TLayerRegistry&) { LayerColorsChanged(); });
     r.SetLayerButtons(true);
@@ -300,7 +318,7 @@ void TFormMain::BuildLayerRegistry()
     BindLayerStyles();
 }
 
-void TFormMain::BindLayerStyles()
+void TMainLayers::BindLayerStyles()
 {
     struct TColorRow
     {
@@ -388,7 +406,7 @@ void TFormMain::BindLayerStyles()
         layer->SetFontOption(pilotFont);
 }
 
-bool TFormMain::MapPartDrawn(TBaseWorldMapGL& Sender, TMapPart APart)
+bool TMainLayers::MapPartDrawn(TBaseWorldMapGL& Sender, TMapPart APart)
 {
     if (!FLayerCountries || !FLayerRegistry)
         return Sender.DefaultPartDrawn(APart);
@@ -420,30 +438,30 @@ bool TFormMain::MapPartDrawn(TBaseWorldMapGL& Sender, TMapPart APart)
     }
 }
 
-void TFormMain::LayersChanged()
+void TMainLayers::LayersChanged()
 {
-    if (FMapCtrl)
-        FMapCtrl->update();
+    if (FContext.Map)
+        FContext.Map->update();
 }
 
-void TFormMain::LayerColorsChanged()
+void TMainLayers::LayerColorsChanged()
 {
-    PostMessage(this, UM_APPLYNEWOPTIONS, 0, 0);
-    StandInRebuildLayerButtons(*this);
+    PostMessage(&FContext.Form, UM_APPLYNEWOPTIONS, 0, 0);
+    StandInRebuildLayerButtons(FContext.Form);
 }
 
-void TFormMain::LayerToolbarChanged()
+void TMainLayers::LayerToolbarChanged()
 {
-    StandInRebuildLayerButtons(*this);
+    StandInRebuildLayerButtons(FContext.Form);
 }
 
 // ---------------------------------------------------------------------------
 // The layers of the map-data files
 
-void TFormMain::CreateMapDataLayers()
+bool TMainLayers::CreateMapDataLayers()
 {
     const QStringList converted = TakeConvertedLayerFiles();
-    const QString folder = ConfigFolder();
+    const QString folder = FContext.ConfigFolder();
     WarnCircleFilesIn(folder);
     // Fleet files and files of no known kind are listed too, but are no layers.
     FMapDataLayers = TMapDataLayerSet::CreateDeferred(folder, ListedMapLayerFiles());
@@ -454,60 +472,61 @@ void TFormMain::CreateMapDataLayers()
     // The settings of the older built-in layers move to the levels of the
     // files that replaced them, once the set knows those files' keys and
     // before the registry reads the new keys.
-    FAviationPackCarried = CarryOlderBuiltInLayers(FMapDataLayers->Files(), converted);
+    const bool carried = CarryOlderBuiltInLayers(FMapDataLayers->Files(), converted);
     FMapDataLayers->PropertiesProc = [this](const QString& AKey, int AFeature) {
         MapFeaturePropertiesOf(AKey, AFeature);
     };
     FLayerFills = std::make_unique<TLayerFills>();
     FLayerFills->OnChange = [this](const QString& AKey, bool AAdded) { LayerFillsChanged(AKey, AAdded); };
     FMapDataLayers->SetFills(FLayerFills.get());
+    return carried;
 }
 
-void TFormMain::SetMapLayerArrays()
+void TMainLayers::SetMapLayerArrays()
 {
-    if (!FMapCtrl || !FMapDataLayers)
+    if (!FContext.Map || !FMapDataLayers)
         return;
-    FMapCtrl->SetCircleLayers(FMapDataLayers->MapCircleLayers());
-    FMapCtrl->SetLineLayers(FMapDataLayers->MapLineLayers());
-    FMapCtrl->SetAreaLayers(FMapDataLayers->MapAreaLayers());
-    FMapCtrl->SetLabelLayers(FMapDataLayers->MapLabelLayers());
+    FContext.Map->SetCircleLayers(FMapDataLayers->MapCircleLayers());
+    FContext.Map->SetLineLayers(FMapDataLayers->MapLineLayers());
+    FContext.Map->SetAreaLayers(FMapDataLayers->MapAreaLayers());
+    FContext.Map->SetLabelLayers(FMapDataLayers->MapLabelLayers());
 }
 
-void TFormMain::GridLinesChanged()
+void TMainLayers::GridLinesChanged()
 {
-    if (!FMapCtrl || !FGridLines)
+    if (!FContext.Map || !FGridLines)
         return;
-    FMapCtrl->SetGridLines(FGridLines->MapLines());
-    FMapCtrl->update();
+    FContext.Map->SetGridLines(FGridLines->MapLines());
+    FContext.Map->update();
 }
 
-void TFormMain::AttachMapDataLayers()
+void TMainLayers::AttachMapDataLayers()
 {
-    if (!FMapCtrl || !FMapDataLayers)
+    if (!FContext.Map || !FMapDataLayers)
         return;
     // The callbacks reach the set through the form, so a set made anew
     // (a file opened or closed) needs no new wiring.
-    TWorldMapGL* map = FMapCtrl;
-    FMapCtrl->CirclePartDrawn = [this, map](int AIndex, TCirclePart APart) {
+    TWorldMapGL* map = FContext.Map;
+    FContext.Map->CirclePartDrawn = [this, map](int AIndex, TCirclePart APart) {
         return FMapDataLayers && FMapDataLayers->CirclePartDrawn(AIndex, APart, map->Zoom());
     };
-    FMapCtrl->LineLayerDrawn = [this, map](int AIndex) {
+    FContext.Map->LineLayerDrawn = [this, map](int AIndex) {
         return FMapDataLayers && FMapDataLayers->LineDrawn(AIndex, map->Zoom());
     };
-    FMapCtrl->AreaPartDrawn = [this, map](int AIndex, TAreaPart APart) {
+    FContext.Map->AreaPartDrawn = [this, map](int AIndex, TAreaPart APart) {
         return FMapDataLayers && FMapDataLayers->AreaPartDrawn(AIndex, APart, map->Zoom());
     };
-    FMapCtrl->LabelLayerDrawn = [this, map](int AIndex) {
+    FContext.Map->LabelLayerDrawn = [this, map](int AIndex) {
         return FMapDataLayers && FMapDataLayers->LabelLayerDrawn(AIndex, map->Zoom());
     };
-    FMapCtrl->GridLinesDrawn = [this, map](int AIndex) { return FGridLines && FGridLines->Drawn(AIndex, map->Zoom()); };
+    FContext.Map->GridLinesDrawn = [this, map](int AIndex) { return FGridLines && FGridLines->Drawn(AIndex, map->Zoom()); };
     GridLinesChanged();
-    // A level is read when something of it is drawn at the zoom of the frame.
-    const TMapNotifyEvent before = FMapCtrl->OnBeforeDrawMap;
-    FMapCtrl->OnBeforeDrawMap = [this, before](TBaseWorldMapGL& ASender) {
-        if (before)
-            before(ASender);
-        MapBeforeDrawMap(ASender);
-    };
     SetMapLayerArrays();
+}
+
+void TMainLayers::SetShowBookmarks(bool AOn)
+{
+    FShowBookmarks = AOn;
+    if (FContext.Map)
+        FContext.Map->SetShowBookmarks(AOn);
 }

@@ -1,7 +1,10 @@
 // The main window's commands that change what the map shows without touching
-// the navigation data: the coastline data sets and their layers, the
-// bookmarks, the orientation, the chart tiles and the Layers pane.
+// the navigation data: the bookmarks, the orientation, the chart tiles, the
+// shipped project and the Layers pane.
+#include "UMainMapCommands.h"
+
 #include "FMain.h"
+#include "UMainLayers.h"
 
 #include "components/UGUIUtils.h"
 #include "foundation/UAppFolder.h"
@@ -9,7 +12,10 @@
 #include "foundation/UStrUtils.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/ULayers.h"
-#include "mapdata/UMapDataSets.h"
+#include "foundation/UFormat.h"
+#include "foundation/ULogger.h"
+#include "mapdata/UMapProject.h"
+#include "UStandIns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,20 +34,10 @@ QString S(const char* AText)
 
 const QString Global = QStringLiteral("Global");
 
-TFormMain::TBookmarkEditFunc& BookmarkEditFunc()
+TMainMapCommands::TBookmarkEditFunc& BookmarkEditFunc()
 {
-    static TFormMain::TBookmarkEditFunc func;
+    static TMainMapCommands::TBookmarkEditFunc func;
     return func;
-}
-
-// The "data." parts of the coastlines, in registry order.
-QList<TLayer*> DataSetLayers(const TLayerRegistry& ARegistry)
-{
-    QList<TLayer*> layers;
-    for (int i = 0; i < ARegistry.LayerCount(); ++i)
-        if (ARegistry.Layers(i)->Kind() == lkDataSet)
-            layers << ARegistry.Layers(i);
-    return layers;
 }
 
 // An opacity option's text as a number; opaque when it is empty or no number.
@@ -57,12 +53,24 @@ float ChartOpacity(const QString& AKey)
 
 } // namespace
 
-void TFormMain::SetBookmarkEditFunc(TBookmarkEditFunc AFunc)
+TMainMapCommands::TMainMapCommands(TMainContext& AContext, TMainLayers& ALayers)
+    : FContext(AContext), FLayers(ALayers)
+{
+}
+
+TMainMapCommands::~TMainMapCommands()
+{
+    // In the window's order of destruction: the bookmarks, then the project.
+    FBookmarks.reset();
+    FShippedProject.reset();
+}
+
+void TMainMapCommands::SetBookmarkEditFunc(TBookmarkEditFunc AFunc)
 {
     BookmarkEditFunc() = std::move(AFunc);
 }
 
-QString TFormMain::ChartTileAccount()
+QString TMainMapCommands::ChartTileAccount()
 {
     const QString account = QStringLiteral("ssFJjBXIUyZDrSYZ");
     return Config ? Config->ReadString(Global, QStringLiteral("ChartTileAccount"), account, false) : account;
@@ -71,10 +79,10 @@ QString TFormMain::ChartTileAccount()
 // ---------------------------------------------------------------------------
 // Commands
 
-void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
+void TMainMapCommands::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
 {
     auto hint = [this](const char* AName, const char* AHint) {
-        if (QAction* action = Command(QString::fromLatin1(AName)))
+        if (QAction* action = FContext.Command(QString::fromLatin1(AName)))
             action->setStatusTip(S(AHint));
     };
     auto command = [this](QMenu* AMenu, const char* AName, const char* ACaption, const char* AHint,
@@ -84,21 +92,21 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
         action->setStatusTip(S(AHint));
         if (AShortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(AShortcut)));
-        connect(action, &QAction::triggered, this, std::move(AExecute));
-        FCommands.insert(action->objectName(), action);
+        QObject::connect(action, &QAction::triggered, &FContext.Form, std::move(AExecute));
+        FContext.AddToTable(action);
         return action;
     };
     // A switch of the map control that is kept in [Global] for the next start.
     auto mapSwitch = [this](QMenu* AMenu, const char* AName, const char* ACaption, const char* AHint,
                             const char* AOption, std::function<bool(TWorldMapGL&)> AGet,
                             std::function<void(TWorldMapGL&, bool)> ASet) {
-        QAction* action = AddCommand(AMenu, QString::fromLatin1(AName), S(ACaption), false);
+        QAction* action = FContext.AddCommand(AMenu, QString::fromLatin1(AName), S(ACaption), false);
         action->setStatusTip(S(AHint));
         const QString option = QString::fromLatin1(AOption);
-        connect(action, &QAction::toggled, this, [this, option, AGet, ASet](bool AOn) {
-            if (!FMapCtrl || AGet(*FMapCtrl) == AOn)
+        QObject::connect(action, &QAction::toggled, &FContext.Form, [this, option, AGet, ASet](bool AOn) {
+            if (!FContext.Map || AGet(*FContext.Map) == AOn)
                 return;
-            ASet(*FMapCtrl, AOn);
+            ASet(*FContext.Map, AOn);
             Config->WriteBool(Global, option, AOn);
         });
         return action;
@@ -107,7 +115,7 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
     AMapMenu->addSeparator();
     command(AMapMenu, "CmdMapData", "Map &Data...",
             "The coastline data files of the map and the zoom levels they are shown at", nullptr,
-            [this] { CmdMapDataExecute(); });
+            [this] { FLayers.CmdMapDataExecute(); });
     hint("CmdMapNightShading", "Darken the night side of the globe (real or simulation time)");
     hint("CmdMapNightTerminator", "Show the dashed terminator line, where the sun is completely below the horizon");
     command(AMapMenu, "CmdMapNightTime", "Night Shading Date and Time...",
@@ -133,8 +141,8 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
             [this] { CmdViewBookmarksExecute(); });
     command(AViewMenu, "CmdBookmarkAtCenter", "Add Bookmark at Map Center...", "Add a bookmark at the center of the map",
             nullptr, [this] {
-                if (FMapCtrl)
-                    NewBookmarkAt(FMapCtrl->MapCenter().Latitude, FMapCtrl->MapCenter().Longitude, nullptr);
+                if (FContext.Map)
+                    NewBookmarkAt(FContext.Map->MapCenter().Latitude, FContext.Map->MapCenter().Longitude, nullptr);
             });
     // From a menu the pointer is on the menu, so the last position the map
     // saw is taken; from the keyboard the pointer's present one. The menu
@@ -145,11 +153,11 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
                                "command comes from a menu)",
                                "Ctrl+B", [this] { NewBookmarkAtPointer(false); });
     pointer->setShortcutContext(Qt::WidgetShortcut);
-    auto* live = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), this);
+    auto* live = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), &FContext.Form);
     live->setObjectName(QStringLiteral("ShortcutBookmarkAtPointer"));
-    connect(live, &QShortcut::activated, this, [this] { NewBookmarkAtPointer(true); });
+    QObject::connect(live, &QShortcut::activated, &FContext.Form, [this] { NewBookmarkAtPointer(true); });
     command(AViewMenu, "CmdBookmarkAtLatLon", "Add Bookmark at Latitude/Longitude...",
-            "Add a bookmark at a latitude and longitude that you type", nullptr, [this] { NewBookmarkDialog(this); });
+            "Add a bookmark at a latitude and longitude that you type", nullptr, [this] { NewBookmarkDialog(FContext.Parent()); });
     AViewMenu->addSeparator();
     // The Layers pane is a window still to come; the command is there so its
     // shortcut and the Layers button's menu have their item.
@@ -157,21 +165,21 @@ void TFormMain::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
                               "Show or hide the Layers pane: the layers of the map and their settings", "Ctrl+L",
                               [] { ShowNotImplemented(S("Layers")); });
     layers->setCheckable(true);
-    connect(layers, &QAction::triggered, layers, [layers] { layers->setChecked(false); });
+    QObject::connect(layers, &QAction::triggered, layers, [layers] { layers->setChecked(false); });
 }
 
-void TFormMain::WireMapCommands()
+void TMainMapCommands::WireMapCommands()
 {
-    if (!FMapCtrl)
+    if (!FContext.Map)
         return;
-    FMapCtrl->OnBookmarkMoved = [this](TBaseWorldMapGL&, int AIndex, double ALat, double ALon) {
+    FContext.Map->OnBookmarkMoved = [this](TBaseWorldMapGL&, int AIndex, double ALat, double ALon) {
         MapBookmarkMoved(AIndex, ALat, ALon);
     };
-    FMapCtrl->OnMeasureChanged = [this](TBaseWorldMapGL&) { MapMeasureChanged(); };
-    FMapCtrl->OnNorthArrowClick = [this](TBaseWorldMapGL&) { MapNorthArrowClick(); };
+    FContext.Map->OnMeasureChanged = [this](TBaseWorldMapGL&) { MapMeasureChanged(); };
+    FContext.Map->OnNorthArrowClick = [this](TBaseWorldMapGL&) { MapNorthArrowClick(); };
     // Far off the globe the map reports a latitude beyond 90: the last
     // position is kept then.
-    FMapCtrl->OnMapMouseMove = [this](TBaseWorldMapGL&, double ALat, double ALon) {
+    FContext.Map->OnMapMouseMove = [this](TBaseWorldMapGL&, double ALat, double ALon) {
         if (std::abs(ALat) > 90 || std::abs(ALon) > 180)
             return;
         FPointerLL = MakeLatLon(ALat, ALon);
@@ -182,141 +190,41 @@ void TFormMain::WireMapCommands()
     AddChartTiles();
 }
 
-void TFormMain::MapNorthArrowClick()
+void TMainMapCommands::MapNorthArrowClick()
 {
-    QAction* action = Command(QStringLiteral("CmdMapNorthDown"));
-    if (!FMapCtrl || !action || FMapCtrl->NorthDown() == action->isChecked())
+    QAction* action = FContext.Command(QStringLiteral("CmdMapNorthDown"));
+    if (!FContext.Map || !action || FContext.Map->NorthDown() == action->isChecked())
         return;
-    action->setChecked(FMapCtrl->NorthDown());
-    Config->WriteBool(Global, QStringLiteral("NorthDown"), FMapCtrl->NorthDown());
-}
-
-// ---------------------------------------------------------------------------
-// Coastline data sets
-
-void TFormMain::RefreshDataSetLayers()
-{
-    if (!FLayerRegistry || !FMapDataSets)
-        return;
-    TLayer* coastlines = FLayerRegistry->Find(QStringLiteral("base.coastlines"));
-    if (!coastlines)
-        return;
-    const int count = FMapDataSets->Count();
-    QList<TLayer*> layers = DataSetLayers(*FLayerRegistry);
-    bool same = layers.size() == count;
-    for (int i = 0; same && i < count; ++i)
-        same = layers[i]->Key() == QStringLiteral("data.%1").arg(i + 1) &&
-               layers[i]->Name() == FMapDataSets->Items(i)->Title();
-    if (!same)
-    {
-        FLayerRegistry->RemoveLayersOfKind(lkDataSet);
-        layers.clear();
-        for (int i = 0; i < count; ++i)
-            layers << FLayerRegistry->AddSwitchPart(
-                coastlines, lkDataSet, QStringLiteral("data.%1").arg(i + 1), FMapDataSets->Items(i)->Title(), ltLines,
-                DataSetShownGetter(i), DataSetShownSetter(i),
-                S("A coastline data set of Map > Map Data. The list is edited there: data files are added and "
-                  "removed, and the zoom levels and the color of each are set."),
-                S("The Shown check box of this data set in Map > Map Data..."));
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        const TMapDataSet& set = *FMapDataSets->Items(i);
-        TLayer& layer = *layers[i];
-        layer.SetDataOrigin(set.IsBuiltIn() ? ldoBuiltIn : ldoFile);
-        layer.SetDefaultZoomRange(set.FromZoom, set.ToZoom, true,
-                                  S("The zoom levels of a coastline data set are set in Map > Map Data..."));
-        layer.SetColorNote(S("The color of a coastline data set is chosen in Map > Map Data...: its own color, or "
-                             "the coastline colors of Options."));
-        QStringList& details = layer.Details();
-        details.clear();
-        details << QStringLiteral("Data=") + set.Describe()
-                << QStringLiteral("Zoom levels=") + ZoomLevelText(set.FromZoom) + QStringLiteral(" to ") +
-                       ZoomLevelText(set.ToZoom);
-        if (set.Loaded)
-            details << QStringLiteral("Nodes=") + FormatNumber(set.Nodes, QStringLiteral("0"), 0);
-        if (set.UseColor)
-            details << QStringLiteral("Color=its own color");
-        const QString overlap = FMapDataSets->OverlapText(i);
-        if (!overlap.isEmpty())
-            details << QStringLiteral("Overlap=") + overlap;
-        layer.SetProblem(set.Problem);
-    }
-}
-
-std::function<bool()> TFormMain::DataSetShownGetter(int AIndex)
-{
-    return [this, AIndex]() {
-        return FMapDataSets && AIndex < FMapDataSets->Count() && FMapDataSets->Items(AIndex)->Enabled;
-    };
-}
-
-std::function<void(bool)> TFormMain::DataSetShownSetter(int AIndex)
-{
-    return [this, AIndex](bool AValue) { SetDataSetShown(AIndex, AValue); };
-}
-
-void TFormMain::SetDataSetShown(int AIndex, bool AValue)
-{
-    if (!FMapDataSets || AIndex < 0 || AIndex >= FMapDataSets->Count())
-        return;
-    TMapDataSet& set = *FMapDataSets->Items(AIndex);
-    if (set.Enabled == AValue)
-        return;
-    set.Enabled = AValue;
-    ApplyMapDataSets(true);
-}
-
-void TFormMain::ApplyMapDataSets(bool AQueued)
-{
-    if (!FMapDataSets)
-        return;
-    FMapDataSets->SaveToConfig();
-    if (!FMapCtrl)
-        return;
-    QString warning;
-    {
-        TWaitCursor wait;
-        FMapCtrl->update();
-        warning = LoadCoastSets();
-        FMapCtrl->update();
-    }
-    if (warning.isEmpty())
-        return;
-    if (AQueued)
-        QueueMessageBox(QMessageBox::Warning, warning);
-    else
-        MessageBox(this, QMessageBox::Warning, windowTitle(), warning, QMessageBox::Ok);
+    action->setChecked(FContext.Map->NorthDown());
+    Config->WriteBool(Global, QStringLiteral("NorthDown"), FContext.Map->NorthDown());
 }
 
 // ---------------------------------------------------------------------------
 // Bookmarks
 
-void TFormMain::ShowBookmarksOn()
+void TMainMapCommands::ShowBookmarksOn()
 {
-    if (FShowBookmarks)
+    if (FLayers.ShowBookmarks())
         return;
     // The command's switch sets the flag and the map control's.
-    if (QAction* action = Command(QStringLiteral("CmdShowBookmarks")))
+    if (QAction* action = FContext.Command(QStringLiteral("CmdShowBookmarks")))
         action->setChecked(true);
-    FShowBookmarks = true;
-    if (FMapCtrl)
-        FMapCtrl->SetShowBookmarks(true);
+    FLayers.SetShowBookmarks(true);
 }
 
-void TFormMain::BookmarksChanged()
+void TMainMapCommands::BookmarksChanged()
 {
-    if (FMapCtrl && FBookmarks)
-        FMapCtrl->SetBookmarks(FBookmarks->All());
+    if (FContext.Map && FBookmarks)
+        FContext.Map->SetBookmarks(FBookmarks->All());
 }
 
-void TFormMain::MapMeasureChanged()
+void TMainMapCommands::MapMeasureChanged()
 {
-    if (FMapCtrl && FBookmarks)
-        FBookmarks->SetTemporary(FMapCtrl->MeasureBookmarks());
+    if (FContext.Map && FBookmarks)
+        FBookmarks->SetTemporary(FContext.Map->MeasureBookmarks());
 }
 
-void TFormMain::MapBookmarkMoved(int AIndex, double ALat, double ALon)
+void TMainMapCommands::MapBookmarkMoved(int AIndex, double ALat, double ALon)
 {
     // Only the user's bookmarks move: the temporary ones are the measurement's
     // points, which the measurement itself owns.
@@ -329,23 +237,23 @@ void TFormMain::MapBookmarkMoved(int AIndex, double ALat, double ALon)
 }
 
 // The bookmark list is a window still to come.
-void TFormMain::CmdViewBookmarksExecute()
+void TMainMapCommands::CmdViewBookmarksExecute()
 {
     ShowNotImplemented(S("Bookmarks/Pins"));
 }
 
-void TFormMain::BookmarkCenterMap(double ALat, double ALon)
+void TMainMapCommands::BookmarkCenterMap(double ALat, double ALon)
 {
-    if (FMapCtrl)
-        FMapCtrl->SetCenterAt(ALat, ALon);
+    if (FContext.Map)
+        FContext.Map->SetCenterAt(ALat, ALon);
 }
 
-void TFormMain::NewBookmarkAt(double ALat, double ALon, QWidget* AOwner)
+void TMainMapCommands::NewBookmarkAt(double ALat, double ALon, QWidget* AOwner)
 {
     if (!FBookmarks)
         return;
     TBookmark bookmark = MakeBookmark(NextBookmarkName(FBookmarks->All()), ALat, ALon, QString());
-    QWidget* owner = AOwner ? AOwner : this;
+    QWidget* owner = AOwner ? AOwner : FContext.Parent();
     const bool ok = BookmarkEditFunc() ? BookmarkEditFunc()(owner, bookmark, QStringLiteral("New Bookmark"))
                                        : (ShowNotImplemented(QStringLiteral("New Bookmark")), false);
     if (!ok)
@@ -354,24 +262,24 @@ void TFormMain::NewBookmarkAt(double ALat, double ALon, QWidget* AOwner)
     ShowBookmarksOn();
 }
 
-void TFormMain::NewBookmarkDialog(QWidget* AOwner)
+void TMainMapCommands::NewBookmarkDialog(QWidget* AOwner)
 {
-    if (FMapCtrl)
-        NewBookmarkAt(FMapCtrl->MapCenter().Latitude, FMapCtrl->MapCenter().Longitude, AOwner);
+    if (FContext.Map)
+        NewBookmarkAt(FContext.Map->MapCenter().Latitude, FContext.Map->MapCenter().Longitude, AOwner);
 }
 
-void TFormMain::NewBookmarkAtPointer(bool ALive)
+void TMainMapCommands::NewBookmarkAtPointer(bool ALive)
 {
-    if (ALive && FMapCtrl)
+    if (ALive && FContext.Map)
     {
         const QPoint screen = QCursor::pos();
         QWidget* under = QApplication::widgetAt(screen);
-        if (under && (under == FMapCtrl || FMapCtrl->isAncestorOf(under)))
+        if (under && (under == FContext.Map || FContext.Map->isAncestorOf(under)))
         {
-            const QPointF client = FMapCtrl->mapFromGlobal(QPointF(screen));
+            const QPointF client = FContext.Map->mapFromGlobal(QPointF(screen));
             double lat = 0;
             double lon = 0;
-            if (FMapCtrl->ClientToLatLon(client.x(), client.y(), lat, lon))
+            if (FContext.Map->ClientToLatLon(client.x(), client.y(), lat, lon))
             {
                 FPointerLL = MakeLatLon(lat, lon);
                 FPointerValid = true;
@@ -381,16 +289,16 @@ void TFormMain::NewBookmarkAtPointer(bool ALive)
     if (FPointerValid)
         NewBookmarkAt(FPointerLL.Latitude, FPointerLL.Longitude, nullptr);
     else
-        MessageBox(this, QMessageBox::Information, windowTitle(),
-                   S("Point the mouse at the globe first, or use Add Bookmark at Map Center."), QMessageBox::Ok);
+        FContext.MessageBox(QMessageBox::Information,
+                            S("Point the mouse at the globe first, or use Add Bookmark at Map Center."));
 }
 
 // ---------------------------------------------------------------------------
 // Chart tiles and the Layers button
 
-void TFormMain::AddChartTiles()
+void TMainMapCommands::AddChartTiles()
 {
-    if (!FMapCtrl || !FMapCtrl->TileLayers().empty())
+    if (!FContext.Map || !FContext.Map->TileLayers().empty())
         return;
     const QString folder = UserDataFolder() + QStringLiteral("ChartTiles/");
     const QString address = QStringLiteral("https://") + ChartTileHost() + QStringLiteral("/tiles/") +
@@ -406,11 +314,12 @@ void TFormMain::AddChartTiles()
         layer->Offline = false;
         layer->Credit = S("Charts: FAA Aeronautical Information Services, not for navigation");
         layer->Drawn = [this, AKey]() {
-            const TLayer* chart = FLayerRegistry ? FLayerRegistry->Find(AKey) : nullptr;
-            return chart && chart->Drawn(FLayerRegistry->CurrentZoomLevel());
+            const TLayerRegistry* registry = FContext.Registry;
+            const TLayer* chart = registry ? registry->Find(AKey) : nullptr;
+            return chart && chart->Drawn(registry->CurrentZoomLevel());
         };
         layer->OpacityOf = [AKey]() { return ChartOpacity(AKey); };
-        FMapCtrl->TileLayers().push_back(std::move(layer));
+        FContext.Map->TileLayers().push_back(std::move(layer));
     };
     add(QStringLiteral("charts.sectional"), QStringLiteral("VFR_Sectional"), 8, 12);
     add(QStringLiteral("charts.terminal"), QStringLiteral("VFR_Terminal"), 10, 12);
@@ -418,8 +327,66 @@ void TFormMain::AddChartTiles()
     add(QStringLiteral("charts.ifrhigh"), QStringLiteral("IFR_High"), 5, 9);
 }
 
-void TFormMain::PopupLayersPopup(QMenu* AMenu)
+void TMainMapCommands::PopupLayersPopup(QMenu* AMenu)
 {
-    if (FLayerRegistry && AMenu)
-        FLayerRegistry->FillPinnedMenu(AMenu, Command(QStringLiteral("CmdViewLayers")));
+    if (FContext.Registry && AMenu)
+        FContext.Registry->FillPinnedMenu(AMenu, FContext.Command(QStringLiteral("CmdViewLayers")));
+}
+
+void TMainMapCommands::EditBookmark(int AIndex)
+{
+    if (!FBookmarks || AIndex < 0 || AIndex >= FBookmarks->Count())
+        return;
+    StandInWindow(QStringLiteral("Bookmark Properties"));
+}
+
+// ---------------------------------------------------------------------------
+// The shipped map project
+
+void TMainMapCommands::LoadShippedProject()
+{
+    const QString programFolder = QCoreApplication::applicationDirPath() + u'/';
+    const QString project = programFolder + QStringLiteral("Data/Halvex.mapproj");
+    QString message;
+    FShippedProject = ApplyShippedProject(Config->Root(), TConfig::LoadDefaultConfig(), Config->FileName(), project,
+                                          MakeProjectFolders(project, programFolder, FContext.ConfigFolder()),
+                                          Config->FromEmbeddedDefault(), message);
+    if (!message.isEmpty())
+        Log(message);
+}
+
+void TMainMapCommands::CreateBookmarks()
+{
+    FBookmarks = std::make_unique<TBookmarkStore>(FContext.ConfigFolder() + QStringLiteral("halvex.bookmarks.json"));
+    TBookmarkStore* store = FBookmarks.get();
+    TWorldMapGL* map = FContext.Map;
+    FBookmarks->OnChange = [map](TBookmarkStore& AStore) { map->SetBookmarks(AStore.All()); };
+    FContext.Map->SetShowBookmarks(FLayers.ShowBookmarks());
+    FBookmarks->LoadDefault();
+    if (FShippedProject && !FShippedProject->Bookmarks().empty())
+    {
+        if (store->UserCount() == 0)
+            store->ReplaceAll(FShippedProject->Bookmarks());
+        else
+            Log(QStringLiteral("The bookmarks of the shipped map project were not taken: the user's bookmarks are kept."));
+    }
+    FContext.Map->SetBookmarks(store->All());
+}
+
+void TMainMapCommands::ApplyShippedProjectView()
+{
+    if (!FShippedProject)
+        return;
+    const TMapProjectView view = FShippedProject->View;
+    FShippedProject.reset();
+    if (!view.Known || !FContext.Map)
+        return;
+    FContext.Map->SetZoom(view.Zoom);
+    if (!FContext.Map->FreeRotation())
+        FContext.Map->SetMapTilt(view.Tilted ? MakeLatLon(view.TiltLatitude, view.TiltLongitude) : MakeLatLon(0, 0));
+    FContext.Map->SetMapCenter(MakeLatLon(view.Latitude, view.Longitude));
+    if (FContext.Map->FreeRotation())
+        FContext.Map->SetNorthOnScreen(view.Rotation);
+    Log(Format(u"The map went to the view of the shipped map project: %s, zoom %d.",
+               {LatLonToStr(FContext.Map->MapCenter()), FContext.Map->Zoom()}));
 }

@@ -2,7 +2,10 @@
 // program's resources, the FIR boundaries of "firs.mapdata" with their cached
 // display lists, the globe's textures, and the navigation database read on
 // the loader thread.
+#include "UMainStaticData.h"
+
 #include "FMain.h"
+#include "UMainDataSets.h"
 
 #include "dialogs/MMain.h"
 #include "USplash.h"
@@ -24,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -33,33 +37,72 @@ namespace {
 
 const QString Global = QStringLiteral("Global");
 
+std::function<void()>& LoaderHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
 
-void TFormMain::LoadStaticData()
+// ---------------------------------------------------------------------------
+// The loader thread
+
+TMapLoader::TMapLoader(TMainStaticData* AOwner) : FOwner(AOwner)
 {
-    FToolBar->show();
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void TMapLoader::run()
+{
+    try
+    {
+        FOwner->LoadNavDatabase();
+    }
+    catch (const std::exception& e)
+    {
+        CloseSplash();
+        LogUnhandledException(e);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Coastlines and borders
+
+TMainStaticData::TMainStaticData(TMainContext& AContext, TMainDataSets& ADataSets)
+    : FContext(AContext), FDataSets(ADataSets)
+{
+}
+
+TMainStaticData::~TMainStaticData()
+{
+    WaitForLoader();
+}
+
+void TMainStaticData::LoadStaticData()
+{
+    // The hub has shown the toolbar and made the map control already.
     QCoreApplication::processEvents();
     {
         TWaitCursor wait;
-        InitMapControl();
-        FMapCtrl->update();
+        FContext.Map->update();
         QCoreApplication::processEvents();
         ResourceLoadStaticLayerData();
         LoadFIRs();
     }
 }
 
-void TFormMain::ResourceLoadStaticLayerData()
+void TMainStaticData::ResourceLoadStaticLayerData()
 {
     const TColor borderEqu = Config->ReadColor(Global, QStringLiteral("CountryBorderColorEquatorial"), 0x00666666, true);
     const TColor borderPol = Config->ReadColor(Global, QStringLiteral("CountryBorderColorPolar"), 0x00666666, true);
     Log(QStringLiteral("Attempting to load map data from internal resources..."));
-    FMapCtrl->DeleteVectorLayer(52);
-    FMapCtrl->DeleteVectorLayer(54);
-    FMapCtrl->DeleteVectorLayer(53);
+    FContext.Map->DeleteVectorLayer(52);
+    FContext.Map->DeleteVectorLayer(54);
+    FContext.Map->DeleteVectorLayer(53);
 
     SetSplashStatus(QStringLiteral("Loading the coastlines..."), 72);
-    const QString warning = LoadCoastSets();
+    const QString warning = FDataSets.LoadCoastSets();
 
     SetSplashStatus(QStringLiteral("Loading the country borders..."), 80);
     const int width = Config->ReadInt(Global, QStringLiteral("CountryLineWidth"), 1, true);
@@ -70,30 +113,20 @@ void TFormMain::ResourceLoadStaticLayerData()
     if (!warning.isEmpty())
     {
         // After the current message, with the splash gone.
-        QPointer<TFormMain> self(this);
+        QPointer<TFormMain> self(&FContext.Form);
         QMetaObject::invokeMethod(
-            this,
+            &FContext.Form,
             [self, warning] {
                 if (!self)
                     return;
                 CloseSplash();
-                MessageBox(self, QMessageBox::Warning, self->windowTitle(), warning, QMessageBox::Ok);
+                TFormMain::MessageBox(self, QMessageBox::Warning, self->windowTitle(), warning, QMessageBox::Ok);
             },
             Qt::QueuedConnection);
     }
 }
 
-QString TFormMain::LoadCoastSets()
-{
-    const int width = Config->ReadInt(Global, QStringLiteral("CoastLineWidth"), 2, true);
-    const TColor equ = Config->ReadColor(Global, QStringLiteral("CoastlineColorEquatorial"), 0x003A7500, true);
-    const TColor pol = Config->ReadColor(Global, QStringLiteral("CoastlineColorPolar"), 0x007E4E25, true);
-    const QString warning = FMapDataSets->LoadInto(*FMapCtrl, width, equ, pol);
-    RefreshDataSetLayers();
-    return warning;
-}
-
-void TFormMain::LoadResourceVectorLayer(const QString& AResName, quint32 AListID, int ALineWidth, quint32 AColorEqu,
+void TMainStaticData::LoadResourceVectorLayer(const QString& AResName, quint32 AListID, int ALineWidth, quint32 AColorEqu,
                                         quint32 AColorPol)
 {
     QFile resource(QStringLiteral(":/res/") + AResName);
@@ -101,7 +134,7 @@ void TFormMain::LoadResourceVectorLayer(const QString& AResName, quint32 AListID
         throw EInOutError(QStringLiteral("The resource \"%1\" is missing.").arg(AResName));
     const QByteArray vector = LayerToVector(ReadFirstLineLayer(resource));
     const int count = int(vector.size() / qsizetype(sizeof(TLatLon)));
-    FMapCtrl->AddVectorLayer(AListID, reinterpret_cast<const TLatLon*>(vector.constData()), count, ALineWidth,
+    FContext.Map->AddVectorLayer(AListID, reinterpret_cast<const TLatLon*>(vector.constData()), count, ALineWidth,
                              AColorEqu, AColorPol);
     Log(QStringLiteral("  %1 nodes loaded.").arg(count));
 }
@@ -109,9 +142,9 @@ void TFormMain::LoadResourceVectorLayer(const QString& AResName, quint32 AListID
 // ---------------------------------------------------------------------------
 // FIRs
 
-void TFormMain::LoadFIRs()
+void TMainStaticData::LoadFIRs()
 {
-    const QString file = FindListedLayerFile(QStringLiteral("firs.mapdata"), ConfigFolder());
+    const QString file = FindListedLayerFile(QStringLiteral("firs.mapdata"), FContext.ConfigFolder());
     if (!file.isEmpty() && file.compare(FFIRSource, Qt::CaseInsensitive) == 0)
         return;
     // Network threads look FIRs up through the global list while it changes
@@ -163,7 +196,7 @@ void TFormMain::LoadFIRs()
             .arg(file));
 }
 
-void TFormMain::CallFIRList(quint8 AKind, int AIndex)
+void TMainStaticData::CallFIRList(quint8 AKind, int AIndex)
 {
     const int key = AIndex + (int(AKind) << 24);
     auto it = FFIRLists.find(key);
@@ -173,7 +206,7 @@ void TFormMain::CallFIRList(quint8 AKind, int AIndex)
         glCallList(it.value());
 }
 
-quint32 TFormMain::CompileFIRList(quint8 AKind, int AIndex)
+quint32 TMainStaticData::CompileFIRList(quint8 AKind, int AIndex)
 {
     if (!FIRList || AIndex < 0 || AIndex >= FIRList->Count())
         return 0;
@@ -191,20 +224,20 @@ quint32 TFormMain::CompileFIRList(quint8 AKind, int AIndex)
         {
             const TColor color = Config->ReadColor(Global, QStringLiteral("FIRLabelColor"), 0xFFB26600, true);
             glDepthFunc(GL_ALWAYS);
-            FMapCtrl->DrawText(fir->LatLon(), color, fir->ICAO(), 1.0004, FMapCtrl->FontList(DefaultMapFont));
+            FContext.Map->DrawText(fir->LatLon(), color, fir->ICAO(), 1.0004, FContext.Map->FontList(DefaultMapFont));
             glDepthFunc(GL_LEQUAL);
         }
         else
         {
             const TColor color = Config->ReadColor(Global, QStringLiteral("FIRBoundaryColor"), 0xFFB26600, true);
-            FMapCtrl->GLSetColor(color, 1);
+            FContext.Map->GLSetColor(color, 1);
             glLineWidth(1);
             auto ring = [this](const std::vector<TLatLon>& APoints) {
                 if (APoints.size() < 2)
                     return;
-                FMapCtrl->DrawGCRoute(APoints.back(), APoints.front(), 1.0001);
+                FContext.Map->DrawGCRoute(APoints.back(), APoints.front(), 1.0001);
                 for (std::size_t i = 1; i < APoints.size(); ++i)
-                    FMapCtrl->DrawGCRoute(APoints[i - 1], APoints[i], 1.0001);
+                    FContext.Map->DrawGCRoute(APoints[i - 1], APoints[i], 1.0001);
             };
             if (vector->Rings().empty())
             {
@@ -227,11 +260,11 @@ quint32 TFormMain::CompileFIRList(quint8 AKind, int AIndex)
     return list;
 }
 
-void TFormMain::FreeFIRLists()
+void TMainStaticData::FreeFIRLists()
 {
-    if (FMapCtrl && !FFIRLists.isEmpty())
+    if (FContext.Map && !FFIRLists.isEmpty())
     {
-        TGLCurrent current(*FMapCtrl);
+        TGLCurrent current(*FContext.Map);
         for (const quint32 list : std::as_const(FFIRLists))
             if (list != 0)
                 glDeleteLists(list, 1);
@@ -243,16 +276,16 @@ void TFormMain::FreeFIRLists()
 // ---------------------------------------------------------------------------
 // Textures
 
-void TFormMain::SetTextureZip(const QString& AZipFile)
+void TMainStaticData::SetTextureZip(const QString& AZipFile)
 {
     if (AZipFile == FTextureZip)
         return;
     FTextureZip = AZipFile;
-    if (FMapCtrl)
-        FMapCtrl->ResetSurfaceTextures();
+    if (FContext.Map)
+        FContext.Map->ResetSurfaceTextures();
 }
 
-void TFormMain::MapNeedTexture(TBaseWorldMapGL&, TMapTextureCat ACategory, quint32& ATexture)
+void TMainStaticData::MapNeedTexture(TBaseWorldMapGL&, TMapTextureCat ACategory, quint32& ATexture)
 {
     const bool day = ACategory == mtcDay;
     const QString name = day ? QStringLiteral("day") : QStringLiteral("night");
@@ -305,12 +338,37 @@ void TFormMain::MapNeedTexture(TBaseWorldMapGL&, TMapTextureCat ACategory, quint
 // ---------------------------------------------------------------------------
 // The navigation database, on the loader thread
 
-void TFormMain::ShowLoaderStatus(const QString& AText)
+void TMainStaticData::StartLoader()
 {
-    statusBar()->showMessage(AText);
+    // What the loader needs of the configuration is read here: the
+    // configuration belongs to the main thread.
+    FNavLoadOptions.LoadNavData = Config->ReadBool(Global, QStringLiteral("LoadNavData"), true, true);
+    // The shipped "data" folder is the one Data/ folder beside the program.
+    FNavLoadOptions.FileName =
+        Config->ReadString(Global, QStringLiteral("NavDatabaseName"),
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
+    FLoader = new TMapLoader(this);
+    FLoader->start();
 }
 
-void TFormMain::LoadNavDatabase()
+void TMainStaticData::SetLoaderHook(std::function<void()> AHook)
+{
+    LoaderHook() = std::move(AHook);
+}
+
+void TMainStaticData::WaitForLoader()
+{
+    FClosing = true;
+    if (FLoader)
+        FLoader->wait();
+}
+
+void TMainStaticData::ShowLoaderStatus(const QString& AText)
+{
+    FContext.Form.statusBar()->showMessage(AText);
+}
+
+void TMainStaticData::LoadNavDatabase()
 {
     const TNavLoadOptions options = FNavLoadOptions;
     if (!options.LoadNavData)
@@ -319,17 +377,29 @@ void TFormMain::LoadNavDatabase()
         return;
     }
     SetSplashStatus(QStringLiteral("Loading the navigation database..."), 86);
+    if (LoaderHook())
+        LoaderHook()();
     // Status texts reach the window through the main thread's queue, in order.
-    auto status = [this](const QString& AText) {
-        QMetaObject::invokeMethod(this, [this, AText] { ShowLoaderStatus(AText); }, Qt::QueuedConnection);
+    TFormMain* form = &FContext.Form;
+    auto status = [this, form](const QString& AText) {
+        QMetaObject::invokeMethod(form, [this, AText] { ShowLoaderStatus(AText); }, Qt::QueuedConnection);
     };
-    auto errorBox = [this](const QString& AMessage) {
+    auto errorBox = [this, form](const QString& AMessage) {
         Log(QStringLiteral("ERROR: ") + AMessage);
         CloseSplash();
-        // The loader waits until the box is closed.
+        // The loader waits until the box is closed, but not for a window that
+        // waits for the loader at its end: that box is never shown.
+        const auto closed = std::make_shared<QSemaphore>();
         QMetaObject::invokeMethod(
-            this, [this, AMessage] { MessageBox(this, QMessageBox::Critical, QStringLiteral("Error"), AMessage, QMessageBox::Ok); },
-            Qt::BlockingQueuedConnection);
+            form,
+            [form, AMessage, closed] {
+                TFormMain::MessageBox(form, QMessageBox::Critical, QStringLiteral("Error"), AMessage, QMessageBox::Ok);
+                closed->release();
+            },
+            Qt::QueuedConnection);
+        while (!closed->tryAcquire(1, 50) && !FClosing)
+        {
+        }
     };
     status(QStringLiteral("Compiling data..."));
     const QString& file = options.FileName;
@@ -352,5 +422,5 @@ void TFormMain::LoadNavDatabase()
     }
     else
         errorBox(QStringLiteral("Nav database file \"") + file + QStringLiteral("\" not found."));
-    PostMessage(this, UM_LOADMAPDATA);
+    PostMessage(form, UM_LOADMAPDATA);
 }

@@ -5,7 +5,10 @@
 // are rebuilt only when the signature of the choice changed. When the file
 // lacks a procedure layer (an older or edited file), the chosen procedures of
 // that kind are drawn here from the navigation database instead.
-#include "FMain.h"
+#include "UMainProcedures.h"
+
+#include "UMainLayers.h"
+#include "UMainStaticData.h"
 
 #include "dialogs/MMain.h"
 #include "globe/CtrlWorldMapUtils.h"
@@ -131,55 +134,62 @@ const std::vector<TChosenLevelFilter>& ChosenLevelFilters()
 
 } // namespace
 
-TLayer* TFormMain::AviationLayer(const QString& AName) const
+TMainProcedures::TMainProcedures(TMainContext& AContext, TMainLayers& ALayers, TMainStaticData& AStaticData)
+    : FContext(AContext), FLayers(ALayers), FStaticData(AStaticData)
 {
-    if (!FLayerRegistry)
-        return nullptr;
-    const QString key = AviationLevelKey(AName);
-    return key.isEmpty() ? nullptr : FLayerRegistry->Find(key);
 }
 
-QString TFormMain::AviationLevelKey(const QString& AName) const
+TLayer* TMainProcedures::AviationLayer(const QString& AName) const
 {
-    if (!FMapDataLayers)
+    TLayerRegistry* registry = FLayers.LayerRegistry();
+    if (!registry)
+        return nullptr;
+    const QString key = AviationLevelKey(AName);
+    return key.isEmpty() ? nullptr : registry->Find(key);
+}
+
+QString TMainProcedures::AviationLevelKey(const QString& AName) const
+{
+    const TMapDataLayerSet* set = FLayers.MapDataLayers();
+    if (!set)
         return QString();
     QString fileKey, levelKey;
-    if (!MapDataLevelKeys(FMapDataLayers->Files(), AviationFile, AName, fileKey, levelKey))
+    if (!MapDataLevelKeys(set->Files(), AviationFile, AName, fileKey, levelKey))
         return QString();
     return levelKey;
 }
 
-INodePtr TFormMain::ChosenRunways(TProcedureKind AKind)
+INodePtr TMainProcedures::ChosenRunways(TProcedureKind AKind)
 {
     return Data ? Data->*KindRow(AKind).Chosen : nullptr;
 }
 
-int TFormMain::ProcedureLayerIndex(TProcedureKind AKind)
+int TMainProcedures::ProcedureLayerIndex(TProcedureKind AKind)
 {
     return KindRow(AKind).Layer;
 }
 
-TColor TFormMain::ProcedureKindColor(TProcedureKind AKind)
+TColor TMainProcedures::ProcedureKindColor(TProcedureKind AKind)
 {
     return *KindRow(AKind).Color;
 }
 
-bool TFormMain::ApproachConesNeeded() const
+bool TMainProcedures::ApproachConesNeeded() const
 {
     if (!Data || ChildCount(Data->ILSShown) == 0)
         return false;
-    if (FLayerNavMaster && !FLayerNavMaster->Visible())
+    if (FLayers.LayerNavMaster() && !FLayers.LayerNavMaster()->Visible())
         return false;
-    if (!FMapCtrl || FMapCtrl->ZoomFactor() < FallbackZoomFact)
+    if (!FContext.Map || FContext.Map->ZoomFactor() < FallbackZoomFact)
         return false;
     return AviationLayer(AviationLayerNames[alApproaches]) == nullptr;
 }
 
-bool TFormMain::ProcedurePathsNeeded() const
+bool TMainProcedures::ProcedurePathsNeeded() const
 {
-    if (FLayerNavMaster && !FLayerNavMaster->Visible())
+    if (FLayers.LayerNavMaster() && !FLayers.LayerNavMaster()->Visible())
         return false;
-    if (!FMapCtrl || FMapCtrl->ZoomFactor() < FallbackZoomFact)
+    if (!FContext.Map || FContext.Map->ZoomFactor() < FallbackZoomFact)
         return false;
     for (const TProcedureKind kind : ProcedureKinds)
         if (ChildCount(ChosenRunways(kind)) > 0 && !AviationLayer(ProcedureLayerName(kind)))
@@ -187,12 +197,12 @@ bool TFormMain::ProcedurePathsNeeded() const
     return false;
 }
 
-void TFormMain::ChosenProcedurePaths(TProcedureKind AKind, std::vector<TProcedurePath>& APaths,
+void TMainProcedures::ChosenProcedurePaths(TProcedureKind AKind, std::vector<TProcedurePath>& APaths,
                                      std::vector<TProcedureFix>& AFixes) const
 {
     // The database belongs to the loader thread until it was read.
     const INodePtr runways = ChosenRunways(AKind);
-    if (!NavData || !FNavDataReady || ChildCount(runways) == 0)
+    if (!NavData || !FStaticData.NavDataReady() || ChildCount(runways) == 0)
         return;
     const TRunwayEndFunc runwayEnds = AviationRunwayEnds(*NavData);
     const INodeCollectionPtr children = runways->GetNodeList();
@@ -201,7 +211,7 @@ void TFormMain::ChosenProcedurePaths(TProcedureKind AKind, std::vector<TProcedur
                             AFixes);
 }
 
-std::vector<TProcedurePath> TFormMain::FallbackProcedurePaths() const
+std::vector<TProcedurePath> TMainProcedures::FallbackProcedurePaths() const
 {
     std::vector<TProcedurePath> paths;
     std::vector<TProcedureFix> fixes;
@@ -211,7 +221,7 @@ std::vector<TProcedurePath> TFormMain::FallbackProcedurePaths() const
     return paths;
 }
 
-void TFormMain::DrawProcedurePaths()
+void TMainProcedures::DrawProcedurePaths()
 {
     const std::vector<TProcedurePath> paths = FallbackProcedurePaths();
     if (paths.empty())
@@ -232,7 +242,7 @@ void TFormMain::DrawProcedurePaths()
     glDepthFunc(GL_LESS);
 }
 
-QString TFormMain::ChosenSignatureText(const std::array<INodePtr, 4>& ALists, const QString& AVisibility,
+QString TMainProcedures::ChosenSignatureText(const std::array<INodePtr, 4>& ALists, const QString& AVisibility,
                                        const TMapDataLayerSet* ASet)
 {
     QString text;
@@ -251,19 +261,20 @@ QString TFormMain::ChosenSignatureText(const std::array<INodePtr, 4>& ALists, co
     return text;
 }
 
-QString TFormMain::ChosenSignature() const
+QString TMainProcedures::ChosenSignature() const
 {
     QString visibility;
     for (const TProcedureKind kind : ProcedureKinds) {
         const TLayer* layer = AviationLayer(ProcedureLayerName(kind));
         visibility += layer && layer->Visible() ? u'1' : u'0';
     }
-    return ChosenSignatureText(ChosenLists(), visibility, FMapDataLayers.get());
+    return ChosenSignatureText(ChosenLists(), visibility, FLayers.MapDataLayers());
 }
 
-void TFormMain::RefreshChosenFilters()
+void TMainProcedures::RefreshChosenFilters()
 {
-    if (!FMapDataLayers)
+    TMapDataLayerSet* set = FLayers.MapDataLayers();
+    if (!set)
         return;
     const QString signature = ChosenSignature();
     if (signature == FChosenSignature)
@@ -298,12 +309,12 @@ void TFormMain::RefreshChosenFilters()
     for (const TChosenLevelFilter& f : ChosenLevelFilters()) {
         const QString key = AviationLevelKey(AviationLayerNames[std::size_t(f.Layer)]);
         if (!key.isEmpty())
-            FMapDataLayers->SetFeatureFilter(
+            set->SetFeatureFilter(
                 key, ChosenRowsFilter(FChosen, QString::fromLatin1(f.Prefix), f.Columns));
     }
 }
 
-TMapFeatureFilter TFormMain::ChosenRowsFilter(std::shared_ptr<const QSet<QString>> AChosen,
+TMapFeatureFilter TMainProcedures::ChosenRowsFilter(std::shared_ptr<const QSet<QString>> AChosen,
                                               const QString& APrefix, const QStringList& AColumns)
 {
     // The column indexes are looked up once per table, not once per row.
@@ -333,12 +344,12 @@ TMapFeatureFilter TFormMain::ChosenRowsFilter(std::shared_ptr<const QSet<QString
     };
 }
 
-void TFormMain::MapBeforeDrawMap(TBaseWorldMapGL& Sender)
+void TMainProcedures::MapBeforeDrawMap(TBaseWorldMapGL& Sender)
 {
-    if (!FMapDataLayers)
+    if (!FLayers.MapDataLayers())
         return;
     // The filters first: a level read now is filtered as it is built.
     RefreshChosenFilters();
-    FMapDataLayers->ReadDrawnLevels(Sender.Zoom());
+    FLayers.MapDataLayers()->ReadDrawnLevels(Sender.Zoom());
 }
 

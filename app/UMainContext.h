@@ -1,0 +1,58 @@
+#pragma once
+// What every concern of the main window is given: the form (the parent of
+// their menus and windows, the receiver of their messages), the map control
+// once it is made, the command table, the message boxes and the layer
+// registry once it is built. What else a concern uses it is given in its
+// constructor.
+#include <QHash>
+#include <QMessageBox>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TFormMain;
+class TLayerRegistry;
+class TWorldMapGL;
+
+// The hourglass cursor while it lives, restored whatever happens.
+class TWaitCursor
+{
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+struct TMainContext
+{
+    explicit TMainContext(TFormMain& AForm) : Form(AForm) {}
+    TMainContext(const TMainContext&) = delete;
+    TMainContext& operator=(const TMainContext&) = delete;
+
+    // The main window: parent widget and message receiver.
+    TFormMain& Form;
+    // Null until the map control is made (UM_LOADSTATICDATA), and again
+    // once the map control goes.
+    TWorldMapGL* Map = nullptr;
+    // Null until the layers concern built it.
+    TLayerRegistry* Registry = nullptr;
+    // The command table: every command by its name ("CmdShowMap").
+    QHash<QString, QAction*> Commands;
+
+    QWidget* Parent() const;
+    // The command of that name, or null.
+    QAction* Command(const QString& AName) const { return Commands.value(AName); }
+    // A switch command in AMenu, entered in the table; toggling it redraws the map.
+    QAction* AddCommand(QMenu* AMenu, const QString& AName, const QString& ACaption, bool AChecked) const;
+    // Enters AAction in the table under its object name.
+    void AddToTable(QAction* AAction);
+    // A box over the main window with its title.
+    QMessageBox::StandardButton MessageBox(QMessageBox::Icon AIcon, const QString& AText,
+                                           QMessageBox::StandardButtons AButtons = QMessageBox::Ok) const;
+    // The same box with OK, shown after the present message was handled.
+    void QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText) const;
+    // The folder of the configuration file (the user data folder when none).
+    QString ConfigFolder() const;
+};

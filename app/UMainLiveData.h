@@ -1,0 +1,34 @@
+#pragma once
+// The simulator link and the live traffic: the simulator library, the
+// traffic timer, following the aircraft, the alert bins, the network switch
+// and the flight plan's and the tour's switches.
+#include "UMainContext.h"
+
+class QTimer;
+
+class TMainLiveData
+{
+public:
+    // Makes the traffic timer.
+    explicit TMainLiveData(TMainContext& AContext);
+
+    // Loads the simulator library the configuration names; without it the
+    // connect command is disabled.
+    void InitializeSimConnect();
+    // The switches of the configuration and the commands, read at creation.
+    void ReadSettings();
+    void SetShowNetworkData(bool AOn) { FShowNetworkData = AOn; }
+    // Nothing may call back into a window that goes.
+    void StopTimers();
+
+    // Answers to the hub: no messages yet; CmdShowNetworkData's switch.
+
+private:
+    TMainContext& FContext;
+    QTimer* FAdsbTimer = nullptr;
+    bool FShowPlan = true;
+    bool FShowTour = true;
+    bool FShowNetworkData = true;
+    bool FFollowAircraft = false;
+    int FAlertBins = 3;
+};

@@ -1,0 +1,98 @@
+#pragma once
+// The map's static data and the navigation database loader: coastlines and
+// borders from the resources, the FIRs with their display lists, the globe's
+// textures, and the thread that reads the database.
+#include "UMainContext.h"
+
+#include "globe/CtrlWorldMapGL.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+
+class TMainDataSets;
+class TMainStaticData;
+
+// The thread that reads the navigation database; it frees itself at its end.
+class TMapLoader : public QThread
+{
+public:
+    explicit TMapLoader(TMainStaticData* AOwner);
+
+protected:
+    void run() override;
+
+private:
+    // The owner waits for the thread before it goes.
+    TMainStaticData* FOwner;
+};
+
+// What the navigation-database loader reads of the configuration. The
+// configuration is used on the main thread only, so the main thread reads
+// these before the loader starts.
+struct TNavLoadOptions
+{
+    bool LoadNavData = true;
+    QString FileName;
+};
+
+class TMainStaticData
+{
+public:
+    TMainStaticData(TMainContext& AContext, TMainDataSets& ADataSets);
+    // Waits for the loader.
+    ~TMainStaticData();
+
+    void LoadStaticData();
+    void ResourceLoadStaticLayerData();
+    void LoadResourceVectorLayer(const QString& AResName, quint32 AListID, int ALineWidth, quint32 AColorEqu,
+                                 quint32 AColorPol);
+    void LoadFIRs();
+    void CallFIRList(quint8 AKind, int AIndex);
+    quint32 CompileFIRList(quint8 AKind, int AIndex);
+    void FreeFIRLists();
+    const QString& FIRSource() const { return FFIRSource; }
+    // The zip archive the globe's textures are taken from first (empty: the
+    // shipped pictures alone); the map asks for its textures anew when it
+    // changes.
+    void SetTextureZip(const QString& AZipFile);
+    void MapNeedTexture(TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture);
+
+    // Reads what the loader needs of the configuration and starts it.
+    void StartLoader();
+    // The loader thread's body.
+    void LoadNavDatabase();
+    // Waits until a loader still reading has ended; from then on the loader
+    // asks nothing more of the main thread.
+    void WaitForLoader();
+    // Called on the loader thread before it reads the database; a test slows
+    // the loader with it.
+    static void SetLoaderHook(std::function<void()> AHook);
+    TNavLoadOptions NavLoadOptions() const { return FNavLoadOptions; }
+    // True once the navigation database was read (UM_LOADMAPDATA arrived):
+    // until then every reader of the database stays away from it.
+    bool NavDataReady() const { return FNavDataReady; }
+    void SetNavDataReady() { FNavDataReady = true; }
+
+    // Answers to the hub: UM_LOADSTATICDATA (LoadStaticData, StartLoader);
+    // the loader posts UM_LOADMAPDATA to the form. No commands.
+
+private:
+    // Shows a status-bar text handed over by the loader thread.
+    void ShowLoaderStatus(const QString& AText);
+
+    TMainContext& FContext;
+    TMainDataSets& FDataSets;
+    QHash<int, quint32> FFIRLists;
+    quint32 FNextFIRList = 1000000;
+    QString FTextureZip;
+    QString FFIRSource;
+    bool FNavDataReady = false;
+    TNavLoadOptions FNavLoadOptions;
+    QPointer<TMapLoader> FLoader;
+    // Set when the window waits for the loader at its end.
+    std::atomic<bool> FClosing{false};
+};

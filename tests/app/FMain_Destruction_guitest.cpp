@@ -1,0 +1,155 @@
+// The main window goes in its order while work it started is still under
+// way: a loader thread that reads the database, a layer file's close queued
+// by the layer that the close frees. Run under AddressSanitizer, a concern
+// used after it went fails these.
+#include "MainWindowTest.h"
+
+#include "common/TestSupport.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
+#include "mapdata/UMapDataFile.h"
+#include "navdb/UNavData.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A database of one airport, so that the loader has something to read.
+QString WriteOneAirportDatabase()
+{
+    const QString file = testsupport::TempFolder() + QStringLiteral("/destroy.navdb.zip");
+    TNavData fixture;
+    const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
+    airport->SetAttr(u"ID", QStringLiteral("EDDF"));
+    airport->SetAttr(u"Lat", QStringLiteral("50.033"));
+    airport->SetAttr(u"Lon", QStringLiteral("8.570"));
+    fixture.AddAirport(airport);
+    fixture.SaveDatabase(file);
+    return file;
+}
+
+// Holds the loader back while it lives, so the window goes while it reads.
+class TSlowLoader
+{
+public:
+    TSlowLoader()
+    {
+        TMainStaticData::SetLoaderHook([this] {
+            Started = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        });
+    }
+    ~TSlowLoader() { TMainStaticData::SetLoaderHook(nullptr); }
+    std::atomic<bool> Started{false};
+};
+
+// The main window of the configuration AName whose loader is held back,
+// shown until the loader has started.
+class MainWindowDestructionTest : public MainWindowTest
+{
+protected:
+    void StartSlowly(const QString& AName)
+    {
+        Form = std::make_unique<TFormMain>(AName);
+        Form->show();
+        QElapsedTimer time;
+        time.start();
+        while (!Slow.Started && time.elapsed() < 60000)
+            QTest::qWait(5);
+        ASSERT_TRUE(Slow.Started);
+    }
+
+    TSlowLoader Slow;
+};
+
+} // namespace
+
+TEST_F(MainWindowDestructionTest, TheWindowGoesWhileTheLoaderStillReadsTheDatabase)
+{
+    const QString file = WriteOneAirportDatabase();
+    WriteConfig(QStringLiteral("slow"), [&file](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), file);
+    });
+    StartSlowly(QStringLiteral("slow"));
+    EXPECT_FALSE(Form->NavDataReady());
+    ASSERT_TRUE(Form->close());
+    Form.reset();
+    // What the loader posted for the window that went is dropped.
+    QTest::qWait(50);
+
+    const QStringList lines = LogLines();
+    const int loaded = Find(lines, QStringLiteral("Nav data loaded"));
+    const int finalized = Find(lines, QStringLiteral("Main window gracefully finalized."));
+    ASSERT_GE(loaded, 0);
+    ASSERT_GE(finalized, 0);
+    // The window waited for the loader before its concerns went.
+    EXPECT_LT(loaded, finalized);
+    EXPECT_LT(Find(lines, QStringLiteral("@@@ SHUTTING DOWN")), loaded);
+}
+
+TEST_F(MainWindowDestructionTest, TheWindowGoesWhileTheLoaderWaitsForItsErrorBox)
+{
+    // A database that does not exist: the loader asks for a box and waits.
+    WriteConfig(QStringLiteral("missing"), [](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"),
+                            testsupport::TempFolder() + QStringLiteral("/missing.navdb.zip"));
+    });
+    StartSlowly(QStringLiteral("missing"));
+    // The box is never shown: the window goes before the loader asks.
+    ASSERT_TRUE(Form->close());
+    Form.reset();
+    QTest::qWait(50);
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_GE(Find(LogLines(), QStringLiteral("ERROR: Nav database file")), 0);
+}
+
+TEST_F(MainWindowTest, TheWindowGoesWhileALayerFilesCloseIsQueued)
+{
+    WriteConfig(QStringLiteral("queued"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    });
+    Start(QStringLiteral("queued"));
+    auto square = [](double ALat, double ALon, double ASize) {
+        auto p = [](double ALat2, double ALon2) {
+            return TMapPoint{qint32(qRound(ALat2 * 1e7)), qint32(qRound(ALon2 * 1e7))};
+        };
+        return TMapFeature{{TMapPath{true, {p(ALat, ALon), p(ALat, ALon + ASize), p(ALat + ASize, ALon + ASize),
+                                            p(ALat + ASize, ALon)}}}};
+    };
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("zones");
+    layer.HasGeometry = true;
+    layer.Features = {square(40, -90, 5)};
+    TMapDataFile file;
+    file.Layers = {layer};
+    const QString name = testsupport::TempFolder() + QStringLiteral("/zones.mapdata");
+    WriteMapDataFile(name, file);
+    ASSERT_EQ(Form->Layers().OpenLayerFiles({name}), QString());
+    TLayerRegistry& registry = *Form->Layers().LayerRegistry();
+    TLayer* opened = registry.Find(QStringLiteral("map.zones"));
+    ASSERT_NE(opened, nullptr);
+    Form->MapCtrl()->grabFramebuffer();
+
+    // The close, a reorder and a data set's move wait for the present call
+    // to return; the window goes first.
+    registry.Unload(opened);
+    Form->Layers().ReorderLayerFile(name, name);
+    if (TLayer* coast = registry.Find(QStringLiteral("data.1")))
+        Form->Layers().ReorderLayer(coast, coast);
+    ASSERT_TRUE(Form->close());
+    Form.reset();
+    QTest::qWait(50);
+    // Still listed: the queued close was dropped with the window.
+    TConfig config;
+    config.LoadUserConfig(QStringLiteral("queued"));
+    int count = config.ReadInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0, false);
+    EXPECT_EQ(count, 1);
+}
