@@ -3,7 +3,7 @@
 #include "UMainToolbar.h"
 
 #include "FMain.h"
-#include "MMain.h"
+#include "dialogs/MMain.h"
 
 #include "components/UScaledImages.h"
 #include "components/UToggleCaptions.h"
