@@ -139,7 +139,7 @@ QFont GlyphFont(int APixelHeight)
     return MakeMapQFont(QStringLiteral("Segoe UI"), APixelHeight, true, false, false);
 }
 
-// The one ellipse that every surface glyph starts with.
+// The disc (1,1,15,15) that the globe glyphs start with.
 void Globe(TGlyphPainter& APainter, const QColor& APen, const QColor& ABrush)
 {
     APainter.Pen(APen);
@@ -179,9 +179,7 @@ QImage MapNightShadingGlyph()
 {
     QImage glyph = NewGlyph();
     TGlyphPainter p(glyph);
-    p.Pen(Rgb(153, 102, 34));
-    p.Brush(Rgb(255, 215, 80));
-    p.Ellipse(1, 1, 15, 15);
+    Globe(p, Rgb(153, 102, 34), Rgb(255, 215, 80));
     // A disc of the transparency colour cuts the crescent out.
     p.Pen(Rgb(255, 0, 255));
     p.Brush(Rgb(255, 0, 255));
@@ -238,9 +236,7 @@ QImage MapNightTerminatorGlyph()
 {
     QImage glyph = NewGlyph();
     TGlyphPainter p(glyph);
-    p.Pen(Rgb(48, 80, 144));
-    p.Brush(Rgb(32, 64, 96));
-    p.Ellipse(1, 1, 15, 15);
+    Globe(p, Rgb(48, 80, 144), Rgb(32, 64, 96));
     p.Pen(Rgb(255, 183, 77), 2);
     p.Line(11, 2, 10, 4);
     p.Line(9, 6, 8, 8);
@@ -300,17 +296,12 @@ QImage ViewOSMTilesGlyph()
 const std::vector<TCommandGlyph>& CommandGlyphs()
 {
     static const std::vector<TCommandGlyph> glyphs = {
-        {"CmdShowNetworkData", ShowNetworkDataGlyph},
-        {"CmdViewLayers", ViewLayersGlyph},
-        {"CmdMapNightShading", MapNightShadingGlyph},
-        {"CmdShowBookmarks", ShowBookmarksGlyph},
-        {"CmdZoom1x", Zoom1xGlyph},
-        {"CmdMapFreeRotation", MapFreeRotationGlyph},
-        {"CmdMapNightTerminator", MapNightTerminatorGlyph},
-        {"CmdShowNavData", ShowNavDataGlyph},
-        {"CmdShowMap", ShowMapGlyph},
+        {"CmdViewOSMTiles", ViewOSMTilesGlyph},       {"CmdShowNetworkData", ShowNetworkDataGlyph},
+        {"CmdViewLayers", ViewLayersGlyph},           {"CmdMapNightShading", MapNightShadingGlyph},
+        {"CmdShowBookmarks", ShowBookmarksGlyph},     {"CmdZoom1x", Zoom1xGlyph},
+        {"CmdMapFreeRotation", MapFreeRotationGlyph}, {"CmdMapNightTerminator", MapNightTerminatorGlyph},
+        {"CmdShowNavData", ShowNavDataGlyph},         {"CmdShowMap", ShowMapGlyph},
         {"CmdShowPlanTrack", ShowPlanTrackGlyph},
-        {"CmdViewOSMTiles", ViewOSMTilesGlyph},
     };
     return glyphs;
 }
@@ -345,7 +336,7 @@ QImage SurfaceGlyph(int AChoice)
     case 3: {
         Globe(p, Rgb(10, 15, 40), Rgb(18, 28, 70));
         // City lights.
-        const QPoint lights[] = {QPoint(5, 5), QPoint(8, 4), QPoint(10, 7), QPoint(6, 9),
+        const QPoint lights[] = {QPoint(5, 5),  QPoint(8, 4),  QPoint(10, 7), QPoint(6, 9),
                                  QPoint(9, 11), QPoint(4, 11), QPoint(11, 10)};
         for (const QPoint& light : lights)
             glyph.setPixelColor(light, Rgb(255, 225, 110));

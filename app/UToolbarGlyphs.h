@@ -39,7 +39,8 @@ struct TCommandGlyph
     QImage (*Paint)();
 };
 // Every fixed glyph with the name of its command, in the order in which the
-// main window adds them to its image list.
+// main window adds them to its image list (it puts the five surface glyphs
+// between those of CmdShowNavData and CmdShowMap).
 const std::vector<TCommandGlyph>& CommandGlyphs();
 
 // The glyph of a surface choice: 0 no surface, 1 plain unshaded, 2 plain

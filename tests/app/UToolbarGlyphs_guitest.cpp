@@ -70,8 +70,8 @@ TEST(ToolbarGlyphsGui, LayerButtonGlyphsMatchTheirReferences)
         const char* Name;
     };
     const TCase cases[] = {
-        {ltLines, "Layer-lines"},     {ltPoints, "Layer-points"}, {ltPolygons, "Layer-polygons"},
-        {ltLabels, "Layer-labels"},   {ltRaster, "Layer-raster"},
+        {ltLines, "Layer-lines"},   {ltPoints, "Layer-points"}, {ltPolygons, "Layer-polygons"},
+        {ltLabels, "Layer-labels"}, {ltRaster, "Layer-raster"},
     };
     const TColor color = 0x2864C8; // red 200, green 100, blue 40
     for (const TCase& c : cases)
