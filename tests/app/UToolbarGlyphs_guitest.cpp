@@ -4,7 +4,7 @@
 // fonts of a GUI application, hence a display test.
 #include "app/UToolbarGlyphs.h"
 
-#include "globe/ImageCompare.h"
+#include "common/ImageCompare.h"
 
 #include <QColor>
 #include <QFontInfo>
