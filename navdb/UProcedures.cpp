@@ -7,6 +7,7 @@
 #include "foundation/UExceptions.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
+#include "navdb/UNavDataFile.h"
 
 const char ProcedureKindLetters[3] = {'A', 'D', 'S'};
 
@@ -145,17 +146,9 @@ QString TProcedureLeg::ToLine() const
         FormatLegNumber(Theta, 1),
         FormatLegNumber(Rho, 1),
     };
-    qsizetype length = LegFieldCount;
-    for (const QString& f : fields)
-        length += f.size();
-    QString line;
-    line.reserve(length);
-    for (int i = 0; i < LegFieldCount; ++i) {
-        if (i > 0)
-            line += QLatin1Char(':');
-        line += fields[i];
-    }
-    return line;
+    // Blanks the colons, CRs and LFs of the texts, as the other members'
+    // writer does: a ":" inside a CIFP column would shift every later field.
+    return NavJoinFields(QStringList(std::begin(fields), std::end(fields)));
 }
 
 bool TProcedureLeg::FromLine(const QString& ALine, TProcedureLeg& ALeg)
