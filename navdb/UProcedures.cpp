@@ -115,8 +115,12 @@ bool TProcedureLeg::EndsAtFix() const
 
 QString TProcedureLeg::ToLine() const
 {
+    // The description keeps its blanks as "_"; a colon, CR or LF in it is
+    // one blank more.
     QString desc = Desc;
-    desc.replace(QLatin1Char(' '), QLatin1Char('_'));
+    for (QChar& c : desc)
+        if (c == u' ' || c == u':' || c == u'\r' || c == u'\n')
+            c = u'_';
     const QString fields[LegFieldCount] = {
         Airport,
         QString(QLatin1Char(ProcedureKindLetters[Kind <= pkArrival ? Kind : pkApproach])),
