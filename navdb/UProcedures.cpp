@@ -75,9 +75,11 @@ double ParseLegNumber(QStringView AText)
     return TProcedureLeg::NoValue;
 }
 
+// A blank is written as nothing; so are a colon, CR and LF, which the line
+// cannot hold (a blank for them would read back as nothing too).
 QString LegCharText(QChar AChar)
 {
-    return AChar == QLatin1Char(' ') ? QString() : QString(AChar);
+    return AChar == u' ' || AChar == u':' || AChar == u'\r' || AChar == u'\n' ? QString() : QString(AChar);
 }
 
 QChar LegTextChar(QStringView AText)

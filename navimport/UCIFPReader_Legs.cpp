@@ -52,7 +52,9 @@ void TCIFPReader::SecondPass(const QString& ALine)
     if (line.size() < 120 || Char(line, 1) != u'S' || Char(line, 5) != u'P' ||
         (kind != u'D' && kind != u'E' && kind != u'F') || (continuation != u'0' && continuation != u'1'))
         return;
-    const QString airport = Text(line, 7, 10);
+    // The airport as the database's procedure lines will hold it (a colon
+    // becomes a blank there), so that the legs are grouped by what is kept.
+    const QString airport = Text(line, 7, 10).replace(u':', u' ').trimmed();
     const QString ident = Text(line, 14, 19);
     // The database keeps no leg without its airport and procedure (a later
     // load drops it): left out and counted here instead.

@@ -418,6 +418,11 @@ TEST(CIFPReader, LegsRoundTripThroughTheDatabasesProcedureLines)
                   // colons in the text columns
                   KseaLeg({{21, "AL:IA"}, {30, "RF:EN"}, {40, "E: F"}, {48, "CF"}, {51, "S:A"}, {85, "05:00"},
                            {90, "FL180"}, {100, "210"}}),
+                  // an airport that differs from another only by a colon: one airport
+                  KseaLeg({{7, "K:BF"}, {48, "TF"}}), KseaLeg({{7, "KSEA"}, {27, "020"}, {48, "TF"}}),
+                  KseaLeg({{7, "K BF"}, {27, "020"}, {48, "TF"}}),
+                  // colons in the one-character columns (route type, turn, altitude description)
+                  KseaLeg({{14, "I16R"}, {20, ":"}, {44, ":"}, {48, "TF"}, {83, ":"}}),
                   // no airport, then no procedure identifier: left out and counted
                   KseaLeg({{7, "    "}, {48, "TF"}}), KseaLeg({{14, "      "}, {48, "TF"}}),
                   // airports that differ only in a non-ASCII letter's case, their records interleaved
@@ -427,7 +432,8 @@ TEST(CIFPReader, LegsRoundTripThroughTheDatabasesProcedureLines)
     TCIFPReport report;
     ASSERT_TRUE(ReadPasses(lines.Source(), list, nullptr, report));
     EXPECT_EQ(report.Unnamed, 2);
-    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.Count(), 8);
+    EXPECT_EQ(list.LegsOf("K BF").size(), 2u);
     EXPECT_EQ(list.LegsOf("KBSS").size(), 2u);
     EXPECT_EQ(list.LegsOf(sharpS).size(), 1u);
 
@@ -436,6 +442,8 @@ TEST(CIFPReader, LegsRoundTripThroughTheDatabasesProcedureLines)
     ASSERT_EQ(loaded.Count(), list.Count());
     EXPECT_EQ(loaded.LegsOf("KBSS").size(), 2u);
     EXPECT_EQ(loaded.LegsOf(sharpS).size(), 1u);
+    EXPECT_EQ(loaded.LegsOf("K BF").size(), 2u);
+    EXPECT_EQ(loaded.Airports(), list.Airports());
     const TProcedureLeg leg = loaded.LegsOf("KSEA").at(0);
     EXPECT_EQ(leg.Transition, "AL IA");
     EXPECT_EQ(leg.Fix, "RF EN");
@@ -445,6 +453,10 @@ TEST(CIFPReader, LegsRoundTripThroughTheDatabasesProcedureLines)
     EXPECT_EQ(leg.Alt1, "05 00");
     EXPECT_EQ(leg.Alt2, "FL180");
     EXPECT_EQ(leg.Speed, 210);
+    const TProcedureLeg chars = loaded.LegsOf("KSEA").at(2);
+    EXPECT_EQ(chars.RouteType, u' ');
+    EXPECT_EQ(chars.Turn, u' ');
+    EXPECT_EQ(chars.AltDesc, u' ');
     QStringList before, after;
     list.SaveToStrings(before);
     loaded.SaveToStrings(after);
