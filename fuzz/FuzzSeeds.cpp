@@ -3,6 +3,7 @@
 //   fuzz-seeds <folder>
 #include "FuzzSupport.h"
 #include "foundation/CorXML.h"
+#include "foundation/CorZip.h"
 #include "foundation/MapTypes.h"
 #include "foundation/UConfig.h"
 #include "livedata/UFeedConverters.h"
@@ -306,5 +307,62 @@ int main(int argc, char** argv)
     Seed("simconfig", "; comment\n[SimConnect.1]\nProtocol=IPv6\nAddress=::1\nPort=70000\n[simconnect.0]\nport = 1\n");
 
     std::printf("fuzz-seeds: %d seeds written to %s\n", gCount, argv[1]);
+    // The importers' files: X-Plane's, OurAirports', the FAA's (from the
+    // test fixtures) and the CIFP.
+    const QByteArray navDat = "2 47.43 -122.30 0 362 50 0 SE SEATTLE NDB\n"
+                              "3 47.43 -122.31 350 11680 130 19.0 SEA SEATTLE VORTAC\n"
+                              "12 47.43 -122.31 350 11680 130 0.0 SEA SEATTLE VORTAC DME\n99\n";
+    const QByteArray fixDat = "47.5 -122.5 ALKIA\n48.0 -123.0 CIVUD\n99\n";
+    const QByteArray awyDat = "ALKIA 47.5 -122.5 CIVUD 48.0 -123.0 1 50 180 V4\n99\n";
+    const QByteArray aptDat = "I\n1000 Version\n\n1 433 0 0 KSEA Seattle Tacoma Intl\n"
+                              "100 45.72 1 0 0.25 1 3 0 16L 47.463 -122.308 0 0 3 2 1 0 "
+                              "34R 47.431 -122.308 0 0 3 2 1 0\n99\n";
+    const QByteArray airportsCsv = "\"ident\",\"type\",\"name\",\"latitude_deg\",\"longitude_deg\","
+                                   "\"iso_country\",\"municipality\",\"icao_code\"\n"
+                                   "KSEA,large_airport,\"Seattle, Tacoma\",47.449,-122.309,US,Seattle,KSEA\n";
+    const QByteArray runwaysCsv =
+        "airport_ident,length_ft,width_ft,closed,le_ident,le_latitude_deg,le_longitude_deg,le_elevation_ft,"
+        "le_heading_degT,le_displaced_threshold_ft,he_ident,he_latitude_deg,he_longitude_deg,he_elevation_ft,"
+        "he_heading_degT,he_displaced_threshold_ft\n"
+        "KSEA,11901,150,0,16L,47.463,-122.308,363,180,,34R,47.431,-122.308,347,0,\n"
+        "KSEA,8500,150,0,16R,,,,,,34L,,,,,\n";
+    const QByteArray navaidsCsv = "ident,name,type,frequency_khz,latitude_deg,longitude_deg,magnetic_variation_deg,"
+                                  "usageType,power,dme_channel,elevation_ft\n"
+                                  "SEA,Seattle,VORTAC,116800,47.43,-122.31,19,BOTH,HIGH,115X,350\n";
+    const QByteArray cifp = FileBytes(data + QStringLiteral("navimport/cifp/FAACIFP18"));
+    const QByteArray cifpZip = FileBytes(data + QStringLiteral("navimport/cifp/CIFP_241128.zip"));
+    const QByteArray faaZip = FileBytes(data + QStringLiteral("navimport/faa/23_Jan_2025_APT_CSV.zip"));
+    const QByteArray header = "I\n1100 Version\n\n";
+    Seed("navimport", Selected(0, header + navDat));
+    Seed("navimport", Selected(1, header + fixDat));
+    Seed("navimport", Selected(2, header + awyDat));
+    Seed("navimport", Selected(3, aptDat));
+    Seed("navimport", Selected(4, airportsCsv));
+    Seed("navimport", Selected(5, runwaysCsv));
+    Seed("navimport", Selected(6, navaidsCsv));
+    Seed("navimport", Selected(9, cifp));
+    Seed("navimport", Selected(10, cifpZip));
+    Seed("navimport", Selected(11, faaZip));
+    Seed("xplane", Selected(0, "\n" + navDat));
+    Seed("xplane", Selected(2, "\n" + fixDat));
+    Seed("xplane", Selected(4, "\n" + awyDat));
+    Seed("navtables", Selected(0, airportsCsv + '\0' + runwaysCsv + '\0' + aptDat));
+    Seed("navtables", Selected(1, navaidsCsv));
+    {
+        IUnzipPtr zip = NewUnzip();
+        zip->Open(data + QStringLiteral("navimport/faa/23_Jan_2025_APT_CSV.zip"));
+        QByteArray tables;
+        for (const char* name : {"APT_BASE.csv", "APT_RWY.csv", "APT_RWY_END.csv"}) {
+            QStringList entries;
+            zip->ListEntries(entries);
+            for (const QString& entry : entries)
+                if (entry.endsWith(QLatin1String(name)))
+                    tables += zip->ReadBytes(entry, 1 << 20);
+            tables += '\0';
+        }
+        Seed("navtables", Selected(2, tables));
+    }
+    Seed("cifp", cifp);
+
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "foundation/UExceptions.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
+#include "navdb/UNavDataFile.h"
 
 const char ProcedureKindLetters[3] = {'A', 'D', 'S'};
 
@@ -74,9 +75,11 @@ double ParseLegNumber(QStringView AText)
     return TProcedureLeg::NoValue;
 }
 
+// A blank is written as nothing; so are a colon, CR and LF, which the line
+// cannot hold (a blank for them would read back as nothing too).
 QString LegCharText(QChar AChar)
 {
-    return AChar == QLatin1Char(' ') ? QString() : QString(AChar);
+    return AChar == u' ' || AChar == u':' || AChar == u'\r' || AChar == u'\n' ? QString() : QString(AChar);
 }
 
 QChar LegTextChar(QStringView AText)
@@ -114,8 +117,12 @@ bool TProcedureLeg::EndsAtFix() const
 
 QString TProcedureLeg::ToLine() const
 {
+    // The description keeps its blanks as "_"; a colon, CR or LF in it is
+    // one blank more.
     QString desc = Desc;
-    desc.replace(QLatin1Char(' '), QLatin1Char('_'));
+    for (QChar& c : desc)
+        if (c == u' ' || c == u':' || c == u'\r' || c == u'\n')
+            c = u'_';
     const QString fields[LegFieldCount] = {
         Airport,
         QString(QLatin1Char(ProcedureKindLetters[Kind <= pkArrival ? Kind : pkApproach])),
@@ -145,17 +152,9 @@ QString TProcedureLeg::ToLine() const
         FormatLegNumber(Theta, 1),
         FormatLegNumber(Rho, 1),
     };
-    qsizetype length = LegFieldCount;
-    for (const QString& f : fields)
-        length += f.size();
-    QString line;
-    line.reserve(length);
-    for (int i = 0; i < LegFieldCount; ++i) {
-        if (i > 0)
-            line += QLatin1Char(':');
-        line += fields[i];
-    }
-    return line;
+    // Blanks the colons, CRs and LFs of the texts, as the other members'
+    // writer does: a ":" inside a CIFP column would shift every later field.
+    return NavJoinFields(QStringList(std::begin(fields), std::end(fields)));
 }
 
 bool TProcedureLeg::FromLine(const QString& ALine, TProcedureLeg& ALeg)

@@ -69,6 +69,14 @@ bool ImportCIFP(TNavData& ANavData, const TNavDataFile& AFile, const INodePtr& A
                       FormatInv(u"%d airports of the CIFP are not in the database: their procedures are "
                                 u"left out",
                                 {report.LeftOutAirports}));
+    if (report.Unnamed == 1)
+        AddInfoAndLog(AMessages, QStringLiteral("1 procedure record of the CIFP is left out: it names no airport "
+                                                "or no procedure"));
+    else if (report.Unnamed > 1)
+        AddInfoAndLog(AMessages,
+                      FormatInv(u"%d procedure records of the CIFP are left out: they name no airport or no "
+                                u"procedure",
+                                {report.Unnamed}));
     const QString fixes = report.UnresolvedFixes.join(QStringLiteral("; "));
     if (report.Unresolved == 1)
         AddInfoAndLog(

@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <cmath>
 #include <limits>
 
@@ -284,19 +284,20 @@ bool ReadCIFP(const QString& AFileName, TProcedureList& AProcedures, const TCIFP
     if (!AFileName.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive))
         return ReadPasses([&](const TCIFPLineProc& AOnLine) { ReadFileLines(AFileName, AOnLine); },
                           AProcedures, AKeep, AReport);
-    // The entry is inflated once into a temporary file that both passes
-    // stream, so the file is never held in memory as a whole.
-    QTemporaryFile inflated;
+    // The entry is inflated once, block by block, into a temporary file that
+    // both passes stream, so it is never held in memory as a whole (the
+    // entry is some 400 MB).
+    QTemporaryDir folder;
+    const QString inflatedName = folder.filePath(QStringLiteral("FAACIFP18"));
     bool found = false;
     try {
         IUnzipPtr zip = NewUnzip();
         zip->Open(AFileName);
         const QString entry = CIFPEntry(*zip);
         if (!entry.isEmpty()) {
-            if (!inflated.open())
-                throw EInOutError(
-                    QStringLiteral("No temporary file can be made: %1.").arg(inflated.errorString()));
-            zip->ExtractToStream(entry, &inflated);
+            if (!folder.isValid())
+                throw EInOutError(QStringLiteral("No temporary folder can be made: %1.").arg(folder.errorString()));
+            zip->ExtractToFile(entry, inflatedName);
             found = true;
         }
     } catch (const EZipException& e) {
@@ -304,10 +305,8 @@ bool ReadCIFP(const QString& AFileName, TProcedureList& AProcedures, const TCIFP
     }
     return ReadPasses(
         [&](const TCIFPLineProc& AOnLine) {
-            if (!found)
-                return;
-            inflated.seek(0);
-            ReadCIFPLines(inflated, AOnLine);
+            if (found)
+                ReadFileLines(inflatedName, AOnLine);
         },
         AProcedures, AKeep, AReport);
 }

@@ -32,6 +32,7 @@ struct TCIFPReport
     int Procedures = 0;          // procedures of the procedure list
     int LeftOutAirports = 0;     // airports the keep test refused
     int Unresolved = 0;          // legs whose named fix has no position
+    int Unnamed = 0;             // procedure records without an airport or procedure identifier
     QStringList UnresolvedFixes; // the first MaxUnresolvedNamed of them: airport, procedure, fix
 };
 
@@ -97,7 +98,7 @@ private:
     TCIFPReport FReport;
     TProcedureList& FProcs;
     TCIFPKeepFunc FKeep;
-    QHash<QString, int> FLegGroupOf;                    // upper-cased airport -> index in FLegGroups
+    QHash<QString, int> FLegGroupOf;                    // airport in ASCII upper case -> index in FLegGroups
     std::vector<std::vector<TProcedureLeg>> FLegGroups; // waiting legs by airport
 };
 

@@ -2,6 +2,7 @@
 // procedure record, its points looked up among the first pass's places.
 #include <cmath>
 
+#include "foundation/UStrUtils.h"
 #include "navimport/UCIFPColumns.h"
 #include "navimport/UCIFPReader.h"
 
@@ -51,14 +52,23 @@ void TCIFPReader::SecondPass(const QString& ALine)
     if (line.size() < 120 || Char(line, 1) != u'S' || Char(line, 5) != u'P' ||
         (kind != u'D' && kind != u'E' && kind != u'F') || (continuation != u'0' && continuation != u'1'))
         return;
-    const QString airport = Text(line, 7, 10);
+    // The airport as the database's procedure lines will hold it (a colon
+    // becomes a blank there), so that the legs are grouped by what is kept.
+    const QString airport = Text(line, 7, 10).replace(u':', u' ').trimmed();
+    const QString ident = Text(line, 14, 19);
+    // The database keeps no leg without its airport and procedure (a later
+    // load drops it): left out and counted here instead.
+    if (airport.isEmpty() || ident.isEmpty()) {
+        ++FReport.Unnamed;
+        return;
+    }
     if (!KeepAirport(airport))
         return;
 
     TProcedureLeg leg;
     leg.Airport = airport;
     leg.Kind = KindOf(kind);
-    leg.Ident = Text(line, 14, 19);
+    leg.Ident = ident;
     leg.RouteType = Char(line, 20);
     leg.Transition = Text(line, 21, 25);
     leg.Seq = WholeOrZero(Cols(line, 27, 29));
@@ -123,7 +133,9 @@ void TCIFPReader::SecondPass(const QString& ALine)
 
 void TCIFPReader::AddLeg(TProcedureLeg&& ALeg)
 {
-    const QString key = ALeg.Airport.toUpper();
+    // The list's own key: a Unicode upper case would join KBSS and "KB" + sharp s,
+    // which the list keeps apart, and the list would lose one of their runs.
+    const QString key = UpperAscii(ALeg.Airport);
     auto it = FLegGroupOf.constFind(key);
     if (it == FLegGroupOf.cend()) {
         it = FLegGroupOf.insert(key, static_cast<int>(FLegGroups.size()));

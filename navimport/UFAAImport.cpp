@@ -2,7 +2,6 @@
 // tables, the group checks and the order of the steps.
 #include "navimport/UFAAImport.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 #include "foundation/CorZip.h"
@@ -138,7 +137,7 @@ void TFAAImport::AddFAAFile(const QString& AFileName)
             if (table < 0)
                 ++FNotNeeded;
             else
-                ReadFAATable(table, ReadFileBytes(AFileName, 0), AFileName);
+                ReadFAATable(table, ReadLimitedFile(AFileName, CSVTableLimits), AFileName);
             return;
         }
         IUnzipPtr zip = NewUnzip();
@@ -151,10 +150,8 @@ void TFAAImport::AddFAAFile(const QString& AFileName)
             if (table < 0)
                 continue;
             anyTable = true;
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadWrite);
-            zip->ExtractToStream(entry, &buffer);
+            const QByteArray bytes = zip->ReadBytes(entry, CSVTableLimits.MaxBytes);
+            CheckTextLimits(bytes, CSVTableLimits);
             ReadFAATable(table, bytes, name + QStringLiteral(", ") + entry);
             if (FProgress->GetCanceled())
                 break;

@@ -47,11 +47,6 @@ QString Fixed(double AValue, int ADecimals)
     return FloatToStrFixedInv(AValue, ADecimals);
 }
 
-QString FiveDigits(double AValue)
-{
-    return FormatInv(u"%.5d", {qint64(std::nearbyint(AValue))});
-}
-
 QString Cell(const TCSVRow& ARow, int ACell)
 {
     return ARow[static_cast<size_t>(ACell)].trimmed();
@@ -214,20 +209,20 @@ void TFAAImport::StoreAirports()
         end->SetAttr(u"RwyName", number + side);
         const auto size = sizes.constFind(siteNo + u'|' + rwyID);
         double value = 0;
-        if (size != sizes.cend() && TryParseNumber(size->first, value))
+        if (size != sizes.cend() && TryParseFeet(size->first, value))
             end->SetAttr(u"Len", FiveDigits(value));
-        if (size != sizes.cend() && TryParseNumber(size->second, value) && std::nearbyint(value) > 0)
-            end->SetAttr(u"Width", FormatInv(u"%d", {qint64(std::nearbyint(value))}));
-        if ((displaced && ParseCell(row, rwyend::DisplacedElev, value)) ||
-            ParseCell(row, rwyend::Elev, value))
+        if (size != sizes.cend() && TryParseFeet(size->second, value) && !PositiveFeet(value).isEmpty())
+            end->SetAttr(u"Width", PositiveFeet(value));
+        if ((displaced && TryParseFeet(row[rwyend::DisplacedElev], value)) ||
+            TryParseFeet(row[rwyend::Elev], value))
             end->SetAttr(u"Elev", FiveDigits(value));
         end->SetAttr(u"Lat", Fixed(threshold.Latitude, 6));
         end->SetAttr(u"Lon", Fixed(threshold.Longitude, 6));
         if (displaced) {
-            if (!ParseCell(row, rwyend::DisplacedLen, value))
+            if (!TryParseFeet(row[rwyend::DisplacedLen], value))
                 value = LatLonDistance(endPos, threshold, EarthRadiusNM) * FeetPerNM;
-            if (std::nearbyint(value) > 0)
-                end->SetAttr(u"Displaced", FormatInv(u"%d", {qint64(std::nearbyint(value))}));
+            if (!PositiveFeet(value).isEmpty())
+                end->SetAttr(u"Displaced", PositiveFeet(value));
         }
         double alignment = 0;
         TLatLon otherPos;

@@ -32,6 +32,10 @@ int CellKey(int AFloorLat, int AColumn)
 
 void TFAAImport::AddAreaSeed(const TLatLon& APos, bool AUS)
 {
+    // The cells are whole degrees as int: a position out of range (a damaged
+    // database) would not fit one, and is in no area anyway.
+    if (!IsValidLatLon(APos.Latitude, APos.Longitude))
+        return;
     FSeeds.push_back({APos, AUS});
     const int key = CellKey(static_cast<int>(std::floor(APos.Latitude)),
                             CellColumn(static_cast<int>(std::floor(APos.Longitude))));
@@ -40,7 +44,7 @@ void TFAAImport::AddAreaSeed(const TLatLon& APos, bool AUS)
 
 bool TFAAImport::InFAAArea(const TLatLon& APos) const
 {
-    if (FSeeds.empty())
+    if (FSeeds.empty() || !IsValidLatLon(APos.Latitude, APos.Longitude))
         return false;
     const int a = static_cast<int>(std::floor(APos.Latitude));
     const int b = static_cast<int>(std::floor(APos.Longitude));

@@ -4,6 +4,7 @@
 
 #include "foundation/UFormat.h"
 #include "foundation/UStrUtils.h"
+#include "navimport/UImportReaders.h"
 
 namespace {
 
@@ -180,9 +181,33 @@ bool ParseRunwayDesignator(const QString& AText, QString& ANumber, QString& ASid
 
 QString FormatBearing(double ADegrees)
 {
-    long long whole = std::llrint(std::nearbyint(ADegrees)); // halves to even (default rounding mode)
+    // fmod first: a damaged table's 1e20 would not fit the whole number.
+    long long whole = std::llrint(std::nearbyint(std::fmod(ADegrees, 360.0))); // halves to even
     whole %= 360;
     if (whole <= 0)
         whole += 360;
     return FormatInv(u"%.3d", {whole});
+}
+
+bool TryParseFeet(const QString& ACell, double& AFeet)
+{
+    double value = 0;
+    if (!TryParseNumber(ACell.trimmed(), value) || std::abs(value) > MaxFeet)
+        return false;
+    AFeet = value;
+    return true;
+}
+
+QString FiveDigits(double AFeet)
+{
+    if (!(std::abs(AFeet) <= MaxFeet))
+        return {};
+    return FormatInv(u"%.5d", {qint64(std::nearbyint(AFeet))});
+}
+
+QString PositiveFeet(double AFeet)
+{
+    if (!(AFeet <= MaxFeet) || std::nearbyint(AFeet) <= 0)
+        return {};
+    return FormatInv(u"%d", {qint64(std::nearbyint(AFeet))});
 }

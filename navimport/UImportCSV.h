@@ -26,6 +26,17 @@ bool ParseRunwayDesignator(const QString& AText, QString& ANumber, QString& ASid
 // Whole degrees (halves to even) as three digits, 001 to 360.
 QString FormatBearing(double ADegrees);
 
+// Heights and lengths in feet beyond this (either sign) are taken as not
+// given: no runway or field comes near, and a damaged table's 1e20 would not
+// fit a whole number.
+inline constexpr double MaxFeet = 100000;
+// The trimmed cell as a number of feet within MaxFeet.
+bool TryParseFeet(const QString& ACell, double& AFeet);
+// Whole feet (halves to even) with at least five digits; empty beyond MaxFeet.
+QString FiveDigits(double AFeet);
+// Whole feet (halves to even) when above 0 and within MaxFeet, else empty.
+QString PositiveFeet(double AFeet);
+
 // One table of an import: whether it was read, from where, and its rows.
 struct TFAATable
 {

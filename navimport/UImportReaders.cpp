@@ -1,6 +1,7 @@
 #include "navimport/UImportReaders.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QStringDecoder>
 #include <cmath>
 #include <zlib.h>
@@ -117,6 +118,90 @@ QByteArray ReadFileBytes(const QString& AFileName, qint64 ALimit, qint64 ACap)
     return result;
 }
 
+namespace {
+
+// Lines are counted by the more frequent of CR and LF, so CR LF counts once.
+struct TLineCount
+{
+    qint64 CR = 0;
+    qint64 LF = 0;
+
+    void Add(const char* AData, qsizetype ACount)
+    {
+        CR += std::count(AData, AData + ACount, '\r');
+        LF += std::count(AData, AData + ACount, '\n');
+    }
+    qint64 Lines() const { return std::max(CR, LF); }
+};
+
+QString MiBText(qint64 ABytes)
+{
+    return FormatInv(u"%d MiB", {ABytes >> 20});
+}
+
+[[noreturn]] void RaiseTooLarge(const TTextLimits& ALimits)
+{
+    throw EInOutError(QStringLiteral("it is larger than ") + MiBText(ALimits.MaxBytes) +
+                      QStringLiteral(", far more than any real file of its kind"));
+}
+
+[[noreturn]] void RaiseTooManyLines(const TTextLimits& ALimits)
+{
+    throw EInOutError(
+        FormatInv(u"it has more than %d lines, far more than any real file of its kind", {ALimits.MaxLines}));
+}
+
+} // namespace
+
+void CheckTextLimits(const QByteArray& ABytes, const TTextLimits& ALimits)
+{
+    if (ABytes.size() > ALimits.MaxBytes)
+        RaiseTooLarge(ALimits);
+    TLineCount count;
+    count.Add(ABytes.constData(), ABytes.size());
+    if (count.Lines() > ALimits.MaxLines)
+        RaiseTooManyLines(ALimits);
+}
+
+QByteArray ReadLimitedFile(const QString& AFileName, const TTextLimits& ALimits)
+{
+    TMaybeGzipFile file(AFileName);
+    QByteArray result;
+    TLineCount count;
+    for (;;) {
+        const QByteArray chunk = file.Read(FileChunkBytes);
+        if (chunk.isEmpty())
+            break;
+        if (result.size() + chunk.size() > ALimits.MaxBytes)
+            RaiseTooLarge(ALimits);
+        count.Add(chunk.constData(), chunk.size());
+        if (count.Lines() > ALimits.MaxLines)
+            RaiseTooManyLines(ALimits);
+        result += chunk;
+    }
+    return result;
+}
+
+void ForEachTextLine(const QString& AText, const std::function<bool(qsizetype, QStringView)>& AOnLine)
+{
+    const QStringView text(AText);
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    qsizetype index = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (!AOnLine(index++, text.mid(start, i - start)))
+            return;
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        AOnLine(index, text.mid(start));
+}
+
 QString DecodeText(const QByteArray& ABytes)
 {
     if (ABytes.isEmpty())
@@ -138,19 +223,10 @@ QString ReadTextFile(const QString& AFileName, qint64 ALimit)
 QStringList TextLines(const QString& AText)
 {
     QStringList lines;
-    const qsizetype n = AText.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = AText[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(AText.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && AText[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(AText.mid(start));
+    ForEachTextLine(AText, [&](qsizetype, QStringView ALine) {
+        lines.append(ALine.toString());
+        return true;
+    });
     return lines;
 }
 
@@ -224,10 +300,10 @@ bool IsValidLatLon(double ALatitude, double ALongitude)
 
 double AngleDiff(double A, double B)
 {
-    double d = A - B;
-    while (d > 180)
-        d -= 360;
-    while (d <= -180)
+    // In constant time: a damaged database may hold a longitude of 1e300,
+    // which no loop of 360s brings home.
+    double d = std::remainder(A - B, 360.0);
+    if (d <= -180)
         d += 360;
     return d;
 }

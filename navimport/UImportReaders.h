@@ -58,6 +58,29 @@ private:
 // file, which raises EInOutError "it is larger than 1 GiB" once the content
 // passes ACap bytes.
 QByteArray ReadFileBytes(const QString& AFileName, qint64 ALimit, qint64 ACap = MaxWholeFileBytes);
+// What a whole-file read of an import table may hold: caps near the real
+// files' sizes, checked as the bytes come and before anything is made of
+// them (a small gzip file inflates a thousandfold, and a row of cells costs
+// far more than its bytes).
+struct TTextLimits
+{
+    qint64 MaxBytes; // inflated
+    qint64 MaxLines;
+};
+// OurAirports' and the FAA's CSV tables: the largest real one, airports.csv,
+// is some 12 MB in 85,000 rows.
+inline constexpr TTextLimits CSVTableLimits{qint64(128) << 20, 500000};
+// X-Plane's nav.dat, fix.dat and awy.dat: the world's earth_fix.dat is some
+// 10 MB in 300,000 lines.
+inline constexpr TTextLimits XPlaneFileLimits{qint64(256) << 20, 4000000};
+// Raises EInOutError with a sentence on what the text passes.
+void CheckTextLimits(const QByteArray& ABytes, const TTextLimits& ALimits);
+// The file's (inflated) bytes, refused (EInOutError) as soon as they pass
+// ALimits.
+QByteArray ReadLimitedFile(const QString& AFileName, const TTextLimits& ALimits);
+// Calls AOnLine with every line of AText (ended by CR, LF or CR LF) and its
+// index, without making a list of them.
+void ForEachTextLine(const QString& AText, const std::function<bool(qsizetype, QStringView)>& AOnLine);
 // Valid UTF-8 is decoded as UTF-8, anything else as Windows-1252 as a whole;
 // a leading byte-order mark is removed.
 QString DecodeText(const QByteArray& ABytes);

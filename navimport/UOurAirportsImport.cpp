@@ -3,6 +3,7 @@
 #include "navimport/UOurAirportsImport.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <cstring>
 
 #include "foundation/UAnsiCodePage.h"
@@ -15,6 +16,9 @@ namespace {
 
 const char* const TableNames[] = {"airports.csv", "runways.csv", "navaids.csv", "countries.csv"};
 constexpr double FeetPerMetre = 3.280839895013123;
+// apt.dat's lines are some hundred bytes at most; a longer one (a damaged or
+// crafted file without line ends) is dropped rather than held.
+constexpr qsizetype MaxAptLineBytes = 65536;
 
 QString BaseName(const QString& APath)
 {
@@ -152,7 +156,7 @@ void TOurAirportsImport::ReadOurAirportsTable(const QString& AFileName)
     TCSVRows rows;
     QString missing;
     try {
-        missing = ParseCSV(DecodeText(ReadFileBytes(AFileName, 0)), OurAirportsColumns(TOurAirportsTable(table)), rows);
+        missing = ParseCSV(DecodeText(ReadLimitedFile(AFileName, CSVTableLimits)), OurAirportsColumns(TOurAirportsTable(table)), rows);
     } catch (const Exception& e) {
         AddError(name + QStringLiteral(" cannot be read: ") + e.Message());
         Log(FLogPrefix + AFileName + QStringLiteral(" cannot be read: ") + e.Message());
@@ -171,11 +175,12 @@ void TOurAirportsImport::ReadOurAirportsTable(const QString& AFileName)
 void TOurAirportsImport::ReadAptDat(const TNavDataFile& AFile)
 {
     FProgress->UpdateProgress(0, QStringLiteral("Reading ") + BaseName(AFile.FileName));
-    int runways = 0, airports = 0, leftOut = 0;
+    int runways = 0, airports = 0, leftOut = 0, overLongLines = 0;
     try {
         TMaybeGzipFile file(AFile.FileName);
         const qint64 size = file.FileSize() < 2 ? 1 : file.FileSize();
         QByteArray carry; // the start of a line that runs over the end of a block
+        bool overLong = false; // within a line past MaxAptLineBytes, which is dropped
         QString current;
         for (;;) {
             const QByteArray block = file.Read(FileChunkBytes);
@@ -189,7 +194,11 @@ void TOurAirportsImport::ReadAptDat(const TNavDataFile& AFile)
                 if (!lf)
                     break;
                 const qsizetype end = static_cast<const char*>(lf) - data;
-                if (!carry.isEmpty()) {
+                if (overLong || carry.size() + (end - start) > MaxAptLineBytes) {
+                    ++overLongLines;
+                    overLong = false;
+                    carry.clear();
+                } else if (!carry.isEmpty()) {
                     carry.append(data + start, end - start);
                     ReadAptLine(carry.constData(), carry.size(), current, airports, runways, leftOut);
                     carry.clear();
@@ -198,14 +207,21 @@ void TOurAirportsImport::ReadAptDat(const TNavDataFile& AFile)
                 }
                 start = end + 1;
             }
-            carry.append(data + start, n - start);
+            if (!overLong && carry.size() + (n - start) > MaxAptLineBytes) {
+                overLong = true;
+                carry.clear();
+            }
+            if (!overLong)
+                carry.append(data + start, n - start);
             FProgress->UpdateProgress(double(file.FilePosition()) * 100 / double(size), QString());
             if (FProgress->GetCanceled()) {
                 FCanceled = true;
                 return;
             }
         }
-        if (!carry.isEmpty())
+        if (overLong)
+            ++overLongLines;
+        else if (!carry.isEmpty())
             ReadAptLine(carry.constData(), carry.size(), current, airports, runways, leftOut);
     } catch (const Exception& e) {
         AddError(BaseName(AFile.FileName) + QStringLiteral(" cannot be read: ") + e.Message());
@@ -218,6 +234,9 @@ void TOurAirportsImport::ReadAptDat(const TNavDataFile& AFile)
                       {runways, airports}));
     if (leftOut > 0)
         AddInfo(FormatInv(u"  %d runways left out: a position or displaced threshold that is not a number", {leftOut}));
+    if (overLongLines > 0)
+        AddInfo(FormatInv(u"  %d lines left out: they are longer than %d bytes, far longer than any line of apt.dat",
+                          {overLongLines, MaxAptLineBytes}));
 }
 
 void TOurAirportsImport::ReadAptLine(const char* ALine, qsizetype ALength, QString& ACurrent, int& AAirports,
@@ -232,7 +251,7 @@ void TOurAirportsImport::ReadAptLine(const char* ALine, qsizetype ALength, QStri
             ACurrent = f[4].toUpper();
             ++AAirports;
             double elevation = 0;
-            if (TryParseNumber(f[1], elevation))
+            if (TryParseNumber(f[1], elevation) && std::abs(elevation) <= MaxFeet)
                 FAptElevations.insert(ACurrent, elevation);
         }
         return;
@@ -250,10 +269,11 @@ void TOurAirportsImport::ReadAptLine(const char* ALine, qsizetype ALength, QStri
         }
         runway.Des[e] = f[at].toUpper();
         runway.Pos[e] = MakeLatLon(lat, lon);
-        runway.DispFt[e] = disp * FeetPerMetre;
+        // A threshold beyond MaxFeet is taken as not given.
+        runway.DispFt[e] = std::abs(disp * FeetPerMetre) <= MaxFeet ? disp * FeetPerMetre : 0;
     }
     double width = 0;
-    if (TryParseNumber(f[1], width) && width > 0)
+    if (TryParseNumber(f[1], width) && width > 0 && width * FeetPerMetre <= MaxFeet)
         runway.WidthFt = width * FeetPerMetre;
     FApt[ACurrent].push_back(std::move(runway));
     ++ARunways;

@@ -32,12 +32,6 @@ QString Fixed(double AValue, int ADecimals)
     return FloatToStrFixedInv(AValue, ADecimals);
 }
 
-// Whole feet, halves to even, with at least five digits.
-QString FiveDigits(double AFeet)
-{
-    return FormatInv(u"%.5d", {qint64(std::nearbyint(AFeet))});
-}
-
 double Distance(const TLatLon& A, const TLatLon& B)
 {
     return LatLonDistance(A, B, EarthRadiusNM);
@@ -48,7 +42,7 @@ bool ReadRunwayEnd(const TCSVRow& ARow, int AFirst, TOAEnd& AEnd)
     AEnd = TOAEnd();
     AEnd.Ident = Upper(ARow[size_t(AFirst)]);
     double elev = 0;
-    if (TryParseNumber(ARow[size_t(AFirst + 3)].trimmed(), elev))
+    if (TryParseFeet(ARow[size_t(AFirst + 3)], elev))
         AEnd.Elev = FiveDigits(elev);
     AEnd.HasHdg = TryParseNumber(ARow[size_t(AFirst + 4)].trimmed(), AEnd.Hdg);
     double lat = 0, lon = 0;
@@ -59,10 +53,11 @@ bool ReadRunwayEnd(const TCSVRow& ARow, int AFirst, TOAEnd& AEnd)
     return true;
 }
 
-double CellNumber(const QString& ACell)
+// Feet, 0 when not given.
+double CellFeet(const QString& ACell)
 {
     double value = 0;
-    return TryParseNumber(ACell.trimmed(), value) ? value : 0;
+    return TryParseFeet(ACell, value) ? value : 0;
 }
 
 } // namespace
@@ -289,15 +284,18 @@ void TOurAirportsImport::StoreOurAirports()
             node->SetAttr(u"RwyNo", number);
             node->SetAttr(u"RwyOrd", side);
             node->SetAttr(u"RwyName", number + side);
-            if (ALength > 0)
-                node->SetAttr(u"Len", FiveDigits(ALength));
+            const QString length = ALength > 0 ? FiveDigits(ALength) : QString();
+            if (!length.isEmpty())
+                node->SetAttr(u"Len", length);
             node->SetAttr(u"Elev", end.Elev);
             node->SetAttr(u"Lat", Fixed(end.Thr.Latitude, 6));
             node->SetAttr(u"Lon", Fixed(end.Thr.Longitude, 6));
-            if (std::nearbyint(end.Disp) > 0)
-                node->SetAttr(u"Displaced", FormatInv(u"%d", {qint64(std::nearbyint(end.Disp))}));
-            if (std::nearbyint(AWidth) > 0)
-                node->SetAttr(u"Width", FormatInv(u"%d", {qint64(std::nearbyint(AWidth))}));
+            const QString displaced = PositiveFeet(end.Disp);
+            if (!displaced.isEmpty())
+                node->SetAttr(u"Displaced", displaced);
+            const QString width = PositiveFeet(AWidth);
+            if (!width.isEmpty())
+                node->SetAttr(u"Width", width);
             const double heading = LatLonAzimuth(end.Thr, other.Thr);
             node->SetAttr(u"TrueHeading", Fixed(heading, 6));
             const QString bearing = FormatBearing(heading - MagneticVariationAt(end.Thr));
@@ -396,8 +394,8 @@ void TOurAirportsImport::StoreOurAirports()
         TOAEnd ends[2];
         const bool placed0 = ReadRunwayEnd(row, rLeIdent, ends[0]);
         const bool placed1 = ReadRunwayEnd(row, rHeIdent, ends[1]);
-        double length = CellNumber(row[rLength]);
-        double width = CellNumber(row[rWidth]);
+        double length = CellFeet(row[rLength]);
+        double width = CellFeet(row[rWidth]);
         bool byApt = false;
         if (!placed0 || !placed1) {
             const int match = matchAptRunway(code, ident, length, ends, width);
@@ -433,7 +431,7 @@ void TOurAirportsImport::StoreOurAirports()
         const int dispCells[2] = {LeDisplaced, HeDisplaced};
         for (int e = 0; e < 2; ++e) {
             double disp = 0;
-            ends[e].Disp = TryParseNumber(row[size_t(dispCells[e])].trimmed(), disp) && disp > 0 ? disp : ends[e].AptDisp;
+            ends[e].Disp = TryParseFeet(row[size_t(dispCells[e])], disp) && disp > 0 ? disp : ends[e].AptDisp;
         }
         storeRunwayPair(ends, length, width, code, airportOf.value(code));
     }

@@ -100,14 +100,14 @@ void TXPlaneImport::Import(const std::vector<TNavDataFile>& AFiles)
     CloseImport(canceledError);
 }
 
-bool TXPlaneImport::ReadXPlaneFile(const TNavDataFile& AFile, QStringList& ALines)
+bool TXPlaneImport::ReadXPlaneFile(const TNavDataFile& AFile, QString& AText)
 {
     FFileName = AFile.FileName;
     FMalformed = 0;
     ++FStep;
     FProgress->UpdateStep(FStep, FSteps, QStringLiteral("Reading ") + BaseName(AFile.FileName));
     try {
-        ALines = TextLines(ReadTextFile(AFile.FileName, 0));
+        AText = DecodeText(ReadLimitedFile(AFile.FileName, XPlaneFileLimits));
         return true;
     } catch (const Exception& e) {
         AddError(BaseName(AFile.FileName) + QStringLiteral(" cannot be read: ") + e.Message());
@@ -119,27 +119,32 @@ bool TXPlaneImport::ReadXPlaneFile(const TNavDataFile& AFile, QStringList& ALine
 bool TXPlaneImport::ReadDataLines(const TNavDataFile& AFile,
                                   const std::function<void(int, const QString&)>& AOnLine)
 {
-    QStringList lines;
-    if (!ReadXPlaneFile(AFile, lines))
+    QString text;
+    if (!ReadXPlaneFile(AFile, text))
         return false;
-    const int count = int(lines.size());
-    for (int i = 2; i < count; ++i) { // after the two header lines
-        if (!KeepGoing(i, count))
+    bool kept = true;
+    ForEachTextLine(text, [&](qsizetype AIndex, QStringView ALine) {
+        if (AIndex < 2) // the two header lines
+            return true;
+        if (!KeepGoing(AIndex, ALine.data() - text.constData(), text.size())) {
+            kept = false;
             return false;
-        const QString line = lines[i].trimmed();
+        }
+        const QStringView line = ALine.trimmed();
         if (line.isEmpty())
-            continue;
+            return true;
         if (line == QLatin1String("99"))
-            break;
-        AOnLine(i + 1, line);
-    }
-    return true;
+            return false;
+        AOnLine(int(AIndex + 1), line.toString());
+        return true;
+    });
+    return kept;
 }
 
-bool TXPlaneImport::KeepGoing(int ALineIndex, int ALineCount)
+bool TXPlaneImport::KeepGoing(qsizetype ALineIndex, qsizetype APosition, qsizetype ASize)
 {
     if (ALineIndex % ProgressLines == 0) {
-        FProgress->UpdateProgress(double(ALineIndex) * 100 / std::max(ALineCount, 1), QString());
+        FProgress->UpdateProgress(double(APosition) * 100 / double(std::max<qsizetype>(ASize, 1)), QString());
         if (FProgress->GetCanceled())
             FCanceled = true;
     }

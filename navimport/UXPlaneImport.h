@@ -77,12 +77,14 @@ public:
 
 private:
     // The run's steps
-    bool ReadXPlaneFile(const TNavDataFile& AFile, QStringList& ALines);
+    bool ReadXPlaneFile(const TNavDataFile& AFile, QString& AText);
     // Reads the file and hands each data line (trimmed, not empty, before
     // "99") with its number from 1 to AOnLine; false when the file could not
     // be read or the user cancelled (the file then does not count as read).
     bool ReadDataLines(const TNavDataFile& AFile, const std::function<void(int, const QString&)>& AOnLine);
-    bool KeepGoing(int ALineIndex, int ALineCount);
+    // Every ProgressLines lines: the progress by the line's place in the
+    // text, and whether the user cancelled.
+    bool KeepGoing(qsizetype ALineIndex, qsizetype APosition, qsizetype ASize);
     void LineLeftOut(int ALineNumber, const QString& AReason, const QString& ALine);
     void ReportLeftOut();
     void UpdatePlace(const QString& AKey, const TLatLon& APos, int ARank);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "NavImportTestSupport.h"
+#include "common/AllocationWatch.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
 #include "navimport/UCIFPReader.h"
@@ -392,4 +393,101 @@ TEST(CIFPReader, LinesEndAtCRLFOrCRLF)
     QStringList lines;
     ReadCIFPLines(buffer, [&](const QString& ALine) { lines.append(ALine); });
     EXPECT_EQ(lines, QStringList({QString::fromUtf8("a\u00e9"), "b", "c", "", QString::fromLatin1(longLine), "last"}));
+}
+
+namespace {
+
+// The legs saved as the database saves them and loaded again.
+void RoundTrip(const TProcedureList& AList, TProcedureList& ALoaded)
+{
+    QStringList lines;
+    AList.SaveToStrings(lines);
+    QByteArray data = lines.join("\r\n").toLatin1();
+    QBuffer buffer(&data);
+    EXPECT_TRUE(buffer.open(QIODevice::ReadOnly));
+    ALoaded.LoadFromStream(&buffer);
+}
+
+} // namespace
+
+TEST(CIFPReader, LegsRoundTripThroughTheDatabasesProcedureLines)
+{
+    const QString sharpS = QStringLiteral("KB") + QChar(0xDF);
+    const QByteArray sharpSColumns = (sharpS + u' ').toLatin1();
+    TLines lines{{Header,
+                  // colons in the text columns
+                  KseaLeg({{21, "AL:IA"}, {30, "RF:EN"}, {40, "E: F"}, {48, "CF"}, {51, "S:A"}, {85, "05:00"},
+                           {90, "FL180"}, {100, "210"}}),
+                  // an airport that differs from another only by a colon: one airport
+                  KseaLeg({{7, "K:BF"}, {48, "TF"}}), KseaLeg({{7, "KSEA"}, {27, "020"}, {48, "TF"}}),
+                  KseaLeg({{7, "K BF"}, {27, "020"}, {48, "TF"}}),
+                  // colons in the one-character columns (route type, turn, altitude description)
+                  KseaLeg({{14, "I16R"}, {20, ":"}, {44, ":"}, {48, "TF"}, {83, ":"}}),
+                  // no airport, then no procedure identifier: left out and counted
+                  KseaLeg({{7, "    "}, {48, "TF"}}), KseaLeg({{14, "      "}, {48, "TF"}}),
+                  // airports that differ only in a non-ASCII letter's case, their records interleaved
+                  KseaLeg({{7, "KBSS"}, {48, "TF"}}), KseaLeg({{7, sharpSColumns.constData()}, {48, "TF"}}),
+                  KseaLeg({{7, "KBSS"}, {27, "020"}, {48, "TF"}})}};
+    TProcedureList list;
+    TCIFPReport report;
+    ASSERT_TRUE(ReadPasses(lines.Source(), list, nullptr, report));
+    EXPECT_EQ(report.Unnamed, 2);
+    EXPECT_EQ(list.Count(), 8);
+    EXPECT_EQ(list.LegsOf("K BF").size(), 2u);
+    EXPECT_EQ(list.LegsOf("KBSS").size(), 2u);
+    EXPECT_EQ(list.LegsOf(sharpS).size(), 1u);
+
+    TProcedureList loaded;
+    RoundTrip(list, loaded);
+    ASSERT_EQ(loaded.Count(), list.Count());
+    EXPECT_EQ(loaded.LegsOf("KBSS").size(), 2u);
+    EXPECT_EQ(loaded.LegsOf(sharpS).size(), 1u);
+    EXPECT_EQ(loaded.LegsOf("K BF").size(), 2u);
+    EXPECT_EQ(loaded.Airports(), list.Airports());
+    const TProcedureLeg leg = loaded.LegsOf("KSEA").at(0);
+    EXPECT_EQ(leg.Transition, "AL IA");
+    EXPECT_EQ(leg.Fix, "RF EN");
+    EXPECT_EQ(leg.Desc, "E  F");
+    EXPECT_EQ(leg.PathTerm, "CF");
+    EXPECT_EQ(leg.Navaid, "S A");
+    EXPECT_EQ(leg.Alt1, "05 00");
+    EXPECT_EQ(leg.Alt2, "FL180");
+    EXPECT_EQ(leg.Speed, 210);
+    const TProcedureLeg chars = loaded.LegsOf("KSEA").at(2);
+    EXPECT_EQ(chars.RouteType, u' ');
+    EXPECT_EQ(chars.Turn, u' ');
+    EXPECT_EQ(chars.AltDesc, u' ');
+    QStringList before, after;
+    list.SaveToStrings(before);
+    loaded.SaveToStrings(after);
+    EXPECT_EQ(after, before);
+}
+
+TEST(CIFPReader, AZippedFileIsStreamedNotHeldWhole)
+{
+    // Some 6 MB of procedure records, plain and zipped.
+    QByteArray data = (Header + "\r\n").toLatin1();
+    const QByteArray leg = (KseaLeg({{48, "TF"}}) + "\r\n").toLatin1();
+    while (data.size() < (6 << 20))
+        data += leg;
+    const QString folder = testsupport::TempFolder();
+    const QString plainFile = WriteFile(folder, "FAACIFP18", data);
+    const QString zipFile = folder + "/CIFP.zip";
+    {
+        IZipPtr zip = NewZip();
+        zip->CreateZip(zipFile);
+        zip->AddBytes("CIFP/FAACIFP18", data.constData(), data.size());
+    }
+    data.clear();
+    // No airport is kept: the legs would cost both reads the same, and what
+    // differs is the entry's way into the temporary file.
+    const TCIFPKeepFunc none = [](const QString&) { return false; };
+    TProcedureList list;
+    TCIFPReport report;
+    const qint64 plain = testsupport::PeakHeapGrowth([&] { ReadCIFP(plainFile, list, none, report); });
+    const qint64 zipped = testsupport::PeakHeapGrowth([&] { ReadCIFP(zipFile, list, none, report); });
+    if (plain < 0)
+        GTEST_SKIP() << "this build cannot measure the heap";
+    EXPECT_GT(report.Records, 40000);
+    EXPECT_LT(zipped, plain + (2 << 20)) << plain << " " << zipped;
 }

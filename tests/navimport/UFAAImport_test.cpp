@@ -704,3 +704,65 @@ TEST(FAAImportAirways, RunsStretchesAndTheDatabasesPieces)
                              "it; the airway is cut there"));
     EXPECT_TRUE(log.contains("Import of the FAA's data: 1 border crossings of the airways left out"));
 }
+
+TEST(FAAImportAirports, FeetBeyondAHundredThousandAreNotGiven)
+{
+    struct
+    {
+        const char* Name;
+        const char* Length;
+        const char* Width;
+        const char* Elevation;
+        const char* Displaced;
+        const char* Attrs; // of 16L: Len, Width, Elev, Displaced
+    } cases[] = {
+        {"ordinary", "11901", "150.4", "410", "500", "11901 150 00410 500"},
+        {"at the bounds", "100000", "99999.6", "-100000", "100000", "100000 100000 -100000 100000"},
+        {"1e20", "1e20", "1e20", "1e20", "1e20", "- - 00100 1094"},
+        {"-1e20", "-1e20", "-1e20", "-1e20", "-1e20", "- - 00100 1094"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = testsupport::TempFolder();
+        TNavData db;
+        const QByteArray base = Table(ftAptBase, {AptRow("1", "KSEA", "SEA", 47.45, -122.31)});
+        const QByteArray runways =
+            Table(ftAptRwy, {{{"SITE_NO", "1"}, {"RWY_ID", "16L/34R"}, {"RWY_LEN", c.Length}, {"RWY_WIDTH", c.Width}}});
+        const QByteArray ends =
+            Table(ftAptRwyEnd, {EndRow("1", "16L/34R", "16L", 47.463, -122.308, "180.0",
+                                       {{"LAT_DISPLACED_THR_DECIMAL", "47.460"},
+                                        {"LONG_DISPLACED_THR_DECIMAL", "-122.308"},
+                                        {"DISPLACED_THR_ELEV", c.Elevation},
+                                        {"DISPLACED_THR_LEN", c.Displaced}})});
+        const QString apt = WriteZip(folder, "APT_CSV.zip",
+                                     {{"APT_BASE.csv", base}, {"APT_RWY.csv", runways}, {"APT_RWY_END.csv", ends}});
+        TFAAImport import(db, NewReport(), std::make_shared<TNullProgress>());
+        import.Import(Files({apt}));
+        const INodePtr end = db.DB_Runways->GetNodeList()->GetItem(0);
+        ASSERT_TRUE(end);
+        QStringList attrs;
+        for (const char16_t* name : {u"Len", u"Width", u"Elev", u"Displaced"})
+            attrs.append(end->GetAttr(name).isEmpty() ? QStringLiteral("-") : end->GetAttr(name));
+        EXPECT_EQ(attrs.join(u' '), c.Attrs);
+    }
+}
+
+TEST(FAAImportArea, PositionsFarOutOfRangeInTheDatabaseEnd)
+{
+    // A hand-edited or damaged database: the loader checks no range.
+    TNavData db;
+    AddRecordNode(db.DB_VORs, "VOR", "FAR", 47.4, 1e300);
+    AddRecordNode(db.DB_NDBs, "NDB", "NORTH", 1e300, -122.3);
+    AddRecordNode(db.DB_FIXes, "FIX", "WEST", 47.4, -3e9);
+    AddDatabaseAirport(db, "ZZZZ", "CA", 47.0, 1e20);
+    QStringList files;
+    for (const char* subject : {"APT", "AWY", "FIX", "ILS", "NAV"})
+        files.append(testsupport::FixturePath(QString("navimport/faa/23_Jan_2025_%1_CSV.zip").arg(subject)));
+    const INodePtr report = NewReport();
+    TFAAImport import(db, report, std::make_shared<TNullProgress>());
+    import.Import(Files(files));
+    EXPECT_TRUE(import.Imported()) << ReportLines(report).join('\n').toStdString();
+    // Out of range is outside the FAA's area: the records stay.
+    EXPECT_TRUE(IDsOf(db.DB_VORs).contains("FAR@47.4"));
+    EXPECT_TRUE(IDsOf(db.DB_NDBs).contains("NORTH@1e+300"));
+}

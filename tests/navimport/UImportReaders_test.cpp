@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "NavImportTestSupport.h"
+#include "common/AllocationWatch.h"
 #include "foundation/UExceptions.h"
 #include "navimport/UImportCSV.h"
 #include "navimport/UImportReaders.h"
@@ -82,6 +83,41 @@ TEST(ImportReaders, NumbersAreInvariantAndFinite)
     EXPECT_EQ(AngleDiff(10, 350), 20);
     EXPECT_EQ(AngleDiff(180, 0), 180);
     EXPECT_EQ(AngleDiff(0, 180), 180);
+    EXPECT_EQ(AngleDiff(-180, 0), 180);
+    EXPECT_EQ(AngleDiff(190, -540), 10);
+    // A damaged database's longitudes end in constant time, not in an endless loop.
+    EXPECT_LE(std::abs(AngleDiff(1e300, 0)), 180);
+    EXPECT_LE(std::abs(AngleDiff(0, -1e19)), 180);
+    EXPECT_TRUE(std::isnan(AngleDiff(std::numeric_limits<double>::infinity(), 0)));
+}
+
+TEST(ImportReaders, WholeTablesStopAtTheirCapsBeforeTheyCostMemory)
+{
+    const QString folder = testsupport::TempFolder();
+    // 8 MB of two-byte lines in some 8 KB of gzip: far more lines than any
+    // table has, refused after the first of its megabytes.
+    const QString lines = WriteFile(folder, "lines.csv", QByteArray("1\n").repeated(4 << 20), true);
+    try {
+        ReadLimitedFile(lines, CSVTableLimits);
+        FAIL() << "no exception past the line cap";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "it has more than 500000 lines, far more than any real file of its kind");
+    }
+    const qint64 peak = testsupport::PeakHeapGrowth([&] { EXPECT_THROW(ReadLimitedFile(lines, CSVTableLimits), EInOutError); });
+    if (peak >= 0)
+        EXPECT_LT(peak, 4 << 20);
+    try {
+        ReadLimitedFile(lines, TTextLimits{1 << 20, 1 << 30});
+        FAIL() << "no exception past the byte cap";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "it is larger than 1 MiB, far more than any real file of its kind");
+    }
+    // CR LF is one line end, and what is within the caps is read whole.
+    const QByteArray crlf = QByteArray("a\r\n").repeated(1000);
+    EXPECT_EQ(ReadLimitedFile(WriteFile(folder, "crlf.csv", crlf), TTextLimits{3000, 1000}), crlf);
+    EXPECT_THROW(CheckTextLimits(crlf + "\n", TTextLimits{3001, 1000}), EInOutError);
+    EXPECT_THROW(CheckTextLimits(crlf, TTextLimits{2999, 1000}), EInOutError);
+    EXPECT_NO_THROW(CheckTextLimits(crlf, TTextLimits{3000, 1000}));
 }
 
 TEST(ImportReaders, FieldsAndNames)

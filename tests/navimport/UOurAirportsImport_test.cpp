@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "NavImportTestSupport.h"
+#include "common/AllocationWatch.h"
 #include "navdb/UNavData.h"
 #include "navimport/UImportNavData.h"
 #include "navimport/UImportReaders.h"
@@ -331,4 +332,95 @@ TEST(OurAirportsImport, CodesAndDesignators)
     EXPECT_TRUE(NumberedOneApart("36", "01"));
     EXPECT_FALSE(NumberedOneApart("18L", "18R"));
     EXPECT_FALSE(NumberedOneApart("", "01"));
+}
+
+TEST(OurAirportsImport, FeetBeyondAHundredThousandAreNotGiven)
+{
+    struct
+    {
+        const char* Name;
+        const char* Length;
+        const char* Width;
+        const char* Elevation;
+        const char* Displaced;
+        const char* Attrs; // of 09L: Len, Width, Elev, Displaced
+    } cases[] = {
+        {"ordinary", "12799", "164", "79", "500", "12799 164 00079 500"},
+        {"at the bounds", "100000", "99999.6", "-100000", "0", "100000 100000 -100000 -"},
+        {"1e20", "1e20", "1e20", "1e20", "1e20", "- - - -"},
+        {"-1e20", "-1e20", "-1e20", "-1e20", "-1e20", "- - - -"},
+        {"just beyond", "100000.5", "100001", "100000.01", "100000.5", "- - - -"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString folder = testsupport::TempFolder();
+        const QString airports =
+            WriteFile(folder, "airports.csv", AirportsHeader + Airport("EGLL", "large_airport", "EGLL"));
+        const QString runways = WriteFile(
+            folder, "runways.csv",
+            RunwaysHeader + Runway("EGLL", c.Length, "0",
+                                   QByteArray("09L,51.4775,-0.4850,") + c.Elevation + ",89.6," + c.Displaced,
+                                   "27R,51.4777,-0.4333,78,269.7,", c.Width));
+        TNavData db;
+        ImportNavDataFiles(db, {airports, runways}, NewReport(), nullptr);
+        const INodePtr end = FindEnd(db, "EGLL", "09L");
+        ASSERT_TRUE(end);
+        QStringList attrs;
+        for (const char16_t* name : {u"Len", u"Width", u"Elev", u"Displaced"})
+            attrs.append(end->GetAttr(name).isEmpty() ? QStringLiteral("-") : end->GetAttr(name));
+        EXPECT_EQ(attrs.join(u' '), c.Attrs);
+    }
+
+    // apt.dat's elevation, width and displaced threshold alike.
+    const QString folder = testsupport::TempFolder();
+    const QString airports = WriteFile(folder, "airports.csv", AirportsHeader + Airport("KAPT", "small_airport", "KAPT"));
+    const QString runways = WriteFile(folder, "runways.csv", RunwaysHeader);
+    const QString apt = WriteFile(folder, "apt.dat",
+                                  "I\n1000 Version\n\n1 1e20 0 0 KAPT Only in apt.dat\n" +
+                                      AptRunway("4 40.0 -75.0 1e20", "22 40.01 -74.99 0", "1e20") + "\n99\n");
+    TNavData db;
+    ImportNavDataFiles(db, {airports, runways, apt}, NewReport(), nullptr);
+    const INodePtr e04 = FindEnd(db, "KAPT", "04");
+    ASSERT_TRUE(e04);
+    EXPECT_EQ(e04->GetAttr(u"Elev"), "");
+    EXPECT_FALSE(e04->HasAttr(u"Width"));
+    EXPECT_FALSE(e04->HasAttr(u"Displaced"));
+    EXPECT_EQ(e04->GetAttr(u"Lat"), "40.000000");
+}
+
+TEST(OurAirportsImport, SmallCraftedFilesCannotAskForGigabytes)
+{
+    const QString folder = testsupport::TempFolder();
+    // Two million two-byte rows in some 4 KB of gzip: refused by their
+    // count before a cell is made.
+    const QString airports =
+        WriteFile(folder, "airports.csv", AirportsHeader + QByteArray("1\n").repeated(2000000), true);
+    const QString runways = WriteFile(folder, "runways.csv", RunwaysHeader + Runway("EGLL", "7000", "0", "18,,,,,", "36,,,,,"));
+    TNavData db;
+    INodePtr report = NewReport();
+    qint64 peak = testsupport::PeakHeapGrowth([&] { ImportNavDataFiles(db, {airports, runways}, report, nullptr); });
+    EXPECT_TRUE(ReportLines(report).contains("Error: airports.csv cannot be read: it has more than 500000 lines, far "
+                                             "more than any real file of its kind"))
+        << ReportLines(report).join('\n').toStdString();
+    if (peak >= 0)
+        EXPECT_LT(peak, 8 << 20);
+
+    // An apt.dat "line" of 8 MB without a line end is dropped and counted,
+    // not held; the lines after it are read.
+    const QString smallAirports =
+        WriteFile(folder, "airports.csv", AirportsHeader + Airport("KAPT", "small_airport", "KAPT"));
+    const QString apt = WriteFile(folder, "apt.dat.gz",
+                                  "I\n1000 Version\n\n1 " + QByteArray(8 << 20, 'x') +
+                                      "\n1 100 0 0 KAPT Only in apt.dat\n" +
+                                      AptRunway("4 40.0 -75.0 0", "22 40.01 -74.99 0") + "\n99\n",
+                                  true);
+    report = NewReport();
+    peak = testsupport::PeakHeapGrowth([&] { ImportNavDataFiles(db, {smallAirports, runways, apt}, report, nullptr); });
+    const QStringList lines = ReportLines(report);
+    EXPECT_TRUE(lines.contains("Info:   1 lines left out: they are longer than 65536 bytes, far longer than any line "
+                               "of apt.dat"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(FindEnd(db, "KAPT", "04"));
+    if (peak >= 0)
+        EXPECT_LT(peak, 4 << 20);
 }

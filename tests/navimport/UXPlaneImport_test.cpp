@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "NavImportTestSupport.h"
+#include "common/AllocationWatch.h"
 #include "foundation/CorZip.h"
 #include "navdb/UNavData.h"
 #include "navimport/UImportNavData.h"
@@ -380,4 +381,29 @@ TEST(XPlaneImport, ACancelInTheSecondFileLeavesTheDatabaseAsItWas)
     };
     EXPECT_EQ(members(after), members(before));
     EXPECT_EQ(Child(db.DB_NDBs, 0)->GetAttr(u"ID"), "N1");
+}
+
+TEST(XPlaneImport, SmallCraftedFilesCannotAskForGigabytes)
+{
+    const QString folder = testsupport::TempFolder();
+    QDir().mkpath(folder + "/one");
+    QDir().mkpath(folder + "/two");
+    // 300,000 malformed two-byte lines in a few KB of gzip: read line by
+    // line, not as a list of their texts.
+    const QString many = WriteFile(folder + "/one", "fix.dat", Header(600) + QByteArray("1\n").repeated(300000), true);
+    TNavData db;
+    TRun run;
+    const qint64 peak = testsupport::PeakHeapGrowth([&] { run = Import(db, {many}); });
+    EXPECT_TRUE(run.Lines().contains("Info:   fix.dat: 300000 lines left out as malformed (the log names them)"))
+        << run.Lines().join('\n').toStdString();
+    if (peak >= 0)
+        EXPECT_LT(peak, 8 << 20);
+
+    // More lines than any real file: refused with its reason.
+    const QString tooMany =
+        WriteFile(folder + "/two", "fix.dat", Header(600) + QByteArray("1\n").repeated(XPlaneFileLimits.MaxLines), true);
+    EXPECT_TRUE(Import(db, {tooMany})
+                    .Lines()
+                    .contains("Error: fix.dat cannot be read: it has more than 4000000 lines, far more than any real "
+                              "file of its kind"));
 }
