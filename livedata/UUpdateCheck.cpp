@@ -357,17 +357,23 @@ bool TUpdateFeed::TryInstaller(const QString& AArchitecture, TUpdateInstaller& A
     return true;
 }
 
+THttpRequest UpdateRequest(const QString& AAddress, const QString& AProgramName, const QString& AVersionText,
+                           int ATimeoutMs)
+{
+    THttpRequest request;
+    request.Url = AAddress;
+    request.UserAgent = AProgramName + u'/' + ShortVersionText(AVersionText);
+    request.AllowedProtocols = QByteArrayLiteral("https");
+    request.ConnectTimeoutMs = ATimeoutMs;
+    request.ResponseTimeoutMs = ATimeoutMs;
+    return request;
+}
+
 TUpdateReader TUpdateCheck::WebReader(const QString& AProgramName, const QString& AVersionText,
                                       std::function<bool()> AAbort)
 {
-    const QString agent = AProgramName + u'/' + ShortVersionText(AVersionText);
-    return [agent, abort = std::move(AAbort)](const QString& AAddress) {
-        THttpRequest request;
-        request.Url = AAddress;
-        request.UserAgent = agent;
-        request.AllowedProtocols = QByteArrayLiteral("https");
-        request.ConnectTimeoutMs = FeedTimeoutMs;
-        request.ResponseTimeoutMs = FeedTimeoutMs;
+    return [AProgramName, AVersionText, abort = std::move(AAbort)](const QString& AAddress) {
+        THttpRequest request = UpdateRequest(AAddress, AProgramName, AVersionText, FeedTimeoutMs);
         request.MaxBodyBytes = MaxFeedBytes;
         request.Abort = abort;
         const THttpResponse response = HttpGet(request);

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+struct THttpRequest;
 struct THttpResponse;
 
 // A request of the HTTP client that failed, or a status that is no success.
@@ -36,6 +37,12 @@ HALVEX_DECLARE_EXCEPTION(EOperationCancelled, Exception);
 // it was aborted, else EHttpClientError (a time-out's message holding
 // "12002"). Nothing for a request that ended, whatever its status.
 void RaiseHttpFailure(const THttpResponse& AResponse);
+// A GET of the update feed or an installer: over https only (redirects
+// too), with the user agent AProgramName + "/" +
+// ShortVersionText(AVersionText), ATimeoutMs for the connection and as the
+// receive time-out.
+THttpRequest UpdateRequest(const QString& AAddress, const QString& AProgramName, const QString& AVersionText,
+                           int ATimeoutMs);
 // True for an EHttpClientError of a time-out.
 bool IsHttpTimeout(const std::exception& E);
 // The message of an exception without its trailing ".".

@@ -109,16 +109,10 @@ void TFetchedFile::Close()
 
 TUpdateFetcher TUpdateInstall::WebFetch(const QString& AProgramName, const QString& AVersionText)
 {
-    const QString agent = AProgramName + u'/' + ShortVersionText(AVersionText);
-    return [agent](const QString& AAddress, TFetchedFile& ATarget, const TUpdateStop& AStop) {
+    return [AProgramName, AVersionText](const QString& AAddress, TFetchedFile& ATarget, const TUpdateStop& AStop) {
         if (!AAddress.startsWith(u"https://", Qt::CaseInsensitive))
             throw EHttpClientError(QStringLiteral("an installer is fetched over https only"));
-        THttpRequest request;
-        request.Url = AAddress;
-        request.UserAgent = agent;
-        request.AllowedProtocols = QByteArrayLiteral("https");
-        request.ConnectTimeoutMs = FetchTimeoutMs;
-        request.ResponseTimeoutMs = FetchTimeoutMs;
+        THttpRequest request = UpdateRequest(AAddress, AProgramName, AVersionText, FetchTimeoutMs);
         request.TotalTimeoutMs = FetchTotalTimeoutMs;
         // More than the feed announces is refused before it is written.
         request.MaxBodyBytes = ATarget.Size();

@@ -8,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -44,14 +44,6 @@ public slots:
     void Open(const QUrl& AUrl) { Opened.append(AUrl.isLocalFile() ? AUrl.toLocalFile() : AUrl.toString()); }
 };
 
-bool WaitFor(const std::function<bool()>& ADone, int ATimeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ADone() && timer.elapsed() < ATimeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return ADone();
-}
 
 QByteArray Pattern(qsizetype ASize)
 {
@@ -222,7 +214,7 @@ TEST_F(NewVersionWindow, DownloadAndInstall)
     EXPECT_FALSE(action->isEnabled());
     EXPECT_EQ(Find<QPushButton>(window.get(), "FLater")->text(), "Cancel");
     EXPECT_EQ(Find<QLabel>(window.get(), "FStatus")->text(), "Downloading the installer...");
-    ASSERT_TRUE(WaitFor([&] { return window->isHidden(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }, 15000));
     EXPECT_EQ(window->Choice(), nvInstallerStarted);
     EXPECT_EQ(Find<QProgressBar>(window.get(), "FProgress")->value(), 1000);
     EXPECT_EQ(recorder.Opened, QStringList({FFolder + "Halvex.deb"}));
@@ -238,7 +230,7 @@ TEST_F(NewVersionWindow, FailedDownloadOffersTryAgain)
     auto* action = Find<QPushButton>(window.get(), "FAction");
     auto* status = Find<QLabel>(window.get(), "FStatus");
     action->click();
-    ASSERT_TRUE(WaitFor([&] { return action->isEnabled(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return action->isEnabled(); }, 15000));
     EXPECT_EQ(status->text(), "The new version could not be downloaded: the installer could not be fetched "
                               "(the web answered 404 Not Found).");
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(255, 0, 0));
@@ -250,7 +242,7 @@ TEST_F(NewVersionWindow, FailedDownloadOffersTryAgain)
 
     ServeInstaller("/files/Halvex.deb");
     action->click();
-    ASSERT_TRUE(WaitFor([&] { return window->isHidden(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }, 15000));
     EXPECT_EQ(window->Choice(), nvInstallerStarted);
 }
 
@@ -265,7 +257,7 @@ TEST_F(NewVersionWindow, ClosingMidDownloadLeavesNoPartialFile)
     window->show();
     Find<QPushButton>(window.get(), "FAction")->click();
     auto* progress = Find<QProgressBar>(window.get(), "FProgress");
-    ASSERT_TRUE(WaitFor([&] { return progress->value() > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 15000));
     EXPECT_TRUE(QFileInfo::exists(FFolder + "Halvex.deb.part"));
     window->reject(); // Esc or the close box
     EXPECT_EQ(window->Choice(), nvLater);

@@ -4,7 +4,7 @@
 #include "platform/UHttpClient.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QTest>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -46,14 +46,6 @@ TUpdateReader Raising(const QString& AMessage)
     return [AMessage](const QString&) -> QString { throw E(AMessage); };
 }
 
-bool WaitFor(const std::function<bool()>& ADone, int ATimeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!ADone() && timer.elapsed() < ATimeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return ADone();
-}
 
 } // namespace
 
@@ -410,7 +402,7 @@ TEST(UpdateCheck, StartUpdateCheckQueuesTheResultWhileAlive)
                          got = AResult;
                          done = true;
                      });
-    ASSERT_TRUE(WaitFor([&] { return done; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
     EXPECT_EQ(got.State, usNewer);
 
     const TAliveFlag gone = std::make_shared<std::atomic<bool>>(true);
