@@ -1,5 +1,7 @@
 #include "platform/UHttpClient.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <curl/curl.h>
 #include <memory>
@@ -16,6 +18,12 @@ std::mutex& SettingsLock()
 QString& MakerAddressSetting()
 {
     static QString value = QStringLiteral("https://www.corvane.example");
+    return value;
+}
+
+QString& TestCaFileSetting()
+{
+    static QString value;
     return value;
 }
 
@@ -40,16 +48,33 @@ struct TTransfer
     bool Aborted = false;
 };
 
+// Returning anything but ASize * ACount aborts the transfer with
+// CURLE_WRITE_ERROR. No exception may leave this callback (it returns into
+// libcurl's C code): a sink that raises counts as one that refused.
 size_t WriteBody(char* AData, size_t ASize, size_t ACount, void* AUser)
 {
     auto* transfer = static_cast<TTransfer*>(AUser);
     const size_t bytes = ASize * ACount;
-    QByteArray& body = transfer->Response->Body;
-    if (qint64(body.size()) + qint64(bytes) > transfer->Request->MaxBodyBytes) {
+    THttpResponse& response = *transfer->Response;
+    if (response.BodySize + qint64(bytes) > transfer->Request->MaxBodyBytes) {
         transfer->TooLarge = true;
-        return 0; // aborts the transfer with CURLE_WRITE_ERROR
+        return 0;
     }
-    body.append(AData, qsizetype(bytes));
+    if (const auto& sink = transfer->Request->Sink) {
+        bool accepted = false;
+        try {
+            accepted = sink(AData, qint64(bytes));
+        } catch (...) {
+            accepted = false;
+        }
+        if (!accepted) {
+            transfer->Aborted = true;
+            return 0;
+        }
+    } else {
+        response.Body.append(AData, qsizetype(bytes));
+    }
+    response.BodySize += qint64(bytes);
     return bytes;
 }
 
@@ -126,6 +151,18 @@ void SetHttpMakerWebAddress(const QString& AAddress)
     MakerAddressSetting() = AAddress;
 }
 
+QString HttpTestCaFile()
+{
+    std::lock_guard<std::mutex> guard(SettingsLock());
+    return TestCaFileSetting();
+}
+
+void SetHttpTestCaFile(const QString& AFileName)
+{
+    std::lock_guard<std::mutex> guard(SettingsLock());
+    TestCaFileSetting() = AFileName;
+}
+
 QByteArray THttpResponse::Header(const QByteArray& AName) const
 {
     for (const auto& header : Headers)
@@ -183,7 +220,12 @@ THttpResponse HttpGet(const THttpRequest& ARequest)
         SetOption(h, CURLOPT_XFERINFOFUNCTION, &TransferProgress) &&
         SetOption(h, CURLOPT_XFERINFODATA, static_cast<void*>(&transfer)) &&
         SetOption(h, CURLOPT_ERRORBUFFER, errorText);
-    if (!configured) {
+    // A test authority replaces the system's store (file and folder alike).
+    const QByteArray testCaFile = QFile::encodeName(HttpTestCaFile());
+    const bool trustConfigured =
+        testCaFile.isEmpty() || (SetOption(h, CURLOPT_CAINFO, testCaFile.constData()) &&
+                                 SetOption(h, CURLOPT_CAPATH, static_cast<const char*>(nullptr)));
+    if (!configured || !trustConfigured) {
         Fail(response, THttpFailure::Transport,
              QStringLiteral("%1 could not be fetched: the HTTP client refused an option").arg(url),
              QStringLiteral("the HTTP client refused an option"));

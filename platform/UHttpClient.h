@@ -15,8 +15,11 @@
 //     for ResponseTimeoutMs, counted in whole seconds), and no request takes
 //     longer than TotalTimeoutMs in all (connection plus response time-out
 //     when not set), so that a trickling server cannot hold a thread;
-//   - at most MaxBodyBytes of body (decompressed); more stops the transfer;
+//   - at most MaxBodyBytes of body (decompressed); more stops the transfer,
+//     and a block that would go past the limit is never kept or handed on;
 //   - an abort callback, polled while the transfer runs, cuts it short.
+// The body is kept in memory, or handed block by block to a sink (a file
+// being downloaded).
 //
 // HttpGet never raises: a transport failure comes back as Failure and a
 // whole English sentence in Error, which the callers raise as their own
@@ -31,6 +34,13 @@
 // start-up, before the first request.
 QString HttpMakerWebAddress();
 void SetHttpMakerWebAddress(const QString& AAddress);
+
+// For tests only: a PEM file whose certificate authorities are trusted in
+// place of the system's store, so that a loopback TLS server with a test
+// certificate can be reached (verification stays on). Empty, the default:
+// the system's store. The program never sets it.
+QString HttpTestCaFile();
+void SetHttpTestCaFile(const QString& AFileName);
 
 enum class THttpFailure {
     None,
@@ -57,6 +67,11 @@ struct THttpRequest
     // Polled while the transfer runs (about once a second or more often);
     // true aborts it.
     std::function<bool()> Abort;
+    // When set, receives the body block by block in place of Body, each
+    // block after the size check (so the block that would go past
+    // MaxBodyBytes is refused before the sink sees it). Returning false
+    // stops the transfer (Failure Aborted). Called on the requesting thread.
+    std::function<bool(const char* AData, qint64 ASize)> Sink;
 };
 
 struct THttpResponse
@@ -71,7 +86,10 @@ struct THttpResponse
     // The answer's reason phrase, or the standard phrase of the status when
     // the server sends none (HTTP/2 never does).
     QString StatusText;
+    // Empty when the request had a sink.
     QByteArray Body;
+    // The body's bytes received (kept or handed to the sink).
+    qint64 BodySize = 0;
     // The header lines of the last answer, names as sent, values trimmed.
     QList<QPair<QByteArray, QByteArray>> Headers;
 

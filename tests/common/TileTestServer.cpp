@@ -1,9 +1,14 @@
 #include "TileTestServer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <arpa/inet.h>
 #include <chrono>
+#include <memory>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -34,21 +39,113 @@ const char* ReasonOf(int AStatus)
     }
 }
 
-void SendAll(int AConnection, const QByteArray& AData)
+QString TlsDataFolder()
 {
-    qsizetype sent = 0;
-    while (sent < AData.size()) {
-        const ssize_t n = ::send(AConnection, AData.constData() + sent, size_t(AData.size() - sent), MSG_NOSIGNAL);
-        if (n <= 0)
-            return; // the client went away
-        sent += n;
-    }
+    return QStringLiteral(HALVEX_SOURCE_DIR "/tests/data/tls/");
+}
+
+QByteArray ReadWhole(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + AFileName).toStdString());
+    return file.readAll();
 }
 
 } // namespace
 
-TTileTestServer::TTileTestServer()
+// One accepted connection, plain or with TLS on top (a blocking QSslSocket,
+// used without an event loop on the server's thread).
+class TTileTestServer::TConnection
 {
+public:
+    TConnection(int ASocket, const TTileTestServer& AServer) : FSocket(ASocket)
+    {
+        if (AServer.FMode != TTestServerMode::Tls)
+            return;
+        FTls = std::make_unique<QSslSocket>();
+        if (!FTls->setSocketDescriptor(ASocket)) {
+            FTls.reset();
+            FBroken = true;
+            return;
+        }
+        FTls->setLocalCertificate(QSslCertificate(AServer.FCertificate, QSsl::Pem));
+        FTls->setPrivateKey(QSslKey(AServer.FKey, QSsl::Rsa, QSsl::Pem));
+        FTls->setPeerVerifyMode(QSslSocket::VerifyNone);
+        FTls->startServerEncryption();
+        FBroken = !FTls->waitForEncrypted(5000);
+    }
+
+    ~TConnection()
+    {
+        if (FTls) {
+            // The socket owns the descriptor and closes it.
+            FTls->disconnectFromHost();
+            if (FTls->state() != QAbstractSocket::UnconnectedState)
+                FTls->waitForDisconnected(1000);
+            return;
+        }
+        ::shutdown(FSocket, SHUT_RDWR);
+        ::close(FSocket);
+    }
+
+    bool Broken() const { return FBroken; }
+
+    // Appends what arrives within about 50 ms; false once the peer has gone.
+    bool Receive(QByteArray& AInto)
+    {
+        if (FBroken)
+            return false;
+        if (FTls) {
+            if (FTls->bytesAvailable() == 0 && !FTls->waitForReadyRead(50))
+                return FTls->state() == QAbstractSocket::ConnectedState;
+            AInto += FTls->readAll();
+            return true;
+        }
+        pollfd readable{FSocket, POLLIN, 0};
+        if (::poll(&readable, 1, 50) <= 0)
+            return true;
+        char buffer[4096];
+        const ssize_t n = ::recv(FSocket, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        AInto.append(buffer, n);
+        return true;
+    }
+
+    // Sends everything (until the peer goes away).
+    void Send(const QByteArray& AData)
+    {
+        if (FBroken)
+            return;
+        if (FTls) {
+            FTls->write(AData);
+            while (FTls->bytesToWrite() > 0 || FTls->encryptedBytesToWrite() > 0)
+                if (!FTls->waitForBytesWritten(5000))
+                    return;
+            return;
+        }
+        qsizetype sent = 0;
+        while (sent < AData.size()) {
+            const ssize_t n = ::send(FSocket, AData.constData() + sent, size_t(AData.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                return; // the client went away
+            sent += n;
+        }
+    }
+
+private:
+    int FSocket;
+    std::unique_ptr<QSslSocket> FTls;
+    bool FBroken = false;
+};
+
+TTileTestServer::TTileTestServer(TTestServerMode AMode) : FMode(AMode)
+{
+    if (FMode == TTestServerMode::Tls) {
+        FCertificate = ReadWhole(TlsDataFolder() + QStringLiteral("server.pem"));
+        FKey = ReadWhole(TlsDataFolder() + QStringLiteral("server.key"));
+    }
     FListen = ::socket(AF_INET, SOCK_STREAM, 0);
     if (FListen < 0)
         throw std::runtime_error("socket");
@@ -77,7 +174,13 @@ TTileTestServer::~TTileTestServer()
 
 QString TTileTestServer::BaseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(FPort);
+    const QString scheme = FMode == TTestServerMode::Tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(FPort);
+}
+
+QString TTileTestServer::TestCaFileName()
+{
+    return TlsDataFolder() + QStringLiteral("test-ca.pem");
 }
 
 void TTileTestServer::Serve(const QString& APath, const TTestAnswer& AAnswer)
@@ -124,6 +227,12 @@ bool TTileTestServer::WaitForRequests(int ACount, int ATimeoutMs) const
                              [&] { return FRequests.size() >= ACount; });
 }
 
+void TTileTestServer::WaitForRelease()
+{
+    std::unique_lock<std::mutex> lock(FLock);
+    FChanged.wait(lock, [&] { return FReleased || FStop.load(); });
+}
+
 void TTileTestServer::ReleaseHeld()
 {
     {
@@ -139,29 +248,22 @@ void TTileTestServer::Run()
         pollfd waiting{FListen, POLLIN, 0};
         if (::poll(&waiting, 1, 50) <= 0)
             continue;
-        const int connection = ::accept(FListen, nullptr, nullptr);
-        if (connection < 0)
+        const int socket = ::accept(FListen, nullptr, nullptr);
+        if (socket < 0)
             continue;
-        Answer(connection);
-        ::shutdown(connection, SHUT_RDWR);
-        ::close(connection);
+        TConnection connection(socket, *this);
+        if (!connection.Broken())
+            Answer(connection);
     }
 }
 
-void TTileTestServer::Answer(int AConnection)
+void TTileTestServer::Answer(TConnection& AConnection)
 {
     // The request head, up to its blank line.
     QByteArray head;
-    while (!head.contains("\r\n\r\n") && head.size() < 65536 && !FStop) {
-        pollfd readable{AConnection, POLLIN, 0};
-        if (::poll(&readable, 1, 50) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = ::recv(AConnection, buffer, sizeof buffer, 0);
-        if (n <= 0)
+    while (!head.contains("\r\n\r\n") && head.size() < 65536 && !FStop)
+        if (!AConnection.Receive(head))
             return;
-        head.append(buffer, n);
-    }
     const QList<QByteArray> lines = head.split('\n');
     if (lines.isEmpty())
         return;
@@ -183,10 +285,8 @@ void TTileTestServer::Answer(int AConnection)
     }
     FChanged.notify_all();
 
-    if (answer.Hold) {
-        std::unique_lock<std::mutex> lock(FLock);
-        FChanged.wait(lock, [&] { return FReleased || FStop.load(); });
-    }
+    if (answer.Hold)
+        WaitForRelease();
     QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.Status);
     if (!answer.OmitReason)
         response += QByteArray(" ") + ReasonOf(answer.Status);
@@ -197,8 +297,13 @@ void TTileTestServer::Answer(int AConnection)
     for (const auto& header : answer.Headers)
         response += header.first + ": " + header.second + "\r\n";
     response += "\r\n";
-    SendAll(AConnection, response);
-    SendAll(AConnection, answer.Body);
+    if (answer.HoldAfterBytes >= 0) {
+        AConnection.Send(response + answer.Body.left(answer.HoldAfterBytes));
+        WaitForRelease();
+        AConnection.Send(answer.Body.mid(answer.HoldAfterBytes));
+        return;
+    }
+    AConnection.Send(response + answer.Body);
 }
 
 QByteArray MakeTilePng(const QColor& AColor, int ASize)

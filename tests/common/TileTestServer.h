@@ -1,9 +1,11 @@
 #pragma once
 // A small HTTP/1.1 server on the loopback interface for the tests that
-// download (map tiles, network feeds): it runs on its own thread, answers
-// one connection at a time with the answer set for the request's path (404
-// when none is set), records every request, and can hold an answer back
-// until the test releases it.
+// download (map tiles, network feeds, updates): it runs on its own thread,
+// answers one connection at a time with the answer set for the request's
+// path (404 when none is set), records every request, and can hold an
+// answer back until the test releases it. In TLS mode it speaks https with
+// the certificate in tests/data/tls, which clients trust through
+// TestCaFileName().
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
@@ -27,16 +29,23 @@ struct TTestAnswer
     bool Hold = false;
     // A status line without a reason phrase ("HTTP/1.1 503").
     bool OmitReason = false;
+    // Sends the head and this many bytes of the body, then waits for
+    // ReleaseHeld (or the server's end) before the rest; -1: no such pause.
+    qsizetype HoldAfterBytes = -1;
 };
+
+enum class TTestServerMode { Http, Tls };
 
 class TTileTestServer
 {
 public:
-    TTileTestServer();
+    explicit TTileTestServer(TTestServerMode AMode = TTestServerMode::Http);
     ~TTileTestServer();
 
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://..." in TLS mode.
     QString BaseUrl() const;
+    // The authority that signed the TLS mode's certificate (a PEM file).
+    static QString TestCaFileName();
     // A template for the loader: BaseUrl() + "/{z}/{x}/{y}.png".
     QString Template() const { return BaseUrl() + QStringLiteral("/{z}/{x}/{y}.png"); }
 
@@ -53,9 +62,14 @@ public:
     void ReleaseHeld();
 
 private:
+    class TConnection;
     void Run();
-    void Answer(int AConnection);
+    void Answer(TConnection& AConnection);
+    void WaitForRelease();
 
+    TTestServerMode FMode;
+    QByteArray FCertificate;
+    QByteArray FKey;
     int FListen = -1;
     int FPort = 0;
     std::atomic<bool> FStop{false};

@@ -192,3 +192,100 @@ TEST(HttpClient, ByteSizeText)
     EXPECT_EQ(HttpByteSizeText(2048), "2 KiB");
     EXPECT_EQ(HttpByteSizeText(3000), "3000 bytes");
 }
+
+namespace {
+
+// Trusts the test authority of the TLS server for one test.
+class HttpClientTls : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetHttpTestCaFile(TTileTestServer::TestCaFileName()); }
+    void TearDown() override { SetHttpTestCaFile(QString()); }
+
+    THttpRequest TlsRequest(const QString& APath) const
+    {
+        THttpRequest request = LoopbackRequest(FServer, APath);
+        request.AllowedProtocols = QByteArrayLiteral("https");
+        return request;
+    }
+
+    TTileTestServer FServer{TTestServerMode::Tls};
+};
+
+// A pattern in which every block is told from its neighbours.
+QByteArray Pattern(qsizetype ASize)
+{
+    QByteArray bytes(ASize, '\0');
+    for (qsizetype i = 0; i < ASize; ++i)
+        bytes[i] = char((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+// Verification stays on with the test authority: the server's certificate is
+// accepted only because that authority is trusted.
+TEST_F(HttpClientTls, TrustsTheTestAuthorityOnly)
+{
+    FServer.Serve("/a", TTestAnswer{200, "secure", {}, false, false});
+    const THttpResponse response = HttpGet(TlsRequest("/a"));
+    ASSERT_TRUE(response.Ok()) << response.Error.toStdString();
+    EXPECT_EQ(response.Body, "secure");
+    EXPECT_EQ(response.BodySize, 6);
+
+    SetHttpTestCaFile(QString());
+    const THttpResponse untrusted = HttpGet(TlsRequest("/a"));
+    EXPECT_EQ(untrusted.Failure, THttpFailure::Transport) << untrusted.Error.toStdString();
+    EXPECT_EQ(untrusted.Status, 0);
+}
+
+// The sink sees the body block by block; the limit is checked before each
+// block, so the block that would pass it is never handed on, whether the
+// server announced its length (refused before any byte) or not (refused at
+// the block that crosses it).
+TEST_F(HttpClientTls, SinkGetsAtMostTheLimit)
+{
+    constexpr qint64 limit = 65536;
+    const QByteArray exact = Pattern(limit);
+    const QByteArray oneMore = Pattern(limit + 1);
+    FServer.Serve("/exact", TTestAnswer{200, exact, {}, true, false});
+    FServer.Serve("/declared", TTestAnswer{200, oneMore, {}, false, false});
+    FServer.Serve("/undeclared", TTestAnswer{200, oneMore, {}, true, false});
+    struct TCase
+    {
+        const char* Path;
+        THttpFailure Failure;
+    };
+    for (const TCase& c : {TCase{"/exact", THttpFailure::None}, TCase{"/declared", THttpFailure::TooLarge},
+                           TCase{"/undeclared", THttpFailure::TooLarge}}) {
+        QByteArray received;
+        THttpRequest request = TlsRequest(c.Path);
+        request.MaxBodyBytes = limit;
+        request.Sink = [&received](const char* AData, qint64 ASize) {
+            received.append(AData, qsizetype(ASize));
+            return true;
+        };
+        const THttpResponse response = HttpGet(request);
+        EXPECT_EQ(response.Failure, c.Failure) << c.Path << ": " << response.Error.toStdString();
+        EXPECT_TRUE(response.Body.isEmpty()) << c.Path;
+        EXPECT_LE(received.size(), limit) << c.Path;
+        EXPECT_EQ(response.BodySize, received.size()) << c.Path;
+        EXPECT_EQ(received, oneMore.left(received.size())) << c.Path;
+        if (c.Failure == THttpFailure::None) {
+            EXPECT_EQ(received, exact);
+        }
+    }
+}
+
+TEST_F(HttpClientTls, SinkThatRefusesOrRaisesStopsTheTransfer)
+{
+    FServer.Serve("/big", TTestAnswer{200, Pattern(200000), {}, false, false});
+    THttpRequest request = TlsRequest("/big");
+    int calls = 0;
+    request.Sink = [&calls](const char*, qint64) { return ++calls < 2; };
+    EXPECT_EQ(HttpGet(request).Failure, THttpFailure::Aborted);
+    EXPECT_EQ(calls, 2);
+
+    request.Sink = [](const char*, qint64) -> bool { throw std::runtime_error("disk full"); };
+    EXPECT_EQ(HttpGet(request).Failure, THttpFailure::Aborted);
+}
