@@ -142,6 +142,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FMapCommands = std::make_unique<TMainMapCommands>(FContext, *FLayers);
     FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
+    FRecords = std::make_unique<TMainRecords>(FContext);
     setStatusBar(new QStatusBar(this));
     setCentralWidget(new TSplashArea(this));
 
@@ -181,7 +182,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLiveData->ReadSettings();
     FLayers->BuildLayerRegistry();
     FLayers->InstallMapDataWindows();
-    FLayers->AddLayerListMenuItems(FOptions->ToolsMenu());
+    FLayers->AddLayerListMenuItems();
     FLayers->LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
@@ -353,7 +354,7 @@ void TFormMain::closeEvent(QCloseEvent* AEvent)
 
 bool TFormMain::FormCloseQuery()
 {
-    for (auto it = FPropertyWindows.cbegin(); it != FPropertyWindows.cend(); ++it)
+    for (auto it = FRecords->FPropertyWindows.cbegin(); it != FRecords->FPropertyWindows.cend(); ++it)
     {
         QWidget* window = it.value();
         auto* edited = dynamic_cast<TFormBaseDialog*>(window);
@@ -433,7 +434,7 @@ TFormMain::~TFormMain()
     SetMainWindowServices(nullptr);
     RecentColorsChanged = nullptr;
     FLayers->RemoveMapDataWindows();
-    FPropertyWindows.clear();
+    FRecords->FPropertyWindows.clear();
     CloseSplash();
     const QDateTime local = QDateTime::currentDateTime();
     Log(QStringLiteral("@@@ SHUTTING DOWN\r\n### ") + TData::AppName() + u' ' + TData::AppVersion() +
@@ -464,6 +465,7 @@ TFormMain::~TFormMain()
     FLayers.reset();
     FStaticData.reset();
     FLiveData.reset();
+    FRecords.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

@@ -38,6 +38,7 @@
 //   TMainToolbar      UMainToolbar.*      the toolbar, the commands' images and toggle captions
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
+//   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 #include "platform/UMessages.h"
 
 #include "UMainAviation.h"
@@ -49,6 +50,7 @@
 #include "UMainOptions.h"
 #include "UMainPicking.h"
 #include "UMainProcedures.h"
+#include "UMainRecords.h"
 #include "UMainStaticData.h"
 #include "UMainToolbar.h"
 
@@ -81,9 +83,6 @@ public:
     bool FormCloseQuery();
 
     TWorldMapGL* MapCtrl() const { return FContext.Map; }
-    // The record property windows open (keyed by their record).
-    QHash<const void*, QPointer<QWidget>> FPropertyWindows;
-
     // The message boxes of the main window go through here; a test installs
     // its own answer (the button it presses).
     using TMessageBoxFunc = std::function<QMessageBox::StandardButton(
@@ -108,6 +107,7 @@ public:
     TMainToolbar& Toolbar() const { return *FToolbar; }
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
+    TMainRecords& Records() const { return *FRecords; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -157,6 +157,7 @@ private:
     std::unique_ptr<TMainOptions> FOptions;
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
+    std::unique_ptr<TMainRecords> FRecords;
     bool FShown = false;
 };
 

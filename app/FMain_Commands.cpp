@@ -28,7 +28,7 @@ void TFormMain::CreateCommands()
         return Config->ReadBool(global, QString::fromLatin1(AName), ADefault, true);
     };
 
-    QMenu* map = menuBar()->addMenu(QStringLiteral("&Map"));
+    QMenu* map = FContext.Menu(QStringLiteral("Map"));
     FLayers->CreateLayerFileCommands(map);
     map->addSeparator();
     AddCommand(map, QStringLiteral("CmdShowMap"), QStringLiteral("Show Map"), true);
@@ -52,7 +52,7 @@ void TFormMain::CreateCommands()
     optionCommand(map, "CmdMapNightTerminator", "Terminator Line", "NightTerminator", true,
                   &TWorldMapGL::SetNightTerminator);
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* view = FContext.Menu(QStringLiteral("View"));
     AddCommand(view, QStringLiteral("CmdDrawCoastlines"), QStringLiteral("Show Coastlines"), true);
     AddCommand(view, QStringLiteral("CmdDrawGrid"), QStringLiteral("Show Grid"), true);
     AddCommand(view, QStringLiteral("CmdDrawCrosshairs"), QStringLiteral("Show Center Marker"), true);

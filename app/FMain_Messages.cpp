@@ -34,6 +34,8 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         if (FStaticData->NavDataReady() && NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
             NavData->DB_Alerts->GetNodeList()->Delete(int(wParam));
         return 0;
+    case UM_PROPERTIES:
+        return FRecords->UMProperties(wParam, lParam);
     case UM_SHOWFORMNOTIFY:
         // The Window menu's actions follow the tool windows; identities
         // outside FORMID_FLIGHTPLAN..FORMID_PILOTLIST change nothing.

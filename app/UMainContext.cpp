@@ -8,6 +8,8 @@
 #include "foundation/UConfig.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -62,4 +64,46 @@ QString TMainContext::ConfigFolder() const
     if (file.isEmpty())
         return UserDataFolder();
     return QFileInfo(file).absolutePath() + u'/';
+}
+
+namespace {
+
+// The menu bar from left to right: key, caption, object name.
+struct TMenuPlace
+{
+    const char* Key;
+    const char* Caption;
+    const char* Name;
+};
+constexpr TMenuPlace MenuPlaces[] = {
+    {"Map", "&Map", "MenuMap"},           {"View", "&View", "MenuView"},
+    {"Plans", "&Plans", "MenuPlans"},     {"Track", "T&rack", "MenuTrack"},
+    {"Network", "&Network", "MenuNetwork"}, {"Database", "&Database", "Database1"},
+    {"Window", "&Window", "MenuWindow"},  {"Tools", "&Tools", "MenuTools"},
+    {"Help", "&Help", "MenuHelp"},        {"Debug2", "Debu&g", "Debug2"},
+};
+
+} // namespace
+
+QMenu* TMainContext::Menu(const QString& AKey)
+{
+    if (QMenu* menu = FMenus.value(AKey))
+        return menu;
+    int place = -1;
+    for (int i = 0; i < int(std::size(MenuPlaces)); ++i)
+        if (AKey == QLatin1String(MenuPlaces[i].Key))
+            place = i;
+    Q_ASSERT_X(place >= 0, "TMainContext::Menu", "a menu key of the menu bar");
+    if (place < 0)
+        return nullptr;
+    auto* menu = new QMenu(QString::fromLatin1(MenuPlaces[place].Caption), &Form);
+    menu->setObjectName(QString::fromLatin1(MenuPlaces[place].Name));
+    // Before the first menu already there that comes later in the order.
+    QAction* before = nullptr;
+    for (int i = place + 1; i < int(std::size(MenuPlaces)) && !before; ++i)
+        if (QMenu* later = FMenus.value(QString::fromLatin1(MenuPlaces[i].Key)))
+            before = later->menuAction();
+    Form.menuBar()->insertMenu(before, menu);
+    FMenus.insert(AKey, menu);
+    return menu;
 }

@@ -69,14 +69,10 @@ void TMainLayers::RemoveMapDataWindows()
     FMapDataWindows.reset();
 }
 
-void TMainLayers::AddLayerListMenuItems(QMenu* ABefore)
+void TMainLayers::AddLayerListMenuItems()
 {
     if (!FMenuDatabase)
-    {
-        FMenuDatabase = new QMenu(QStringLiteral("&Database"), FContext.Parent());
-        FMenuDatabase->setObjectName(QStringLiteral("Database1"));
-        FContext.Form.menuBar()->insertMenu(ABefore ? ABefore->menuAction() : nullptr, FMenuDatabase);
-    }
+        FMenuDatabase = FContext.Menu(QStringLiteral("Database"));
     if (FMapDataLayers)
         FMapDataLayers->AddListMenuItems(
             FMenuDatabase, 0, FContext.Parent(), [this](double ALat, double ALon) { LayerListCenterMap(ALat, ALon); }, QString());

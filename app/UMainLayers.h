@@ -89,8 +89,8 @@ public:
     // ---- the map-data windows, fills and fonts (UMainLayerWindows.cpp) ----
     void InstallMapDataWindows();
     void RemoveMapDataWindows();
-    // The area lists in the "Database" menu, which goes before ABefore.
-    void AddLayerListMenuItems(QMenu* ABefore);
+    // The area lists head the "Database" menu.
+    void AddLayerListMenuItems();
     QMenu* DatabaseMenu() const { return FMenuDatabase; }
     // Centres the map on the point; the zoom stays.
     void LayerListCenterMap(double ALat, double ALon);

@@ -139,7 +139,7 @@ void TMainOptions::UMApplyNewOptions()
 void TMainOptions::CreateToolsMenu()
 {
     // The options and tools dialogs come later; the items are there already.
-    FMenuTools = FContext.Form.menuBar()->addMenu(QStringLiteral("&Tools"));
+    FMenuTools = FContext.Menu(QStringLiteral("Tools"));
     QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
     options->setObjectName(QStringLiteral("CmdOptions"));
     options->setEnabled(false);

@@ -280,8 +280,8 @@ TEST_F(MainWindowTest, TwoEditedWindowsAskTwiceAndCancelKeepsItRunning)
     QPointer<TEditedWindow> second = new TEditedWindow(QStringLiteral("VOR FFM"));
     ASSERT_TRUE(first->Edited() && second->Edited());
     const std::shared_ptr<int> firstApplied = first->Applied, secondApplied = second->Applied;
-    Form->FPropertyWindows.insert(first.data(), first.data());
-    Form->FPropertyWindows.insert(second.data(), second.data());
+    Form->Records().FPropertyWindows.insert(first.data(), first.data());
+    Form->Records().FPropertyWindows.insert(second.data(), second.data());
     Answers = {QMessageBox::Yes, QMessageBox::Cancel};
     EXPECT_FALSE(Form->FormCloseQuery());
     ASSERT_EQ(Boxes.size(), 2);

@@ -105,7 +105,9 @@ TEST(ImportReaders, WholeTablesStopAtTheirCapsBeforeTheyCostMemory)
     }
     const qint64 peak = testsupport::PeakHeapGrowth([&] { EXPECT_THROW(ReadLimitedFile(lines, CSVTableLimits), EInOutError); });
     if (peak >= 0)
+    {
         EXPECT_LT(peak, 4 << 20);
+    }
     try {
         ReadLimitedFile(lines, TTextLimits{1 << 20, 1 << 30});
         FAIL() << "no exception past the byte cap";

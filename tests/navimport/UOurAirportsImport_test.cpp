@@ -403,7 +403,9 @@ TEST(OurAirportsImport, SmallCraftedFilesCannotAskForGigabytes)
                                              "more than any real file of its kind"))
         << ReportLines(report).join('\n').toStdString();
     if (peak >= 0)
+    {
         EXPECT_LT(peak, 8 << 20);
+    }
 
     // An apt.dat "line" of 8 MB without a line end is dropped and counted,
     // not held; the lines after it are read.
@@ -422,5 +424,7 @@ TEST(OurAirportsImport, SmallCraftedFilesCannotAskForGigabytes)
         << lines.join('\n').toStdString();
     EXPECT_TRUE(FindEnd(db, "KAPT", "04"));
     if (peak >= 0)
+    {
         EXPECT_LT(peak, 4 << 20);
+    }
 }

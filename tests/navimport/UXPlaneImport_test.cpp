@@ -397,7 +397,9 @@ TEST(XPlaneImport, SmallCraftedFilesCannotAskForGigabytes)
     EXPECT_TRUE(run.Lines().contains("Info:   fix.dat: 300000 lines left out as malformed (the log names them)"))
         << run.Lines().join('\n').toStdString();
     if (peak >= 0)
+    {
         EXPECT_LT(peak, 8 << 20);
+    }
 
     // More lines than any real file: refused with its reason.
     const QString tooMany =

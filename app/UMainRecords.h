@@ -1,0 +1,49 @@
+#pragma once
+// The record property windows: one window per navigation record, FIR,
+// pilot or controller, brought to the front when asked for again.
+#include "UMainContext.h"
+
+#include "foundation/CorDOM.h"
+#include "platform/UMessages.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+class TMainRecords
+{
+public:
+    explicit TMainRecords(TMainContext& AContext);
+
+    // Opens the window of a record for UM_PROPERTIES: AOpen is called with
+    // the element and the parent form (never null) and answers the message's
+    // result. Each window's kind registers itself by the element's name
+    // (compared without case: "Airport", "VOR", "Pilot", ...).
+    using TPropertyOpener = std::function<LRESULT(const INodePtr& AElement, QWidget* AParent)>;
+    void RegisterPropertyKind(const QString& AElementName, TPropertyOpener AOpen);
+    // The same for the FIR objects that come with wParam 0 (lParam the FIR).
+    using TFIROpener = std::function<LRESULT(LPARAM AFIR)>;
+    void RegisterFIRKind(TFIROpener AOpen);
+
+    // UM_PROPERTIES (wParam the element or 0, lParam the parent form, or with
+    // wParam 0 a FIR object). An element of a kind no window shows raises.
+    LRESULT UMProperties(WPARAM wParam, LPARAM lParam);
+
+    // True, after raising it, when a window for AKey is open.
+    bool FocusPropertyWindow(const void* AKey);
+    // Keeps ADialog as the window of AKey, centred on AParent (the main
+    // window when null), and shows it.
+    void ShowPropertyWindow(const void* AKey, QWidget* ADialog, QWidget* AParent);
+    // The open property windows, keyed by their record.
+    QHash<const void*, QPointer<QWidget>> FPropertyWindows;
+
+    // Answers to the hub: UM_PROPERTIES. No commands yet.
+
+private:
+    TMainContext& FContext;
+    QHash<QString, TPropertyOpener> FOpeners;
+    TFIROpener FFIROpener;
+};
