@@ -1,5 +1,8 @@
 #include "USplash.h"
 
+#include "components/UGUIUtils.h"
+#include "foundation/URounding.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,12 +34,6 @@ void RegisterSplashResources()
 {
     static const bool registered = (InitSplashResources(), true);
     Q_UNUSED(registered);
-}
-
-// Windows' MulDiv: A * B / C rounded half away from zero.
-int MulDiv(int A, int B, int C)
-{
-    return int(std::lround(double(A) * B / C));
 }
 
 const QColor AccentColor(0, 103, 192);
@@ -136,6 +133,7 @@ public:
         TSplash& s = Splash();
         const qint64 age = NowMs() - s.StartTick;
         bool placed;
+        bool aged = false;
         {
             std::lock_guard lock(s.Lock);
             // A window that CloseSplash let go of only waits for its end.
@@ -144,17 +142,36 @@ public:
                 FTimer.stop();
                 return;
             }
+            if (age > 120000)
+            {
+                // Let go of the window before it goes, as CloseSplash does:
+                // a status call from another thread must not queue work for
+                // it from now on.
+                s.Window = nullptr;
+                aged = true;
+            }
             placed = s.Placed;
             s.State.Shown = EaseSplashPercent(s.State.Shown, s.State.Target);
+        }
+        if (aged)
+        {
+            FTimer.stop();
+            close();
+            return;
         }
         if (!isVisible() && (placed || age >= 400))
             show();
         update();
-        if (age > 120000)
-        {
-            FTimer.stop();
-            close();
-        }
+    }
+
+    ~TSplashWindow() override
+    {
+        // However the window goes, the shared pointer to it is cleared under
+        // the lock, never while another thread queues work for it.
+        TSplash& s = Splash();
+        std::lock_guard lock(s.Lock);
+        if (s.Window == this)
+            s.Window = nullptr;
     }
 
 protected:
@@ -383,17 +400,13 @@ void CenterSplashOverRect(const QRect& ARect)
             return;
         window = s.Window;
     }
+    // The main window is kept on the screen as it shows (a stored placement
+    // may come from a larger screen, the shipped default does): the splash
+    // takes the place it will have, so that it is on the screen from its
+    // first show and does not jump when the main window appears.
     QRect frame(QPoint(0, 0), window->size());
-    frame.moveCenter(ARect.center());
-    if (const QScreen* screen = QGuiApplication::screenAt(ARect.center()))
-    {
-        const QRect area = screen->availableGeometry();
-        frame.moveLeft(std::max(frame.left(), area.left()));
-        frame.moveRight(std::min(frame.right(), area.right()));
-        frame.moveTop(std::max(frame.top(), area.top()));
-        frame.moveBottom(std::min(frame.bottom(), area.bottom()));
-    }
-    window->move(frame.topLeft());
+    frame.moveCenter(FitRectOnScreen(ARect).center());
+    window->move(FitRectOnScreen(frame).topLeft());
     window->raise();
     std::lock_guard lock(s.Lock);
     s.Placed = true;

@@ -12,7 +12,8 @@
 // to close) through the main thread's queue.
 //
 // The window shows itself once it was placed over the main window, or 400 ms
-// after it was made; it closes itself 120 s after it was made.
+// after it was made; it closes itself 120 s after it was made (letting go of
+// the window under the lock first, as CloseSplash does).
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -30,8 +31,9 @@ void SetSplashStatus(const QString& AText, int APercent);
 // Ends the splash: later calls of the routines above do nothing. Any thread;
 // from another thread the window is closed through the main thread's queue.
 void CloseSplash();
-// Centres the splash on the rectangle (screen coordinates), kept inside the
-// work area of the screen under the rectangle's centre, and marks it placed.
+// Centres the splash on the rectangle (screen coordinates) as a window there
+// is fitted onto the screen (FitRectOnScreen), kept inside that screen's work
+// area, and marks it placed.
 // Nothing without a window. Main thread only.
 void CenterSplashOverRect(const QRect& ARect);
 // CenterSplashOverRect with the window's frame rectangle; nothing for null.

@@ -10,6 +10,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/USysUtils.h"
 #include "navdb/UNavData.h"
+#include "navdb/UNavDataLock.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -73,10 +74,18 @@ int RunHalvex(THalvexApplication& AApp)
             ScheduleScreenshot(*form, screenshot);
         result = QApplication::exec();
     }
-    delete NavData;
-    NavData = nullptr;
-    delete Data;
-    Data = nullptr;
+    FreeDataModules();
     CloseSplash();
     return result;
+}
+
+void FreeDataModules()
+{
+    {
+        TNavDataWriteLock writing;
+        delete NavData;
+        NavData = nullptr;
+    }
+    delete Data;
+    Data = nullptr;
 }

@@ -7,3 +7,8 @@
 class THalvexApplication;
 
 int RunHalvex(THalvexApplication& AApp);
+
+// Frees the navigation database and the data module once the main window has
+// gone. The database goes under the writer lock: a download thread of the
+// online networks may still be looking airports up.
+void FreeDataModules();

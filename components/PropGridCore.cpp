@@ -513,8 +513,20 @@ void TCustomPrGrid::changeEvent(QEvent* AEvent)
 void TCustomPrGrid::mousePressEvent(QMouseEvent* AEvent)
 {
     try {
-        if (FInplaceEdit && FInplaceEdit->isVisible())
+        if (FInplaceEdit && FInplaceEdit->isVisible()) {
+            if (!FInplaceEdit->EditAccepted()) {
+                // As the keys do: a text that fails its mask keeps the cell
+                // and its editor, which gets the focus back. An editor that
+                // lost the focus (to this click, as a rule) has reported the
+                // refusal then.
+                const bool reported = !FInplaceEdit->hasFocus();
+                FInplaceEdit->setFocus();
+                if (!reported)
+                    FInplaceEdit->ValidateEdit();
+                return;
+            }
             HideEditor();
+        }
         setFocus();
         if (RowCount() == 0)
             return;

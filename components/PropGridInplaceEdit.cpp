@@ -551,9 +551,14 @@ void TPropertyInplaceEdit::TextEdited()
 // ---------------------------------------------------------------------------
 // Mask and focus
 
+bool TPropertyInplaceEdit::EditAccepted() const
+{
+    return FEditMask.isEmpty() || !isModified() || EditMaskAccepts(FEditMask, text());
+}
+
 void TPropertyInplaceEdit::ValidateEdit()
 {
-    if (FEditMask.isEmpty() || !isModified() || EditMaskAccepts(FEditMask, text()))
+    if (EditAccepted())
         return;
     QApplication::beep();
     throw EDBEditError(QStringLiteral("EditMask error. Please, verify the value you entered!"));

@@ -80,6 +80,8 @@ public:
     void UpdateContents();
     // Raises EDBEditError when the text was changed and the mask refuses it.
     void ValidateEdit();
+    // False when ValidateEdit would raise.
+    bool EditAccepted() const;
 
     TPropEditMode EditMode() const { return FEditMode; }
     const QString& EditMask() const { return FEditMask; }

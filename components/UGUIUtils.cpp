@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 void SetGridCellStyle(TVirtGrid& Grid, int RecNum, int FieldNum, TOwnerDrawState State, TColor OddColor,
                       TColor EvenColor, const TBoldFields& BoldFields)
@@ -35,4 +38,18 @@ void ShowNotImplemented(const QString& Feature)
 {
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(),
                           QStringLiteral("Sorry, \"%1\" is not implemented yet.").arg(Feature));
+}
+
+QRect FitRectOnScreen(const QRect& APlaced)
+{
+    const QScreen* screen = QGuiApplication::screenAt(APlaced.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return APlaced;
+    const QRect area = screen->availableGeometry();
+    QRect fitted(APlaced.topLeft(), APlaced.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+    return fitted;
 }

@@ -10,6 +10,7 @@
 #include "components/VListBox.h"
 #include "foundation/UConfigColors.h"
 
+#include <QRect>
 #include <QString>
 
 #include <bitset>
@@ -35,3 +36,9 @@ quint32 ColorToRRGGBB(TColor C);
 
 // Tells the user, in an error box, that Feature is not implemented yet.
 void ShowNotImplemented(const QString& Feature);
+
+// A window rectangle (screen coordinates) kept on the work area of the screen
+// under its centre, else of the primary screen: shrunk to the area's size and
+// moved inside it. A stored placement may come from a larger screen. The
+// rectangle as given without a screen.
+QRect FitRectOnScreen(const QRect& APlaced);

@@ -612,13 +612,15 @@ void TBaseVirtTree::Click()
         ToggleExpanded(row);
 }
 
-void TBaseVirtTree::KeyDown(int AKey)
+bool TBaseVirtTree::KeyDown(int AKey)
 {
-    TBaseVirtGrid::KeyDown(AKey);
     if (AKey == Qt::Key_Plus)
         ExpandCurrentNode();
     else if (AKey == Qt::Key_Minus)
         CollapseCurrentNode();
+    else
+        return TBaseVirtGrid::KeyDown(AKey);
+    return true;
 }
 
 void TBaseVirtTree::DoDefaultDrawItem(int RecNum, int FieldNum, const TRect& Rect, int CellLeft, int CellRight,

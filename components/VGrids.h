@@ -262,7 +262,7 @@ public:
 
 protected:
     void Click() override;
-    void KeyDown(int AKey) override;
+    bool KeyDown(int AKey) override;
 
 private:
     void AddNodeAtLevel(void* ANode, int ALevel);

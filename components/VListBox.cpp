@@ -785,15 +785,19 @@ void TBaseVirtListBox::focusOutEvent(QFocusEvent* AEvent)
 void TBaseVirtListBox::keyPressEvent(QKeyEvent* AEvent)
 {
     const TEventModifiers marker(FInEvent, FEventModifiers, AEvent->modifiers());
+    // A key the control does not use (Escape, Return, Tab, ...) is left
+    // unaccepted so that it reaches the dialog or window around the list.
+    bool handled = false;
     Guarded([&] {
         int key = AEvent->key();
         if (OnKeyDown)
             OnKeyDown(key, AEvent->modifiers());
-        KeyDown(key);
+        handled = key == 0 || KeyDown(key);
     });
+    AEvent->setAccepted(handled);
 }
 
-void TBaseVirtListBox::KeyDown(int AKey)
+bool TBaseVirtListBox::KeyDown(int AKey)
 {
     const int current = ItemIndex();
     const int last = FRecCount - 1;
@@ -801,35 +805,35 @@ void TBaseVirtListBox::KeyDown(int AKey)
     case Qt::Key_PageUp:
         if (FRecCount > 0)
             SetItemIndex(std::max(FVisibleRows == 1 ? current - 1 : current - FVisibleRows + 1, 0));
-        break;
+        return true;
     case Qt::Key_Home:
         SetItemIndex(0);
-        break;
+        return true;
     case Qt::Key_PageDown:
         if (FRecCount > 0)
             SetItemIndex(int(std::min<qint64>(FVisibleRows == 1 ? qint64(current) + 1
                                                                  : qint64(current) + FVisibleRows - 1,
                                               last)));
-        break;
+        return true;
     case Qt::Key_End:
         if (FRecCount > 0)
             SetItemIndex(last);
-        break;
+        return true;
     case Qt::Key_Left:
         ScrollColumn(-1);
-        break;
+        return true;
     case Qt::Key_Right:
         ScrollColumn(1);
-        break;
+        return true;
     case Qt::Key_Up:
         SetItemIndex(current - 1);
-        break;
+        return true;
     case Qt::Key_Down:
         if (current < last)
             SetItemIndex(current + 1);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
 }
 

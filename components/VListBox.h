@@ -321,8 +321,9 @@ protected:
     // happened, else the cursor's position.
     virtual void GetCursorPosInClient(QPoint& Pt) const;
 
-    // Handles a key after OnKeyDown; the tree adds "+" and "-".
-    virtual void KeyDown(int AKey);
+    // Handles a key after OnKeyDown; the tree adds "+" and "-". Returns
+    // whether the key is one the control uses.
+    virtual bool KeyDown(int AKey);
 
     int FColumnCount = 0;
     int FRecCount = 0;

@@ -492,6 +492,9 @@ public:
     bool MakeTileView(TTileView& AView);
     // The boxes of the labels placed in the present (or last) frame.
     const TLabelPlacer& LabelPlacer() const { return FLabelPlacer; }
+    // The texts of the label layers' labels drawn in the last frame, in
+    // drawing order.
+    const QStringList& DrawnLabelTexts() const { return FDrawnLabelTexts; }
 
     // Surface textures (GL names) that the owner supplied on request.
     quint32 DayTex = 0;
@@ -802,6 +805,7 @@ protected:
     // the boxes of the labels placed in this frame, cleared to the client
     // size at its start
     TLabelPlacer FLabelPlacer;
+    QStringList FDrawnLabelTexts;
     // the symbol shapes in unit size, by shape key (pool numbers)
     QHash<int, quint32> FShapeLists;
     // the scale list of the shapes (a pool number) and the pixels per

@@ -4,6 +4,8 @@
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/CtrlWorldMapGLState.h"
 
+#include "foundation/URounding.h"
+
 #include <QDateTime>
 #include <QScreen>
 #include <QWindow>
@@ -11,13 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// Windows' MulDiv for the small positive products of pixel sizes: rounded to
-// the nearest, halves away from zero.
-int MulDiv(int A, int B, int C)
-{
-    return int(std::lround(double(A) * B / C));
-}
 
 // The north arrow's letter: red 180, green 30, blue 30.
 constexpr TColor kNorthLetterColor = 0x1E1EB4;

@@ -7,6 +7,7 @@
 // client pixels.
 #include "globe/CtrlWorldMapGL.h"
 
+#include "foundation/UAnsiCodePage.h"
 #include "globe/UMapLabelLayers.h"
 
 #include <GL/gl.h>
@@ -43,6 +44,7 @@ void TBaseWorldMapGL::ClearLabelPlacer()
 
 void TBaseWorldMapGL::DrawMapLabels()
 {
+    FDrawnLabelTexts.clear();
     if (!LabelLayerDrawn)
         return;
     std::array<double, 16> matrix{};
@@ -73,6 +75,10 @@ void TBaseWorldMapGL::DrawMapLabels()
     TControlLabelFonts fonts(*this);
     TMapLabelDrawing drawing;
     LayoutMapLabels(FLabelLayers, scene, FLineLabels, FLabelTiles, fonts, FLabelPlacer, drawing);
+    for (const TLabelRasterText& t : drawing.RasterTexts)
+        FDrawnLabelTexts.append(t.Text);
+    for (const TLineText& t : drawing.LineTexts)
+        FDrawnLabelTexts.append(AnsiToString(t.Text));
 
     // The raster position is set at the anchor, where the projection puts
     // it, and moved from there in device pixels (y up) to the pen start.

@@ -6,18 +6,14 @@
 
 #include "globe/UMapGlyphs.h"
 
+#include "foundation/URounding.h"
+
 #include <GL/gl.h>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Pixels of a 96-PPI size at APpi, as MulDiv rounds.
-int ScaledPixels(int APixels, int APpi)
-{
-    return int(std::lround(double(APixels) * APpi / 96.0));
-}
 
 void GLMeasureColor(TColor AColor, float AAlpha)
 {
@@ -160,17 +156,17 @@ void TBaseWorldMapGL::DrawMeasureResult()
     glMatrixMode(GL_PROJECTION);
     InitClientMode(0, 0);
     const int ppi = FFontsPPI > 0 ? FFontsPPI : 96;
-    const int x = ScaledPixels(10, ppi);
+    const int x = MulDiv(10, ppi, 96);
     const int h = height();
     // The bold 16-pixel "Arial" font's glyph lists, in the measuring colour.
     const auto drawText = [this](double AX, double AY, const QString& AText) {
         AbsDrawText(AX, AY, 1, FMeasureColor, int(FontListArial16B), AText);
     };
     if (lines.size() > 1) {
-        drawText(x, h - ScaledPixels(5, ppi) - ScaledPixels(22, ppi), lines[0]);
-        drawText(x, h - ScaledPixels(5, ppi), lines[1]);
+        drawText(x, h - MulDiv(5, ppi, 96) - MulDiv(22, ppi, 96), lines[0]);
+        drawText(x, h - MulDiv(5, ppi, 96), lines[1]);
     } else {
-        drawText(x, h - ScaledPixels(5, ppi), lines[0]);
+        drawText(x, h - MulDiv(5, ppi, 96), lines[0]);
     }
     InitProjectionMode();
 }

@@ -1,6 +1,7 @@
 #include "globe/UMapGlyphs.h"
 
 #include "foundation/UAnsiCodePage.h"
+#include "foundation/URounding.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -24,7 +25,7 @@ const std::array<TBuiltInMapFont, 6>& BuiltInMapFonts()
 
 int ScaledFontPixels(int APixels96, int APpi)
 {
-    return std::max(1, int(std::lround(double(APixels96) * APpi / 96.0)));
+    return std::max(1, MulDiv(APixels96, APpi, 96));
 }
 
 quint32 MapFontListBase(const TMapFont& AFont, const std::vector<TMapFont>& AExtraFonts, int& ANewIndex)

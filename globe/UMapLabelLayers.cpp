@@ -1,6 +1,7 @@
 #include "globe/UMapLabelLayers.h"
 
 #include "foundation/UAnsiCodePage.h"
+#include "foundation/URounding.h"
 #include "globe/UMapSymbolShapes.h"
 
 #include <QStringList>
@@ -523,7 +524,7 @@ void LayoutMapLabels(const QList<TMapLabelLayer>& ALayers, const TLabelScene& AS
 
 int LineLabelOffsetPixels(int APpi)
 {
-    return int(std::lround(2.0 * APpi / 96));
+    return MulDiv(2, APpi, 96);
 }
 
 bool GlyphQuadOf(const TGlyphAtlas& AAtlas, unsigned char ACode, const TLabelGlyph& AGlyph, TGlyphQuad& AQuad)

@@ -50,6 +50,13 @@ std::atomic<qint64>& TickOffset()
     return offset;
 }
 
+// Whether a failed download was logged in this session, by any loader.
+std::atomic<bool>& FailureLogged()
+{
+    static std::atomic<bool> logged{false};
+    return logged;
+}
+
 constexpr int kMaxPictureSide = 8192;
 
 } // namespace
@@ -369,12 +376,13 @@ void TOSMTileLoader::Download(quint64 AKey)
         else
             FFailedAt.insert(AKey, TickCount());
     }
-    // One line per loader: enough to find a wrong address or a dead server
-    // without filling the log while the user pans.
-    if (!notFound && !FFailureLogged) {
-        FFailureLogged = true;
-        Log(Format(u"WARNING: The map tile %s could not be downloaded: %s.", {url, failure}));
-    }
+    // One line per session, whichever loader fails first: enough to find a
+    // missing network, a wrong address or a dead server without filling the
+    // log while the user pans or switches layers.
+    if (!notFound && !FailureLogged().exchange(true))
+        Log(Format(u"WARNING: The map tile %s could not be downloaded: %s. Later failures to download map tiles "
+                   u"are not logged.",
+                   {url, failure}));
 }
 
 void TOSMTileLoader::NotifyTileReady()
@@ -425,6 +433,11 @@ qint64 TOSMTileLoader::TickCount()
 void TOSMTileLoader::AdvanceTickCountForTests(qint64 AMs)
 {
     TickOffset() += AMs;
+}
+
+void TOSMTileLoader::ForgetLoggedFailureForTests()
+{
+    FailureLogged() = false;
 }
 
 // ---------------------------------------------------------------------------

@@ -133,6 +133,8 @@ public:
     // instead of waiting.
     static qint64 TickCount();
     static void AdvanceTickCountForTests(qint64 AMs);
+    // The next failed download is logged again, as the first of a session.
+    static void ForgetLoggedFailureForTests();
 
 private:
     friend class TTileWorker;
@@ -165,7 +167,6 @@ private:
     int FAccepted = 0;
     bool FTerminated = false;
     std::atomic<bool> FStopping{false};
-    bool FFailureLogged = false; // worker only
 
     TTileReadyEvent FOnTileReady;
     // Lives on the main thread and receives the queued notifications; its

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -29,6 +32,20 @@ protected:
         SetSplashClock(nullptr);
     }
     std::atomic<qint64> FNow{1000};
+};
+
+// Swallows the deferred deletion of the object it filters.
+class THoldDeferredDelete : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::DeferredDelete)
+            return false;
+        Held = true;
+        return true;
+    }
+    bool Held = false;
 };
 
 } // namespace
@@ -109,6 +126,61 @@ TEST_F(SplashTest, ShowsAfter400MsAndClosesItselfAfterTwoMinutes)
     EXPECT_EQ(SplashState().Status, QStringLiteral("Late"));
     CloseSplash();
     EXPECT_FALSE(SplashActive());
+}
+
+// At two minutes the window lets go of itself at once, before its deferred
+// end: a status call from another thread then has no window to queue work
+// for. Loader threads keep calling meanwhile.
+TEST_F(SplashTest, TheSelfCloseLetsGoOfTheWindowUnderTheLock)
+{
+    QPointer<QWidget> window = SplashWindow();
+    ASSERT_NE(window, nullptr);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> loaders;
+    for (int t = 0; t < 2; ++t)
+        loaders.emplace_back([&stop] {
+            while (!stop)
+                SetSplashStatus(QStringLiteral("Loading..."), -1);
+        });
+    FNow += 400;
+    SetSplashStatus(QStringLiteral("Shown"), 10); // the main thread's call ticks the window
+    EXPECT_TRUE(window->isVisible());
+    // The window's deferred end is held back to look at the moment between.
+    THoldDeferredDelete hold;
+    window->installEventFilter(&hold);
+    FNow += 120000;
+    SetSplashStatus(QStringLiteral("Late"), 20);
+    QTest::qWait(50);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(SplashWindow(), nullptr);
+    stop = true;
+    for (std::thread& t : loaders)
+        t.join();
+    EXPECT_EQ(hold.Held, true);
+    delete window.data();
+    EXPECT_EQ(SplashState().Status, QStringLiteral("Loading..."));
+}
+
+// The shipped default placement (845, 82, 2237 x 1741) lies mostly beyond a
+// 1280 x 1024 screen; the main window is fitted onto the screen as it shows,
+// and the splash takes that place from the start. So does one wholly off.
+TEST_F(SplashTest, PlacedOverAWindowBeyondTheScreenItStaysOnTheScreen)
+{
+    QWidget* window = SplashWindow();
+    ASSERT_NE(window, nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect& placed : {QRect(845, 82, 2237, 1741), QRect(5000, -3000, 800, 600)})
+    {
+        CenterSplashOverRect(placed);
+        QTest::qWait(50);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << window->frameGeometry().x() << ","
+                                                            << window->frameGeometry().y();
+    }
+    CenterSplashOverRect(QRect(845, 82, 2237, 1741));
+    const QRect fitted(area.topLeft(), QSize(2237, 1741).boundedTo(area.size()));
+    EXPECT_EQ(window->geometry().center(), fitted.center());
 }
 
 TEST_F(SplashTest, PlacedOverAWindowItShowsAtOnce)

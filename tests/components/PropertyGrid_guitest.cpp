@@ -171,6 +171,32 @@ TEST_F(PropertyGridTest, AMaskRefusesAnIncompleteValueAndTheCellStays)
     EXPECT_EQ(code.PropertyValue(), QStringLiteral("1234"));
 }
 
+// A click elsewhere stops as the keys do: the error once, the cell and its
+// editor with the text and the focus stay.
+TEST_F(PropertyGridTest, AMaskRefusesAnIncompleteValueAndAClickStaysToo)
+{
+    TCellValueProp& code = Grid.AddPropertyRow(QStringLiteral("Code"), QString(), emSimple);
+    code.SetEditMask(QStringLiteral("0000;1;_"));
+    Grid.AddPropertyRow(QStringLiteral("Next"), QString(), emSimple);
+    Grid.FocusCell(1, 0, true);
+    Editor()->setFocus();
+    QTest::keyClicks(Editor(), QStringLiteral("12"));
+    for (const int col : {1, 0}) {
+        ClickCell(col, 1);
+        EXPECT_EQ(Errors, QStringList{QStringLiteral("EditMask error. Please, verify the value you entered!")});
+        EXPECT_EQ(Grid.Row(), 0);
+        EXPECT_TRUE(Editor()->isVisible());
+        EXPECT_EQ(Editor()->text(), QStringLiteral("12"));
+        EXPECT_TRUE(Editor()->hasFocus());
+        Errors.clear();
+    }
+    QTest::keyClicks(Editor(), QStringLiteral("34"));
+    ClickCell(1, 1);
+    EXPECT_TRUE(Errors.isEmpty());
+    EXPECT_EQ(Grid.Row(), 1);
+    EXPECT_EQ(code.PropertyValue(), QStringLiteral("1234"));
+}
+
 TEST(EditMask, AcceptsWhatFillsTheMask)
 {
     struct Case

@@ -1,11 +1,14 @@
 // The grid's columns (edges, widths, print positions, the query order of the
 // cell attributes) and the tree's exposed rows over a caller's nodes:
 // expanding, collapsing, populating, the click band of the button and the
-// "+"/"-" keys.
+// "+"/"-" keys; keys the lists do not use reach the dialog around them.
 #include "components/VGrids.h"
 #include "foundation/UExceptions.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -328,4 +331,82 @@ TEST(VirtTree, DrawsTheButtonAndIndentedTextInTheTreeColumn)
             }
     EXPECT_GE(darkLeft, 30 + f.Tree.LeftOffset());
     EXPECT_LE(darkLeft, 30 + f.Tree.LeftOffset() + 3);
+}
+
+namespace {
+
+// A dialog with an OK button (the default) and a list that has the focus.
+struct TListDialog
+{
+    explicit TListDialog(TBaseVirtListBox* AList) : List(AList)
+    {
+        auto* layout = new QVBoxLayout(&Dialog);
+        List->setParent(&Dialog);
+        layout->addWidget(List);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &Dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
+        layout->addWidget(ok);
+        List->SetItemIndex(0);
+    }
+
+    // Shows the dialog, gives the list the focus and types AKey into it;
+    // returns whether the dialog closed and with which result.
+    std::pair<bool, int> Type(Qt::Key AKey)
+    {
+        Dialog.setResult(-1);
+        Dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Dialog));
+        List->setFocus();
+        QTest::keyClick(List, AKey);
+        return {!Dialog.isVisible(), Dialog.result()};
+    }
+
+    QDialog Dialog;
+    TBaseVirtListBox* List;
+};
+
+} // namespace
+
+// Escape and Return are not the list's keys: they reach the dialog around it,
+// also when the owner's key handler looks at them and leaves them; the keys
+// the list uses and those the handler takes stay in the list.
+TEST(VirtGrid, EscapeAndReturnReachTheDialogAroundAFocusedGridOrTree)
+{
+    const std::pair<bool, int> rejected{true, QDialog::Rejected};
+    const std::pair<bool, int> accepted{true, QDialog::Accepted};
+    const std::pair<bool, int> open{false, -1};
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "grid");
+        TTreeFixture treeData;
+        TBaseVirtListBox* list = nullptr;
+        if (tree) {
+            list = &treeData.Tree;
+            treeData.Tree.Populate(treeData.Root, false, false);
+        } else {
+            auto* grid = new TVirtGrid;
+            grid->Columns().Add().SetCaption(QStringLiteral("Name"));
+            grid->OnQueryItem = [](int ARow, int) { return QStringLiteral("row %1").arg(ARow); };
+            grid->SetNumRows(20);
+            list = grid;
+        }
+        TListDialog f(list);
+        std::vector<int> seen;
+        list->OnKeyDown = [&seen](int& AKey, Qt::KeyboardModifiers) {
+            seen.push_back(AKey);
+            if (AKey == Qt::Key_F5)
+                AKey = 0;
+        };
+        EXPECT_EQ(f.Type(Qt::Key_Escape), rejected);
+        EXPECT_EQ(f.Type(Qt::Key_Return), accepted);
+        EXPECT_EQ(f.Type(Qt::Key_Enter), accepted);
+        EXPECT_EQ(seen, (std::vector<int>{Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}));
+        EXPECT_EQ(f.Type(Qt::Key_Down), open);
+        EXPECT_EQ(list->ItemIndex(), 1);
+        EXPECT_EQ(f.Type(Qt::Key_F5), open);
+        if (tree) {
+            EXPECT_EQ(f.Type(Qt::Key_Plus), open);
+            list->setParent(nullptr); // the fixture owns the tree
+        }
+    }
 }

@@ -413,6 +413,7 @@ TEST(OSMTiles, CacheFolderThatIsNotAbsoluteIsRefused)
 // anything is read; the loader's one warning says so.
 TEST(OSMTiles, TemplateOfALocalFileIsRefused)
 {
+    TOSMTileLoader::ForgetLoggedFailureForTests();
     const QString source = testsupport::TempFolder();
     WriteFile(source + QStringLiteral("/2/1/1.png"), MakeTilePng(kRed));
     TLoaderFixture f(QStringLiteral("file://") + source + QStringLiteral("/{z}/{x}/{y}.png"));
@@ -545,4 +546,32 @@ TEST(OSMTiles, DestroyedBeforeItsNotificationRanDropsIt)
     loader.reset();
     QTest::qWait(50);
     EXPECT_EQ(notified, 0);
+}
+
+// No server at the address (no network): the first failure of the session
+// goes to the log with its reason, once, also across loaders (the base map
+// switched off and on again, the chart layers).
+TEST(OSMTiles, AnUnreachableServerIsLoggedOncePerSession)
+{
+    // A port of the loopback interface that nobody listens on any more.
+    QString url, base;
+    {
+        TTileTestServer gone;
+        url = gone.Template();
+        base = gone.BaseUrl();
+    }
+    TOSMTileLoader::ForgetLoggedFailureForTests();
+    const qsizetype logStart = ReadLog().size();
+    for (int round = 0; round < 2; ++round) {
+        TLoaderFixture f(url);
+        int w, h;
+        for (int x = 0; x < 3; ++x)
+            f.Loader->Pixels(5, x, 7, w, h);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Loader->HasFailed(TOSMTileLoader::Key(5, 2, 7)) &&
+                                                  f.Loader->HasFailed(TOSMTileLoader::Key(5, 0, 7)); },
+                                    10000));
+    }
+    const QByteArray log = ReadLog().mid(logStart);
+    EXPECT_EQ(log.count("could not be downloaded"), 1) << log.constData();
+    EXPECT_TRUE(log.contains(base.toLatin1())) << log.constData();
 }

@@ -310,11 +310,14 @@ TEST(MakeCitiesMapData, KeepsTheLargerPlacesAndTheCapitalsLargestFirst)
     QStringList warnings;
     const TMapStyle style = MapStyleOfSettings(layer.Metadata, layer.Table.Columns, warnings);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    // The smallest first: the labels of a later part claim their space
+    // first, so that the major places keep their names among the others.
     ASSERT_EQ(style.ValueParts.size(), 3);
-    EXPECT_FALSE(style.ValueParts[0].ZoomFromGiven) << "the major places at every zoom";
+    EXPECT_EQ(style.ValueParts[0].Title, QStringLiteral("Towns of 15,000"));
+    EXPECT_EQ(style.ValueParts[2].Title, QStringLiteral("Capitals and Cities of a Million"));
+    EXPECT_FALSE(style.ValueParts[2].ZoomFromGiven) << "the major places at every zoom";
     EXPECT_TRUE(style.ValueParts[1].ZoomFromGiven);
-    EXPECT_LT(style.ValueParts[1].ZoomFrom, style.ValueParts[2].ZoomFrom);
-    EXPECT_EQ(style.ValueParts[2].Title, QStringLiteral("Towns of 15,000"));
+    EXPECT_GT(style.ValueParts[0].ZoomFrom, style.ValueParts[1].ZoomFrom);
 
     // The map opens it as the point layer map.cities with names, the larger
     // places named first, each class a part of its own.
@@ -333,8 +336,8 @@ TEST(MakeCitiesMapData, KeepsTheLargerPlacesAndTheCapitalsLargestFirst)
                                        "level map.cities \"Cities\" (parent -1): symbols, outlines, names\n"
                                        "  features 6 (points 6, lines 0, closed paths 0), 6 points in all\n"
                                        "  drawn: 6 symbols, 0 lines of 0 vertices, 6 areas (0 with polygons), 6 labels\n"
-                                       "  value slot 0: 0 symbols, 0 lines; slot 1 (major): 2 symbols, 0 lines; "
-                                       "slot 2 (large): 2 symbols, 0 lines; slot 3 (town): 2 symbols, 0 lines\n")
+                                       "  value slot 0: 0 symbols, 0 lines; slot 1 (town): 2 symbols, 0 lines; "
+                                       "slot 2 (large): 2 symbols, 0 lines; slot 3 (major): 2 symbols, 0 lines\n")
                             .arg(target));
 
     // A higher cut keeps fewer places; the capitals stay.

@@ -243,6 +243,12 @@ const std::vector<TDemoOption>& DemoOptions()
              s.Hovers.push_back(p);
              return true;
          }},
+        {QStringLiteral("list-labels"), QString(),
+         QStringLiteral("Print the texts of the layer files' labels that the frame draws, one a line."), QString(),
+         [](const QString&, TDemoScene& s, QString&) {
+             s.ListLabels = true;
+             return true;
+         }},
         {QStringLiteral("text"), QStringLiteral("\"LAT,LON,TEXT\""),
          QStringLiteral("Write TEXT with its anchor (a yellow dot) at LAT,LON; may be given more than once."),
          QString(),

@@ -26,6 +26,8 @@ struct TDemoScene
     // hint is printed (--hover).
     QStringList LayerFiles;
     std::vector<TLatLon> Hovers;
+    // Whether the labels drawn are printed (--list-labels).
+    bool ListLabels = false;
     // Layers of those files switched on (--show-layer), by key.
     QStringList ShownLayers;
     // The grid of a configuration (--grid, --config); an empty file name

@@ -139,6 +139,9 @@ int Run(QApplication& AApp)
         return 1;
     }
     PrintLine(QStringLiteral("Wrote %1 (%2x%3).").arg(scene.Out).arg(frame.width()).arg(frame.height()));
+    if (scene.ListLabels)
+        for (const QString& text : map->DrawnLabelTexts())
+            PrintLine(QStringLiteral("Label: ") + text);
     for (const TLatLon& point : scene.Hovers) {
         const QString at = QString::number(point.Latitude) + QLatin1Char(',') + QString::number(point.Longitude);
         const QString text = layers ? layers->HoverText(point.Latitude, point.Longitude) : QString();

@@ -59,15 +59,20 @@ void AddSettings(TDataMetadata& AMetadata, qint64 AMinPopulation)
     put(QStringLiteral("label-steps"),
         QStringLiteral(
             "1:3000000, 1.5:1500000, 2:1000000, 3:500000, 4:250000, 6:100000, 10:50000, 16:20000, 24:0"));
+    // The parts stand in the order of their first setting, and the map lets
+    // the labels of a later part claim their space first: the smallest
+    // places come first, so that a town beside a city of millions (Yonkers
+    // beside New York City) never takes the city's name away, and the larger
+    // symbols are drawn over the smaller ones.
     put(QStringLiteral("value-column"), QStringLiteral("class"));
-    put(QStringLiteral("major.value"), QStringLiteral("major"));
-    put(QStringLiteral("major.title"), QStringLiteral("Capitals and Cities of a Million"));
-    put(QStringLiteral("large.value"), QStringLiteral("large"));
-    put(QStringLiteral("large.title"), QStringLiteral("Cities of 100,000"));
-    put(QStringLiteral("large.zoom-from"), ZoomLevelText(ZoomLevelOfFactor(3)));
     put(QStringLiteral("town.value"), QStringLiteral("town"));
     put(QStringLiteral("town.title"), QStringLiteral("Towns of %1").arg(Thousands(AMinPopulation)));
     put(QStringLiteral("town.zoom-from"), ZoomLevelText(ZoomLevelOfFactor(8)));
+    put(QStringLiteral("large.value"), QStringLiteral("large"));
+    put(QStringLiteral("large.title"), QStringLiteral("Cities of 100,000"));
+    put(QStringLiteral("large.zoom-from"), ZoomLevelText(ZoomLevelOfFactor(3)));
+    put(QStringLiteral("major.value"), QStringLiteral("major"));
+    put(QStringLiteral("major.title"), QStringLiteral("Capitals and Cities of a Million"));
 }
 
 } // namespace
