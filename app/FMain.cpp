@@ -9,6 +9,7 @@
 
 #include "components/FDlgBase.h"
 #include "components/ColorPicker.h"
+#include "components/UGUIUtils.h"
 #include "dialogs/UMainWindowServices.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
@@ -253,26 +254,6 @@ void TFormMain::DefaultWindowPlacement()
     move(area.left() + (area.width() - side) / 2, area.top() + (area.height() - side) / 2);
 }
 
-namespace {
-
-// A stored placement may come from a larger screen (or the shipped default):
-// the window keeps its place and size as far as the screen under it allows.
-QRect FitOnScreen(const QRect& APlaced)
-{
-    const QScreen* screen = QGuiApplication::screenAt(APlaced.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return APlaced;
-    const QRect area = screen->availableGeometry();
-    QRect fitted(APlaced.topLeft(), APlaced.size().boundedTo(area.size()));
-    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
-    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
-    return fitted;
-}
-
-} // namespace
-
 void TFormMain::RestoreWindowPlacement()
 {
     const QString section = QStringLiteral("MainForm");
@@ -281,7 +262,8 @@ void TFormMain::RestoreWindowPlacement()
                        Config->ReadInt(section, QStringLiteral("Top"), current.top(), true),
                        Config->ReadInt(section, QStringLiteral("Width"), current.width(), true),
                        Config->ReadInt(section, QStringLiteral("Height"), current.height(), true));
-    setGeometry(FitOnScreen(placed));
+    // A stored placement may come from a larger screen (or the shipped default).
+    setGeometry(FitRectOnScreen(placed));
     if (Config->ReadBool(section, QStringLiteral("Maximized"), false, true))
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -1,6 +1,6 @@
 // The freeing at the end of the program: a thread that holds the database's
 // reader lock keeps the database alive until it lets go.
-#include "app/MMain.h"
+#include "dialogs/MMain.h"
 #include "app/UStartup.h"
 
 #include "navdb/UNavData.h"
