@@ -89,7 +89,7 @@ TFormFlightPlanList::TFormFlightPlanList(QWidget* AOwner) : TFormBaseDialog(AOwn
 {
     setWindowFlags(windowFlags() | Qt::Window | Qt::WindowMinMaxButtonsHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(920, 360);
+    resize(940, 360);
     auto add = [this](const QString& ACaption, const QString& AHint, void (TFormFlightPlanList::*AHandler)()) {
         auto* action = new QAction(ACaption, this);
         action->setToolTip(AHint);

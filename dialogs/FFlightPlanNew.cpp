@@ -95,7 +95,7 @@ TFormFlightPlanNew::TFormFlightPlanNew(QWidget* AOwner) : TMessageReceiver<TForm
     setWindowFlags(windowFlags() | Qt::Window | Qt::WindowMinMaxButtonsHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Flight Plan"));
-    resize(900, 640);
+    resize(1000, 660);
     EditWaypoint = [](QWidget* AOwner, const INodePtr& AWaypoint) { return TFormWaypoint::Edit(AOwner, AWaypoint); };
 
     MakeToolbar();
@@ -421,7 +421,7 @@ QWidget* TFormFlightPlanNew::MakeProgressPage()
     auto* layout = new QGridLayout(page);
     LblAlarm = new QLabel(page);
     LblAlarm->setAlignment(Qt::AlignCenter);
-    LblAlarm->setMinimumHeight(36);
+    LblAlarm->setFixedHeight(40);
     layout->addWidget(LblAlarm, 0, 0, 1, 2);
     auto* progressGroup = new QGroupBox(QStringLiteral("  Flight Progress  "), page);
     auto* progressLayout = new QVBoxLayout(progressGroup);
@@ -463,8 +463,8 @@ QWidget* TFormFlightPlanNew::MakeProgressPage()
          QStringLiteral("Visibility"), QStringLiteral("Wind Direction"), QStringLiteral("Wind Speed"),
          QStringLiteral("Headwind Component"), QStringLiteral("Crosswind Component")},
         2);
-    layout->setColumnStretch(0, 3);
-    layout->setColumnStretch(1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(1, 1);
     return page;
 }
 
