@@ -19,6 +19,17 @@
 
 namespace {
 
+// The database's one airport: its numbers invariant, as records hold them.
+void AddBravoField(TNavData& ADatabase)
+{
+    const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
+    airport->SetAttr(u"ID", QStringLiteral("KBBB"));
+    airport->SetAttr(u"Name", QStringLiteral("Bravo Field"));
+    airport->SetAttr(u"Lat", QStringLiteral("42.5"));
+    airport->SetAttr(u"Lon", QStringLiteral("-88.25"));
+    ADatabase.AddAirport(airport);
+}
+
 class TEditorTest : public ::testing::Test
 {
 protected:
@@ -26,12 +37,7 @@ protected:
     {
         Data = &FData;
         NavData = &FNavData;
-        const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
-        airport->SetAttr(u"ID", QStringLiteral("KBBB"));
-        airport->SetAttr(u"Name", QStringLiteral("Bravo Field"));
-        airport->SetAttr(u"Lat", QStringLiteral("42.5"));
-        airport->SetAttr(u"Lon", QStringLiteral("-88.25"));
-        FNavData.AddAirport(airport);
+        AddBravoField(FNavData);
         Services = TRecordingMainWindowServices::Install();
         FData.FFlightPlan = NewNode(QStringLiteral("FlightPlan"), ntElement);
         Editor = new TFormFlightPlanNew();
@@ -179,12 +185,7 @@ TEST(WaypointEditor, ConvertsDegreeTextsRefusesZeroAndFillsFromTheDatabase)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TNavData navdata;
     NavData = &navdata;
-    const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
-    airport->SetAttr(u"ID", QStringLiteral("KBBB"));
-    airport->SetAttr(u"Name", QStringLiteral("Bravo Field"));
-    airport->SetAttr(u"Lat", QStringLiteral("42.5"));
-    airport->SetAttr(u"Lon", QStringLiteral("-88.25"));
-    navdata.AddAirport(airport);
+    AddBravoField(navdata);
 
     TFormWaypoint form;
     const INodePtr point = NewNode(QStringLiteral("Waypoint"), ntElement);
