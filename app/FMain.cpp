@@ -144,6 +144,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
+    FPlans = std::make_unique<TMainPlans>(FContext);
     setStatusBar(new QStatusBar(this));
     setCentralWidget(new TSplashArea(this));
 
@@ -448,6 +449,7 @@ TFormMain::~TFormMain()
     FStaticData.reset();
     FLiveData.reset();
     FRecords.reset();
+    FPlans.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

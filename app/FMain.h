@@ -39,6 +39,7 @@
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
+//   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
 #include "platform/UMessages.h"
 
 #include "UMainAviation.h"
@@ -49,6 +50,7 @@
 #include "UMainMapCommands.h"
 #include "UMainOptions.h"
 #include "UMainPicking.h"
+#include "UMainPlans.h"
 #include "UMainProcedures.h"
 #include "UMainRecords.h"
 #include "UMainStaticData.h"
@@ -108,6 +110,7 @@ public:
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainRecords& Records() const { return *FRecords; }
+    TMainPlans& Plans() const { return *FPlans; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainRecords> FRecords;
+    std::unique_ptr<TMainPlans> FPlans;
     bool FShown = false;
 };
 

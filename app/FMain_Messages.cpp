@@ -40,6 +40,12 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         // The Window menu's actions follow the tool windows; identities
         // outside FORMID_FLIGHTPLAN..FORMID_PILOTLIST change nothing.
         return 0;
+    case UM_TOUROPEN:
+    case UM_PLANIMPORT: {
+        LRESULT result = 0;
+        FPlans->HandleMessage(Msg, wParam, lParam, result);
+        return result;
+    }
     default:
         // The plan, tour, alert, search, property, option, simulator, network,
         // track and database messages are answered by the windows that send

@@ -73,8 +73,14 @@ public:
     void ShowPlanEditor() override
     {
         if (FForm)
-            StandInWindow(QStringLiteral("Flight Plan"));
+            FForm->Plans().ShowPlanEditor();
     }
+    void PrintFlightPlan(const INodePtr& APlan, QWidget* AOwner) override
+    {
+        if (FForm && APlan)
+            StandInPrintFlightPlan(APlan, AOwner);
+    }
+    QObject* MainWindow() override { return FForm.data(); }
     void CmdMapDataExecute() override
     {
         if (FForm)

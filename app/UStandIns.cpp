@@ -31,6 +31,11 @@ void StandInMapContextClick(const QString& AItem)
     ShowNotImplemented(AItem);
 }
 
+void StandInPrintFlightPlan(const INodePtr&, QWidget*)
+{
+    ShowNotImplemented(QStringLiteral("Print Flight Plan"));
+}
+
 void StandInWindow(const QString& AWindow)
 {
     ShowNotImplemented(AWindow);

@@ -16,6 +16,7 @@
 //   StandInEditMapData                              TFormMapData.Edit (dialogs)
 #include "foundation/UProgressIntf.h"
 #include "foundation/UColor.h"
+#include "foundation/CorDOM.h"
 
 #include <QString>
 
@@ -39,6 +40,9 @@ void StandInRebuildLayerButtons(TFormMain& AForm);
 
 // The command of a context item of the map: tells that it is not built yet.
 void StandInMapContextClick(const QString& AItem);
+
+// The printout of a flight plan: tells that it is not built yet.
+void StandInPrintFlightPlan(const INodePtr& APlan, QWidget* AOwner);
 
 // A secondary window that is not built yet: tells so.
 void StandInWindow(const QString& AWindow);

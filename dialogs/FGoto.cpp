@@ -22,9 +22,7 @@ bool ReadRegionalNumber(const QString& AText, double& AValue)
     return TryStrToFloatRegional(AText.trimmed(), AValue);
 }
 
-namespace {
-
-void MarkRefused(QLineEdit* AEdit)
+void MarkEditRefused(QLineEdit* AEdit)
 {
     AEdit->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));
     AEdit->setFocus();
@@ -32,11 +30,11 @@ void MarkRefused(QLineEdit* AEdit)
 
 // One box: a number within the limit stays as typed, else the coordinate
 // parser's reading replaces it; empty or unreadable (0) is refused.
-bool ValidateCoordinate(QLineEdit* AEdit, double ALimit, double (*AParse)(QStringView))
+bool ValidateCoordinateEdit(QLineEdit* AEdit, double ALimit, double (*AParse)(QStringView))
 {
     const QString text = AEdit->text().trimmed();
     if (text.isEmpty()) {
-        MarkRefused(AEdit);
+        MarkEditRefused(AEdit);
         return false;
     }
     double value = 0;
@@ -44,14 +42,12 @@ bool ValidateCoordinate(QLineEdit* AEdit, double ALimit, double (*AParse)(QStrin
         return true;
     value = AParse(text);
     if (value == 0) {
-        MarkRefused(AEdit);
+        MarkEditRefused(AEdit);
         return false;
     }
     AEdit->setText(RegionalNumberText(value));
     return true;
 }
-
-} // namespace
 
 TFormGoto::TFormGoto(QWidget* AOwner) : TForm(AOwner)
 {
@@ -78,7 +74,7 @@ TFormGoto::TFormGoto(QWidget* AOwner) : TForm(AOwner)
 
 bool TFormGoto::Validate()
 {
-    return ValidateCoordinate(EdLat, 90, ParseLatitude) && ValidateCoordinate(EdLon, 180, ParseLongitude);
+    return ValidateCoordinateEdit(EdLat, 90, ParseLatitude) && ValidateCoordinateEdit(EdLon, 180, ParseLongitude);
 }
 
 bool TFormGoto::Execute(QWidget* AOwner, double& ALat, double& ALon)

@@ -5,6 +5,8 @@
 // yellow, gets the focus and keeps the window open; no message is shown.
 #include "components/UDialogFont.h"
 
+#include <QStringView>
+
 class QLineEdit;
 class QPushButton;
 
@@ -33,3 +35,10 @@ QString RegionalNumberText(double AValue);
 // The trimmed text read as a number in the user's regional format; false
 // when it is none.
 bool ReadRegionalNumber(const QString& AText, double& AValue);
+// A refused box turns yellow and gets the focus.
+void MarkEditRefused(QLineEdit* AEdit);
+// A coordinate box: a number within -ALimit .. ALimit stays as typed, else
+// AParse's reading (ParseLatitude, ParseLongitude) replaces it in the
+// regional format; empty or a reading of 0 is refused (the box turns yellow
+// and gets the focus).
+bool ValidateCoordinateEdit(QLineEdit* AEdit, double ALimit, double (*AParse)(QStringView));

@@ -14,11 +14,20 @@ TData* Data = nullptr;
 
 namespace {
 
-// A number in the user's regional format; 0 when it isn't one.
-double RegionalNumber(const QString& AText)
+// A plan's number: in the user's regional format, or with a decimal point
+// (positions copied from database records and plans written elsewhere);
+// 0 when it is neither.
+double PlanNumber(const QString& AText)
 {
+    const QString text = AText.trimmed();
+    // Group separators are refused, so that "100.500" under a decimal comma
+    // reads as 100.5 and not as 100500.
+    QLocale regional;
+    regional.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = QLocale().toDouble(AText.trimmed(), &ok);
+    double v = regional.toDouble(text, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(text, &ok);
     return ok ? v : 0;
 }
 
@@ -260,7 +269,7 @@ void TData::ToggleArrivalsShown(const INodePtr& ARunwayEnd)
 
 TLatLon ReadNodeLatLon(const INodePtr& AElement)
 {
-    return MakeLatLon(RegionalNumber(AElement->GetAttr(u"Lat")), RegionalNumber(AElement->GetAttr(u"Lon")));
+    return MakeLatLon(PlanNumber(AElement->GetAttr(u"Lat")), PlanNumber(AElement->GetAttr(u"Lon")));
 }
 
 QString NodeLatLonText(const INodePtr& AElement, int AFormat)

@@ -56,6 +56,8 @@ public:
     virtual void ShowFlightProgress() = 0;
     // The single plan editor, showing the active plan.
     virtual void ShowPlanEditor() = 0;
+    // The printout of a plan, after the print dialog over AOwner.
+    virtual void PrintFlightPlan(const INodePtr& APlan, QWidget* AOwner) = 0;
     // The command "Map Data...": the data sets edited, then applied.
     virtual void CmdMapDataExecute() = 0;
     // The command "Bookmarks/Pins...": the bookmark list window.

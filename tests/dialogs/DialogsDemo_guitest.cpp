@@ -34,7 +34,19 @@ const TDemoPicture Pictures[] = {
     {"flighttrack", "details", "96", "dialogs/demo-flighttrack"},
     {"about", "notices", "96", "dialogs/demo-about-96"},
     {"about", "no-notices", "144", "dialogs/demo-about-144"},
+    {"plan-editor", "plan.xml", "96", "dialogs/demo-plan-editor"},
+    {"plan-waypoints", "plan.xml", "96", "dialogs/demo-plan-waypoints"},
+    {"plan-progress", "plan.xml", "96", "dialogs/demo-plan-progress"},
+    {"tour", "plan.xml", "96", "dialogs/demo-tour"},
 };
+
+// A fixture named "*.xml" is a file of the tests' data folder.
+QString FixtureArgument(const char* AFixture)
+{
+    const QString fixture = QLatin1String(AFixture);
+    return fixture.endsWith(QLatin1String(".xml")) ? testsupport::FixturePath(QStringLiteral("dialogs/") + fixture)
+                                                    : fixture;
+}
 
 } // namespace
 
@@ -46,7 +58,8 @@ TEST(DialogsDemo, ListsEveryWindow)
     for (const QString& line : run.Out.split(u'\n', Qt::SkipEmptyParts))
         names << line.section(u':', 0, 0);
     EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "goto", "nighttime", "coords", "orbit", "simconnect",
-                                  "flightprogress", "flighttrack", "about"}));
+                                  "flightprogress", "flighttrack", "plan-editor", "plan-waypoints", "plan-progress",
+                                  "tour", "about"}));
     for (const TDemoPicture& p : Pictures)
         EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
 }
@@ -58,7 +71,7 @@ TEST(DialogsDemo, DrawsEachWindowAsItsReferencePicture)
         const QString out = folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(p.Show), QLatin1String(p.Dpi));
         const testsupport::TProgramRun run = testsupport::RunProgram(
             DemoPath(), {QStringLiteral("--show"), QLatin1String(p.Show), QStringLiteral("--fixture"),
-                         QLatin1String(p.Fixture), QStringLiteral("--dpi"), QLatin1String(p.Dpi),
+                         FixtureArgument(p.Fixture), QStringLiteral("--dpi"), QLatin1String(p.Dpi),
                          QStringLiteral("--out"), out});
         ASSERT_EQ(run.ExitCode, 0) << p.Show << ": " << run.Err.toStdString();
         QImage picture;

@@ -317,3 +317,26 @@ TEST(DataModule, UnitRoutines)
     EXPECT_EQ(FlightProgressCaption(prETAatNextWPReal), QStringLiteral("Real ETA at Next Waypoint"));
     EXPECT_EQ(UtcLocalText(3600, 7200, 1800), QStringLiteral("01:30 UTC (02:30 local)"));
 }
+
+TEST(ReadNodeLatLon, ReadsRegionalNumbersAndNumbersWithAPoint)
+{
+    TLocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const INodePtr point = NewNode(QStringLiteral("Waypoint"), ntElement);
+    const struct
+    {
+        const char* Lat;
+        const char* Lon;
+        double ExpectedLat, ExpectedLon;
+    } cases[] = {{"47,5", "8,25", 47.5, 8.25},
+                 {"47.5", "8.25", 47.5, 8.25},
+                 {"-33.9", "151.175", -33.9, 151.175},
+                 {"100.500", "100,500", 100.5, 100.5},
+                 {"", "x", 0, 0}};
+    for (const auto& c : cases) {
+        point->SetAttr(u"Lat", QString::fromLatin1(c.Lat));
+        point->SetAttr(u"Lon", QString::fromLatin1(c.Lon));
+        const TLatLon p = ReadNodeLatLon(point);
+        EXPECT_DOUBLE_EQ(p.Latitude, c.ExpectedLat) << c.Lat;
+        EXPECT_DOUBLE_EQ(p.Longitude, c.ExpectedLon) << c.Lon;
+    }
+}

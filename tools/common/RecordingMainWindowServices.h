@@ -87,6 +87,10 @@ public:
     }
     void ShowFlightProgress() override { Calls << QStringLiteral("ShowFlightProgress"); }
     void ShowPlanEditor() override { Calls << QStringLiteral("ShowPlanEditor"); }
+    void PrintFlightPlan(const INodePtr& APlan, QWidget*) override
+    {
+        Calls << QStringLiteral("PrintFlightPlan %1").arg(APlan ? APlan->GetNodeList()->GetCount() : -1);
+    }
     void CmdMapDataExecute() override { Calls << QStringLiteral("CmdMapDataExecute"); }
     void CmdViewBookmarksExecute() override { Calls << QStringLiteral("CmdViewBookmarksExecute"); }
     void BuildToolsMenu() override { Calls << QStringLiteral("BuildToolsMenu"); }

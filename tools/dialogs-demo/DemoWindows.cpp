@@ -4,6 +4,8 @@
 #include "dialogs/FCoords.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
+#include "dialogs/FFlightPlanList.h"
+#include "dialogs/FFlightPlanNew.h"
 #include "dialogs/FFlightTrack.h"
 #include "dialogs/FGenericProgress.h"
 #include "dialogs/FGoto.h"
@@ -12,6 +14,8 @@
 #include "dialogs/FProgress.h"
 #include "dialogs/FSimConnectConnect.h"
 #include "dialogs/MMain.h"
+
+#include "foundation/CorXML.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -33,6 +37,50 @@ TAboutTexts DemoAboutTexts(bool ANotices)
     texts.Website = QString::fromLatin1(HalvexWebsite);
     texts.HasNotices = ANotices;
     return texts;
+}
+
+const QString DemoPlanFile = QStringLiteral("tests/data/dialogs/plan.xml");
+
+// The plan file as the active plan, and the simulator connected with an
+// aircraft climbing out.
+void MakeDemoPlan(const QString& AFile)
+{
+    MakeDemoData();
+    Data->FFlightPlan = TXMLParser::LoadFromFile(AFile);
+    Data->FSXConnected = true;
+    Data->SimData.IsOnTheGround = false;
+    Data->CurrPos.GndSpeed = 452;
+    Data->Aircraft.ATCType = QStringLiteral("Boeing");
+    Data->Aircraft.ATCModel = QStringLiteral("B738");
+    Data->Aircraft.Title = QStringLiteral("Demo 737-800");
+    Data->Aircraft.NumEngines = 2;
+    Data->Aircraft.EngineType = engJet;
+    Data->Aircraft.MaxSpeedRedline = 340;
+    Data->Environment.Temperature = -41;
+    Data->Environment.Pressure = 29.92f;
+    Data->Environment.Visibility = 10000;
+    Data->Environment.WindDirection = 250;
+    Data->Environment.WindSpeed = 35;
+    Data->Environment.Headwind = 12;
+    Data->Environment.Crosswind = -20;
+}
+
+std::unique_ptr<QWidget> MakePlanEditor(const QString& AFile, int APage)
+{
+    MakeDemoPlan(AFile);
+    auto* window = new TFormFlightPlanNew();
+    window->SetPlan(Data->FFlightPlan, true);
+    window->setProperty("demoPage", APage);
+    return Own(window);
+}
+
+// The page is chosen once the window is on the screen: showing it opens
+// the first page.
+void ShowPlanPage(QWidget* AWindow, const QString&)
+{
+    auto* window = static_cast<TFormFlightPlanNew*>(AWindow);
+    window->Pages->setCurrentIndex(window->property("demoPage").toInt());
+    window->UpdateProgressValues();
 }
 
 } // namespace
@@ -155,6 +203,23 @@ const std::vector<TDemoWindow>& DemoWindows()
              return Own(window);
          },
          {}},
+        {QStringLiteral("plan-editor"), QStringLiteral("the flight-plan editor's details (a plan file)"),
+         {DemoPlanFile}, [](const QString& AFile) { return MakePlanEditor(AFile, 0); }, ShowPlanPage, true},
+        {QStringLiteral("plan-waypoints"), QStringLiteral("the flight-plan editor's waypoints (a plan file)"),
+         {DemoPlanFile}, [](const QString& AFile) { return MakePlanEditor(AFile, 1); }, ShowPlanPage, true},
+        {QStringLiteral("plan-progress"), QStringLiteral("the flight-plan editor's flight progress (a plan file)"),
+         {DemoPlanFile}, [](const QString& AFile) { return MakePlanEditor(AFile, 2); }, ShowPlanPage, true},
+        {QStringLiteral("tour"), QStringLiteral("the tour window (a plan file and its way back)"), {DemoPlanFile},
+         [](const QString& AFile) {
+             MakeDemoPlan(AFile);
+             Data->FTour->GetNodeList()->Add(Data->FFlightPlan);
+             const INodePtr back = Data->FFlightPlan->Clone(true);
+             back->GetNodeList()->Reverse();
+             Data->FTour->GetNodeList()->Add(back);
+             Data->FTourFileName = QStringLiteral("/home/pilot/Tours/spring.tourx");
+             return Own(new TFormFlightPlanList());
+         },
+         {}, true},
         {QStringLiteral("about"), QStringLiteral("the About window"),
          {QStringLiteral("notices"), QStringLiteral("no-notices")},
          [](const QString& AFixture) {

@@ -21,6 +21,8 @@ struct TDemoWindow
     QStringList Fixtures;
     std::function<std::unique_ptr<QWidget>(const QString& AFixture)> Make;
     std::function<void(QWidget* AWindow, const QString& AFixture)> Shown;
+    // The fixture is the name of a file (Fixtures names the default one).
+    bool FixtureIsFile = false;
 };
 
 const std::vector<TDemoWindow>& DemoWindows();

@@ -11,6 +11,7 @@
 #include "dialogs/UApplicationTheme.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QCommandLineParser>
 #include <QImage>
 #include <QTextStream>
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
         return Fail(QStringLiteral("--show needs one of ") + names.join(QStringLiteral(", ")));
     const QString fixture = parser.isSet(QStringLiteral("fixture")) ? parser.value(QStringLiteral("fixture"))
                                                                     : it->Fixtures.value(0);
-    if (!it->Fixtures.contains(fixture))
+    if (it->FixtureIsFile ? !QFileInfo(fixture).isFile() : !it->Fixtures.contains(fixture))
         return Fail(QStringLiteral("--fixture of %1 needs one of %2").arg(name, it->Fixtures.join(u", ")));
 
     std::unique_ptr<QWidget> window = it->Make(fixture);
