@@ -143,7 +143,12 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
+    FView = std::make_unique<TMainView>(FContext, *FToolbar, *FMapCommands);
+    FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
+    FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
+    FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView);
     setStatusBar(new QStatusBar(this));
+    FView->CreateStatusBar();
     setCentralWidget(new TSplashArea(this));
 
     StartLog();
@@ -169,6 +174,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
                          [sets](const QString& AFileName) { return sets->UsesFile(AFileName); });
     AddShippedLayerFiles(FContext.ConfigFolder());
     CreateCommands();
+    FToolbar->AddCommandGlyphs();
     FAviation->SetAviationPackCarried(FLayers->CreateMapDataLayers());
 
     setWindowTitle(TData::AppName() + u' ' + TData::AppVersion());
@@ -236,7 +242,10 @@ void TFormMain::FormShow()
     RestoreWindowPlacement();
     CenterSplashOverWindow(this);
     if (QWindow* window = windowHandle())
-        connect(window, &QWindow::screenChanged, this, [this] { FToolbar->MonitorDpiChanged(); });
+        connect(window, &QWindow::screenChanged, this, [this] {
+            FToolbar->MonitorDpiChanged();
+            FView->UpdateStatusBar();
+        });
     FOptions->BuildToolsMenu();
     Log(QStringLiteral("Main window displayed."));
     PostMessage(this, UM_LOADSTATICDATA);
@@ -409,6 +418,7 @@ TFormMain::~TFormMain()
     // stop and the map control forgets its handlers.
     FPicking->StopTimers();
     FLiveData->StopTimers();
+    FView->StopTimers();
     if (FContext.Map)
     {
         FContext.Map->OnCenterChange = nullptr;
@@ -422,6 +432,7 @@ TFormMain::~TFormMain()
         FContext.Map->OnDrawMap = nullptr;
         FContext.Map->OnAfterDrawMap = nullptr;
         FContext.Map->OnResize = nullptr;
+        FContext.Map->OnKeyDown = nullptr;
         FContext.Map->OnPartDrawn = nullptr;
         FContext.Map->CirclePartDrawn = nullptr;
         FContext.Map->LineLayerDrawn = nullptr;
@@ -456,6 +467,7 @@ TFormMain::~TFormMain()
     // bookmarks and the shipped project, the layer set, the registry and the
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
     FDataSets.reset();
+    FLayerButtons.reset();
     FToolbar.reset();
     FMapCommands.reset();
     FProcedures.reset();
@@ -466,6 +478,8 @@ TFormMain::~TFormMain()
     FStaticData.reset();
     FLiveData.reset();
     FRecords.reset();
+    FWindowCommands.reset();
+    FView.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

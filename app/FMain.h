@@ -39,11 +39,18 @@
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
+//   TMainView         UMainView.*         the view commands (zoom, centre, surface, modes), the status bar
+//                                         and the commands' 200 ms update pass
+//   TMainLayerButtons UMainLayerButtons.* the toolbar's layer buttons and their glyphs
+//   TMainWindowCommands UMainWindowCommands.*
+//                                         the Window, Track, Debug and Help items, the tool windows'
+//                                         check marks, the map's keys
 #include "platform/UMessages.h"
 
 #include "UMainAviation.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
+#include "UMainLayerButtons.h"
 #include "UMainLayers.h"
 #include "UMainLiveData.h"
 #include "UMainMapCommands.h"
@@ -53,6 +60,8 @@
 #include "UMainRecords.h"
 #include "UMainStaticData.h"
 #include "UMainToolbar.h"
+#include "UMainView.h"
+#include "UMainWindowCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -108,6 +117,9 @@ public:
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainRecords& Records() const { return *FRecords; }
+    TMainView& View() const { return *FView; }
+    TMainLayerButtons& LayerButtons() const { return *FLayerButtons; }
+    TMainWindowCommands& WindowCommands() const { return *FWindowCommands; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -158,6 +170,9 @@ private:
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainRecords> FRecords;
+    std::unique_ptr<TMainView> FView;
+    std::unique_ptr<TMainLayerButtons> FLayerButtons;
+    std::unique_ptr<TMainWindowCommands> FWindowCommands;
     bool FShown = false;
 };
 

@@ -81,5 +81,8 @@ void TFormMain::CreateCommands()
     AddCommand(view, QStringLiteral("CmdShowAllFIRs"), QStringLiteral("All FIRs"), false);
 
     FMapCommands->CreateMapCommands(map, view);
+    FView->CreateViewCommands(map, view);
+    FWindowCommands->CreateWindowCommands();
     FOptions->CreateToolsMenu();
+    FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
 }

@@ -90,6 +90,7 @@ public:
         if (FForm)
             FForm->Options().BuildToolsMenu();
     }
+    QObject* MainWindow() override { return FForm; }
 
 private:
     QPointer<TFormMain> FForm;
