@@ -26,6 +26,8 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -34,21 +36,49 @@ const QString Global = QStringLiteral("Global");
 // The widths of the status bar's panels, in logical pixels.
 constexpr std::array<int, TMainView::PanelCount> PanelWidths = {255, 255, 140, 130, 110, 340, 140, 200};
 
-// A status bar panel of a fixed width that gives way when the window is
-// narrower than all panels together (so they never widen the window).
-class TStatusPanel : public QLabel
+// The row of the status bar's panels: each keeps its width, from the left,
+// and a window narrower than all of them together cuts off the right ones
+// (the row never widens the window).
+class TStatusPanels : public QWidget
 {
 public:
-    TStatusPanel(int AWidth, QWidget* AParent) : QLabel(AParent), FWidth(AWidth)
+    explicit TStatusPanels(QWidget* AParent) : QWidget(AParent)
     {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        setTextInteractionFlags(Qt::NoTextInteraction);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
-    QSize sizeHint() const override { return QSize(FWidth, QLabel::sizeHint().height()); }
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+    QLabel* AddPanel(int AWidth)
+    {
+        auto* panel = new QLabel(this);
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        FPanels.push_back({panel, AWidth});
+        Place();
+        return panel;
+    }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        for (const auto& [panel, w] : FPanels)
+            width += w;
+        return QSize(width, Height());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, Height()); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { Place(); }
 
 private:
-    int FWidth;
+    int Height() const { return FPanels.empty() ? 0 : FPanels.front().first->sizeHint().height(); }
+    void Place()
+    {
+        int x = 0;
+        for (const auto& [panel, width] : FPanels)
+        {
+            panel->setGeometry(x, 0, width, height());
+            x += width;
+        }
+    }
+    std::vector<std::pair<QLabel*, int>> FPanels;
 };
 
 const char* const SurfaceCommandNames[] = {"CmdSurfaceNone", "CmdSurfaceFlat", "CmdSurfaceGradient",
@@ -127,13 +157,15 @@ bool TMainView::eventFilter(QObject* AWatched, QEvent* AEvent)
 void TMainView::CreateStatusBar()
 {
     QStatusBar* bar = FContext.Form.statusBar();
+    auto* row = new TStatusPanels(bar);
+    row->setObjectName(QStringLiteral("StatBar"));
     for (int i = 0; i < PanelCount; ++i)
     {
-        auto* panel = new TStatusPanel(PanelWidths[std::size_t(i)], bar);
+        QLabel* panel = row->AddPanel(PanelWidths[std::size_t(i)]);
         panel->setObjectName(QStringLiteral("StatBarPanel%1").arg(i));
-        bar->addWidget(panel, i == PanelCount - 1 ? 1 : 0);
         FPanels[std::size_t(i)] = panel;
     }
+    bar->addWidget(row, 1);
 }
 
 void TMainView::UpdateStatusBar()
