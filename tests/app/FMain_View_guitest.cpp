@@ -2,6 +2,8 @@
 // Window, Track and Debug commands and the map's keys.
 #include "MainWindowTest.h"
 
+#include "common/ModalWindow.h"
+
 #include "app/UMainLayerButtons.h"
 #include "app/UMainView.h"
 #include "app/UMainWindowCommands.h"
@@ -19,28 +21,7 @@
 
 namespace {
 
-// Runs AOpen, which shows a modal window; AInspect sees it, then it closes.
-void WithModal(const std::function<void()>& AOpen, const std::function<void(QWidget*)>& AInspect)
-{
-    bool seen = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-        {
-            seen = true;
-            AInspect(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-            return;
-        }
-        QTimer::singleShot(20, poll);
-    };
-    QTimer::singleShot(0, poll);
-    AOpen();
-    EXPECT_TRUE(seen);
-}
+using testsupport::WithModal;
 
 // The text of the "is not implemented yet" box that a command shows.
 QString StandInBoxOf(QAction* AAction)
