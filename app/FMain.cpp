@@ -145,7 +145,12 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
     FPlans = std::make_unique<TMainPlans>(FContext);
+    FView = std::make_unique<TMainView>(FContext, *FToolbar, *FMapCommands);
+    FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
+    FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
+    FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView);
     setStatusBar(new QStatusBar(this));
+    FView->CreateStatusBar();
     setCentralWidget(new TSplashArea(this));
 
     StartLog();
@@ -171,6 +176,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
                          [sets](const QString& AFileName) { return sets->UsesFile(AFileName); });
     AddShippedLayerFiles(FContext.ConfigFolder());
     CreateCommands();
+    FToolbar->AddCommandGlyphs();
     FAviation->SetAviationPackCarried(FLayers->CreateMapDataLayers());
 
     setWindowTitle(TData::AppName() + u' ' + TData::AppVersion());
@@ -238,7 +244,10 @@ void TFormMain::FormShow()
     RestoreWindowPlacement();
     CenterSplashOverWindow(this);
     if (QWindow* window = windowHandle())
-        connect(window, &QWindow::screenChanged, this, [this] { FToolbar->MonitorDpiChanged(); });
+        connect(window, &QWindow::screenChanged, this, [this] {
+            FToolbar->MonitorDpiChanged();
+            FView->UpdateStatusBar();
+        });
     FOptions->BuildToolsMenu();
     Log(QStringLiteral("Main window displayed."));
     PostMessage(this, UM_LOADSTATICDATA);
@@ -392,6 +401,7 @@ TFormMain::~TFormMain()
     // stop and the map control forgets its handlers.
     FPicking->StopTimers();
     FLiveData->StopTimers();
+    FView->StopTimers();
     if (FContext.Map)
     {
         FContext.Map->OnCenterChange = nullptr;
@@ -405,6 +415,7 @@ TFormMain::~TFormMain()
         FContext.Map->OnDrawMap = nullptr;
         FContext.Map->OnAfterDrawMap = nullptr;
         FContext.Map->OnResize = nullptr;
+        FContext.Map->OnKeyDown = nullptr;
         FContext.Map->OnPartDrawn = nullptr;
         FContext.Map->CirclePartDrawn = nullptr;
         FContext.Map->LineLayerDrawn = nullptr;
@@ -439,6 +450,7 @@ TFormMain::~TFormMain()
     // bookmarks and the shipped project, the layer set, the registry and the
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
     FDataSets.reset();
+    FLayerButtons.reset();
     FToolbar.reset();
     FMapCommands.reset();
     FProcedures.reset();
@@ -450,6 +462,8 @@ TFormMain::~TFormMain()
     FLiveData.reset();
     FRecords.reset();
     FPlans.reset();
+    FWindowCommands.reset();
+    FView.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

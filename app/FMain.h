@@ -40,11 +40,18 @@
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 //   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
+//   TMainView         UMainView.*         the view commands (zoom, centre, surface, modes), the status bar
+//                                         and the commands' 200 ms update pass
+//   TMainLayerButtons UMainLayerButtons.* the toolbar's layer buttons and their glyphs
+//   TMainWindowCommands UMainWindowCommands.*
+//                                         the Window, Track, Debug and Help items, the tool windows'
+//                                         check marks, the map's keys
 #include "platform/UMessages.h"
 
 #include "UMainAviation.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
+#include "UMainLayerButtons.h"
 #include "UMainLayers.h"
 #include "UMainLiveData.h"
 #include "UMainMapCommands.h"
@@ -55,6 +62,8 @@
 #include "UMainRecords.h"
 #include "UMainStaticData.h"
 #include "UMainToolbar.h"
+#include "UMainView.h"
+#include "UMainWindowCommands.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -111,6 +120,9 @@ public:
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainRecords& Records() const { return *FRecords; }
     TMainPlans& Plans() const { return *FPlans; }
+    TMainView& View() const { return *FView; }
+    TMainLayerButtons& LayerButtons() const { return *FLayerButtons; }
+    TMainWindowCommands& WindowCommands() const { return *FWindowCommands; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -162,6 +174,9 @@ private:
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainRecords> FRecords;
     std::unique_ptr<TMainPlans> FPlans;
+    std::unique_ptr<TMainView> FView;
+    std::unique_ptr<TMainLayerButtons> FLayerButtons;
+    std::unique_ptr<TMainWindowCommands> FWindowCommands;
     bool FShown = false;
 };
 

@@ -85,6 +85,8 @@ void TFormMain::InitMapControl()
 
     FMapCommands->CreateBookmarks();
     FMapCommands->WireMapCommands();
+    FView->WireMapView();
+    FWindowCommands->WireMapKeys();
 
     FContext.Map->OnPartDrawn = [this](TBaseWorldMapGL& Sender, TMapPart APart) {
         return FLayers->MapPartDrawn(Sender, APart);

@@ -8,7 +8,6 @@
 
 LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
 {
-    (void)lParam;
     switch (Msg)
     {
     case UM_REDRAWMAP:
@@ -37,8 +36,10 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
     case UM_PROPERTIES:
         return FRecords->UMProperties(wParam, lParam);
     case UM_SHOWFORMNOTIFY:
-        // The Window menu's actions follow the tool windows; identities
-        // outside FORMID_FLIGHTPLAN..FORMID_PILOTLIST change nothing.
+    case UM_TRACKSAVE:
+    case UM_TRACKLOAD:
+    case UM_MAPCTRLDEBUGMESSAGE:
+        FWindowCommands->HandleMessage(Msg, wParam, lParam);
         return 0;
     case UM_TOUROPEN:
     case UM_PLANIMPORT: {

@@ -96,6 +96,7 @@ public:
         if (FForm)
             FForm->Options().BuildToolsMenu();
     }
+    QObject* MainWindow() override { return FForm; }
 
 private:
     QPointer<TFormMain> FForm;

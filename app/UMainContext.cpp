@@ -37,6 +37,19 @@ QAction* TMainContext::AddCommand(QMenu* AMenu, const QString& AName, const QStr
 void TMainContext::AddToTable(QAction* AAction)
 {
     Commands.insert(AAction->objectName(), AAction);
+    // Queued, so that the update sees what the command's own handlers did.
+    QObject::connect(AAction, &QAction::triggered, &Form, [this] { ActionsUpdate(); }, Qt::QueuedConnection);
+}
+
+void TMainContext::AddUpdateHandler(std::function<void()> AHandler)
+{
+    FUpdateHandlers.push_back(std::move(AHandler));
+}
+
+void TMainContext::ActionsUpdate() const
+{
+    for (const std::function<void()>& handler : FUpdateHandlers)
+        handler();
 }
 
 QMessageBox::StandardButton TMainContext::MessageBox(QMessageBox::Icon AIcon, const QString& AText,

@@ -8,6 +8,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
+#include <vector>
+
 class QAction;
 class QMenu;
 class QWidget;
@@ -60,6 +63,13 @@ struct TMainContext
     // first use at its place in that order, whichever concern asks first.
     QMenu* Menu(const QString& AKey);
 
+    // The commands' update pass: every 200 ms and after each command of the
+    // table, each concern's handler sets its commands' enabled and checked
+    // states (Qt has no idle-time update of actions).
+    void AddUpdateHandler(std::function<void()> AHandler);
+    void ActionsUpdate() const;
+
 private:
     QHash<QString, QMenu*> FMenus;
+    std::vector<std::function<void()>> FUpdateHandlers;
 };

@@ -2,11 +2,11 @@
 // colours and fonts, the map-data files' layers registered among them, and
 // the answer to the map control's question which of its own parts it draws.
 #include "UMainLayers.h"
+#include "UMainView.h"
 
 #include "FMain.h"
 #include "UMainDataSets.h"
 
-#include "UStandIns.h"
 
 #include "mapdata/UGridLines.h"
 
@@ -113,7 +113,11 @@ void TMainLayers::BuildLayerRegistry()
     FLayerSurface = r.AddLayerBound(
         globe, lkBuiltIn, S("globe.surface"), S("Earth's Surface"), ltRaster,
         [this]() { return FContext.Map && FContext.Map->Options().Contains(moShowSurface); },
-        [this](bool AOn) { StandInSetSurfaceShown(FContext.Map, AOn); },
+        [this](bool AOn) {
+            // On: the surface the map control had chosen; off: No Surface.
+            if (SetSurface && FContext.Map)
+                SetSurface(AOn ? TMainView::SurfaceChoiceOf(true, FContext.Map->MapTexture()) : 0);
+        },
         S("The surface of the globe: the daytime or the nighttime picture or a plain color, as View > Earth's "
           "Surface chooses. Outside its zoom range the globe is see-through, as with No Surface. Show Map does not "
           "hide it."),
@@ -447,12 +451,14 @@ void TMainLayers::LayersChanged()
 void TMainLayers::LayerColorsChanged()
 {
     PostMessage(&FContext.Form, UM_APPLYNEWOPTIONS, 0, 0);
-    StandInRebuildLayerButtons(FContext.Form);
+    if (RebuildLayerButtons)
+        RebuildLayerButtons();
 }
 
 void TMainLayers::LayerToolbarChanged()
 {
-    StandInRebuildLayerButtons(FContext.Form);
+    if (RebuildLayerButtons)
+        RebuildLayerButtons();
 }
 
 // ---------------------------------------------------------------------------

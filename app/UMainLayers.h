@@ -53,6 +53,12 @@ public:
     void LayersChanged();
     void LayerColorsChanged();
     void LayerToolbarChanged();
+    // Remakes the layer buttons of the toolbar; the layer buttons' concern
+    // installs it (unset: there are no buttons).
+    std::function<void()> RebuildLayerButtons;
+    // The surface command (0 No Surface .. 4 Daytime Picture), which the
+    // surface layer's switch goes through; the view installs it.
+    std::function<void(int AChoice)> SetSurface;
     // Opens the layer files lazily into the set; true when the settings of
     // the older built-in aviation layers were carried over to their files.
     bool CreateMapDataLayers();

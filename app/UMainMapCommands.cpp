@@ -177,17 +177,17 @@ void TMainMapCommands::WireMapCommands()
     };
     FContext.Map->OnMeasureChanged = [this](TBaseWorldMapGL&) { MapMeasureChanged(); };
     FContext.Map->OnNorthArrowClick = [this](TBaseWorldMapGL&) { MapNorthArrowClick(); };
-    // Far off the globe the map reports a latitude beyond 90: the last
-    // position is kept then.
-    FContext.Map->OnMapMouseMove = [this](TBaseWorldMapGL&, double ALat, double ALon) {
-        if (std::abs(ALat) > 90 || std::abs(ALon) > 180)
-            return;
-        FPointerLL = MakeLatLon(ALat, ALon);
-        FPointerValid = true;
-    };
     if (FBookmarks)
         FBookmarks->OnChange = [this](TBookmarkStore&) { BookmarksChanged(); };
     AddChartTiles();
+}
+
+void TMainMapCommands::MapPointerMoved(double ALat, double ALon)
+{
+    if (std::abs(ALat) > 90 || std::abs(ALon) > 180)
+        return;
+    FPointerLL = MakeLatLon(ALat, ALon);
+    FPointerValid = true;
 }
 
 void TMainMapCommands::MapNorthArrowClick()

@@ -51,6 +51,11 @@ public:
     void EditBookmark(int AIndex);
     void CmdViewBookmarksExecute();
     void MapNorthArrowClick();
+    // The map's position under the pointer; kept when it is on the globe
+    // (far off it the map reports a latitude beyond 90).
+    void MapPointerMoved(double ALat, double ALon);
+    bool PointerValid() const { return FPointerValid; }
+    TLatLon PointerLL() const { return FPointerLL; }
     // The four chart tile layers, added once.
     void AddChartTiles();
     // The FAA's account on the chart-tile host ([Global] "ChartTileAccount").

@@ -5,13 +5,19 @@
 #include "FMain.h"
 #include "dialogs/MMain.h"
 
+#include "UToolbarGlyphs.h"
+
 #include "components/UScaledImages.h"
 #include "components/UToggleCaptions.h"
+#include "components/UToolBarSpacing.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QMenu>
 #include <QPixmap>
-#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,8 +43,115 @@ const std::vector<QImage>& DataModuleImages()
 
 TMainToolbar::TMainToolbar(TMainContext& AContext) : FContext(AContext)
 {
-    FToolBar = FContext.Form.addToolBar(QStringLiteral("Main"));
+    FToolBar = new TToolBar(QStringLiteral("Main"), &FContext.Form);
     FToolBar->setObjectName(QStringLiteral("MainToolBar"));
+    FContext.Form.addToolBar(FToolBar);
+}
+
+QToolBar* TMainToolbar::ToolBar() const
+{
+    return FToolBar;
+}
+
+void TMainToolbar::AddCommandGlyphs()
+{
+    if (!Data)
+        return;
+    std::vector<QImage>& images = Data->ImageList1;
+    auto add = [&images](const QImage& AGlyph) {
+        images.push_back(MaskFuchsia(AGlyph));
+        return int(images.size()) - 1;
+    };
+    for (const TCommandGlyph& glyph : CommandGlyphs())
+    {
+        // The surface glyphs come between the aviation data's and the map's.
+        if (qstrcmp(glyph.Command, "CmdShowMap") == 0)
+            for (int choice = 0; choice < SurfaceChoiceCount; ++choice)
+                FSurfaceGlyph[std::size_t(choice)] = add(::SurfaceGlyph(choice));
+        const int index = add(glyph.Paint());
+        if (QAction* action = FContext.Command(QString::fromLatin1(glyph.Command)))
+            action->setProperty(ImageIndexProperty, index);
+    }
+}
+
+void TMainToolbar::BuildToolBar(std::function<void(QMenu*)> ALayersPopup)
+{
+    // The runs of buttons between separators: a layer's button joins the run
+    // of its group's master command (Show Map, Show Aviation Data, Show Plan
+    // and Track) or, without one, the run of the Layers button.
+    const std::vector<std::vector<const char*>> runs = {
+        {"CmdZoomIn", "CmdZoomOut", "CmdZoom1x"},
+        {"CmdModeNormal", "CmdModeMeasure", "CmdModeCircle"},
+        {"", "CmdMapNightShading", "CmdMapNightTerminator", "CmdMapFreeRotation", "CmdViewOSMTiles"},
+        {"CmdShowMap"},
+        {"CmdShowNavData"},
+        {"CmdShowPlanTrack"},
+        {"CmdShowBookmarks", "CmdViewLayers"},
+        {"CmdShowNetworkData"},
+    };
+    bool first = true;
+    for (const std::vector<const char*>& run : runs)
+    {
+        if (!first)
+            FToolBar->addSeparator();
+        first = false;
+        for (const char* name : run)
+        {
+            // The empty name is the surface button.
+            if (!*name)
+            {
+                if (!FSurfaceMenu)
+                    continue;
+                QAction* surface = FSurfaceMenu->menuAction();
+                FToolBar->addAction(surface);
+                if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(surface)))
+                {
+                    button->setObjectName(QStringLiteral("ToolButtonSurface"));
+                    button->setPopupMode(QToolButton::InstantPopup);
+                }
+                continue;
+            }
+            QAction* action = FContext.Command(QString::fromLatin1(name));
+            if (!action)
+                continue;
+            FToolBar->addAction(action);
+            if (qstrcmp(name, "CmdViewLayers") == 0 && ALayersPopup)
+            {
+                FLayersMenu = new QMenu(FToolBar);
+                FLayersMenu->setObjectName(QStringLiteral("PopupLayers"));
+                QObject::connect(FLayersMenu, &QMenu::aboutToShow, FToolBar, [this, ALayersPopup] {
+                    FLayersMenu->clear();
+                    ALayersPopup(FLayersMenu);
+                });
+                if (auto* button = qobject_cast<QToolButton*>(FToolBar->widgetForAction(action)))
+                {
+                    button->setMenu(FLayersMenu);
+                    button->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+            }
+        }
+    }
+}
+
+void TMainToolbar::ShowSurfaceChoice(int AChoice, const QString& AHint)
+{
+    if (!FSurfaceMenu || AChoice == FSurfaceShown)
+        return;
+    FSurfaceShown = AChoice;
+    QAction* surface = FSurfaceMenu->menuAction();
+    surface->setToolTip(AHint);
+    if (QWidget* button = FToolBar->widgetForAction(surface))
+        button->setToolTip(AHint);
+    const int index = FSurfaceGlyph[std::size_t(std::clamp(AChoice, 0, 4))];
+    surface->setProperty(ImageIndexProperty, index);
+    SetActionImage(surface, index);
+}
+
+void TMainToolbar::SetActionImage(QAction* AAction, int AIndex) const
+{
+    const std::vector<QImage>& images = CommandImages();
+    if (AAction && AIndex >= 0 && AIndex < int(images.size()))
+        AAction->setIcon(QIcon(QPixmap::fromImage(images[std::size_t(AIndex)])));
 }
 
 TMainToolbar::~TMainToolbar() = default;
@@ -81,13 +194,12 @@ void TMainToolbar::UpdateToolbarImages()
             image.setDevicePixelRatio(ratio);
     }
     FToolBar->setIconSize(QSize(logical, logical));
-    const std::vector<QImage>& images = CommandImages();
     for (QAction* action : FContext.Form.findChildren<QAction*>())
     {
         bool ok = false;
         const int index = action->property(ImageIndexProperty).toInt(&ok);
-        if (ok && index >= 0 && index < int(images.size()))
-            action->setIcon(QIcon(QPixmap::fromImage(images[std::size_t(index)])));
+        if (ok)
+            SetActionImage(action, index);
     }
 }
 

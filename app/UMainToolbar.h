@@ -5,11 +5,15 @@
 
 #include <QImage>
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QMenu;
 class QToolBar;
 class TToggleCaptions;
+class TToolBar;
 
 class TMainToolbar
 {
@@ -18,7 +22,19 @@ public:
     explicit TMainToolbar(TMainContext& AContext);
     ~TMainToolbar();
 
-    QToolBar* ToolBar() const { return FToolBar; }
+    QToolBar* ToolBar() const;
+    // The glyphs the window paints itself, appended to the data module's
+    // images, with their indexes given to the commands (the commands exist).
+    void AddCommandGlyphs();
+    // The image index of a surface choice's glyph (0 to 4); -1 before the glyphs.
+    int SurfaceGlyph(int AChoice) const { return FSurfaceGlyph[std::size_t(AChoice)]; }
+    // The toolbar's buttons, from the commands of the table. ALayersPopup
+    // fills the Layers button's drop-down before it opens.
+    void BuildToolBar(std::function<void(QMenu*)> ALayersPopup);
+    // The menu of the surface choices that the surface button drops down.
+    void SetSurfaceMenu(QMenu* AMenu) { FSurfaceMenu = AMenu; }
+    // The surface button and menu item show the glyph of AChoice and AHint.
+    void ShowSurfaceChoice(int AChoice, const QString& AHint);
     // The switch commands whose menu captions say " (On)" or " (Off)".
     void CreateToggleCaptions();
     TToggleCaptions* ToggleCaptions() const { return FToggleCaptions.get(); }
@@ -33,9 +49,16 @@ public:
     // Answers to the hub: the screen's changes (MonitorDpiChanged). No
     // messages, no commands of its own.
 
+    // Sets AAction's icon from the image of index AIndex at the present density.
+    void SetActionImage(QAction* AAction, int AIndex) const;
+
 private:
     TMainContext& FContext;
-    QToolBar* FToolBar = nullptr;
+    TToolBar* FToolBar = nullptr;
+    QMenu* FSurfaceMenu = nullptr;
+    QMenu* FLayersMenu = nullptr;
+    std::array<int, 5> FSurfaceGlyph{-1, -1, -1, -1, -1};
+    int FSurfaceShown = -1;
     std::unique_ptr<TToggleCaptions> FToggleCaptions;
     std::vector<QImage> FScaledImages;
 };

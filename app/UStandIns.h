@@ -5,8 +5,6 @@
 // lands, and then removed from here.
 //
 //   StandInProgressWindow                           the progress window (dialogs)
-//   StandInSetSurfaceShown                          the surface command (map view commands)
-//   StandInRebuildLayerButtons                      the layer toolbar buttons
 //   StandInMapContextClick                          the commands of the map's context menu
 //   StandInWindow                                   secondary windows (dialogs)
 //   StandInShowAreaList                             TFormAreaList.ShowAreaList (dialogs)
@@ -25,18 +23,9 @@
 class QWidget;
 class TMapDataSets;
 struct TFeatureProperties;
-class TFormMain;
-class TWorldMapGL;
 
 // A progress indicator that shows nothing.
 std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget* AOwner);
-
-// Shows or hides the globe's surface (the map control's moShowSurface); the
-// surface command will also pick the surface the control had chosen.
-void StandInSetSurfaceShown(TWorldMapGL* AMap, bool AShown);
-
-// Repaints the layer buttons of the toolbar; there are none yet.
-void StandInRebuildLayerButtons(TFormMain& AForm);
 
 // The command of a context item of the map: tells that it is not built yet.
 void StandInMapContextClick(const QString& AItem);

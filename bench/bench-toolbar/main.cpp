@@ -5,17 +5,29 @@
 // the whole list enlarged to 32 pixels (ScaleImageList). The reference, in the
 // same run, is Qt's own smooth scaling of the same list to 32 pixels.
 //
-// The rebuild of the layer buttons on the toolbar is not measured yet: it
-// joins this benchmark when the main window makes its layer buttons from
-// these glyphs.
+// Then the main window starts (as a new user, without the navigation
+// database) with five layers on its toolbar, and one rebuild of its layer
+// buttons (RebuildLayerButtons: the glyphs in the layers' colours, the
+// buttons placed in their groups' runs, the images at the screen's density)
+// is timed, median of 50.
 //
-// Text glyphs need a GUI application; without a display the offscreen
-// platform serves. The last line reads "result: X.XX ms".
+// The window needs a display: run it under xvfb-run -a -s "-screen 0
+// 1280x1024x24". The last line reads "result: X.XX ms": the painted images
+// and one rebuild together.
+#include "app/FMain.h"
+#include "app/USplash.h"
 #include "app/UToolbarGlyphs.h"
 #include "components/UScaledImages.h"
+#include "dialogs/MMain.h"
+#include "foundation/UAppFolder.h"
+#include "foundation/UConfig.h"
+#include "mapdata/ULayers.h"
+#include "navdb/UNavData.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,13 +70,67 @@ std::vector<QImage> PaintAll()
     return images;
 }
 
+// The median time of one rebuild of the main window's layer buttons, with
+// five layers on the toolbar; negative when the window did not start.
+double LayerButtonRebuild()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    ResetAppFolders();
+    {
+        TConfig config;
+        config.LoadUserConfig(QStringLiteral("bench"));
+        config.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        config.SaveUserConfig();
+    }
+    TFormMain::SetMessageBoxFunc(
+        [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {
+            std::fprintf(stderr, "bench-toolbar: box: %s\n", qPrintable(AText));
+            return QMessageBox::Ok;
+        });
+    ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
+    Data = new TData;
+    NavData = new TNavData;
+    double result = -1;
+    {
+        TFormMain form(QStringLiteral("bench"));
+        form.show();
+        QElapsedTimer wait;
+        wait.start();
+        while (!(form.MapCtrl() && !SplashActive()) && wait.elapsed() < 120000)
+            QTest::qWait(10);
+        if (TLayerRegistry* registry = form.Layers().LayerRegistry(); registry && form.MapCtrl())
+        {
+            for (const char* key : {"base.night.terminator", "base.night", "map.cities", "base.grid", "plan.track"})
+                if (TLayer* layer = registry->Find(QString::fromLatin1(key)))
+                    layer->SetOnToolbar(true);
+            std::printf("layer buttons: %zu\n", form.LayerButtons().LayerButtonActions().size());
+            std::vector<double> rebuild;
+            for (int run = 0; run < kRuns; ++run)
+            {
+                QElapsedTimer clock;
+                clock.start();
+                form.LayerButtons().RebuildLayerButtons();
+                rebuild.push_back(Ms(clock));
+            }
+            result = Median(rebuild);
+        }
+        form.close();
+    }
+    CloseSplash();
+    TFormMain::SetMessageBoxFunc(nullptr);
+    delete NavData;
+    NavData = nullptr;
+    delete Data;
+    Data = nullptr;
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     PaintAll(); // fonts and caches warmed up once
 
     std::vector<double> paint, scale, total, reference;
@@ -94,6 +160,13 @@ int main(int argc, char** argv)
     std::printf("painting and masking: %.2f ms\n", Median(paint));
     std::printf("enlarging: %.2f ms (Qt's smooth scaling: %.2f ms, ratio %.1f)\n", scaleMs, referenceMs,
                 referenceMs > 0 ? scaleMs / referenceMs : 0.0);
-    std::printf("result: %.2f ms\n", Median(total));
+    const double rebuild = LayerButtonRebuild();
+    if (rebuild < 0)
+    {
+        std::printf("the main window did not start\n");
+        return 1;
+    }
+    std::printf("one rebuild of the layer buttons: %.2f ms\n", rebuild);
+    std::printf("result: %.2f ms\n", Median(total) + rebuild);
     return 0;
 }

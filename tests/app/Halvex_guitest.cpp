@@ -62,11 +62,13 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": THE END."))) << lines.last().toStdString();
     EXPECT_TRUE(lines.filter(QStringLiteral("### Application is up and running at ")).size() == 1);
 
-    // The started window: the Map, View, Database and Tools menus, the
-    // toolbar, the globe with the day picture and coastlines on the white
-    // background of the default colours, the center marker, the shipped
+    // The started window: the Map, View, Track, Database, Window, Tools and
+    // Help menus, the toolbar with its buttons and painted glyphs, the globe
+    // with the day picture and coastlines on the white background of the
+    // default colours, the center marker, the shipped
     // country layer (outlines over a light fill), the shipped cities layer
-    // (its largest places named, the GeoNames credit), and the status bar.
+    // (its largest places named, the GeoNames credit), and the status bar
+    // with the centre, the zoom and the scale.
     const QImage started(picture);
     ASSERT_FALSE(started.isNull());
     EXPECT_EQ(started.size(), QSize(800, 600));

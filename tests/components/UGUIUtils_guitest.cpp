@@ -4,6 +4,7 @@
 #include "components/FolderDlg.h"
 #include "components/UGUIUtils.h"
 #include "components/VGrids.h"
+#include "common/ModalWindow.h"
 #include "common/TestSupport.h"
 
 #include <QApplication>
@@ -17,27 +18,7 @@
 
 namespace {
 
-// Runs AInspect on the modal dialog that AOpen shows, then closes it.
-void WithModal(const std::function<void()>& AOpen, const std::function<void(QWidget*)>& AInspect)
-{
-    bool seen = false;
-    std::function<void()> poll;
-    poll = [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            seen = true;
-            AInspect(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
-            else
-                modal->close();
-            return;
-        }
-        QTimer::singleShot(20, poll);
-    };
-    QTimer::singleShot(20, poll);
-    AOpen();
-    EXPECT_TRUE(seen) << "no modal dialog appeared";
-}
+using testsupport::WithModal;
 
 } // namespace
 
