@@ -8,18 +8,15 @@
 
 #include "FMain.h"
 
+#include "dialogs/UToolRunner.h"
 #include "foundation/CorDOM.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/UConfigColors.h"
 
 #include <QAction>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -183,16 +180,5 @@ bool TMainOptions::CmdToolExecute(int AIndex)
     const INodePtr tools = ToolsElement();
     if (!tools || AIndex < 0 || AIndex >= tools->GetNodeList()->GetCount())
         return false;
-    const INodePtr tool = tools->GetNodeList()->GetItem(AIndex);
-    const QString command = tool->GetAttr(u"Command").trimmed();
-    if (command.isEmpty())
-        return false;
-    // An address or a document opens in its program; a program runs with its
-    // parameters as arguments, never through a shell.
-    const QUrl url(command);
-    const QFileInfo file(command);
-    if ((url.isValid() && url.scheme().size() > 1 && !file.exists()) || (file.isFile() && !file.isExecutable()))
-        return QDesktopServices::openUrl(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(file.absoluteFilePath()));
-    return QProcess::startDetached(command, QProcess::splitCommand(tool->GetAttr(u"Params")),
-                                   tool->GetAttr(u"Folder"));
+    return RunToolNode(tools->GetNodeList()->GetItem(AIndex));
 }
