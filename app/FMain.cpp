@@ -143,6 +143,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
+    FAlerts = std::make_unique<TMainAlerts>(FContext);
     setStatusBar(new QStatusBar(this));
     setCentralWidget(new TSplashArea(this));
 
@@ -466,6 +467,7 @@ TFormMain::~TFormMain()
     FStaticData.reset();
     FLiveData.reset();
     FRecords.reset();
+    FAlerts.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

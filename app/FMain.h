@@ -39,8 +39,10 @@
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
+//   TMainAlerts       UMainAlerts.*       the alert list, the alert editor and the alert pop-up
 #include "platform/UMessages.h"
 
+#include "UMainAlerts.h"
 #include "UMainAviation.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
@@ -108,6 +110,7 @@ public:
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainRecords& Records() const { return *FRecords; }
+    TMainAlerts& Alerts() const { return *FAlerts; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainRecords> FRecords;
+    std::unique_ptr<TMainAlerts> FAlerts;
     bool FShown = false;
 };
 

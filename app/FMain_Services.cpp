@@ -91,6 +91,8 @@ public:
             FForm->Options().BuildToolsMenu();
     }
 
+    QObject* MainWindow() override { return FForm.data(); }
+
 private:
     QPointer<TFormMain> FForm;
 };

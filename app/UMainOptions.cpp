@@ -8,6 +8,8 @@
 
 #include "FMain.h"
 
+#include "dialogs/FOptions.h"
+#include "dialogs/FToolsManager.h"
 #include "dialogs/UToolRunner.h"
 #include "foundation/CorDOM.h"
 #include "foundation/UAppFolder.h"
@@ -135,16 +137,44 @@ void TMainOptions::UMApplyNewOptions()
 
 void TMainOptions::CreateToolsMenu()
 {
-    // The options and tools dialogs come later; the items are there already.
     FMenuTools = FContext.Menu(QStringLiteral("Tools"));
     QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
     options->setObjectName(QStringLiteral("CmdOptions"));
-    options->setEnabled(false);
+    FContext.AddToTable(options);
+    QObject::connect(options, &QAction::triggered, &FContext.Form, [this] { CmdOptionsExecute(); });
     QAction* manager = FMenuTools->addAction(QStringLiteral("Manage Tools..."));
     manager->setObjectName(QStringLiteral("CmdToolsManager"));
-    manager->setEnabled(false);
+    FContext.AddToTable(manager);
+    QObject::connect(manager, &QAction::triggered, &FContext.Form, [this] { CmdToolsManagerExecute(); });
     FMenuTools->addSeparator();
     // The tools themselves join when the window is shown (FormShow).
+}
+
+void TMainOptions::CmdOptionsExecute()
+{
+    if (!Config || !Config->Root())
+        return;
+    TFormOptions window(FContext.Parent());
+    window.LoadData(Config->Root());
+    window.exec();
+}
+
+void TMainOptions::CmdToolsManagerExecute()
+{
+    if (!Config || !Config->Root())
+        return;
+    INodePtr tools = ToolsElement();
+    if (!tools)
+        tools = Config->Root()->GetNodeList()->AddNew(QStringLiteral("Tools"), ntElement);
+    TFormToolsManager manager(FContext.Parent());
+    manager.AssignTools(tools);
+    if (manager.exec() != mrOk)
+        return;
+    tools->GetNodeList()->Clear();
+    const INodeCollectionPtr edited = manager.Tools()->GetNodeList();
+    for (int i = 0; i < edited->GetCount(); ++i)
+        tools->GetNodeList()->Add(edited->GetItem(i));
+    BuildToolsMenu();
 }
 
 void TMainOptions::ReadAnimationSpeed()
