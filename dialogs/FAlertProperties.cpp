@@ -271,7 +271,8 @@ bool TFormAlertProperties::Validate()
         FTime = 0;
         const TDateTime now = Now();
         const double today = std::floor(now);
-        const TDateTime nowTime = now - today;
+        // Whole milliseconds, so that the same minute compares as equal.
+        const qint64 nowTime = qRound64((now - today) * 86400000.0);
         QString text = EdClockTime->text().trimmed();
         if (!text.contains(u':') && text.size() == 4)
             text = text.left(2) + u':' + text.right(2);
@@ -279,7 +280,7 @@ bool TFormAlertProperties::Validate()
         TDateTime typed = 0;
         if (!ReadTimeOfDay(text, typed) || typed < 0 || typed >= 1)
             return refuse(EdClockTime);
-        FTime = (nowTime >= typed ? today + 1 : today) + typed;
+        FTime = (nowTime >= qRound64(typed * 86400000.0) ? today + 1 : today) + typed;
         return true;
     }
     case 2:

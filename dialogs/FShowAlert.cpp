@@ -124,9 +124,8 @@ void TFormAlert::DismissAlert()
     if (FAlert && FAlert->GetAttr(u"Type").trimmed() == QLatin1String("1"))
         FAlert->SetAttr(u"Enabled", QStringLiteral("0"));
     Timer1->stop();
-    // A modal pop-up ends through its button's result; a shown one closes.
-    if (!isModal())
-        close();
+    // Ends the modal loop when there is one; the window frees itself.
+    done(ModalResult() != mrNone ? ModalResult() : mrOk);
 }
 
 void TFormAlert::reject()
