@@ -9,6 +9,7 @@
 #include "foundation/CorXML.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
+#include "foundation/UExceptions.h"
 #include "platform/UMessages.h"
 
 #include <QFileDialog>
@@ -54,6 +55,17 @@ TOptionType OptionTypeOf(const QString& AText)
         if (AText.compare(QLatin1String(names[i]), Qt::CaseInsensitive) == 0)
             return TOptionType(i);
     return otUnknown;
+}
+
+INodePtr ReadOptionsFile(const QString& AFileName)
+{
+    bool cutShort = false;
+    INodePtr root = TXMLParser::LoadFromFile(AFileName, &cutShort);
+    if (cutShort)
+        throw Exception(QStringLiteral("the file ends inside an element."));
+    if (!root)
+        throw Exception(QStringLiteral("the file holds no elements."));
+    return root;
 }
 
 TFormOptions::TFormOptions(QWidget* AOwner) : TFormBaseDialog(AOwner)
@@ -414,14 +426,9 @@ bool TFormOptions::LoadConfigFile(const QString& AFileName)
 {
     INodePtr root;
     try {
-        root = TXMLParser::LoadFromFile(AFileName);
+        root = ReadOptionsFile(AFileName);
     } catch (const std::exception& E) {
         ShowFailure(QStringLiteral("Reading the configuration file"), AFileName, QString::fromUtf8(E.what()));
-        return false;
-    }
-    if (!root) {
-        ShowFailure(QStringLiteral("Reading the configuration file"), AFileName,
-                    QStringLiteral("the file holds no configuration."));
         return false;
     }
     LoadData(root);

@@ -30,6 +30,10 @@ enum TOptionType { otUnknown, otInteger, otFloat, otBoolean, otString, otColor, 
 // The type whose name ("Integer", ...) equals AText without case; otUnknown.
 TOptionType OptionTypeOf(const QString& AText);
 
+// Parses a configuration or colour theme file; raises when it cannot be read,
+// is no XML or ends inside an element.
+INodePtr ReadOptionsFile(const QString& AFileName);
+
 class TFormOptions : public TFormBaseDialog
 {
 public:

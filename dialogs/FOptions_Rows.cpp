@@ -238,7 +238,7 @@ void TFormOptions::ExportColors(const QString& AFileName)
 int TFormOptions::ImportColors(const QString& AFileName)
 {
     const INodePtr global = GlobalSection();
-    const INodePtr theme = TXMLParser::LoadFromFile(AFileName);
+    const INodePtr theme = ReadOptionsFile(AFileName);
     int ignored = 0;
     const INodeCollectionPtr entries = theme ? theme->GetNodeList() : INodeCollectionPtr();
     for (int i = 0; entries && i < entries->GetCount(); ++i) {
@@ -249,11 +249,13 @@ int TFormOptions::ImportColors(const QString& AFileName)
         // nothing else (no addresses, folders or new options).
         const INodePtr option = global->GetNodeList()->FindByAttr(u"Name", entry->GetAttr(u"Name"), false);
         const QString value = entry->GetAttr(u"Value").trimmed();
+        if (option && option->GetAttr(u"Value") == value)
+            continue;
         if (!option || OptionTypeOf(option->GetAttr(u"Type")) != otColor || value.size() != 8 || !IsHexText(value)) {
             ++ignored;
             continue;
         }
-        option->SetAttr(u"Value", value.toUpper());
+        option->SetAttr(u"Value", value);
     }
     return ignored;
 }
