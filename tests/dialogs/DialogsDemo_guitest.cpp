@@ -34,6 +34,9 @@ const TDemoPicture Pictures[] = {
     {"flighttrack", "details", "96", "dialogs/demo-flighttrack"},
     {"about", "notices", "96", "dialogs/demo-about-96"},
     {"about", "no-notices", "144", "dialogs/demo-about-144"},
+    {"alert", "clock", "96", "dialogs/demo-alert"},
+    {"options", "colors", "96", "dialogs/demo-options"},
+    {"vor", "okc", "96", "dialogs/demo-vor"},
 };
 
 } // namespace
@@ -46,7 +49,7 @@ TEST(DialogsDemo, ListsEveryWindow)
     for (const QString& line : run.Out.split(u'\n', Qt::SkipEmptyParts))
         names << line.section(u':', 0, 0);
     EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "goto", "nighttime", "coords", "orbit", "simconnect",
-                                  "flightprogress", "flighttrack", "about"}));
+                                  "flightprogress", "flighttrack", "about", "alert", "options", "vor"}));
     for (const TDemoPicture& p : Pictures)
         EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
 }
