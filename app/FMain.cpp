@@ -149,6 +149,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView);
+    FAlerts = std::make_unique<TMainAlerts>(FContext);
     setStatusBar(new QStatusBar(this));
     FView->CreateStatusBar();
     setCentralWidget(new TSplashArea(this));
@@ -464,6 +465,7 @@ TFormMain::~TFormMain()
     FPlans.reset();
     FWindowCommands.reset();
     FView.reset();
+    FAlerts.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

@@ -46,8 +46,10 @@
 //   TMainWindowCommands UMainWindowCommands.*
 //                                         the Window, Track, Debug and Help items, the tool windows'
 //                                         check marks, the map's keys
+//   TMainAlerts       UMainAlerts.*       the alert list, the alert editor and the alert pop-up
 #include "platform/UMessages.h"
 
+#include "UMainAlerts.h"
 #include "UMainAviation.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
@@ -123,6 +125,7 @@ public:
     TMainView& View() const { return *FView; }
     TMainLayerButtons& LayerButtons() const { return *FLayerButtons; }
     TMainWindowCommands& WindowCommands() const { return *FWindowCommands; }
+    TMainAlerts& Alerts() const { return *FAlerts; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -177,6 +180,7 @@ private:
     std::unique_ptr<TMainView> FView;
     std::unique_ptr<TMainLayerButtons> FLayerButtons;
     std::unique_ptr<TMainWindowCommands> FWindowCommands;
+    std::unique_ptr<TMainAlerts> FAlerts;
     bool FShown = false;
 };
 

@@ -33,6 +33,14 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         if (FStaticData->NavDataReady() && NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
             NavData->DB_Alerts->GetNodeList()->Delete(int(wParam));
         return 0;
+    case UM_TRIGGERALERT:
+        FAlerts->UMTriggerAlert(lParam);
+        return 0;
+    case UM_EDITALERT:
+        FAlerts->UMEditAlert(wParam, lParam);
+        return 0;
+    case UM_ALERTNEW:
+        return FAlerts->UMAlertNew();
     case UM_PROPERTIES:
         return FRecords->UMProperties(wParam, lParam);
     case UM_SHOWFORMNOTIFY:

@@ -98,6 +98,8 @@ public:
     }
     QObject* MainWindow() override { return FForm; }
 
+    QObject* MainWindow() override { return FForm.data(); }
+
 private:
     QPointer<TFormMain> FForm;
 };

@@ -8,18 +8,17 @@
 
 #include "FMain.h"
 
+#include "dialogs/FOptions.h"
+#include "dialogs/FToolsManager.h"
+#include "dialogs/UToolRunner.h"
 #include "foundation/CorDOM.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/UConfigColors.h"
 
 #include <QAction>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -138,16 +137,44 @@ void TMainOptions::UMApplyNewOptions()
 
 void TMainOptions::CreateToolsMenu()
 {
-    // The options and tools dialogs come later; the items are there already.
     FMenuTools = FContext.Menu(QStringLiteral("Tools"));
     QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
     options->setObjectName(QStringLiteral("CmdOptions"));
-    options->setEnabled(false);
+    FContext.AddToTable(options);
+    QObject::connect(options, &QAction::triggered, &FContext.Form, [this] { CmdOptionsExecute(); });
     QAction* manager = FMenuTools->addAction(QStringLiteral("Manage Tools..."));
     manager->setObjectName(QStringLiteral("CmdToolsManager"));
-    manager->setEnabled(false);
+    FContext.AddToTable(manager);
+    QObject::connect(manager, &QAction::triggered, &FContext.Form, [this] { CmdToolsManagerExecute(); });
     FMenuTools->addSeparator();
     // The tools themselves join when the window is shown (FormShow).
+}
+
+void TMainOptions::CmdOptionsExecute()
+{
+    if (!Config || !Config->Root())
+        return;
+    TFormOptions window(FContext.Parent());
+    window.LoadData(Config->Root());
+    window.exec();
+}
+
+void TMainOptions::CmdToolsManagerExecute()
+{
+    if (!Config || !Config->Root())
+        return;
+    INodePtr tools = ToolsElement();
+    if (!tools)
+        tools = Config->Root()->GetNodeList()->AddNew(QStringLiteral("Tools"), ntElement);
+    TFormToolsManager manager(FContext.Parent());
+    manager.AssignTools(tools);
+    if (manager.exec() != mrOk)
+        return;
+    tools->GetNodeList()->Clear();
+    const INodeCollectionPtr edited = manager.Tools()->GetNodeList();
+    for (int i = 0; i < edited->GetCount(); ++i)
+        tools->GetNodeList()->Add(edited->GetItem(i));
+    BuildToolsMenu();
 }
 
 void TMainOptions::ReadAnimationSpeed()
@@ -183,16 +210,5 @@ bool TMainOptions::CmdToolExecute(int AIndex)
     const INodePtr tools = ToolsElement();
     if (!tools || AIndex < 0 || AIndex >= tools->GetNodeList()->GetCount())
         return false;
-    const INodePtr tool = tools->GetNodeList()->GetItem(AIndex);
-    const QString command = tool->GetAttr(u"Command").trimmed();
-    if (command.isEmpty())
-        return false;
-    // An address or a document opens in its program; a program runs with its
-    // parameters as arguments, never through a shell.
-    const QUrl url(command);
-    const QFileInfo file(command);
-    if ((url.isValid() && url.scheme().size() > 1 && !file.exists()) || (file.isFile() && !file.isExecutable()))
-        return QDesktopServices::openUrl(url.scheme().size() > 1 ? url : QUrl::fromLocalFile(file.absoluteFilePath()));
-    return QProcess::startDetached(command, QProcess::splitCommand(tool->GetAttr(u"Params")),
-                                   tool->GetAttr(u"Folder"));
+    return RunToolNode(tools->GetNodeList()->GetItem(AIndex));
 }

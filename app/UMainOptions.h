@@ -22,6 +22,12 @@ public:
     void CreateToolsMenu();
     // The tool items after the three fixed ones, one per tool of "Tools".
     void BuildToolsMenu();
+    // "&Options...": the options window on the live configuration, modal.
+    void CmdOptionsExecute();
+    // "Manage Tools...": the tools manager on the "Tools" element (made when
+    // missing); on OK the element takes the edited tools and the menu is
+    // rebuilt.
+    void CmdToolsManagerExecute();
     // Runs the tool of that index; false when it names none or has no command.
     bool CmdToolExecute(int AIndex);
     QMenu* ToolsMenu() const { return FMenuTools; }

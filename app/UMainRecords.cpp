@@ -3,12 +3,51 @@
 
 #include "FMain.h"
 
+#include "components/FDlgBase.h"
+#include "dialogs/FAirwayProperties.h"
+#include "dialogs/FFIRDetails.h"
+#include "dialogs/FFixProperties.h"
+#include "dialogs/FNDBProperties.h"
+#include "dialogs/FVORProperties.h"
 #include "foundation/UExceptions.h"
+#include "navdb/UFlightInfoRegions.h"
 
 #include <QWidget>
 
+namespace {
+
+// The opener of the windows of one record class: brings an open window to
+// the front, else makes, fills and shows a new one.
+template <class TWindow>
+TMainRecords::TPropertyOpener RecordOpener(TMainRecords& ARecords, TMainContext& AContext)
+{
+    return [&ARecords, &AContext](const INodePtr& AElement, QWidget* AParent) -> LRESULT {
+        if (ARecords.FocusPropertyWindow(AElement.get()))
+            return 0;
+        auto* window = new TWindow(AContext.Parent());
+        window->PopulateForm(AElement);
+        ARecords.ShowPropertyWindow(AElement.get(), window, AParent);
+        return 0;
+    };
+}
+
+} // namespace
+
 TMainRecords::TMainRecords(TMainContext& AContext) : FContext(AContext)
 {
+    RegisterPropertyKind(QStringLiteral("VOR"), RecordOpener<TFormVORProps>(*this, FContext));
+    RegisterPropertyKind(QStringLiteral("NDB"), RecordOpener<TFormNDBProps>(*this, FContext));
+    RegisterPropertyKind(QStringLiteral("FIX"), RecordOpener<TFormFixProps>(*this, FContext));
+    RegisterPropertyKind(QStringLiteral("Airway"), RecordOpener<TFormAirwayProps>(*this, FContext));
+    RegisterFIRKind([this](LPARAM AFIR) -> LRESULT {
+        auto* fir = reinterpret_cast<TFlightInfoRegion*>(AFIR);
+        if (FocusPropertyWindow(fir))
+            return 0;
+        auto* window = new TFormFIRProperties(FContext.Parent());
+        window->PopulateForm(fir);
+        ShowPropertyWindow(fir, window, FContext.Parent());
+        return 0;
+    });
 }
 
 void TMainRecords::RegisterPropertyKind(const QString& AElementName, TPropertyOpener AOpen)
@@ -58,5 +97,11 @@ void TMainRecords::ShowPropertyWindow(const void* AKey, QWidget* ADialog, QWidge
     FPropertyWindows.insert(AKey, ADialog);
     ADialog->adjustSize();
     ADialog->move(parent->frameGeometry().center() - ADialog->rect().center());
-    ADialog->show();
+    // A base dialog runs modeless: its buttons close it and it frees itself.
+    if (auto* dialog = dynamic_cast<TFormBaseDialog*>(ADialog)) {
+        dialog->SetCenterForm(parent);
+        dialog->ShowModeless();
+    } else {
+        ADialog->show();
+    }
 }

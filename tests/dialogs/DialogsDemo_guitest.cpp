@@ -38,6 +38,9 @@ const TDemoPicture Pictures[] = {
     {"plan-waypoints", "plan.xml", "96", "dialogs/demo-plan-waypoints"},
     {"plan-progress", "plan.xml", "96", "dialogs/demo-plan-progress"},
     {"tour", "plan.xml", "96", "dialogs/demo-tour"},
+    {"alert", "clock", "96", "dialogs/demo-alert"},
+    {"options", "colors", "96", "dialogs/demo-options"},
+    {"vor", "okc", "96", "dialogs/demo-vor"},
 };
 
 // A fixture named "*.xml" is a file of the tests' data folder.
@@ -59,7 +62,7 @@ TEST(DialogsDemo, ListsEveryWindow)
         names << line.section(u':', 0, 0);
     EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "goto", "nighttime", "coords", "orbit", "simconnect",
                                   "flightprogress", "flighttrack", "plan-editor", "plan-waypoints", "plan-progress",
-                                  "tour", "about"}));
+                                  "tour", "about", "alert", "options", "vor"}));
     for (const TDemoPicture& p : Pictures)
         EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
 }

@@ -1,6 +1,7 @@
 #include "DemoWindows.h"
 
 #include "dialogs/FAbout.h"
+#include "dialogs/FAlertProperties.h"
 #include "dialogs/FCoords.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
@@ -13,7 +14,10 @@
 #include "dialogs/FOrbit.h"
 #include "dialogs/FProgress.h"
 #include "dialogs/FSimConnectConnect.h"
+#include "dialogs/FOptions.h"
+#include "dialogs/FVORProperties.h"
 #include "dialogs/MMain.h"
+#include "foundation/UConfig.h"
 
 #include "foundation/CorXML.h"
 
@@ -224,6 +228,36 @@ const std::vector<TDemoWindow>& DemoWindows()
          {QStringLiteral("notices"), QStringLiteral("no-notices")},
          [](const QString& AFixture) {
              return Own(new TFormAbout(nullptr, DemoAboutTexts(AFixture == QLatin1String("notices"))));
+         },
+         {}},
+        {QStringLiteral("alert"), QStringLiteral("the alert editor"), {QStringLiteral("clock")},
+         [](const QString&) {
+             auto* window = new TFormAlertProperties();
+             INodePtr alert = NewNode(QStringLiteral("Alert"), ntElement);
+             alert->SetAttr(u"Type", QStringLiteral("1"));
+             alert->SetAttr(u"Message", QStringLiteral("Top of descent: call approach"));
+             alert->SetAttr(u"Clock", QStringLiteral("2026-01-22 20:30:00"));
+             window->SetNode(alert);
+             return Own(window);
+         },
+         {}},
+        {QStringLiteral("options"), QStringLiteral("the options window on the default configuration"),
+         {QStringLiteral("colors")},
+         [](const QString&) {
+             auto* window = new TFormOptions();
+             window->LoadData(TConfig::LoadDefaultConfig());
+             return Own(window);
+         },
+         {}},
+        {QStringLiteral("vor"), QStringLiteral("a VOR's property window"), {QStringLiteral("okc")},
+         [](const QString&) {
+             auto* window = new TFormVORProps();
+             INodePtr vor = NewNode(QStringLiteral("VOR"), ntElement);
+             for (const auto& [name, value] : {std::pair{u"ID", "OKC"}, {u"Name", "Will Rogers"}, {u"Freq", "115.00"},
+                                               {u"Class", "H"}, {u"DME", "D"}, {u"Lat", "35.3578"}, {u"Lon", "-97.6094"}})
+                 vor->SetAttr(QStringView(name), QString::fromLatin1(value));
+             window->PopulateForm(vor);
+             return Own(window);
          },
          {}},
     };

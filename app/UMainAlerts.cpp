@@ -1,0 +1,86 @@
+#include "UMainAlerts.h"
+
+#include "FMain.h"
+
+#include "dialogs/FAlertList.h"
+#include "dialogs/FAlertProperties.h"
+#include "dialogs/FShowAlert.h"
+#include "navdb/UNavData.h"
+
+namespace {
+
+// The element a message carries: a live element of the sender, valid during
+// the call.
+INodePtr MessageElement(WPARAM AParam)
+{
+    auto* node = AParam ? dynamic_cast<TNode*>(reinterpret_cast<INode*>(AParam)) : nullptr;
+    return node ? node->shared_from_this() : INodePtr();
+}
+
+} // namespace
+
+TMainAlerts::TMainAlerts(TMainContext& AContext) : FContext(AContext)
+{
+}
+
+void TMainAlerts::ShowAlertList()
+{
+    TFormAlerts* list = TFormAlerts::CreateAndShow(FContext.Parent());
+    list->raise();
+    list->activateWindow();
+}
+
+bool TMainAlerts::CmdNewAlertExecute()
+{
+    if (!NavData || !NavData->DB_Alerts)
+        return false;
+    TFormAlertProperties editor(FContext.Parent());
+    editor.setWindowTitle(QStringLiteral("New Alert"));
+    const INodePtr alert = NewNode(QStringLiteral("Alert"), ntElement);
+    editor.SetNode(alert);
+    if (editor.exec() != mrOk)
+        return false;
+    NavData->DB_Alerts->GetNodeList()->Add(alert);
+    return true;
+}
+
+LRESULT TMainAlerts::UMAlertNew()
+{
+    if (!NavData || !NavData->DB_Alerts)
+        return -1;
+    const int before = NavData->DB_Alerts->GetNodeList()->GetCount();
+    CmdNewAlertExecute();
+    const int after = NavData->DB_Alerts->GetNodeList()->GetCount();
+    return after == before ? -1 : after - 1;
+}
+
+void TMainAlerts::UMEditAlert(WPARAM AAlert, LPARAM AOwner)
+{
+    const INodePtr alert = MessageElement(AAlert);
+    if (!alert)
+        return;
+    QWidget* owner = AOwner ? reinterpret_cast<QWidget*>(AOwner) : FContext.Parent();
+    TFormAlertProperties editor(owner);
+    editor.SetNode(alert);
+    editor.exec();
+}
+
+void TMainAlerts::UMTriggerAlert(LPARAM AAlert)
+{
+    // The alert evaluation posts the element: it is one of the alert list's,
+    // which still holds it unless it was deleted in between.
+    if (TFormAlert::Instance() || !NavData || !NavData->DB_Alerts)
+        return;
+    // Found by identity before use, so that a posted alert deleted since is
+    // never touched.
+    INodePtr alert;
+    const INodeCollectionPtr alerts = NavData->DB_Alerts->GetNodeList();
+    for (int i = 0; i < alerts->GetCount() && !alert; ++i)
+        if (LPARAM(alerts->GetItem(i).get()) == AAlert)
+            alert = alerts->GetItem(i);
+    if (!alert)
+        return;
+    auto* popup = new TFormAlert(FContext.Parent());
+    popup->SetAlert(alert);
+    popup->exec();
+}
