@@ -96,9 +96,6 @@ public:
         if (FForm)
             FForm->Options().BuildToolsMenu();
     }
-    QObject* MainWindow() override { return FForm; }
-
-    QObject* MainWindow() override { return FForm.data(); }
 
 private:
     QPointer<TFormMain> FForm;
