@@ -82,4 +82,5 @@ void TFormMain::CreateCommands()
 
     FMapCommands->CreateMapCommands(map, view);
     FOptions->CreateToolsMenu();
+    FRecords->CreateRecordCommands();
 }

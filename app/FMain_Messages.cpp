@@ -36,6 +36,8 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case UM_PROPERTIES:
         return FRecords->UMProperties(wParam, lParam);
+    case UM_SEARCHDB:
+        return FRecords->UMSearchDB(wParam);
     case UM_SHOWFORMNOTIFY:
         // The Window menu's actions follow the tool windows; identities
         // outside FORMID_FLIGHTPLAN..FORMID_PILOTLIST change nothing.

@@ -131,8 +131,9 @@ TFormAirportProps::TFormAirportProps(QWidget* AOwner) : TMessageReceiver<TFormBa
 
 TFormAirportProps::~TFormAirportProps()
 {
-    if (FChartsWnd)
-        ChartService().RemoveListener(FChartsWnd.get());
+    // At program end the service may be gone before the window.
+    if (TTerminalCharts* service = ExistingChartService(); service && FChartsWnd)
+        service->RemoveListener(FChartsWnd.get());
     if (Data)
         Data->UnsubscribeMETAR(this);
 }

@@ -69,6 +69,8 @@ public:
     // tests and the demo put their own in place (null: the default again).
     static void SetChartService(TTerminalCharts* AService);
     static TTerminalCharts& ChartService();
+    // The same without making the process's one; null when there is none.
+    static TTerminalCharts* ExistingChartService();
     // How a chart file is opened (the desktop's PDF viewer by default).
     static void SetChartOpener(std::function<void(const QString& AFile)> AOpener);
     static void OpenChartFile(const QString& AFile);

@@ -60,6 +60,11 @@ TTerminalCharts& TFormAirportProps::ChartService()
     return ServiceOverride() ? *ServiceOverride() : GetTerminalCharts();
 }
 
+TTerminalCharts* TFormAirportProps::ExistingChartService()
+{
+    return ServiceOverride() ? ServiceOverride() : ExistingTerminalCharts();
+}
+
 void TFormAirportProps::SetChartOpener(std::function<void(const QString& AFile)> AOpener)
 {
     ChartOpener() = std::move(AOpener);

@@ -393,6 +393,11 @@ TTerminalCharts& GetTerminalCharts()
     return *TheService();
 }
 
+TTerminalCharts* ExistingTerminalCharts()
+{
+    return TheService();
+}
+
 void ReleaseTerminalCharts()
 {
     TTerminalCharts* service = TheService();

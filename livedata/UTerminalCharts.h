@@ -121,6 +121,8 @@ private:
 // The one service, made on first use with UserDataFolder() + "TerminalCharts".
 // Main thread only.
 TTerminalCharts& GetTerminalCharts();
+// The one service when it was made and not yet released; null otherwise.
+TTerminalCharts* ExistingTerminalCharts();
 // At program end: Close(3000); the service is freed only when that returns
 // true (workers still running keep using it).
 void ReleaseTerminalCharts();
