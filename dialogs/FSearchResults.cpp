@@ -186,6 +186,9 @@ void TFormSearchResults::SetNode(const INodePtr& AValue)
     const QString text = FNode->GetAttr(u"Text");
     if (!text.isEmpty())
         setWindowTitle(QStringLiteral("Search Results for: \"") + text + u'"');
+    // A window that is open already shows the distance of new results too.
+    if (isVisible())
+        ShowDistanceCaption();
     ListChange();
 }
 
@@ -228,6 +231,11 @@ INodePtr TFormSearchResults::SelectedElement() const
 void TFormSearchResults::showEvent(QShowEvent* AEvent)
 {
     TMessageReceiver<QDialog>::showEvent(AEvent);
+    ShowDistanceCaption();
+}
+
+void TFormSearchResults::ShowDistanceCaption()
+{
     if (FNode && !FNode->GetAttr(u"Dist").isEmpty())
         setWindowTitle(QStringLiteral("Objects within ") + FNode->GetAttr(u"Dist") + QStringLiteral("NM"));
 }

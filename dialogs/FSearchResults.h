@@ -65,6 +65,7 @@ protected:
 
 private:
     void ListChange();
+    void ShowDistanceCaption();
 
     INodePtr FNode;
 };
