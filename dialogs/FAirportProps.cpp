@@ -480,6 +480,10 @@ void TFormAirportProps::UpdateFormattedMetar(const QString& AMetar)
         // followed or fetched.
         FBrowser->setOpenLinks(false);
         FBrowser->setOpenExternalLinks(false);
+        // The page's tables, as a web browser draws them, do not pass the
+        // frame's white text on to the content's cells; Qt's rich text
+        // would, white on white.
+        FBrowser->document()->setDefaultStyleSheet(QStringLiteral(".Content, .Content td { color: black; }"));
         PageBrowser->layout()->addWidget(FBrowser);
     }
     FBrowser->setHtml(Data ? Data->TranslateFSXMetar(AMetar) : QString());
