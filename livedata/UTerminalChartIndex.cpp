@@ -1,5 +1,7 @@
 #include "UTerminalChartIndex.h"
 
+#include "foundation/UStrUtils.h"
+
 #include <QDate>
 
 #include <array>
@@ -25,13 +27,7 @@ int YearOfDay(double ADay)
 // references replaced, "&amp;" last so that "&amp;lt;" stays "&lt;".
 QString Unescape(QStringView AText)
 {
-    qsizetype start = 0;
-    qsizetype end = AText.size();
-    while (start < end && AText[start].unicode() <= 32)
-        ++start;
-    while (end > start && AText[end - 1].unicode() <= 32)
-        --end;
-    QString result = AText.mid(start, end - start).toString();
+    QString result = TrimmedText(AText);
     if (!result.contains(u'&'))
         return result;
     result.replace(QLatin1String("&lt;"), QLatin1String("<"));
