@@ -91,4 +91,5 @@ void TFormMain::CreateCommands()
     FWindowCommands->CreateWindowCommands();
     FOptions->CreateToolsMenu();
     FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
+    FRecords->CreateRecordCommands();
 }

@@ -43,6 +43,8 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         return FAlerts->UMAlertNew();
     case UM_PROPERTIES:
         return FRecords->UMProperties(wParam, lParam);
+    case UM_SEARCHDB:
+        return FRecords->UMSearchDB(wParam);
     case UM_SHOWFORMNOTIFY:
     case UM_TRACKSAVE:
     case UM_TRACKLOAD:

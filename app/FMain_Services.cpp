@@ -55,15 +55,15 @@ public:
         if (FForm)
             FForm->Layers().FillItemClick();
     }
-    void EditAirportProperties(const INodePtr& AAirport, QWidget*, const INodePtr&) override
+    void EditAirportProperties(const INodePtr& AAirport, QWidget* AParentForm, const INodePtr& ARunwayEnd) override
     {
-        if (FForm && AAirport)
-            StandInWindow(QStringLiteral("Airport Properties"));
+        if (FForm)
+            FForm->Records().EditAirportProperties(AAirport, AParentForm, ARunwayEnd);
     }
-    void ShowAirportCharts(const INodePtr& AAirport, const INodePtr&) override
+    void ShowAirportCharts(const INodePtr& AAirport, const INodePtr& ARunwayEnd) override
     {
-        if (FForm && AAirport)
-            StandInWindow(QStringLiteral("Airport Charts"));
+        if (FForm)
+            FForm->Records().ShowAirportCharts(AAirport, ARunwayEnd);
     }
     void ShowFlightProgress() override
     {
@@ -96,6 +96,7 @@ public:
         if (FForm)
             FForm->Options().BuildToolsMenu();
     }
+    QObject* MainWindow() override { return FForm.data(); }
 
 private:
     QPointer<TFormMain> FForm;

@@ -9,9 +9,16 @@
 #include "dialogs/FFixProperties.h"
 #include "dialogs/FNDBProperties.h"
 #include "dialogs/FVORProperties.h"
+#include "dialogs/FAirportProps.h"
+#include "dialogs/FSearchResults.h"
+#include "dialogs/MMain.h"
 #include "foundation/UExceptions.h"
 #include "navdb/UFlightInfoRegions.h"
+#include "navdb/UNavData.h"
 
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
 #include <QWidget>
 
 namespace {
@@ -48,6 +55,103 @@ TMainRecords::TMainRecords(TMainContext& AContext) : FContext(AContext)
         ShowPropertyWindow(fir, window, FContext.Parent());
         return 0;
     });
+    RegisterPropertyKind(QStringLiteral("Airport"), [this](const INodePtr& AElement, QWidget* AParent) -> LRESULT {
+        EditAirportProperties(AElement, AParent, nullptr);
+        return 0;
+    });
+    SearchTextInput = [](QWidget* AParent, QString& AText) {
+        bool ok = false;
+        AText = QInputDialog::getText(AParent, QStringLiteral("Search"), QStringLiteral("Text to search for:"),
+                                      QLineEdit::Normal, AText, &ok);
+        return ok;
+    };
+}
+
+TMainRecords::~TMainRecords()
+{
+    ReleaseTerminalCharts();
+}
+
+void TMainRecords::CreateRecordCommands()
+{
+    // After the area lists, which the layers put at the menu's start.
+    QMenu* menu = FContext.Menu(QStringLiteral("Database"));
+    CmdMapPrevSearchResults = menu->addAction(QStringLiteral("Previous Search Results..."));
+    CmdMapPrevSearchResults->setObjectName(QStringLiteral("CmdMapPrevSearchResults"));
+    CmdMapPrevSearchResults->setEnabled(false);
+    FContext.AddToTable(CmdMapPrevSearchResults);
+    QObject::connect(CmdMapPrevSearchResults, &QAction::triggered, CmdMapPrevSearchResults,
+                     [this] { CmdMapPrevSearchResultsExecute(); });
+}
+
+void TMainRecords::EditAirportProperties(const INodePtr& AAirport, QWidget* AParent, const INodePtr& ARunwayEnd)
+{
+    if (!AAirport)
+        return;
+    if (FocusPropertyWindow(AAirport.get())) {
+        if (ARunwayEnd)
+            if (auto* window = dynamic_cast<TFormAirportProps*>(FPropertyWindows.value(AAirport.get()).data()))
+                window->SelectRunway(ARunwayEnd);
+        return;
+    }
+    auto* window = new TFormAirportProps(FContext.Parent());
+    window->PopulateForm(AAirport);
+    if (ARunwayEnd)
+        window->SelectRunway(ARunwayEnd);
+    ShowPropertyWindow(AAirport.get(), window, AParent);
+}
+
+void TMainRecords::ShowAirportCharts(const INodePtr& AAirport, const INodePtr& ARunwayEnd)
+{
+    if (!AAirport)
+        return;
+    EditAirportProperties(AAirport, FContext.Parent(), nullptr);
+    if (auto* window = dynamic_cast<TFormAirportProps*>(FPropertyWindows.value(AAirport.get()).data()))
+        window->ShowCharts(ARunwayEnd);
+}
+
+void TMainRecords::SearchMap(const INodePtr& AModalResult)
+{
+    QString text = AModalResult ? AModalResult->GetAttr(u"Text") : QString();
+    if (!SearchTextInput || !SearchTextInput(FContext.Parent(), text))
+        return;
+    text = text.trimmed();
+    if (text.isEmpty() || !NavData)
+        return;
+    const INodePtr results = NavData->RetrieveNavFeatures(text);
+    if (!results || results->GetNodeList()->GetCount() == 0) {
+        TFormMain::MessageBox(FContext.Parent(), QMessageBox::Warning, QStringLiteral("Item not found!"),
+                              u'"' + text + QStringLiteral("\" was not found in the database."),
+                              QMessageBox::Ok | QMessageBox::Cancel);
+        return;
+    }
+    results->SetAttr(u"Text", text);
+    if (Data)
+        Data->FPrevSearchResults = results;
+    if (CmdMapPrevSearchResults)
+        CmdMapPrevSearchResults->setEnabled(true);
+    if (AModalResult)
+        TFormSearchResults::CreateAndShowModal(FContext.Parent(), results, AModalResult);
+    else
+        TFormSearchResults::CreateAndShow(FContext.Parent(), results);
+    if (results->GetNodeList()->GetCount() == 1 && FContext.Map)
+        FContext.Map->SetMapCenter(GetNodeLatLon(results->GetNodeList()->GetItem(0)));
+}
+
+LRESULT TMainRecords::UMSearchDB(WPARAM wParam)
+{
+    INodePtr element;
+    if (wParam != 0)
+        if (auto* node = dynamic_cast<TNode*>(reinterpret_cast<INode*>(wParam)))
+            element = node->shared_from_this();
+    SearchMap(element);
+    return 0;
+}
+
+void TMainRecords::CmdMapPrevSearchResultsExecute()
+{
+    if (Data && Data->FPrevSearchResults)
+        TFormSearchResults::CreateAndShow(FContext.Parent(), Data->FPrevSearchResults);
 }
 
 void TMainRecords::RegisterPropertyKind(const QString& AElementName, TPropertyOpener AOpen)
@@ -96,6 +200,13 @@ void TMainRecords::ShowPropertyWindow(const void* AKey, QWidget* ADialog, QWidge
     QWidget* parent = AParent ? AParent : FContext.Parent();
     FPropertyWindows.insert(AKey, ADialog);
     ADialog->adjustSize();
+    if (auto* dialog = dynamic_cast<TFormBaseDialog*>(ADialog)) {
+        // The record dialogs run modeless: their buttons close them and a
+        // closed one frees itself.
+        dialog->SetCenterForm(parent);
+        dialog->ShowModeless();
+        return;
+    }
     ADialog->move(parent->frameGeometry().center() - ADialog->rect().center());
     // A base dialog runs modeless: its buttons close it and it frees itself.
     if (auto* dialog = dynamic_cast<TFormBaseDialog*>(ADialog)) {

@@ -11,12 +11,15 @@
 
 #include <functional>
 
+class QAction;
 class QWidget;
 
 class TMainRecords
 {
 public:
     explicit TMainRecords(TMainContext& AContext);
+    // Closes the chart service of the airport windows (waiting up to 3 s).
+    ~TMainRecords();
 
     // Opens the window of a record for UM_PROPERTIES: AOpen is called with
     // the element and the parent form (never null) and answers the message's
@@ -40,7 +43,30 @@ public:
     // The open property windows, keyed by their record.
     QHash<const void*, QPointer<QWidget>> FPropertyWindows;
 
-    // Answers to the hub: UM_PROPERTIES. No commands yet.
+    // The airport's window (brought to the front when open), over AParent,
+    // with ARunwayEnd selected when given.
+    void EditAirportProperties(const INodePtr& AAirport, QWidget* AParent, const INodePtr& ARunwayEnd);
+    // The airport's window on its Charts page, the approaches of ARunwayEnd
+    // (when given) selected.
+    void ShowAirportCharts(const INodePtr& AAirport, const INodePtr& ARunwayEnd);
+
+    // The database search: asks for a text (pre-filled from AModalResult's
+    // "Text"), lists what the database holds of it, modal as a pick into
+    // AModalResult when given, and centres the map on a single result.
+    void SearchMap(const INodePtr& AModalResult);
+    // UM_SEARCHDB (wParam a search element or 0).
+    LRESULT UMSearchDB(WPARAM wParam);
+    void CmdMapPrevSearchResultsExecute();
+    // How the search text is asked for: true with the text on OK. Tests put
+    // their own answer in.
+    using TSearchTextInput = std::function<bool(QWidget* AParent, QString& AText)>;
+    TSearchTextInput SearchTextInput;
+
+    // "Previous Search Results..." in the Database menu.
+    void CreateRecordCommands();
+    QAction* CmdMapPrevSearchResults = nullptr;
+
+    // Answers to the hub: UM_PROPERTIES, UM_SEARCHDB.
 
 private:
     TMainContext& FContext;

@@ -25,6 +25,8 @@ const TDemoPicture Pictures[] = {
     {"progress", "step", "96", "dialogs/demo-progress"},
     {"debug", "lines", "96", "dialogs/demo-debug"},
     {"watch", "values", "96", "dialogs/demo-watch"},
+    {"airport", "KSFO", "96", "dialogs/demo-airport-weather"},
+    {"airport", "charts", "96", "dialogs/demo-airport-charts"},
     {"goto", "centre", "96", "dialogs/demo-goto"},
     {"nighttime", "custom", "96", "dialogs/demo-nighttime"},
     {"coords", "converted", "96", "dialogs/demo-coords"},
@@ -60,9 +62,9 @@ TEST(DialogsDemo, ListsEveryWindow)
     QStringList names;
     for (const QString& line : run.Out.split(u'\n', Qt::SkipEmptyParts))
         names << line.section(u':', 0, 0);
-    EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "goto", "nighttime", "coords", "orbit", "simconnect",
-                                  "flightprogress", "flighttrack", "plan-editor", "plan-waypoints", "plan-progress",
-                                  "tour", "about", "alert", "options", "vor"}));
+    EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "airport", "goto", "nighttime", "coords", "orbit",
+                                  "simconnect", "flightprogress", "flighttrack", "plan-editor", "plan-waypoints",
+                                  "plan-progress", "tour", "about", "alert", "options", "vor"}));
     for (const TDemoPicture& p : Pictures)
         EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/FAbout.h"
 #include "dialogs/FAlertProperties.h"
+#include "dialogs/FAirportProps.h"
 #include "dialogs/FCoords.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
@@ -21,7 +22,13 @@
 
 #include "foundation/CorXML.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -89,6 +96,65 @@ void ShowPlanPage(QWidget* AWindow, const QString&)
 
 } // namespace
 
+namespace {
+
+// KSFO as a small database of the demo's own gives it: two runway ends, and
+// an index of its charts stored as the chart service's current cycle, read
+// without any request (the service is offline).
+INodePtr DemoAirport()
+{
+    const auto element = [](const QString& AName, std::initializer_list<std::pair<const char16_t*, const char*>> AAttrs) {
+        INodePtr node = NewNode(AName, ntElement);
+        for (const auto& [name, value] : AAttrs)
+            node->SetAttr(name, QString::fromUtf8(value));
+        return node;
+    };
+    INodePtr airport = element(QStringLiteral("Airport"), {{u"ID", "KSFO"}, {u"Name", "San Francisco Intl"},
+                                                          {u"City", "San Francisco"}, {u"Country", "US"},
+                                                          {u"Lat", "37.618972"}, {u"Lon", "-122.374889"}});
+    airport->GetNodeList()->Add(element(QStringLiteral("Runway"),
+                                        {{u"RwyNo", "28"}, {u"RwyOrd", "L"}, {u"TrueHeading", "298"},
+                                         {u"Bearing", "284"}, {u"Len", "11870"}, {u"Elev", "13"},
+                                         {u"Freq", "109.55"}, {u"LOC", "284"}, {u"Lat", "37.6117"},
+                                         {u"Lon", "-122.3576"}}));
+    airport->GetNodeList()->Add(element(QStringLiteral("Runway"),
+                                        {{u"RwyNo", "10"}, {u"RwyOrd", "R"}, {u"TrueHeading", "118"},
+                                         {u"Bearing", "104"}, {u"Len", "11870"}, {u"Elev", "10"},
+                                         {u"Lat", "37.6286"}, {u"Lon", "-122.3933"}, {u"ILSVisible", "-1"}}));
+    return airport;
+}
+
+TTerminalCharts& DemoCharts()
+{
+    static QTemporaryDir folder;
+    static TTerminalCharts charts(folder.path());
+    static bool made = false;
+    if (!made) {
+        made = true;
+        charts.SetOffline(true);
+        charts.SetCycleOverride(QStringLiteral("2602"));
+        QDir().mkpath(folder.path() + QStringLiteral("/2602"));
+        QFile index(folder.path() + QStringLiteral("/2602/d-tpp_Metafile.xml"));
+        if (index.open(QIODevice::WriteOnly))
+            index.write(
+                "<digital_tpp cycle=\"2602\" from_edate=\"0901Z  02/19/26\" to_edate=\"0901Z  03/19/26\">"
+                "<airport_name ID=\"SAN FRANCISCO INTL\" apt_ident=\"SFO\" icao_ident=\"KSFO\">"
+                "<record><chart_code>APD</chart_code><chart_name>AIRPORT DIAGRAM</chart_name>"
+                "<pdf_name>00375AD.PDF</pdf_name></record>"
+                "<record><chart_code>IAP</chart_code><chart_name>ILS OR LOC RWY 28L</chart_name>"
+                "<pdf_name>00375IL28L.PDF</pdf_name></record>"
+                "<record><chart_code>IAP</chart_code><chart_name>RNAV (GPS) RWY 28L</chart_name>"
+                "<pdf_name>00375R28L.PDF</pdf_name></record>"
+                "<record><chart_code>DP</chart_code><chart_name>SAN FRANCISCO SIX</chart_name>"
+                "<pdf_name>00375SFO6.PDF</pdf_name></record>"
+                "<record><chart_code>STAR</chart_code><chart_name>BDEGA THREE (RNAV)</chart_name>"
+                "<pdf_name>00375BDEGA.PDF</pdf_name></record></airport_name></digital_tpp>");
+    }
+    return charts;
+}
+
+} // namespace
+
 void MakeDemoData()
 {
     if (Data)
@@ -148,6 +214,32 @@ const std::vector<TDemoWindow>& DemoWindows()
              return Own(window);
          },
          {}},
+        {QStringLiteral("airport"), QStringLiteral("Airport Properties (weather, runways, charts)"),
+         {QStringLiteral("KSFO"), QStringLiteral("charts")},
+         [](const QString& AFixture) {
+             MakeDemoData();
+             TFormAirportProps::SetChartService(&DemoCharts());
+             auto* window = new TFormAirportProps();
+             const INodePtr airport = DemoAirport();
+             window->PopulateForm(airport);
+             if (AFixture == QLatin1String("charts"))
+                 window->ShowCharts(airport->GetNodeList()->GetItem(0));
+             return Own(window);
+         },
+         [](QWidget* AWindow, const QString& AFixture) {
+             auto* window = static_cast<TFormAirportProps*>(AWindow);
+             if (AFixture == QLatin1String("charts")) {
+                 DemoCharts().NeedIndex();
+                 for (int i = 0; i < 500 && DemoCharts().Running() > 0; ++i)
+                     QThread::msleep(10);
+                 QCoreApplication::processEvents();
+                 window->FillChartList();
+                 return;
+             }
+             window->Pages->setCurrentWidget(window->PageWeather);
+             const QString metar = QStringLiteral("KSFO 221756Z 29012KT 9999 FEW010 SCT200 17/12 A2990");
+             window->HandleMessage(UM_ASYNCGETAIRPORTWEATHER, 0, LPARAM(&metar));
+         }},
         {QStringLiteral("goto"), QStringLiteral("Center At (Lat,Lon)"), {QStringLiteral("centre")},
          [](const QString&) {
              auto* window = new TFormGoto();
