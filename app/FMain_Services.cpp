@@ -96,7 +96,6 @@ public:
         if (FForm)
             FForm->Options().BuildToolsMenu();
     }
-    QObject* MainWindow() override { return FForm.data(); }
 
 private:
     QPointer<TFormMain> FForm;
