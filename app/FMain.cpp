@@ -148,8 +148,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FView = std::make_unique<TMainView>(FContext, *FToolbar, *FMapCommands);
     FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
-    FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView);
     FAlerts = std::make_unique<TMainAlerts>(FContext);
+    FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
     setStatusBar(new QStatusBar(this));
     FView->CreateStatusBar();
     setCentralWidget(new TSplashArea(this));
@@ -462,9 +462,9 @@ TFormMain::~TFormMain()
     FStaticData.reset();
     FLiveData.reset();
     FRecords.reset();
-    FPlans.reset();
     FWindowCommands.reset();
     FView.reset();
+    FPlans.reset();
     FAlerts.reset();
     UnloadSimConnect();
     FreeConfig();

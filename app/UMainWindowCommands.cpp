@@ -3,9 +3,12 @@
 #include "UMainWindowCommands.h"
 
 #include "FMain.h"
+#include "UMainAlerts.h"
+#include "UMainPlans.h"
 #include "UMainView.h"
 #include "UStandIns.h"
 
+#include "dialogs/FDatabase.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
 #include "dialogs/FFlightTrack.h"
@@ -58,8 +61,9 @@ const char* WindowCommandOf(WPARAM AFormId)
 
 } // namespace
 
-TMainWindowCommands::TMainWindowCommands(TMainContext& AContext, TMainView& AView)
-    : FContext(AContext), FView(AView)
+TMainWindowCommands::TMainWindowCommands(TMainContext& AContext, TMainView& AView, TMainPlans& APlans,
+                                         TMainAlerts& AAlerts)
+    : FContext(AContext), FView(AView), FPlans(APlans), FAlerts(AAlerts)
 {
 }
 
@@ -165,7 +169,8 @@ void TMainWindowCommands::CreateWindowCommands()
 
 void TMainWindowCommands::CmdWindowDatabaseExecute()
 {
-    StandInWindow(QStringLiteral("Database"));
+    // The database window opens on the page it showed last.
+    TFormDatabase::CreateAndShow(FContext.Parent(), -1);
 }
 
 void TMainWindowCommands::CmdWindowFlightPlanExecute()
@@ -173,7 +178,7 @@ void TMainWindowCommands::CmdWindowFlightPlanExecute()
     // The editor always has a plan to show.
     if (Data && !Data->FFlightPlan)
         Data->NewFlightPlan();
-    StandInWindow(QStringLiteral("Flight Plan"));
+    FPlans.ShowPlanEditor();
 }
 
 void TMainWindowCommands::CmdWindowATCExecute()
@@ -188,7 +193,7 @@ void TMainWindowCommands::CmdWindowPilotsExecute()
 
 void TMainWindowCommands::CmdWindowAlertsExecute()
 {
-    StandInWindow(QStringLiteral("Alerts"));
+    FAlerts.ShowAlertList();
 }
 
 void TMainWindowCommands::SetWindowSize(int AWidth, int AHeight)

@@ -10,12 +10,14 @@
 #include <functional>
 
 class QMenu;
+class TMainAlerts;
+class TMainPlans;
 class TMainView;
 
 class TMainWindowCommands : public QObject
 {
 public:
-    TMainWindowCommands(TMainContext& AContext, TMainView& AView);
+    TMainWindowCommands(TMainContext& AContext, TMainView& AView, TMainPlans& APlans, TMainAlerts& AAlerts);
     // Frees the Debug window (the program's end).
     ~TMainWindowCommands() override;
 
@@ -73,4 +75,6 @@ private:
 
     TMainContext& FContext;
     TMainView& FView;
+    TMainPlans& FPlans;
+    TMainAlerts& FAlerts;
 };
