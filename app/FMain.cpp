@@ -144,6 +144,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
+    FLayersPane = std::make_unique<TMainLayersPane>(FContext);
     setStatusBar(new QStatusBar(this));
     setCentralWidget(new TSplashArea(this));
 
@@ -278,6 +279,7 @@ void TFormMain::UMLoadStaticData()
     InitMapControl();
     // The saved visibility, zoom ranges and pins, now that the map exists.
     FLayers->LayerRegistry()->LoadFromConfig();
+    FLayersPane->RestorePane();
     FMapCommands->ApplyShippedProjectView();
     FContext.Map->update();
     QCoreApplication::processEvents();
@@ -437,6 +439,8 @@ TFormMain::~TFormMain()
     // The concerns go in this order: the data sets, the toggle captions, the
     // bookmarks and the shipped project, the layer set, the registry and the
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
+    // The Layers pane goes before the registry it shows.
+    FLayersPane.reset();
     FDataSets.reset();
     FToolbar.reset();
     FMapCommands.reset();

@@ -39,12 +39,14 @@
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
+//   TMainLayersPane   UMainLayersPane.*   the Layers pane (FLayers*.*, FLayersHost.*) and View > Layers
 #include "platform/UMessages.h"
 
 #include "UMainAviation.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
 #include "UMainLayers.h"
+#include "UMainLayersPane.h"
 #include "UMainLiveData.h"
 #include "UMainMapCommands.h"
 #include "UMainOptions.h"
@@ -108,6 +110,7 @@ public:
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainRecords& Records() const { return *FRecords; }
+    TMainLayersPane& LayersPane() const { return *FLayersPane; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainRecords> FRecords;
+    std::unique_ptr<TMainLayersPane> FLayersPane;
     bool FShown = false;
 };
 

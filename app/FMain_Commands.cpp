@@ -81,5 +81,6 @@ void TFormMain::CreateCommands()
     AddCommand(view, QStringLiteral("CmdShowAllFIRs"), QStringLiteral("All FIRs"), false);
 
     FMapCommands->CreateMapCommands(map, view);
+    FLayersPane->CreateLayersPaneCommands();
     FOptions->CreateToolsMenu();
 }
