@@ -102,10 +102,13 @@ void TLayersPaneHost::SetDockMinimum()
 {
     // Docked, the pane may be dragged narrower than its controls, so that a
     // collapse below 10 px can hide it.
+    // (An explicit minimum of 1 px wins over the controls' own minimum.)
     if (FFloating)
         FDock->setMinimumSize(250, 300);
     else
         FDock->setMinimumSize(1, 0);
+    FForm->setMinimumWidth(1);
+    FForm->Caption()->setMinimumWidth(1);
 }
 
 void TLayersPaneHost::PlaceOnSide(bool ALeft)
