@@ -150,6 +150,9 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
     FAlerts = std::make_unique<TMainAlerts>(FContext);
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
+    FLayersPane = std::make_unique<TMainLayersPane>(FContext);
+    // View > Layers is checked while the pane is shown.
+    FView->PaneShown = [this] { return FLayersPane && FLayersPane->PaneShown(); };
     setStatusBar(new QStatusBar(this));
     FView->CreateStatusBar();
     setCentralWidget(new TSplashArea(this));
@@ -289,6 +292,7 @@ void TFormMain::UMLoadStaticData()
     InitMapControl();
     // The saved visibility, zoom ranges and pins, now that the map exists.
     FLayers->LayerRegistry()->LoadFromConfig();
+    FLayersPane->RestorePane();
     FMapCommands->ApplyShippedProjectView();
     FContext.Map->update();
     QCoreApplication::processEvents();
@@ -450,6 +454,8 @@ TFormMain::~TFormMain()
     // The concerns go in this order: the data sets, the toggle captions, the
     // bookmarks and the shipped project, the layer set, the registry and the
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
+    // The Layers pane goes before the registry it shows.
+    FLayersPane.reset();
     FDataSets.reset();
     FLayerButtons.reset();
     FToolbar.reset();

@@ -47,6 +47,7 @@
 //                                         the Window, Track, Debug and Help items, the tool windows'
 //                                         check marks, the map's keys
 //   TMainAlerts       UMainAlerts.*       the alert list, the alert editor and the alert pop-up
+//   TMainLayersPane   UMainLayersPane.*   the Layers pane (FLayers*.*, FLayersHost.*) and View > Layers
 #include "platform/UMessages.h"
 
 #include "UMainAlerts.h"
@@ -55,6 +56,7 @@
 #include "UMainDataSets.h"
 #include "UMainLayerButtons.h"
 #include "UMainLayers.h"
+#include "UMainLayersPane.h"
 #include "UMainLiveData.h"
 #include "UMainMapCommands.h"
 #include "UMainOptions.h"
@@ -126,6 +128,7 @@ public:
     TMainLayerButtons& LayerButtons() const { return *FLayerButtons; }
     TMainWindowCommands& WindowCommands() const { return *FWindowCommands; }
     TMainAlerts& Alerts() const { return *FAlerts; }
+    TMainLayersPane& LayersPane() const { return *FLayersPane; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<TMainLayerButtons> FLayerButtons;
     std::unique_ptr<TMainWindowCommands> FWindowCommands;
     std::unique_ptr<TMainAlerts> FAlerts;
+    std::unique_ptr<TMainLayersPane> FLayersPane;
     bool FShown = false;
 };
 

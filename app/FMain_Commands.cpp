@@ -89,6 +89,7 @@ void TFormMain::CreateCommands()
     FPlans->CreatePlanCommands();
     FView->CreateViewCommands(map, view);
     FWindowCommands->CreateWindowCommands();
+    FLayersPane->CreateLayersPaneCommands();
     FOptions->CreateToolsMenu();
     FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
     FRecords->CreateRecordCommands();

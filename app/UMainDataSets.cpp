@@ -2,12 +2,15 @@
 // and shown as the "data." parts of the coastlines in the layer registry.
 #include "UMainDataSets.h"
 
+#include "FLayers.h"
 #include "FMain.h"
 
 #include "foundation/UConfig.h"
 #include "foundation/UStrUtils.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataSets.h"
+
+#include <optional>
 
 namespace {
 
@@ -64,8 +67,11 @@ void TMainDataSets::RefreshDataSetLayers()
     for (int i = 0; same && i < count; ++i)
         same = layers[i]->Key() == QStringLiteral("data.%1").arg(i + 1) &&
                layers[i]->Name() == FMapDataSets->Items(i)->Title();
+    // The layers pane lets go of the rows of the layers that are freed.
+    std::optional<TLayersChangeScope> bracket;
     if (!same)
     {
+        bracket.emplace();
         registry->RemoveLayersOfKind(lkDataSet);
         layers.clear();
         for (int i = 0; i < count; ++i)
@@ -159,10 +165,12 @@ void TMainDataSets::MoveDataSetQueued(int AFrom, int ATarget)
             const int count = FMapDataSets->Count();
             if (AFrom < 0 || ATarget < 0 || AFrom >= count || ATarget >= count || AFrom == ATarget)
                 return;
+            // The "data." layers are replaced: the pane selects the moved set
+            // again at its new place.
+            const TLayersChangeScope bracket;
             FMapDataSets->Move(AFrom, ATarget);
-            FMapDataSets->SaveToConfig();
-            if (FContext.Map)
-                FContext.Map->update();
+            ApplyMapDataSets(true);
+            TFormLayers::KeepSelected(QStringLiteral("data.%1").arg(ATarget + 1));
         },
         Qt::QueuedConnection);
 }

@@ -3,6 +3,7 @@
 // read before each frame, in UMainLayers.cpp).
 #include "UMainLayers.h"
 
+#include "FLayers.h"
 #include "FMain.h"
 #include "UMainDataSets.h"
 
@@ -169,6 +170,7 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
     }
     FHoverFeature = -1;
     QString message;
+    QString opened;
     if (!mapData.isEmpty())
     {
         TWaitCursor wait;
@@ -177,7 +179,13 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
             [this](const QString& AFileName) {
                 return FMapDataLayers && !FMapDataLayers->KeyOf(AFileName).isEmpty();
             },
-            [this]() { ReloadLayersOfKind(lfkMapData); }, [](const QString&) {});
+            [this]() { ReloadLayersOfKind(lfkMapData); },
+            [this, &opened](const QString& AFileName) {
+                if (FMapDataLayers && !FMapDataLayers->KeyOf(AFileName).isEmpty())
+                    opened = FMapDataLayers->KeyOf(AFileName);
+            });
+        // The pane shows the layer of the file opened last.
+        TFormLayers::SelectLayer(opened);
     }
     else
         LayerFilesChanged();

@@ -159,13 +159,11 @@ void TMainMapCommands::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
     command(AViewMenu, "CmdBookmarkAtLatLon", "Add Bookmark at Latitude/Longitude...",
             "Add a bookmark at a latitude and longitude that you type", nullptr, [this] { NewBookmarkDialog(FContext.Parent()); });
     AViewMenu->addSeparator();
-    // The Layers pane is a window still to come; the command is there so its
-    // shortcut and the Layers button's menu have their item.
+    // The Layers pane's concern connects it (TMainLayersPane).
     QAction* layers = command(AViewMenu, "CmdViewLayers", "Layers",
                               "Show or hide the Layers pane: the layers of the map and their settings", "Ctrl+L",
-                              [] { ShowNotImplemented(S("Layers")); });
+                              [] {});
     layers->setCheckable(true);
-    QObject::connect(layers, &QAction::triggered, layers, [layers] { layers->setChecked(false); });
 }
 
 void TMainMapCommands::WireMapCommands()

@@ -525,6 +525,8 @@ void TGridLines::ResetStyle(TGridPart* APart)
 
 void TGridLines::Rebuild(const std::function<void()>& AChange, bool ADefault)
 {
+    // The set layers are freed and registered anew.
+    const TLayersChangeScope bracket;
     FRegistry.SaveToConfig();
     AChange();
     SaveSets(ADefault);

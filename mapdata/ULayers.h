@@ -540,3 +540,29 @@ private:
     bool FLayerButtons = false;
     TLayerNotifyEvent FOnToolbarChange;
 };
+
+// ---------------------------------------------------------------------------
+// The layers pane's bracket around a change of the registry's structure
+
+// Code that frees, replaces or reorders registry layers brackets the change:
+// the layers pane remembers its selection and empties its tree (Begin), so
+// that no row points at a layer about to be freed, and rebuilds it and
+// restores the selection (End). The main window installs them once; unset
+// hooks do nothing.
+struct TLayersChangeHooks
+{
+    std::function<void()> Begin;
+    std::function<void()> End;
+};
+void SetLayersChangeHooks(TLayersChangeHooks AHooks);
+const TLayersChangeHooks& LayersChangeHooks();
+
+// Begin on construction, End however the scope ends.
+class TLayersChangeScope
+{
+public:
+    TLayersChangeScope();
+    ~TLayersChangeScope();
+    TLayersChangeScope(const TLayersChangeScope&) = delete;
+    TLayersChangeScope& operator=(const TLayersChangeScope&) = delete;
+};

@@ -641,3 +641,38 @@ QString TLayerRegistry::MergeLayerKeyList(const QString& AStored, const QStringL
     }
     return ListToCommaText(result);
 }
+
+// ---------------------------------------------------------------------------
+// The layers pane's bracket
+
+namespace {
+
+TLayersChangeHooks& Hooks()
+{
+    static TLayersChangeHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void SetLayersChangeHooks(TLayersChangeHooks AHooks)
+{
+    Hooks() = std::move(AHooks);
+}
+
+const TLayersChangeHooks& LayersChangeHooks()
+{
+    return Hooks();
+}
+
+TLayersChangeScope::TLayersChangeScope()
+{
+    if (Hooks().Begin)
+        Hooks().Begin();
+}
+
+TLayersChangeScope::~TLayersChangeScope()
+{
+    if (Hooks().End)
+        Hooks().End();
+}

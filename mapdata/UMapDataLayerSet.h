@@ -352,18 +352,6 @@ private:
 void ReloadLayerSetInPlace(std::unique_ptr<TMapDataLayerSet>& ASet, TLayerRegistry& ARegistry, TLayer* AAfter,
                            const QString& AConfigFolder, const std::function<void()>& AHandArrays);
 
-// ---- the layers pane's bracket around a change of the registry
-
-// The layers pane remembers its selection and empties its tree (Begin), and
-// rebuilds it and restores the selection (End). The main window installs
-// them once; unset hooks do nothing.
-struct TLayersChangeHooks
-{
-    std::function<void()> Begin;
-    std::function<void()> End;
-};
-void SetLayersChangeHooks(TLayersChangeHooks AHooks);
-const TLayersChangeHooks& LayersChangeHooks();
 
 // ---- opening layer files and the circle files of old releases
 

@@ -15,43 +15,9 @@
 
 namespace {
 
-TLayersChangeHooks& Hooks()
-{
-    static TLayersChangeHooks hooks;
-    return hooks;
-}
-
-// Ends the layers pane's bracket however the scope ends.
-class TLayersChangeScope
-{
-public:
-    TLayersChangeScope()
-    {
-        if (Hooks().Begin)
-            Hooks().Begin();
-    }
-    ~TLayersChangeScope()
-    {
-        if (Hooks().End)
-            Hooks().End();
-    }
-    TLayersChangeScope(const TLayersChangeScope&) = delete;
-    TLayersChangeScope& operator=(const TLayersChangeScope&) = delete;
-};
-
 const QString LineBreak = QStringLiteral("\r\n");
 
 } // namespace
-
-void SetLayersChangeHooks(TLayersChangeHooks AHooks)
-{
-    Hooks() = std::move(AHooks);
-}
-
-const TLayersChangeHooks& LayersChangeHooks()
-{
-    return Hooks();
-}
 
 // ---------------------------------------------------------------------------
 // The list menu

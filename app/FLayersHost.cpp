@@ -1,0 +1,387 @@
+// The Layers pane's dock widget: placing it on a side or floating, its
+// stored sizes and bounds, showing and hiding it.
+#include "FLayersHost.h"
+
+#include "FLayers.h"
+
+#include "foundation/UConfig.h"
+
+#include <QDockWidget>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString Section = QStringLiteral("Layers");
+
+TLayersPaneHost* CurrentHost = nullptr;
+
+bool ReadLayersBool(const QString& AName, bool ADefault)
+{
+    return Config ? Config->ReadBool(Section, AName, ADefault, false) : ADefault;
+}
+
+int ReadLayersInt(const QString& AName, int ADefault)
+{
+    return Config ? Config->ReadInt(Section, AName, ADefault, false) : ADefault;
+}
+
+void WriteLayersBool(const QString& AName, bool AValue)
+{
+    if (Config)
+        Config->WriteBool(Section, AName, AValue);
+}
+
+void WriteLayersInt(const QString& AName, int AValue)
+{
+    if (Config)
+        Config->WriteInt(Section, AName, AValue);
+}
+
+} // namespace
+
+TLayersPaneHost* TLayersPaneHost::Current()
+{
+    return CurrentHost;
+}
+
+TLayersPaneHost::TLayersPaneHost(QMainWindow* AOwner, TLayerRegistry* ARegistry) : QObject(AOwner), FOwner(AOwner)
+{
+    CurrentHost = this;
+    FDock = new QDockWidget(QStringLiteral("Layers"), AOwner);
+    FDock->setObjectName(QStringLiteral("LayersPane"));
+    FDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    FDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
+                       QDockWidget::DockWidgetClosable);
+    FForm = new TFormLayers(ARegistry, FDock);
+    FDock->setWidget(FForm);
+    // Our own caption bar, also when floating: Qt then draws no frame of its
+    // own and lets the caption move the window.
+    FDock->setTitleBarWidget(FForm->Caption());
+    FDock->hide();
+    FDock->installEventFilter(this);
+    connect(FDock, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea AArea) { LocationChanged(AArea); });
+    connect(FDock, &QDockWidget::topLevelChanged, this, [this](bool AFloating) { TopLevelChanged(AFloating); });
+    connect(FDock, &QDockWidget::visibilityChanged, this, [this]() { emit ShownChanged(Shown()); });
+
+    const QString side = Config ? Config->ReadString(Section, QStringLiteral("PaneSide"), QStringLiteral("Left"), false)
+                                : QStringLiteral("Left");
+    ++FPlacing;
+    PlaceOnSide(side.compare(QStringLiteral("Right"), Qt::CaseInsensitive) != 0);
+    FDock->hide();
+    --FPlacing;
+    FStartFloating = ReadLayersBool(QStringLiteral("PaneFloat"), false);
+    SetDockMinimum();
+}
+
+TLayersPaneHost::~TLayersPaneHost()
+{
+    if (CurrentHost == this)
+        CurrentHost = nullptr;
+    if (FDock)
+    {
+        FDock->removeEventFilter(this);
+        FDock->disconnect(this);
+        if (FOwner)
+            FOwner->removeDockWidget(FDock);
+        delete FDock.data();
+    }
+}
+
+int TLayersPaneHost::StoredWidth() const
+{
+    return std::max(10, ReadLayersInt(QStringLiteral("PaneWidth"), 390));
+}
+
+void TLayersPaneHost::SetDockMinimum()
+{
+    // Docked, the pane may be dragged narrower than its controls, so that a
+    // collapse below 10 px can hide it.
+    // (An explicit minimum of 1 px wins over the controls' own minimum.)
+    if (FFloating)
+        FDock->setMinimumSize(250, 300);
+    else
+        FDock->setMinimumSize(1, 0);
+    FForm->setMinimumWidth(1);
+    FForm->Caption()->setMinimumWidth(1);
+}
+
+void TLayersPaneHost::PlaceOnSide(bool ALeft)
+{
+    FLeft = ALeft;
+    const Qt::DockWidgetArea area = ALeft ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+    if (FOwner && (FDock->isFloating() || FOwner->dockWidgetArea(FDock) != area))
+    {
+        ++FPlacing;
+        FOwner->addDockWidget(area, FDock, Qt::Horizontal);
+        --FPlacing;
+    }
+    if (Config)
+        Config->WriteString(Section, QStringLiteral("PaneSide"), ALeft ? QStringLiteral("Left") : QStringLiteral("Right"));
+    FForm->PlacementChanged(FFloating, FLeft);
+}
+
+void TLayersPaneHost::ApplyDockedWidth()
+{
+    if (!FOwner || FFloating)
+        return;
+    ++FPlacing;
+    FOwner->resizeDocks({FDock.data()}, {StoredWidth()}, Qt::Horizontal);
+    // The main window lays the dock out when the event loop runs next; its
+    // resizes until then are the placement's, not the user's.
+    QPointer<TLayersPaneHost> self(this);
+    QTimer::singleShot(0, this, [self]() {
+        if (self)
+            --self->FPlacing;
+    });
+}
+
+void TLayersPaneHost::ShowPane(bool AShow)
+{
+    if (!FDock)
+        return;
+    if (!AShow)
+    {
+        FForm->EndLayerDrag(false);
+        if (FFloating)
+            SaveFloatBounds();
+        FDock->hide();
+    }
+    else if (FStartFloating)
+    {
+        FStartFloating = false;
+        FloatAt(FloatBounds());
+    }
+    else if (FFloating)
+        FDock->show();
+    else
+    {
+        PlaceOnSide(FLeft);
+        FDock->show();
+        ApplyDockedWidth();
+    }
+    WriteLayersBool(QStringLiteral("Pane"), AShow);
+    emit ShownChanged(Shown());
+}
+
+bool TLayersPaneHost::Shown() const
+{
+    return FDock && !FDock->isHidden();
+}
+
+void TLayersPaneHost::FloatAt(const QRect& R)
+{
+    FForm->EndLayerDrag(false);
+    ++FPlacing;
+    if (!FFloating)
+    {
+        FFloating = true;
+        WriteLayersBool(QStringLiteral("PaneFloat"), true);
+    }
+    FDock->setFloating(true);
+    SetDockMinimum();
+    FDock->setGeometry(R);
+    FForm->PlacementChanged(FFloating, FLeft);
+    if (FOwner && FOwner->isVisible())
+        FDock->show();
+    else
+    {
+        QPointer<TLayersPaneHost> self(this);
+        QMetaObject::invokeMethod(
+            this,
+            [self]() {
+                if (self && self == CurrentHost && self->FFloating && self->FOwner && self->FOwner->isVisible())
+                    self->FDock->show();
+            },
+            Qt::QueuedConnection);
+    }
+    --FPlacing;
+    SaveFloatBounds();
+}
+
+void TLayersPaneHost::DockTo(bool ALeft)
+{
+    if (FFloating)
+    {
+        SaveFloatBounds();
+        FFloating = false;
+        WriteLayersBool(QStringLiteral("PaneFloat"), false);
+        ++FPlacing;
+        FDock->setFloating(false);
+        SetDockMinimum();
+        --FPlacing;
+        PlaceOnSide(ALeft);
+        FDock->show();
+    }
+    PlaceOnSide(ALeft);
+    ApplyDockedWidth();
+}
+
+void TLayersPaneHost::DockLater(bool ALeft)
+{
+    QPointer<TLayersPaneHost> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, ALeft]() {
+            if (self && self == CurrentHost)
+                self->DockTo(ALeft);
+        },
+        Qt::QueuedConnection);
+}
+
+void TLayersPaneHost::FloatLater()
+{
+    QPointer<TLayersPaneHost> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self]() {
+            if (self && self == CurrentHost && !self->FFloating)
+                self->FloatAt(self->FloatBounds());
+        },
+        Qt::QueuedConnection);
+}
+
+QRect TLayersPaneHost::DockedRect(bool ALeft) const
+{
+    if (!FOwner)
+        return QRect();
+    const QRect client = FOwner->rect();
+    int top = client.top();
+    int height = client.height();
+    if (FDock && FDock->isVisible() && !FFloating)
+    {
+        top = FDock->geometry().top();
+        height = FDock->height();
+    }
+    else if (QWidget* central = FOwner->centralWidget(); central && central->isVisible())
+    {
+        top = central->geometry().top();
+        height = central->height();
+    }
+    const int width = StoredWidth();
+    const int left = ALeft ? client.left() : client.right() + 1 - width;
+    return QRect(FOwner->mapToGlobal(QPoint(left, top)), QSize(width, height));
+}
+
+QRect TLayersPaneHost::FloatBounds() const
+{
+    const int width = ReadLayersInt(QStringLiteral("FloatWidth"), 0);
+    const int height = ReadLayersInt(QStringLiteral("FloatHeight"), 0);
+    if (width > 0 && height > 0)
+    {
+        QRect stored(ReadLayersInt(QStringLiteral("FloatLeft"), 0), ReadLayersInt(QStringLiteral("FloatTop"), 0),
+                     width, height);
+        // The screen that holds most of it; none when it is on none.
+        const QScreen* best = nullptr;
+        qint64 bestArea = 0;
+        for (const QScreen* screen : QGuiApplication::screens())
+        {
+            const QRect common = screen->geometry().intersected(stored);
+            const qint64 area = qint64(common.width()) * common.height();
+            if (!common.isEmpty() && area > bestArea)
+            {
+                best = screen;
+                bestArea = area;
+            }
+        }
+        if (best)
+        {
+            const QRect work = best->availableGeometry();
+            stored.setWidth(std::min(stored.width(), work.width()));
+            stored.setHeight(std::min(stored.height(), work.height()));
+            stored.moveLeft(std::clamp(stored.left(), work.left(), work.right() + 1 - stored.width()));
+            stored.moveTop(std::clamp(stored.top(), work.top(), work.bottom() + 1 - stored.height()));
+            return stored;
+        }
+    }
+    const QRect docked = DockedRect(FLeft);
+    const int w = StoredWidth();
+    const int h = std::max(300, std::min(docked.height() - 48, 700));
+    const int left = FLeft ? docked.left() + 40 : docked.right() + 1 - w - 40;
+    return QRect(left, docked.top() + 24, w, h);
+}
+
+void TLayersPaneHost::SaveFloatBounds()
+{
+    if (!FDock || !FDock->isFloating() || !FDock->windowHandle() || !FDock->isVisible() ||
+        (FDock->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        return;
+    const QRect r = FDock->geometry();
+    WriteLayersInt(QStringLiteral("FloatLeft"), r.left());
+    WriteLayersInt(QStringLiteral("FloatTop"), r.top());
+    WriteLayersInt(QStringLiteral("FloatWidth"), r.width());
+    WriteLayersInt(QStringLiteral("FloatHeight"), r.height());
+}
+
+void TLayersPaneHost::DockResized()
+{
+    if (FFloating || FPlacing > 0 || !FDock->isVisible())
+        return;
+    const int width = FDock->width();
+    if (width < 10)
+    {
+        // Collapsed: hidden, and shown again at the stored width.
+        ShowPane(false);
+        return;
+    }
+    WriteLayersInt(QStringLiteral("PaneWidth"), width);
+}
+
+void TLayersPaneHost::LocationChanged(int AArea)
+{
+    if (AArea != Qt::LeftDockWidgetArea && AArea != Qt::RightDockWidgetArea)
+        return;
+    const bool left = AArea == Qt::LeftDockWidgetArea;
+    if (left != FLeft && FPlacing == 0)
+        PlaceOnSide(left);
+}
+
+void TLayersPaneHost::TopLevelChanged(bool AFloating)
+{
+    if (AFloating == FFloating)
+        return;
+    // The user dragged the caption away from a side, or back onto one.
+    FFloating = AFloating;
+    WriteLayersBool(QStringLiteral("PaneFloat"), AFloating);
+    SetDockMinimum();
+    FForm->PlacementChanged(FFloating, FLeft);
+    if (!AFloating && FPlacing == 0)
+        ApplyDockedWidth();
+}
+
+bool TLayersPaneHost::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == FDock)
+    {
+        switch (AEvent->type())
+        {
+        case QEvent::Resize:
+            if (FFloating)
+            {
+                if (FPlacing == 0)
+                    SaveFloatBounds();
+            }
+            else
+                DockResized();
+            break;
+        case QEvent::Move:
+            if (FFloating && FPlacing == 0)
+                SaveFloatBounds();
+            break;
+        case QEvent::Close:
+            // The floating window closed by the window manager.
+            SaveFloatBounds();
+            FForm->EndLayerDrag(false);
+            WriteLayersBool(QStringLiteral("Pane"), false);
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Where the Layers pane lives: a dock widget of the main window, docked on
+// the left or the right of the map or floating in a window of its own.
+//
+// The placement, the sizes and whether the pane is shown persist in the
+// configuration section "Layers":
+//   "Pane"          the pane is shown
+//   "PaneSide"      "Left" or "Right" (anything but "Right", any case, is left)
+//   "PaneFloat"     the pane floats
+//   "PaneWidth"     docked width in logical pixels (96-DPI units), at least 10
+//   "FloatLeft", "FloatTop", "FloatWidth", "FloatHeight"
+//                   the floating window's bounds in screen pixels; used when
+//                   width and height are both above 0
+//
+// Qt's docking does the moving: the user drags the caption bar to a side of
+// the main window or away from it, and Qt shows where the pane would go. The
+// caption bar's dock and float buttons do their work in a queued call, as
+// the button whose click started it may go with the change.
+#include <QObject>
+#include <QPointer>
+#include <QDockWidget>
+#include <QRect>
+
+class QDockWidget;
+class QMainWindow;
+class TFormLayers;
+class TLayerRegistry;
+
+class TLayersPaneHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Makes the dock widget (hidden) on AOwner with the pane form in it, on
+    // the side that "PaneSide" names.
+    TLayersPaneHost(QMainWindow* AOwner, TLayerRegistry* ARegistry);
+    ~TLayersPaneHost() override;
+
+    // The one host, or null before the pane was first shown.
+    static TLayersPaneHost* Current();
+
+    TFormLayers* Form() const { return FForm; }
+    QDockWidget* Dock() const { return FDock; }
+    bool DockedLeft() const { return FLeft; }
+    bool Floating() const { return FFloating; }
+
+    void ShowPane(bool AShow);
+    bool Shown() const;
+    void DockTo(bool ALeft);
+    void FloatAt(const QRect& R);
+    // The stored float bounds cut to the screen they lie on, or the default
+    // place beside the docking place when they lie on none.
+    QRect FloatBounds() const;
+    // The pane's docking place of that side, in screen coordinates.
+    QRect DockedRect(bool ALeft) const;
+    // Stores the floating window's bounds when it is shown in its normal state.
+    void SaveFloatBounds();
+    // The dock and float buttons' work, queued.
+    void DockLater(bool ALeft);
+    void FloatLater();
+
+signals:
+    // The pane was shown or hidden (View > Layers follows it).
+    void ShownChanged(bool AShown);
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void PlaceOnSide(bool ALeft);
+    void ApplyDockedWidth();
+    void DockResized();
+    void LocationChanged(int AArea);
+    void TopLevelChanged(bool AFloating);
+    void SetDockMinimum();
+    int StoredWidth() const;
+
+    QPointer<QMainWindow> FOwner;
+    QPointer<QDockWidget> FDock;
+    TFormLayers* FForm = nullptr;
+    bool FLeft = true;
+    bool FFloating = false;
+    bool FStartFloating = false;
+    // Set while the host itself places or sizes the dock: its resizes are no
+    // user's choice of width.
+    int FPlacing = 0;
+};
