@@ -7,8 +7,11 @@
 #include "app/UMainLayerButtons.h"
 #include "app/UMainView.h"
 #include "app/UMainWindowCommands.h"
+#include "dialogs/FAlertList.h"
+#include "dialogs/FDatabase.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
+#include "dialogs/FFlightPlanNew.h"
 #include "dialogs/FFlightTrack.h"
 #include "mapdata/ULayers.h"
 
@@ -24,6 +27,16 @@ namespace {
 using testsupport::WithModal;
 
 // The text of the "is not implemented yet" box that a command shows.
+// Whether a window of that class is shown.
+template <class TWindow>
+bool OpenWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && dynamic_cast<TWindow*>(window))
+            return true;
+    return false;
+}
+
 QString StandInBoxOf(QAction* AAction)
 {
     QString text;
@@ -299,15 +312,19 @@ TEST_F(ViewCommandsTest, TheWindowMenuFollowsTheToolWindows)
     EXPECT_EQ(names.mid(0, 6), (QStringList{QStringLiteral("CmdWindowDatabase"), QStringLiteral("CmdWindowFlightPlan"),
                                             QStringLiteral("CmdWindowATC"), QStringLiteral("CmdWindowPilots"),
                                             QStringLiteral("CmdWindowAlerts"), QStringLiteral("-")}));
-    for (const auto& [name, window] : {std::pair{"CmdWindowDatabase", "Database"}, {"CmdWindowATC", "ATC"},
-                                       {"CmdWindowPilots", "Pilots"}, {"CmdWindowAlerts", "Alerts"}})
+    for (const auto& [name, window] : {std::pair{"CmdWindowATC", "ATC"}, {"CmdWindowPilots", "Pilots"}})
         EXPECT_EQ(StandInBoxOf(Command(name)), QStringLiteral("Sorry, \"%1\" is not implemented yet.").arg(QString::fromLatin1(window)));
     // "Flight Plan" with no plan makes an empty one first.
     Data->FFlightPlan.reset();
-    EXPECT_EQ(StandInBoxOf(Command("CmdWindowFlightPlan")), QStringLiteral("Sorry, \"Flight Plan\" is not implemented yet."));
+    Command("CmdWindowDatabase")->trigger();
+    Command("CmdWindowFlightPlan")->trigger();
+    Command("CmdWindowAlerts")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OpenWindow<TFormDatabase>());
+    EXPECT_TRUE(OpenWindow<TFormFlightPlanNew>());
+    EXPECT_TRUE(OpenWindow<TFormAlerts>());
     ASSERT_TRUE(Data->FFlightPlan);
     EXPECT_EQ(Data->FFlightPlan->GetNodeList()->GetCount(), 0);
-    EXPECT_FALSE(Command("CmdWindowFlightPlan")->isChecked()) << "a click does not check it";
 }
 
 TEST_F(ViewCommandsTest, TheDebugAndTrackCommandsOpenTheirWindows)
