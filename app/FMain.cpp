@@ -5,10 +5,10 @@
 #include "dialogs/MMain.h"
 #include "UApplication.h"
 #include "USplash.h"
-#include "UStandIns.h"
 
 #include "components/FDlgBase.h"
 #include "components/ColorPicker.h"
+#include "dialogs/FGenericProgress.h"
 #include "dialogs/UMainWindowServices.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
@@ -139,8 +139,12 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FStaticData = std::make_unique<TMainStaticData>(FContext, *FDataSets);
     FProcedures = std::make_unique<TMainProcedures>(FContext, *FLayers, *FStaticData);
     FAviation = std::make_unique<TMainAviation>(FContext, *FLayers);
-    FMapCommands = std::make_unique<TMainMapCommands>(FContext, *FLayers);
-    FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
+    FNightTime = std::make_unique<TMainNightTime>(FContext);
+    FAnimation = std::make_unique<TMainAnimation>(FContext, *FNightTime, *FToolbar);
+    FMapCommands = std::make_unique<TMainMapCommands>(FContext, *FLayers, *FAnimation, *FNightTime);
+    FMapDatabases = std::make_unique<TMainMapDatabases>(FContext, *FStaticData);
+    FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData, *FMapDatabases);
+    FHelp = std::make_unique<TMainHelp>(FContext, *FOptions);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
     setStatusBar(new QStatusBar(this));
@@ -194,7 +198,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
         FIRList = new TFlightInfoRegionList;
     }
 
-    FOptions->ReadAnimationSpeed();
+    FAnimation->ReadAnimationSpeed();
     const bool debugMenu = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("ShowDebugMenu"), false, true);
     if (QMenu* debug = findChild<QMenu*>(QStringLiteral("Debug2")))
         debug->menuAction()->setVisible(debugMenu);
@@ -316,7 +320,7 @@ void TFormMain::CompleteStartup()
         statusBar()->showMessage(text);
         SetSplashStatus(QStringLiteral("Compiling the navigation data for OpenGL..."), 92);
         Log(text);
-        const std::shared_ptr<IProgressIndicator> progress = StandInProgressWindow(this);
+        const std::shared_ptr<IProgressIndicator> progress = CreateProgressWindow(this);
         progress->StartProgress(text);
         try
         {
@@ -339,6 +343,7 @@ void TFormMain::CompleteStartup()
     FAviation->CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
+    FHelp->StartupNewVersionCheck();
 }
 
 // ---------------------------------------------------------------------------
@@ -405,8 +410,12 @@ void TFormMain::SaveWindowAndLayers()
 
 TFormMain::~TFormMain()
 {
+    // A running update check's result is dropped from now on.
+    FHelp->WindowGoes();
     // First nothing may call back into a half-destroyed window: the timers
     // stop and the map control forgets its handlers.
+    FHelp->StopTimers();
+    FAnimation->StopTimers();
     FPicking->StopTimers();
     FLiveData->StopTimers();
     if (FContext.Map)
@@ -466,6 +475,10 @@ TFormMain::~TFormMain()
     FStaticData.reset();
     FLiveData.reset();
     FRecords.reset();
+    FHelp.reset();
+    FAnimation.reset();
+    FMapDatabases.reset();
+    FNightTime.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

@@ -39,14 +39,22 @@
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
+//   TMainNightTime    UMainNightTime.*    the night shading's time: the chosen one, the animation's offset
+//   TMainAnimation    UMainAnimation.*    the globe's animation about its axis and the orbit
+//   TMainMapDatabases UMainMapDatabases.* map database files and their compiled lines (Map > Open...)
+//   TMainHelp         UMainHelp.*         the Help menu, the update check, the clipboard, small commands
 #include "platform/UMessages.h"
 
+#include "UMainAnimation.h"
 #include "UMainAviation.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
+#include "UMainHelp.h"
 #include "UMainLayers.h"
 #include "UMainLiveData.h"
 #include "UMainMapCommands.h"
+#include "UMainMapDatabases.h"
+#include "UMainNightTime.h"
 #include "UMainOptions.h"
 #include "UMainPicking.h"
 #include "UMainProcedures.h"
@@ -108,6 +116,10 @@ public:
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainRecords& Records() const { return *FRecords; }
+    TMainNightTime& NightTime() const { return *FNightTime; }
+    TMainAnimation& Animation() const { return *FAnimation; }
+    TMainMapDatabases& MapDatabases() const { return *FMapDatabases; }
+    TMainHelp& Help() const { return *FHelp; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -158,6 +170,10 @@ private:
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainRecords> FRecords;
+    std::unique_ptr<TMainNightTime> FNightTime;
+    std::unique_ptr<TMainAnimation> FAnimation;
+    std::unique_ptr<TMainMapDatabases> FMapDatabases;
+    std::unique_ptr<TMainHelp> FHelp;
     bool FShown = false;
 };
 

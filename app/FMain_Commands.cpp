@@ -30,6 +30,7 @@ void TFormMain::CreateCommands()
 
     QMenu* map = FContext.Menu(QStringLiteral("Map"));
     FLayers->CreateLayerFileCommands(map);
+    FMapDatabases->CreateMapDatabaseCommands(map);
     map->addSeparator();
     AddCommand(map, QStringLiteral("CmdShowMap"), QStringLiteral("Show Map"), true);
     AddCommand(map, QStringLiteral("CmdShowNavData"), QStringLiteral("Show Aviation Data"), true);
@@ -81,5 +82,9 @@ void TFormMain::CreateCommands()
     AddCommand(view, QStringLiteral("CmdShowAllFIRs"), QStringLiteral("All FIRs"), false);
 
     FMapCommands->CreateMapCommands(map, view);
-    FOptions->CreateToolsMenu();
+    // Before the toggle captions are made, which take these in.
+    FAnimation->CreateAnimationCommands(map);
+    FOptions->CreateToolsMenu(map);
+    FLiveData->CreateSimConnectCommands();
+    FHelp->CreateHelpCommands(map, FContext.Menu(QStringLiteral("Edit")), view);
 }

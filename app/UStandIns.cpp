@@ -5,11 +5,6 @@
 #include "globe/CtrlWorldMapGL.h"
 #include "mapdata/UAreaStyle.h"
 
-std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget*)
-{
-    return std::make_shared<TNullProgress>();
-}
-
 void StandInSetSurfaceShown(TWorldMapGL* AMap, bool AShown)
 {
     if (!AMap)

@@ -4,7 +4,6 @@
 // module run; each is replaced, call for call, by the real service when it
 // lands, and then removed from here.
 //
-//   StandInProgressWindow                           the progress window (dialogs)
 //   StandInSetSurfaceShown                          the surface command (map view commands)
 //   StandInRebuildLayerButtons                      the layer toolbar buttons
 //   StandInMapContextClick                          the commands of the map's context menu
@@ -14,7 +13,6 @@
 //   StandInAreaListChooseColor                      TFormAreaList.ChooseColor (dialogs)
 //   StandInShowFeatureProperties                    the feature properties window (dialogs)
 //   StandInEditMapData                              TFormMapData.Edit (dialogs)
-#include "foundation/UProgressIntf.h"
 #include "foundation/UColor.h"
 
 #include <QString>
@@ -26,9 +24,6 @@ class TMapDataSets;
 struct TFeatureProperties;
 class TFormMain;
 class TWorldMapGL;
-
-// A progress indicator that shows nothing.
-std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget* AOwner);
 
 // Shows or hides the globe's surface (the map control's moShowSurface); the
 // surface command will also pick the surface the control had chosen.
