@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <functional>
+
 QAction* TFormMain::AddCommand(QMenu* AMenu, const QString& AName, const QString& ACaption, bool AChecked)
 {
     auto* action = new QAction(ACaption, this);
@@ -39,19 +41,20 @@ void TFormMain::CreateCommands()
     // The map control draws these by flags of its own; their options keep
     // the choice for the next start.
     auto optionCommand = [this, &option](QMenu* AMenu, const char* AName, const char* ACaption, const char* AOption,
-                                         bool ADefault, void (TWorldMapGL::*ASetter)(bool)) {
+                                         bool ADefault, std::function<void(TWorldMapGL&, bool)> ASetter) {
         QAction* action = AddCommand(AMenu, QString::fromLatin1(AName), QString::fromLatin1(ACaption),
                                      option(AOption, ADefault));
         const QString name = QString::fromLatin1(AOption);
         connect(action, &QAction::toggled, this, [this, name, ASetter](bool AOn) {
             if (FContext.Map)
-                (FContext.Map->*ASetter)(AOn);
+                ASetter(*FContext.Map, AOn);
             Config->WriteBool(QStringLiteral("Global"), name, AOn);
         });
     };
-    optionCommand(map, "CmdMapNightShading", "Night Shading", "NightShading", true, &TWorldMapGL::SetNightShading);
+    optionCommand(map, "CmdMapNightShading", "Night Shading", "NightShading", true,
+                  [](TWorldMapGL& AMap, bool AOn) { AMap.SetNightShading(AOn); });
     optionCommand(map, "CmdMapNightTerminator", "Terminator Line", "NightTerminator", true,
-                  &TWorldMapGL::SetNightTerminator);
+                  [](TWorldMapGL& AMap, bool AOn) { AMap.SetNightTerminator(AOn); });
 
     QMenu* view = FContext.Menu(QStringLiteral("View"));
     AddCommand(view, QStringLiteral("CmdDrawCoastlines"), QStringLiteral("Show Coastlines"), true);
@@ -60,7 +63,8 @@ void TFormMain::CreateCommands()
     QAction* bookmarks =
         AddCommand(view, QStringLiteral("CmdShowBookmarks"), QStringLiteral("Show Bookmarks/Pins"), true);
     connect(bookmarks, &QAction::toggled, this, [this](bool AOn) { FLayers->SetShowBookmarks(AOn); });
-    optionCommand(view, "CmdViewOSMTiles", "OpenStreetMap Tiles", "OSMTiles", false, &TWorldMapGL::SetOSMTiles);
+    optionCommand(view, "CmdViewOSMTiles", "OpenStreetMap Tiles", "OSMTiles", false,
+                  [](TWorldMapGL& AMap, bool AOn) { AMap.SetOSMTiles(AOn); });
     view->addSeparator();
     AddCommand(view, QStringLiteral("CmdShowFlightPlan"), QStringLiteral("Flight Plan"), true);
     AddCommand(view, QStringLiteral("CmdShowTour"), QStringLiteral("Tour"), true);

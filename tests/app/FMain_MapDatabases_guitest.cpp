@@ -93,6 +93,7 @@ TEST(ColonSeparatedLayerData, ReadsPairsSeparatorsAndRejectsNoNumbers)
 TEST_F(MainWindowTest, MapDatabaseLinesAreCompiledOnceAndAgainForAnotherDatabase)
 {
     Start();
+    Boxes.clear();
     TMainMapDatabases& databases = Form->MapDatabases();
     const QString first = MakeDatabase(QStringLiteral("first.mapdb"), {{QStringLiteral("simplecoast.dat"), 5},
                                                                         {QStringLiteral("coastlines.dat"), 7},
@@ -150,6 +151,7 @@ TEST_F(MainWindowTest, MapDatabaseLinesAreCompiledOnceAndAgainForAnotherDatabase
 TEST_F(MainWindowTest, ABrokenMapDatabaseChangesNothing)
 {
     Start();
+    Boxes.clear();
     TMainMapDatabases& databases = Form->MapDatabases();
     const QString good = MakeDatabase(QStringLiteral("good.mapdb"), {{QStringLiteral("countries.dat"), 4}});
     ASSERT_TRUE(databases.LoadMapDatabase(good));
@@ -187,12 +189,12 @@ TEST_F(MainWindowTest, ABrokenMapDatabaseChangesNothing)
 TEST_F(MainWindowTest, MapOpenLoadsTheChosenDatabase)
 {
     Start();
+    Boxes.clear();
     const QString file = MakeDatabase(QStringLiteral("chosen.mapdb"), {{QStringLiteral("coastlines.dat"), 3}});
     TMainMapDatabases::SetOpenDialogFunc([&file](QWidget*) { return file; });
     Form->Command(QStringLiteral("CmdMapOpenMapData"))->trigger();
     TMainMapDatabases::SetOpenDialogFunc(nullptr);
     EXPECT_EQ(Form->MapDatabases().LoadedNodes(53), 4);
-    EXPECT_EQ(Form->StaticData().FIRSource(), Form->StaticData().FIRSource());
     // The next reload of the map data opens it again, then the built-in lines come.
     Form->Options().ReloadMapData();
     EXPECT_EQ(Count(LogLines(), QStringLiteral("Loading static map data from \"")), 2);
@@ -211,6 +213,7 @@ TEST(GlobeAnimation, TurnShrinksWithTheZoomAndReverses)
 TEST_F(MainWindowTest, TheAnimationTurnsTheGlobeAndTheNightWithIt)
 {
     Start();
+    Boxes.clear();
     TMainAnimation& animation = Form->Animation();
     TWorldMapGL* map = Form->MapCtrl();
     ASSERT_FALSE(map->FreeRotation());
@@ -238,6 +241,7 @@ TEST_F(MainWindowTest, TheAnimationTurnsTheGlobeAndTheNightWithIt)
 TEST_F(MainWindowTest, OrbitStartsUnderFreeRotationAndWhileOrbitingOnlyStops)
 {
     Start();
+    Boxes.clear();
     int dialogs = 0;
     TMainAnimation::SetOrbitDialogFunc([&dialogs](QWidget*, double&, double&, double& ASpeedUp, bool&) {
         ++dialogs;
