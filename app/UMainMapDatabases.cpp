@@ -86,6 +86,21 @@ struct TPreparedLines
     bool Compiled = false; // read from the entry, to be written as a compiled file
 };
 
+// The boundary vectors (when the database has them), then the FIR list, resolved.
+void LoadFIRData(TFlightInfoRegionList& AList, QByteArray& AVectors, QByteArray& AFIRs)
+{
+    if (!AVectors.isEmpty())
+    {
+        QBuffer vectors(&AVectors);
+        vectors.open(QIODevice::ReadOnly);
+        AList.LoadVectorList(vectors);
+    }
+    QBuffer list(&AFIRs);
+    list.open(QIODevice::ReadOnly);
+    AList.LoadFIRList(list);
+    AList.Resolve();
+}
+
 } // namespace
 
 TMainMapDatabases::TMainMapDatabases(TMainContext& AContext, TMainStaticData& AStaticData)
@@ -287,15 +302,7 @@ bool TMainMapDatabases::LoadMapDatabase(const QString& AFileName)
                 firList = zip->ReadBytes(QStringLiteral("firlist.dat"), MaxEntrySize);
                 // Read once aside, so that a damaged list leaves the FIRs be.
                 TFlightInfoRegionList check;
-                if (!firDisplay.isEmpty())
-                {
-                    QBuffer vectors(&firDisplay);
-                    vectors.open(QIODevice::ReadOnly);
-                    check.LoadVectorList(vectors);
-                }
-                QBuffer list(&firList);
-                list.open(QIODevice::ReadOnly);
-                check.LoadFIRList(list);
+                LoadFIRData(check, firDisplay, firList);
                 newFIRs = true;
             }
         }
@@ -360,20 +367,9 @@ bool TMainMapDatabases::LoadMapDatabase(const QString& AFileName)
     }
     if (newFIRs)
     {
-        FStaticData.ReplaceFIRs(
-            [&firList, &firDisplay](TFlightInfoRegionList& AList) {
-                if (!firDisplay.isEmpty())
-                {
-                    QBuffer vectors(&firDisplay);
-                    vectors.open(QIODevice::ReadOnly);
-                    AList.LoadVectorList(vectors);
-                }
-                QBuffer list(&firList);
-                list.open(QIODevice::ReadOnly);
-                AList.LoadFIRList(list);
-                AList.Resolve();
-            },
-            file);
+        FStaticData.ReplaceFIRs([&firList, &firDisplay](TFlightInfoRegionList& AList) {
+            LoadFIRData(AList, firDisplay, firList);
+        }, file);
         Log(QStringLiteral("  %1 (%2 unique) FIRs loaded.").arg(FIRList->Count()).arg(FIRList->VectorCount()));
     }
     Config->WriteString(Global, QStringLiteral("MapDatabaseName"), file);

@@ -2,6 +2,8 @@
 // the clipboard, and the utility windows its commands open.
 #include "MainWindowTest.h"
 
+#include "common/OpenRecorder.h"
+
 #include "dialogs/FAbout.h"
 #include "dialogs/FCoords.h"
 #include "dialogs/FNewVersion.h"
@@ -29,26 +31,6 @@
 
 namespace {
 
-// Records the addresses handed to the desktop in place of opening them.
-class TOpenRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    TOpenRecorder()
-    {
-        for (const char* scheme : {"file", "https", "http"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~TOpenRecorder() override
-    {
-        for (const char* scheme : {"file", "https", "http"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList Opened;
-
-public slots:
-    void Open(const QUrl& AUrl) { Opened.append(AUrl.isLocalFile() ? AUrl.toLocalFile() : AUrl.toString()); }
-};
 
 // Closes the next modal window with AResult, noting its class; empty when
 // none came within the time.
@@ -378,4 +360,3 @@ TEST_F(MainWindowTest, AChosenNightTimeSwitchesTheShadingOn)
     EXPECT_NEAR(Form->MapCtrl()->NightTime(), UtcNow(), 1.0 / 24);
 }
 
-#include "FMain_Help_guitest.moc"
