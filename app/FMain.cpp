@@ -5,11 +5,11 @@
 #include "dialogs/MMain.h"
 #include "UApplication.h"
 #include "USplash.h"
-#include "UStandIns.h"
 
 #include "components/FDlgBase.h"
 #include "components/ColorPicker.h"
 #include "components/UGUIUtils.h"
+#include "dialogs/FGenericProgress.h"
 #include "dialogs/UMainWindowServices.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
@@ -140,8 +140,12 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FStaticData = std::make_unique<TMainStaticData>(FContext, *FDataSets);
     FProcedures = std::make_unique<TMainProcedures>(FContext, *FLayers, *FStaticData);
     FAviation = std::make_unique<TMainAviation>(FContext, *FLayers);
-    FMapCommands = std::make_unique<TMainMapCommands>(FContext, *FLayers);
-    FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData);
+    FNightTime = std::make_unique<TMainNightTime>(FContext);
+    FAnimation = std::make_unique<TMainAnimation>(FContext, *FNightTime, *FToolbar);
+    FMapCommands = std::make_unique<TMainMapCommands>(FContext, *FLayers, *FAnimation, *FNightTime);
+    FMapDatabases = std::make_unique<TMainMapDatabases>(FContext, *FStaticData);
+    FOptions = std::make_unique<TMainOptions>(FContext, *FLayers, *FMapCommands, *FStaticData, *FMapDatabases);
+    FHelp = std::make_unique<TMainHelp>(FContext, *FOptions);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
     FPlans = std::make_unique<TMainPlans>(FContext);
@@ -150,6 +154,11 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
     FAlerts = std::make_unique<TMainAlerts>(FContext);
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
+    // Esc, after the measuring, stops the animation and the orbit.
+    FWindowCommands->OnEscape = [this] {
+        FAnimation->StopAnimation();
+        FAnimation->StopOrbit();
+    };
     FLayersPane = std::make_unique<TMainLayersPane>(FContext);
     // View > Layers is checked while the pane is shown.
     FView->PaneShown = [this] { return FLayersPane && FLayersPane->PaneShown(); };
@@ -206,7 +215,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
         FIRList = new TFlightInfoRegionList;
     }
 
-    FOptions->ReadAnimationSpeed();
+    FAnimation->ReadAnimationSpeed();
     const bool debugMenu = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("ShowDebugMenu"), false, true);
     if (QMenu* debug = findChild<QMenu*>(QStringLiteral("Debug2")))
         debug->menuAction()->setVisible(debugMenu);
@@ -313,7 +322,7 @@ void TFormMain::CompleteStartup()
         statusBar()->showMessage(text);
         SetSplashStatus(QStringLiteral("Compiling the navigation data for OpenGL..."), 92);
         Log(text);
-        const std::shared_ptr<IProgressIndicator> progress = StandInProgressWindow(this);
+        const std::shared_ptr<IProgressIndicator> progress = CreateProgressWindow(this);
         progress->StartProgress(text);
         try
         {
@@ -336,6 +345,7 @@ void TFormMain::CompleteStartup()
     FAviation->CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
+    FHelp->StartupNewVersionCheck();
 }
 
 // ---------------------------------------------------------------------------
@@ -402,8 +412,12 @@ void TFormMain::SaveWindowAndLayers()
 
 TFormMain::~TFormMain()
 {
+    // A running update check's result is dropped from now on.
+    FHelp->WindowGoes();
     // First nothing may call back into a half-destroyed window: the timers
     // stop and the map control forgets its handlers.
+    FHelp->StopTimers();
+    FAnimation->StopTimers();
     FPicking->StopTimers();
     FLiveData->StopTimers();
     FView->StopTimers();
@@ -472,6 +486,10 @@ TFormMain::~TFormMain()
     FView.reset();
     FPlans.reset();
     FAlerts.reset();
+    FHelp.reset();
+    FAnimation.reset();
+    FMapDatabases.reset();
+    FNightTime.reset();
     UnloadSimConnect();
     FreeConfig();
     Log(QStringLiteral("Main window gracefully finalized."));

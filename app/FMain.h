@@ -48,17 +48,25 @@
 //                                         check marks, the map's keys
 //   TMainAlerts       UMainAlerts.*       the alert list, the alert editor and the alert pop-up
 //   TMainLayersPane   UMainLayersPane.*   the Layers pane (FLayers*.*, FLayersHost.*) and View > Layers
+//   TMainNightTime    UMainNightTime.*    the night shading's time: the chosen one, the animation's offset
+//   TMainAnimation    UMainAnimation.*    the globe's animation about its axis and the orbit
+//   TMainMapDatabases UMainMapDatabases.* map database files and their compiled lines (Map > Open...)
+//   TMainHelp         UMainHelp.*         the Help menu, the update check, the clipboard, small commands
 #include "platform/UMessages.h"
 
 #include "UMainAlerts.h"
+#include "UMainAnimation.h"
 #include "UMainAviation.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
+#include "UMainHelp.h"
 #include "UMainLayerButtons.h"
 #include "UMainLayers.h"
 #include "UMainLayersPane.h"
 #include "UMainLiveData.h"
 #include "UMainMapCommands.h"
+#include "UMainMapDatabases.h"
+#include "UMainNightTime.h"
 #include "UMainOptions.h"
 #include "UMainPicking.h"
 #include "UMainPlans.h"
@@ -129,6 +137,10 @@ public:
     TMainWindowCommands& WindowCommands() const { return *FWindowCommands; }
     TMainAlerts& Alerts() const { return *FAlerts; }
     TMainLayersPane& LayersPane() const { return *FLayersPane; }
+    TMainNightTime& NightTime() const { return *FNightTime; }
+    TMainAnimation& Animation() const { return *FAnimation; }
+    TMainMapDatabases& MapDatabases() const { return *FMapDatabases; }
+    TMainHelp& Help() const { return *FHelp; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -185,6 +197,10 @@ private:
     std::unique_ptr<TMainWindowCommands> FWindowCommands;
     std::unique_ptr<TMainAlerts> FAlerts;
     std::unique_ptr<TMainLayersPane> FLayersPane;
+    std::unique_ptr<TMainNightTime> FNightTime;
+    std::unique_ptr<TMainAnimation> FAnimation;
+    std::unique_ptr<TMainMapDatabases> FMapDatabases;
+    std::unique_ptr<TMainHelp> FHelp;
     bool FShown = false;
 };
 

@@ -32,6 +32,7 @@ void TFormMain::CreateCommands()
 
     QMenu* map = FContext.Menu(QStringLiteral("Map"));
     FLayers->CreateLayerFileCommands(map);
+    FMapDatabases->CreateMapDatabaseCommands(map);
     map->addSeparator();
     AddCommand(map, QStringLiteral("CmdShowMap"), QStringLiteral("Show Map"), true);
     AddCommand(map, QStringLiteral("CmdShowNavData"), QStringLiteral("Show Aviation Data"), true);
@@ -90,7 +91,12 @@ void TFormMain::CreateCommands()
     FView->CreateViewCommands(map, view);
     FWindowCommands->CreateWindowCommands();
     FLayersPane->CreateLayersPaneCommands();
-    FOptions->CreateToolsMenu();
-    FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
+    // Before the toggle captions are made, which take these in.
+    FAnimation->CreateAnimationCommands(map);
+    FOptions->CreateToolsMenu(map);
+    FLiveData->CreateSimConnectCommands();
+    FHelp->CreateHelpCommands(map, FContext.Menu(QStringLiteral("Edit")), view);
     FRecords->CreateRecordCommands();
+    // The toolbar's buttons take the commands made above.
+    FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
 }

@@ -4,6 +4,7 @@
 
 #include "UStandIns.h"
 
+#include "dialogs/FProgress.h"
 #include "dialogs/UMainWindowServices.h"
 
 namespace {
@@ -68,7 +69,7 @@ public:
     void ShowFlightProgress() override
     {
         if (FForm)
-            StandInWindow(QStringLiteral("Flight Progress"));
+            TFormProgress::ShowFlightProgress(FForm);
     }
     void ShowPlanEditor() override
     {
@@ -95,6 +96,12 @@ public:
     {
         if (FForm)
             FForm->Options().BuildToolsMenu();
+    }
+    QMessageBox::StandardButton MessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                           const QString& AText, QMessageBox::StandardButtons AButtons) override
+    {
+        // Through the main window's boxes, which a test answers.
+        return TFormMain::MessageBox(AParent, AIcon, ACaption, AText, AButtons);
     }
 
 private:

@@ -89,7 +89,8 @@ struct TMenuPlace
     const char* Name;
 };
 constexpr TMenuPlace MenuPlaces[] = {
-    {"Map", "&Map", "MenuMap"},           {"View", "&View", "MenuView"},
+    {"Map", "&Map", "MenuMap"},           {"Edit", "&Edit", "MenuEdit"},
+    {"View", "&View", "MenuView"},
     {"Plans", "&Plans", "MenuPlans"},     {"Track", "T&rack", "MenuTrack"},
     {"Network", "&Network", "MenuNetwork"}, {"Database", "&Database", "Database1"},
     {"Window", "&Window", "MenuWindow"},  {"Tools", "&Tools", "MenuTools"},

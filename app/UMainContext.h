@@ -58,7 +58,7 @@ struct TMainContext
     void QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText) const;
     // The folder of the configuration file (the user data folder when none).
     QString ConfigFolder() const;
-    // The menu bar's menu of that key ("Map", "View", "Plans", "Track",
+    // The menu bar's menu of that key ("Map", "Edit", "View", "Plans", "Track",
     // "Network", "Database", "Window", "Tools", "Help", "Debug2"), made on
     // first use at its place in that order, whichever concern asks first.
     QMenu* Menu(const QString& AKey);

@@ -7,8 +7,10 @@
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
 #include "livedata/USimConnect.h"
+#include "dialogs/FSimConnectConnect.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTimer>
 
 TMainLiveData::TMainLiveData(TMainContext& AContext) : FContext(AContext)
@@ -44,4 +46,34 @@ void TMainLiveData::InitializeSimConnect()
     if (QAction* connect = FContext.Form.findChild<QAction*>(QStringLiteral("CmdConnectToFSX")))
         connect->setEnabled(false);
     Log(QStringLiteral("WARNING: Failed to initialize SimConnect."));
+}
+
+void TMainLiveData::CreateSimConnectCommands()
+{
+    QMenu* track = FContext.Menu(QStringLiteral("Track"));
+    QAction* action = track->addAction(QStringLiteral("Connect to SimConnect..."));
+    action->setObjectName(QStringLiteral("CmdConnectToSimConnect"));
+    action->setStatusTip(QStringLiteral("Choose the simulator to connect to: on this computer or on another one"));
+    QObject::connect(action, &QAction::triggered, &FContext.Form, [this] { CmdConnectToSimConnectExecute(); });
+    FContext.AddToTable(action);
+}
+
+void TMainLiveData::CmdConnectToSimConnectExecute()
+{
+    TSimConnectSettings settings = ReadSimConnectSettings(*Config);
+    if (!TFormSimConnectConnect::Execute(FContext.Parent(), settings))
+        return;
+    WriteSimConnectSettings(*Config, settings);
+    // A simulator on another computer is reached through SimConnect.cfg.
+    if (settings.Mode == 1)
+    {
+        try
+        {
+            WriteSimConnectCfg(FContext.ConfigFolder(), settings);
+        }
+        catch (const std::exception& e)
+        {
+            FContext.MessageBox(QMessageBox::Critical, QString::fromUtf8(e.what()));
+        }
+    }
 }

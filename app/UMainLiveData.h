@@ -20,8 +20,15 @@ public:
     void SetShowNetworkData(bool AOn) { FShowNetworkData = AOn; }
     // Nothing may call back into a window that goes.
     void StopTimers();
+    // "Connect to SimConnect..." in the Track menu.
+    void CreateSimConnectCommands();
+    // The connection dialog on the five [Global] SimConnect options; on
+    // Connect they are written back (and for a simulator on another computer
+    // SimConnect.cfg in the configuration's folder).
+    void CmdConnectToSimConnectExecute();
 
-    // Answers to the hub: no messages yet; CmdShowNetworkData's switch.
+    // Answers to the hub: no messages yet; CmdShowNetworkData's switch and
+    // the command CmdConnectToSimConnect.
 
 private:
     TMainContext& FContext;

@@ -4,9 +4,12 @@
 #include "UMainMapCommands.h"
 
 #include "FMain.h"
+#include "UMainAnimation.h"
 #include "UMainLayers.h"
+#include "UMainNightTime.h"
 
 #include "components/UGUIUtils.h"
+#include "dialogs/FNightTime.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/UStrUtils.h"
@@ -53,8 +56,9 @@ float ChartOpacity(const QString& AKey)
 
 } // namespace
 
-TMainMapCommands::TMainMapCommands(TMainContext& AContext, TMainLayers& ALayers)
-    : FContext(AContext), FLayers(ALayers)
+TMainMapCommands::TMainMapCommands(TMainContext& AContext, TMainLayers& ALayers, TMainAnimation& AAnimation,
+                                   TMainNightTime& ANightTime)
+    : FContext(AContext), FLayers(ALayers), FAnimation(AAnimation), FNightTime(ANightTime)
 {
 }
 
@@ -121,16 +125,23 @@ void TMainMapCommands::CreateMapCommands(QMenu* AMapMenu, QMenu* AViewMenu)
     command(AMapMenu, "CmdMapNightTime", "Night Shading Date and Time...",
             "Draw the night shading and the terminator line for a date and time of your choice, or go back to the "
             "system time",
-            nullptr, [] { ShowNotImplemented(S("Night Shading Date and Time")); });
+            nullptr, [this] { CmdMapNightTimeExecute(); });
     AMapMenu->addSeparator();
-    mapSwitch(AMapMenu, "CmdMapNorthDown", "North Down",
+    QAction* northDown = mapSwitch(AMapMenu, "CmdMapNorthDown", "North Down",
               "Show the map with north down (south up), otherwise as the classic view", "NorthDown",
               [](TWorldMapGL& AMap) { return AMap.NorthDown(); },
               [](TWorldMapGL& AMap, bool AOn) { AMap.SetNorthDown(AOn); });
-    mapSwitch(AMapMenu, "CmdMapFreeRotation", "Free Rotation",
+    QAction* freeRotation = mapSwitch(AMapMenu, "CmdMapFreeRotation", "Free Rotation",
               "Rotate the globe in any direction (the right mouse button rolls it)", "FreeRotation",
               [](TWorldMapGL& AMap) { return AMap.FreeRotation(); },
               [](TWorldMapGL& AMap, bool AOn) { AMap.SetFreeRotation(AOn); });
+    // The orbit runs under free rotation with north wherever it falls: the
+    // user's own North Down, or free rotation switched off, ends it.
+    QObject::connect(northDown, &QAction::triggered, &FContext.Form, [this] { FAnimation.StopOrbit(); });
+    QObject::connect(freeRotation, &QAction::triggered, &FContext.Form, [this](bool AOn) {
+        if (!AOn)
+            FAnimation.StopOrbit();
+    });
 
     AViewMenu->addSeparator();
     hint("CmdShowBookmarks", "Show the bookmarks: a small circle on the map for each of them");
@@ -188,8 +199,32 @@ void TMainMapCommands::MapPointerMoved(double ALat, double ALon)
     FPointerValid = true;
 }
 
+void TMainMapCommands::CmdMapNightTimeExecute()
+{
+    TDateTime picked = 0;
+    const TDateTime custom = FNightTime.NightCustomTime();
+    switch (TFormNightTime::Execute(FContext.Parent(), FNightTime.NightShadeBaseTime(), custom != 0, picked))
+    {
+    case mrOk:
+        FNightTime.SetNightCustomTime(picked);
+        break;
+    case mrNo:
+        FNightTime.SetNightCustomTime(0);
+        break;
+    default:
+        return;
+    }
+    // A chosen time is for seeing the shading: switch it on when nothing shows it.
+    if (FNightTime.NightCustomTime() != 0 && FContext.Map && !FContext.Map->NightShading() &&
+        !FContext.Map->NightTerminator())
+        if (QAction* shading = FContext.Command(QStringLiteral("CmdMapNightShading")))
+            shading->setChecked(true);
+    FNightTime.ApplyNightTime();
+}
+
 void TMainMapCommands::MapNorthArrowClick()
 {
+    FAnimation.StopOrbit();
     QAction* action = FContext.Command(QStringLiteral("CmdMapNorthDown"));
     if (!FContext.Map || !action || FContext.Map->NorthDown() == action->isChecked())
         return;

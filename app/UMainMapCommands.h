@@ -11,13 +11,18 @@
 
 class QMenu;
 class TBookmarkStore;
+class TMainAnimation;
 class TMainLayers;
+class TMainNightTime;
 class TMapProject;
 
 class TMainMapCommands
 {
 public:
-    TMainMapCommands(TMainContext& AContext, TMainLayers& ALayers);
+    // AAnimation: North Down, Free Rotation and the north arrow stop its
+    // orbit; ANightTime: the time the night-time command chooses.
+    TMainMapCommands(TMainContext& AContext, TMainLayers& ALayers, TMainAnimation& AAnimation,
+                     TMainNightTime& ANightTime);
     ~TMainMapCommands();
 
     // The bookmark dialog: true on OK with ABookmark edited; a test installs
@@ -56,6 +61,9 @@ public:
     void MapPointerMoved(double ALat, double ALon);
     bool PointerValid() const { return FPointerValid; }
     TLatLon PointerLL() const { return FPointerLL; }
+    // "Night Shading Date and Time...": a chosen UTC time for the shading, or
+    // back to the system time.
+    void CmdMapNightTimeExecute();
     // The four chart tile layers, added once.
     void AddChartTiles();
     // The FAA's account on the chart-tile host ([Global] "ChartTileAccount").
@@ -71,6 +79,8 @@ public:
 private:
     TMainContext& FContext;
     TMainLayers& FLayers;
+    TMainAnimation& FAnimation;
+    TMainNightTime& FNightTime;
     std::unique_ptr<TMapProject> FShippedProject;
     std::unique_ptr<TBookmarkStore> FBookmarks;
     TLatLon FPointerLL{};

@@ -4,10 +4,13 @@
 
 #include "UMainLayers.h"
 #include "UMainMapCommands.h"
+#include "UMainMapDatabases.h"
 #include "UMainStaticData.h"
 
 #include "FMain.h"
 
+#include "dialogs/FCoords.h"
+#include "dialogs/FGenericProgress.h"
 #include "dialogs/FOptions.h"
 #include "dialogs/FToolsManager.h"
 #include "dialogs/UToolRunner.h"
@@ -15,10 +18,14 @@
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/UConfigColors.h"
+#include "foundation/ULogger.h"
+#include "foundation/UStrUtils.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -51,8 +58,9 @@ INodePtr ToolsElement()
 } // namespace
 
 TMainOptions::TMainOptions(TMainContext& AContext, TMainLayers& ALayers, TMainMapCommands& AMapCommands,
-                           TMainStaticData& AStaticData)
-    : FContext(AContext), FLayers(ALayers), FMapCommands(AMapCommands), FStaticData(AStaticData)
+                           TMainStaticData& AStaticData, TMainMapDatabases& AMapDatabases)
+    : FContext(AContext), FLayers(ALayers), FMapCommands(AMapCommands), FStaticData(AStaticData),
+      FMapDatabases(AMapDatabases)
 {
 }
 
@@ -131,12 +139,85 @@ void TMainOptions::UMApplyNewOptions()
     Config->SaveUserConfig();
     ApplyOptions();
     if (FContext.Map)
-        FContext.Map->update();
+        FContext.Map->Initialize();
+    ReloadMapData();
+    // The network layers are made anew with the networks' own concern.
     FStaticData.FreeFIRLists();
 }
 
-void TMainOptions::CreateToolsMenu()
+void TMainOptions::ReloadMapData()
 {
+    const std::shared_ptr<IProgressIndicator> progress = CreateProgressWindow(FContext.Parent());
+    progress->StartProgress(QStringLiteral("Reloading map data..."));
+    try
+    {
+        FMapDatabases.LoadStaticMapData();
+        if (FContext.Map)
+            FContext.Map->update();
+    }
+    catch (...)
+    {
+        progress->StopProgress();
+        throw;
+    }
+    progress->StopProgress();
+}
+
+void TMainOptions::CmdMakeCurrLocHomeExecute()
+{
+    if (!FContext.Map)
+        return;
+    const TLatLon center = FContext.Map->MapCenter();
+    Config->WriteLatLon(QStringLiteral("Global"), QStringLiteral("HomeLatLon"), center);
+    Config->SaveUserConfig();
+    FContext.Map->SetDefaultMapCenter(center);
+    Log(QStringLiteral("Home Location Changed to ") + LatLonToStr(center));
+}
+
+void TMainOptions::CmdMakeCurrZoomDefaultExecute()
+{
+    if (!FContext.Map)
+        return;
+    Config->WriteInt(QStringLiteral("Global"), QStringLiteral("InitialZoom"), FContext.Map->Zoom());
+    Config->SaveUserConfig();
+}
+
+void TMainOptions::EditConfig1Click()
+{
+    const QString file = Config ? Config->FileName() : QString();
+    if (file.isEmpty())
+    {
+        FContext.MessageBox(QMessageBox::Critical, QStringLiteral("No config file loaded."));
+        return;
+    }
+    if (FContext.MessageBox(QMessageBox::Question, QStringLiteral("Launch default editor for \r\n") + file + u'?',
+                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void TMainOptions::CmdToolsCoordConvertExecute()
+{
+    TFormCoordConvert::Execute(FContext.Parent());
+}
+
+void TMainOptions::CreateToolsMenu(QMenu* AMapMenu)
+{
+    auto command = [this](QMenu* AMenu, const char* AName, const char* ACaption, const char* AHint,
+                          void (TMainOptions::*AExecute)()) {
+        QAction* action = AMenu->addAction(QString::fromUtf8(ACaption));
+        action->setObjectName(QString::fromLatin1(AName));
+        action->setStatusTip(QString::fromUtf8(AHint));
+        QObject::connect(action, &QAction::triggered, &FContext.Form, [this, AExecute] { (this->*AExecute)(); });
+        FContext.AddToTable(action);
+        return action;
+    };
+    AMapMenu->addSeparator();
+    command(AMapMenu, "CmdMakeCurrLocHome", "Make Current Location the Default",
+            "The map's centre becomes the home position (the Home key goes there)",
+            &TMainOptions::CmdMakeCurrLocHomeExecute);
+    command(AMapMenu, "CmdMakeCurrZoomDefault", "Make Current Zoom the Default",
+            "The map's zoom becomes the zoom it starts with", &TMainOptions::CmdMakeCurrZoomDefaultExecute);
+
     FMenuTools = FContext.Menu(QStringLiteral("Tools"));
     QAction* options = FMenuTools->addAction(QStringLiteral("&Options..."));
     options->setObjectName(QStringLiteral("CmdOptions"));
@@ -146,6 +227,9 @@ void TMainOptions::CreateToolsMenu()
     manager->setObjectName(QStringLiteral("CmdToolsManager"));
     FContext.AddToTable(manager);
     QObject::connect(manager, &QAction::triggered, &FContext.Form, [this] { CmdToolsManagerExecute(); });
+    command(FMenuTools, "CmdToolsCoordConvert", "Convert Coordinates...",
+            "Convert a position between degrees, minutes and seconds and decimal degrees",
+            &TMainOptions::CmdToolsCoordConvertExecute);
     FMenuTools->addSeparator();
     // The tools themselves join when the window is shown (FormShow).
 }
@@ -177,25 +261,21 @@ void TMainOptions::CmdToolsManagerExecute()
     BuildToolsMenu();
 }
 
-void TMainOptions::ReadAnimationSpeed()
-{
-    FAnimateSpeedLon = Config->ReadFloat(QStringLiteral("Global"), QStringLiteral("AnimationSpeedLon"), -0.2, true);
-}
-
 void TMainOptions::BuildToolsMenu()
 {
     const INodePtr tools = ToolsElement();
     if (!tools || !FMenuTools)
         return;
-    QList<QAction*> items = FMenuTools->actions();
-    while (items.size() > 3)
-        delete items.takeLast();
+    // Only the tool items go; the fixed items before them stay.
+    qDeleteAll(FToolItems);
+    FToolItems.clear();
     const INodeCollectionPtr children = tools->GetNodeList();
     for (int i = 0; i < children->GetCount(); ++i)
     {
         const INodePtr tool = children->GetItem(i);
         QAction* item = FMenuTools->addAction(tool->GetAttr(u"Caption"));
         item->setData(i);
+        FToolItems << item;
         // The hint names what the item runs.
         const QString command = tool->GetAttr(u"Command");
         const QString params = tool->GetAttr(u"Params");

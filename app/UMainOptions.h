@@ -3,24 +3,34 @@
 // and the Tools menu of the user's external tools.
 #include "UMainContext.h"
 
+#include <QList>
+
+class QAction;
+
 class QMenu;
 class TMainLayers;
 class TMainMapCommands;
+class TMainMapDatabases;
 class TMainStaticData;
 
 class TMainOptions
 {
 public:
     TMainOptions(TMainContext& AContext, TMainLayers& ALayers, TMainMapCommands& AMapCommands,
-                 TMainStaticData& AStaticData);
+                 TMainStaticData& AStaticData, TMainMapDatabases& AMapDatabases);
 
     // Reads the display options of [Global] into the map and the commands.
     void ApplyOptions();
-    // UM_APPLYNEWOPTIONS: saves the configuration and applies it.
+    // UM_APPLYNEWOPTIONS: saves the configuration and applies it, makes the
+    // map's OpenGL resources anew and reloads the map data.
     void UMApplyNewOptions();
-    // The Tools menu with its three fixed items (created with the commands).
-    void CreateToolsMenu();
-    // The tool items after the three fixed ones, one per tool of "Tools".
+    // The map data loaded again (a map database named in the options, then
+    // the built-in lines) with a progress window.
+    void ReloadMapData();
+    // The Tools menu with its fixed items (created with the commands), and
+    // "Make Current Location/Zoom the Default" in AMapMenu.
+    void CreateToolsMenu(QMenu* AMapMenu);
+    // The tool items after the fixed ones, one per tool of "Tools".
     void BuildToolsMenu();
     // "&Options...": the options window on the live configuration, modal.
     void CmdOptionsExecute();
@@ -28,22 +38,33 @@ public:
     // missing); on OK the element takes the edited tools and the menu is
     // rebuilt.
     void CmdToolsManagerExecute();
+    // The map's centre becomes the home position ([Global] "HomeLatLon").
+    void CmdMakeCurrLocHomeExecute();
+    // The map's zoom becomes the initial zoom ([Global] "InitialZoom").
+    void CmdMakeCurrZoomDefaultExecute();
+    // "Edit User Config...": the configuration file in its editor, after a
+    // confirmation.
+    void EditConfig1Click();
+    void CmdToolsCoordConvertExecute();
     // Runs the tool of that index; false when it names none or has no command.
     bool CmdToolExecute(int AIndex);
     QMenu* ToolsMenu() const { return FMenuTools; }
-    // The globe's spin of the animation, degrees of longitude per step.
-    void ReadAnimationSpeed();
+    // The tool items now in the menu.
+    const QList<QAction*>& ToolItems() const { return FToolItems; }
 
-    // Answers to the hub: UM_APPLYNEWOPTIONS; the commands CmdOptions and
-    // CmdToolsManager and the tools (CreateToolsMenu, BuildToolsMenu).
+    // Answers to the hub: UM_APPLYNEWOPTIONS; the commands CmdOptions,
+    // CmdToolsManager, CmdToolsCoordConvert, CmdMakeCurrLocHome,
+    // CmdMakeCurrZoomDefault, EditConfig1 (placed in the Help menu by the
+    // help commands) and the tools (CreateToolsMenu, BuildToolsMenu).
 
 private:
     TMainContext& FContext;
     TMainLayers& FLayers;
     TMainMapCommands& FMapCommands;
     TMainStaticData& FStaticData;
+    TMainMapDatabases& FMapDatabases;
     QMenu* FMenuTools = nullptr;
+    QList<QAction*> FToolItems;
     bool FNightSimTime = false;
     bool FNightAutoSim = false;
-    double FAnimateSpeedLon = -0.2;
 };

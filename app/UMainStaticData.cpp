@@ -196,6 +196,16 @@ void TMainStaticData::LoadFIRs()
             .arg(file));
 }
 
+void TMainStaticData::ReplaceFIRs(const std::function<void(TFlightInfoRegionList&)>& ALoad, const QString& ASource)
+{
+    TNavDataWriteLock lock;
+    if (FIRList->Count() > 0)
+        FIRList->Clear();
+    FreeFIRLists();
+    ALoad(*FIRList);
+    FFIRSource = ASource;
+}
+
 void TMainStaticData::CallFIRList(quint8 AKind, int AIndex)
 {
     const int key = AIndex + (int(AKind) << 24);

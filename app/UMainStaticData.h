@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 
+class TFlightInfoRegionList;
 class TMainDataSets;
 class TMainStaticData;
 
@@ -55,6 +56,9 @@ public:
     quint32 CompileFIRList(quint8 AKind, int AIndex);
     void FreeFIRLists();
     const QString& FIRSource() const { return FFIRSource; }
+    // The FIRs cleared and read again by ALoad (which must not fail: the
+    // caller read the same data once before), from ASource from then on.
+    void ReplaceFIRs(const std::function<void(TFlightInfoRegionList&)>& ALoad, const QString& ASource);
     // The zip archive the globe's textures are taken from first (empty: the
     // shipped pictures alone); the map asks for its textures anew when it
     // changes.

@@ -4,11 +4,6 @@
 #include "components/UGUIUtils.h"
 #include "mapdata/UAreaStyle.h"
 
-std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget*)
-{
-    return std::make_shared<TNullProgress>();
-}
-
 void StandInMapContextClick(const QString& AItem)
 {
     ShowNotImplemented(AItem);

@@ -4,15 +4,14 @@
 // module run; each is replaced, call for call, by the real service when it
 // lands, and then removed from here.
 //
-//   StandInProgressWindow                           the progress window (dialogs)
 //   StandInMapContextClick                          the commands of the map's context menu
+//   StandInPrintFlightPlan                          the flight-plan printout
 //   StandInWindow                                   secondary windows (dialogs)
 //   StandInShowAreaList                             TFormAreaList.ShowAreaList (dialogs)
 //   StandInAreaListFillsChanged                     TFormAreaList.FillsChanged (dialogs)
 //   StandInAreaListChooseColor                      TFormAreaList.ChooseColor (dialogs)
 //   StandInShowFeatureProperties                    the feature properties window (dialogs)
 //   StandInEditMapData                              TFormMapData.Edit (dialogs)
-#include "foundation/UProgressIntf.h"
 #include "foundation/UColor.h"
 #include "foundation/CorDOM.h"
 
@@ -23,9 +22,6 @@
 class QWidget;
 class TMapDataSets;
 struct TFeatureProperties;
-
-// A progress indicator that shows nothing.
-std::shared_ptr<IProgressIndicator> StandInProgressWindow(QWidget* AOwner);
 
 // The command of a context item of the map: tells that it is not built yet.
 void StandInMapContextClick(const QString& AItem);

@@ -2,6 +2,7 @@
 
 #include "UWebLinks.h"
 
+#include "foundation/UConfig.h"
 #include "foundation/USysUtils.h"
 
 #include <QEnterEvent>
@@ -27,6 +28,15 @@ static void InitLockupResources()
 }
 
 const char* const HalvexWebsite = "https://www.corvane.example/halvex/";
+
+QString HalvexWebsiteAddress()
+{
+    const QString builtIn = QString::fromLatin1(HalvexWebsite);
+    if (!Config)
+        return builtIn;
+    const QString address = Config->ReadString(QStringLiteral("Global"), QStringLiteral("Website"), builtIn, true).trimmed();
+    return address.isEmpty() ? builtIn : address;
+}
 
 namespace {
 
@@ -124,7 +134,7 @@ TAboutTexts TAboutTexts::FromProgram()
     texts.Version = ExeVersionInfo(QStringLiteral("FileVersion"));
     texts.Build = BuildVersionText() + u' ' + BitnessText();
     texts.Copyright = CopyrightText();
-    texts.Website = QString::fromLatin1(HalvexWebsite);
+    texts.Website = HalvexWebsiteAddress();
     texts.HasNotices = !NoticesFileName().isEmpty();
     return texts;
 }

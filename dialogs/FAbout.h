@@ -26,8 +26,14 @@ struct TAboutTexts
     static TAboutTexts FromProgram();
 };
 
-// The maker's website, shown and opened by the About window.
+// The maker's website as built in: the default of the configuration's
+// [Global] "Website".
 extern const char* const HalvexWebsite;
+// The maker's website: [Global] "Website" (added with the built-in address
+// when missing), the built-in address without a configuration. The About
+// window, the Help menu and the download page of a new version all take it
+// from here.
+QString HalvexWebsiteAddress();
 
 class TFormAbout : public TFormBaseDialog
 {

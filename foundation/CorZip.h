@@ -69,6 +69,10 @@ public:
     // Clears AList, then adds every entry name as stored, in directory order.
     virtual void ListEntries(QStringList& AList) = 0;
     virtual bool Exists(const QString& AEntryName) = 0;
+    // The entry's uncompressed size and its modification time (seconds since
+    // 1970, UTC; 0 when the archive records none) as the directory states
+    // them; false when there is no such entry.
+    virtual bool EntryInfo(const QString& AEntryName, qint64& ASize, qint64& AModified) = 0;
 };
 
 using IZipPtr = std::shared_ptr<IZip>;

@@ -375,3 +375,21 @@ bool TCorUnzip::Exists(const QString& AEntryName)
 {
     return FindEntry(AEntryName) >= 0;
 }
+
+bool TCorUnzip::EntryInfo(const QString& AEntryName, qint64& ASize, qint64& AModified)
+{
+    ASize = 0;
+    AModified = 0;
+    const qint64 index = FindEntry(AEntryName);
+    if (index < 0)
+        return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(FZip, zip_uint64_t(index), 0, &st) != 0)
+        return false;
+    if (st.valid & ZIP_STAT_SIZE)
+        ASize = qint64(st.size);
+    if (st.valid & ZIP_STAT_MTIME)
+        AModified = qint64(st.mtime);
+    return true;
+}

@@ -74,6 +74,7 @@ public:
     void ExtractToFile(const QString& AEntryName, const QString& AFileName) override;
     void ListEntries(QStringList& AList) override;
     bool Exists(const QString& AEntryName) override;
+    bool EntryInfo(const QString& AEntryName, qint64& ASize, qint64& AModified) override;
 
     // The largest entry that is read into memory; larger (or falsely sized)
     // entries are refused rather than exhausting memory.

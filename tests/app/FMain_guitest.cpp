@@ -819,9 +819,11 @@ TEST_F(MainWindowTest, ToolsRunWithTheirArgumentsAndNoShell)
         }
     });
     Start(QStringLiteral("tools"));
-    // Options..., Manage Tools..., the separator and five tools.
-    ASSERT_EQ(Form->Options().ToolsMenu()->actions().size(), 8);
-    QAction* first = Form->Options().ToolsMenu()->actions()[3];
+    // Options..., Manage Tools..., Convert Coordinates..., the separator and
+    // five tools.
+    ASSERT_EQ(Form->Options().ToolsMenu()->actions().size(), 9);
+    ASSERT_EQ(Form->Options().ToolItems().size(), 5);
+    QAction* first = Form->Options().ToolsMenu()->actions()[4];
     EXPECT_EQ(first->text(), QStringLiteral("Tool 1"));
     EXPECT_EQ(first->toolTip(), QStringLiteral("/usr/bin/touch \"a; b\" plain"));
     // "a; b" is one argument: no shell splits it at the semicolon.
@@ -838,7 +840,8 @@ TEST_F(MainWindowTest, ToolsRunWithTheirArgumentsAndNoShell)
     EXPECT_FALSE(Form->Options().CmdToolExecute(9));
     // Built again: the fixed items stay, the tools are not doubled.
     Form->Options().BuildToolsMenu();
-    EXPECT_EQ(Form->Options().ToolsMenu()->actions().size(), 8);
+    EXPECT_EQ(Form->Options().ToolsMenu()->actions().size(), 9);
+    EXPECT_EQ(Form->Options().ToolItems().first(), Form->Options().ToolsMenu()->actions()[4]);
 }
 
 TEST_F(MainWindowTest, DataSetPartsAreReplacedOnlyWhenTheirNumberOrTitlesChange)

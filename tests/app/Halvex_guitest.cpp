@@ -34,6 +34,8 @@ TEST(Program, StartsShowsTheGlobeAndEnds)
         // so the picture stays.
         config.WriteBool(QStringLiteral("Global"), QStringLiteral("NightShading"), false);
         config.WriteBool(QStringLiteral("Global"), QStringLiteral("NightTerminator"), false);
+        // No web access from a test.
+        config.WriteBool(QStringLiteral("Global"), QStringLiteral("CheckForNewVersionAtStart"), false);
         for (const auto& [name, value] : {std::pair{"Left", 0}, {"Top", 0}, {"Width", 800}, {"Height", 600}})
             config.WriteInt(QStringLiteral("MainForm"), QString::fromLatin1(name), value);
         config.WriteBool(QStringLiteral("MainForm"), QStringLiteral("Maximized"), false);

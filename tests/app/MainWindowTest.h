@@ -42,6 +42,11 @@ protected:
             Answers.erase(Answers.begin());
             return answer;
         });
+        // No test reaches the web: the update check at start-up reads a
+        // feed that is not there unless a test gives its own.
+        TMainHelp::SetUpdateReaderFunc([](const QString&, const TAliveFlag&) -> TUpdateReader {
+            return [](const QString&) -> QString { throw EHttpClientError(QStringLiteral("no web in the tests")); };
+        });
         ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
         SetSplashStatusObserver([this](const QString&, int APercent) {
             if (APercent >= 0)
@@ -55,6 +60,7 @@ protected:
         SetSplashStatusObserver(nullptr);
         CloseSplash();
         TFormMain::SetMessageBoxFunc(nullptr);
+        TMainHelp::SetUpdateReaderFunc(nullptr);
         delete NavData;
         NavData = nullptr;
         delete Data;

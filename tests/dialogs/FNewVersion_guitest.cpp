@@ -1,6 +1,7 @@
 #include "dialogs/FNewVersion.h"
 
 #include "TileTestServer.h"
+#include "common/OpenRecorder.h"
 #include "common/TestSupport.h"
 #include "platform/UHttpClient.h"
 
@@ -23,26 +24,6 @@ namespace {
 
 const QString Running = QStringLiteral("2026.1.22.1230");
 
-// Records the addresses handed to the desktop in place of opening them.
-class TOpenRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    TOpenRecorder()
-    {
-        for (const char* scheme : {"file", "https", "http"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
-    }
-    ~TOpenRecorder() override
-    {
-        for (const char* scheme : {"file", "https", "http"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QStringList Opened;
-
-public slots:
-    void Open(const QUrl& AUrl) { Opened.append(AUrl.isLocalFile() ? AUrl.toLocalFile() : AUrl.toString()); }
-};
 
 
 QByteArray Pattern(qsizetype ASize)
@@ -269,4 +250,3 @@ TEST_F(NewVersionWindow, ClosingMidDownloadLeavesNoPartialFile)
     EXPECT_TRUE(recorder.Opened.isEmpty());
 }
 
-#include "FNewVersion_guitest.moc"
