@@ -136,7 +136,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FToolbar = std::make_unique<TMainToolbar>(FContext);
     FDataSets = std::make_unique<TMainDataSets>(FContext);
     FLayers = std::make_unique<TMainLayers>(FContext, *FDataSets);
-    FStaticData = std::make_unique<TMainStaticData>(FContext, *FDataSets);
+    FStaticData = std::make_unique<TMainStaticData>(FContext, *FDataSets, *FLayers);
     FProcedures = std::make_unique<TMainProcedures>(FContext, *FLayers, *FStaticData);
     FAviation = std::make_unique<TMainAviation>(FContext, *FLayers);
     FMapCommands = std::make_unique<TMainMapCommands>(FContext, *FLayers);
@@ -291,6 +291,7 @@ void TFormMain::RestoreWindowPlacement()
 
 void TFormMain::UMLoadStaticData()
 {
+    const TStartupStep step(FContext);
     FToolbar->ToolBar()->show();
     SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
     InitMapControl();
@@ -306,6 +307,7 @@ void TFormMain::UMLoadStaticData()
 
 void TFormMain::CompleteStartup()
 {
+    const TStartupStep step(FContext);
     FStaticData->SetNavDataReady();
     QElapsedTimer elapsed;
     {

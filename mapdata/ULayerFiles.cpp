@@ -274,6 +274,16 @@ void WriteListedLayerFiles(const QStringList& AFiles)
     for (int i = 0; i < AFiles.size(); ++i)
         Config->WriteString(LayerFilesSection, QStringLiteral("File") + QString::number(i + 1),
                             StoredLayerFilePath(AFiles[i], folder));
+    // Numbers past the count would come back as listed files once the list
+    // grows again: they go.
+    for (const QString& name : Config->OptionNames(LayerFilesSection))
+    {
+        bool numbered = false;
+        const int number =
+            name.startsWith(QLatin1String("File"), Qt::CaseInsensitive) ? name.mid(4).toInt(&numbered) : 0;
+        if (numbered && number > AFiles.size())
+            Config->DeleteOption(LayerFilesSection, name);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -133,8 +133,8 @@ QStringList ReadLayerFileList(const QString& ASection);
 QStringList ListedLayerFiles();
 // The listed files of the kinds map data, circles, lines and areas.
 QStringList ListedMapLayerFiles();
-// Writes "Count" and "File1".. of "LayerFiles" in stored form; numbered
-// options above the new count stay (they are never read).
+// Writes "Count" and "File1".. of "LayerFiles" in stored form and removes
+// the numbered options above the new count.
 void WriteListedLayerFiles(const QStringList& AFiles);
 
 // ---- editing the list ----

@@ -225,7 +225,7 @@ TEST_F(LayerFilesTest, OlderCircleFilesSectionIsReadUntilTheListIsWritten)
     EXPECT_EQ(ListedLayerFiles().size(), 2);
 }
 
-TEST_F(LayerFilesTest, WritesStoredFormsAndLeavesHigherNumbersInPlace)
+TEST_F(LayerFilesTest, WritesStoredFormsAndRemovesHigherNumbers)
 {
     WriteListedLayerFiles(
         {FProgram + "Data/a.mapdata", FProgram + "b.mapdata", "/srv/c.mapdata", "/srv/d.mapdata"});
@@ -237,8 +237,11 @@ TEST_F(LayerFilesTest, WritesStoredFormsAndLeavesHigherNumbersInPlace)
     EXPECT_EQ(FConfig.Raw("LayerFiles", "Count"), "2");
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File1"), "/srv/d.mapdata");
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File2"), "Data/a.mapdata");
-    EXPECT_EQ(FConfig.Raw("LayerFiles", "File3"), "/srv/c.mapdata");
-    EXPECT_EQ(FConfig.Raw("LayerFiles", "File4"), "/srv/d.mapdata");
+    // No stale entry comes back when the list grows again.
+    EXPECT_FALSE(FConfig.Has("LayerFiles", "File3"));
+    EXPECT_FALSE(FConfig.Has("LayerFiles", "File4"));
+    EXPECT_EQ(ListedLayerFiles(), QStringList({"/srv/d.mapdata", FProgram + "Data/a.mapdata"}));
+    FConfig->WriteInt("LayerFiles", "Count", 4);
     EXPECT_EQ(ListedLayerFiles(), QStringList({"/srv/d.mapdata", FProgram + "Data/a.mapdata"}));
 }
 
