@@ -193,9 +193,7 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
     {
         if (!message.isEmpty())
             message += QStringLiteral("\n\n");
-        message += QStringLiteral("These files are points, area or circle files, which Halvex does not read: make "
-                                  "map data files of them with tools/map-data/mapdata.py convert (Python) and open "
-                                  "those:\n") +
+        message += QStringLiteral("These files are points, area or circle files, which Halvex does not read:\n") +
                    points.join(u'\n');
     }
     return message;

@@ -299,8 +299,7 @@ TEST_F(ReloadTest, CircleFilesInTheFolderAreWarnedAboutIgnoringTheCaseOfTheirExt
         QFile file(folder + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    const QString text = QStringLiteral("\" is a circle file, which is not read: make a map data file of it with "
-                                        "tools\\map-data\\mapdata.py convert (a map data file in this folder is a "
+    const QString text = QStringLiteral("\" is a circle file, which is not read (a map data file in this folder is a "
                                         "layer at every start).");
     const TLogMark mark;
     WarnCircleFilesIn(QString());
