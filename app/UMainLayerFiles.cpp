@@ -7,6 +7,7 @@
 #include "UMainDataSets.h"
 
 #include "foundation/UConfig.h"
+#include "mapdata/UCountries.h"
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
@@ -149,9 +150,12 @@ QString TMainLayers::LayerFileTitle(const QString& AFileName) const
 
 QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
 {
-    QStringList mapData, others, points;
+    QStringList mapData, others, points, noAreas;
     for (const QString& file : AFiles)
     {
+        const QString suffix = QFileInfo(file).suffix();
+        const bool json = suffix.compare(QLatin1String("geojson"), Qt::CaseInsensitive) == 0 ||
+                          suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
         switch (LayerFileKindOf(file))
         {
         case lfkMapData:
@@ -163,7 +167,12 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
             points << file;
             break;
         default:
-            others << file;
+            // A GeoJSON file that shows no areas says why (a parse error
+            // names its line and column).
+            if (json && QFileInfo(file).isFile())
+                noAreas << file + QStringLiteral(": ") + GeoJSONAreaFileProblem(file);
+            else
+                others << file;
             break;
         }
     }
@@ -177,7 +186,10 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
             [this](const QString& AFileName) {
                 return FMapDataLayers && !FMapDataLayers->KeyOf(AFileName).isEmpty();
             },
-            [this]() { ReloadLayersOfKind(lfkMapData); }, [](const QString&) {});
+            [this]() { ReloadLayersOfKind(lfkMapData); }, [](const QString&) {},
+            [this](const QString& AFileName) {
+                return FMapDataLayers ? FMapDataLayers->ProblemOf(AFileName, FContext.ConfigFolder()) : QString();
+            });
     }
     else
         LayerFilesChanged();
@@ -188,6 +200,13 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
         message += QStringLiteral("These files are not of a kind that Halvex can show as a layer (map data files "
                                   "(*.mapdata) or GeoJSON files of areas (*.geojson, *.json)):\n") +
                    others.join(u'\n');
+    }
+    if (!noAreas.isEmpty())
+    {
+        if (!message.isEmpty())
+            message += QStringLiteral("\n\n");
+        message += QStringLiteral("These GeoJSON files have no areas that Halvex can show as a layer:\n") +
+                   noAreas.join(u'\n');
     }
     if (!points.isEmpty())
     {

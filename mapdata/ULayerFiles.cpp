@@ -150,6 +150,10 @@ QString LayerFilesFolder()
     const QString samples = ProgramFolder() + QStringLiteral("Samples");
     if (QFileInfo(samples).isDir())
         return samples;
+    // The shipped layer files lie in the program's Data folder.
+    const QString data = ProgramFolder() + QStringLiteral("Data");
+    if (QFileInfo(data).isDir())
+        return data;
     return QString();
 }
 
@@ -304,7 +308,8 @@ bool MoveListedLayerFile(const QString& AFileName, const QString& ATargetFile)
 
 QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
                       const std::function<void()>& AReload,
-                      const std::function<void(const QString&)>& AOpened)
+                      const std::function<void(const QString&)>& AOpened,
+                      const std::function<QString(const QString&)>& AProblemOf)
 {
     QStringList list = ListedLayerFiles();
     QStringList toOpen;
@@ -328,7 +333,8 @@ QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
                 if (AOpened)
                     AOpened(file);
             } else {
-                failed += QStringLiteral("\r\n") + file;
+                const QString problem = AProblemOf ? AProblemOf(file) : QString();
+                failed += QStringLiteral("\r\n") + file + (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem);
                 const int index = IndexOfLayerFile(list, file);
                 if (index >= 0)
                     list.removeAt(index);
@@ -343,7 +349,7 @@ QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
     if (!failed.isEmpty()) {
         if (!result.isEmpty())
             result += QStringLiteral("\r\n\r\n");
-        result += QStringLiteral("These files could not be read (the application log says why):") + failed;
+        result += QStringLiteral("These files could not be opened as layers:") + failed;
     }
     return result;
 }

@@ -204,7 +204,8 @@ QString OpenMapDataFiles(std::unique_ptr<TMapDataLayerSet>& ASet, const QStringL
                 const QString key = ASet->KeyOf(AFile);
                 if (TLayer* layer = key.isEmpty() ? nullptr : ARegistry.Find(key))
                     layer->SetVisible(true);
-            });
+            },
+            [&](const QString& AFile) { return ASet->ProblemOf(AFile, AConfigFolder); });
 
     if (!special.isEmpty())
     {

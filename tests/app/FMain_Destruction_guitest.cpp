@@ -153,7 +153,9 @@ TEST_F(MainWindowTest, TheWindowClosedSoonAfterTheMapAppearsEndsWhenTheDatabaseF
         EXPECT_GE(Find(lines, QStringLiteral("THE END.")), Find(lines, QStringLiteral("ERROR: Unable to fully load")));
         // The box of a window that closed is never shown.
         if (failWhileClosing)
+        {
             EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+        }
     }
 }
 

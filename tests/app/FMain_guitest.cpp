@@ -590,6 +590,69 @@ TEST_F(MainWindowTest, FilesOfOtherKindsAreNamedAndNothingIsOpened)
     EXPECT_EQ(Form->Layers().LayerRegistry()->LayerCount(), layers);
 }
 
+TEST_F(MainWindowTest, EveryLayerFileThatIsNotOpenedNamesItsCause)
+{
+    WriteConfig(QStringLiteral("refusals"), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    });
+    // A map-data file in the configuration folder is a layer at every start,
+    // in the place of the program folder's file of that name.
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("zones");
+    layer.HasGeometry = true;
+    layer.Features = {SquareArea(40, -90, 5)};
+    TMapDataFile zones;
+    zones.Layers = {layer};
+    WriteMapDataFile(UserDataFolder() + QStringLiteral("zones.mapdata"), zones);
+    Start(QStringLiteral("refusals"));
+    const QString program = testsupport::TempFolder() + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("Data")));
+    const QString shipped = program + QStringLiteral("Data/zones.mapdata");
+    WriteMapDataFile(shipped, zones);
+    const QString firs = testsupport::TempFolder() + QStringLiteral("/firs.mapdata");
+    WriteMapDataFile(firs, zones);
+    const auto write = [](const QString& AName, const QByteArray& AText) {
+        const QString name = testsupport::TempFolder() + u'/' + AName;
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(AText);
+        return name;
+    };
+    const QString notZip = write(QStringLiteral("notes.mapdata"), "plain text, no zip archive");
+    // Cut short after its first polygon: taken for an area file.
+    const QString cutAreas = write(QStringLiteral("cut.geojson"),
+                                   "{\"type\": \"FeatureCollection\", \"features\": [\n"
+                                   " {\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\",\n"
+                                   "  \"coordinates\": [[[0, 0], [1, 0], [1, 1]]]}}\n");
+    // Broken before any polygon: not even taken for an area file.
+    const QString broken = write(QStringLiteral("broken.geojson"),
+                                 "{\"type\": \"FeatureCollection\",\n \"features\": [\n  {\"type\": \"Feature\",}\n]}");
+    const QStringList listed = ListedLayerFiles();
+
+    SetLayerFilesProgramFolder(program);
+    const QString message = Form->Layers().OpenLayerFiles({shipped, notZip, cutAreas, broken, firs});
+    SetLayerFilesProgramFolder(QString());
+    const QStringList causes = {
+        shipped + QStringLiteral(": a file of the same name is open already: ") + UserDataFolder() +
+            QStringLiteral("zones.mapdata (the configuration folder's file takes the place of the program "
+                           "folder's)"),
+        notZip + QStringLiteral(": It is not a map data file (not a zip archive)"),
+        cutAreas + QStringLiteral(": it is not valid JSON: parse error at line 4, column 1: syntax error while "
+                                  "parsing array - unexpected end of input; expected ']'"),
+        broken + QStringLiteral(": it is not valid JSON: parse error at line 3, column 22: syntax error while "
+                                "parsing object key - unexpected '}'; expected string literal"),
+        firs + QStringLiteral(": it has the name of a file that Halvex shows in a layer of its own (its FIRs) from "
+                              "the file that the configuration lists (section LayerFiles)"),
+    };
+    for (const QString& cause : causes)
+        EXPECT_TRUE(message.contains(cause)) << cause.toStdString() << "\nin\n" << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("log"))) << message.toStdString();
+    EXPECT_EQ(ListedLayerFiles(), listed);
+}
+
 TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
 {
     WriteConfig(QStringLiteral("open"), [](TConfig& AConfig) {
