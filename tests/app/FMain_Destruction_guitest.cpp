@@ -112,12 +112,7 @@ TEST_F(MainWindowTest, TheWindowClosedSoonAfterTheMapAppearsEndsWhenTheDatabaseF
 {
     // A database file that is no database: its load fails and the loader
     // asks for a box, before the close or while the window waits for it.
-    const QString broken = testsupport::TempFolder() + QStringLiteral("/broken.navdb.zip");
-    {
-        QFile file(broken);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("PK\x03\x04 this is no navigation database");
-    }
+    const QString broken = WriteTestFile(QStringLiteral("broken.navdb.zip"), "PK\x03\x04 this is no navigation database");
     WriteConfig(QStringLiteral("broken"), [&broken](TConfig& AConfig) {
         AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), broken);
     });
@@ -161,12 +156,7 @@ TEST_F(MainWindowTest, TheWindowClosedSoonAfterTheMapAppearsEndsWhenTheDatabaseF
 
 TEST_F(MainWindowTest, TheWindowGoesWhileALayerFilesCloseIsQueued)
 {
-    WriteConfig(QStringLiteral("queued"), [](TConfig& AConfig) {
-        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
-        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
-        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
-                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
-    });
+    WriteConfig(QStringLiteral("queued"), NoDatabaseNorShippedLayerFiles);
     Start(QStringLiteral("queued"));
     auto square = [](double ALat, double ALon, double ASize) {
         auto p = [](double ALat2, double ALon2) {

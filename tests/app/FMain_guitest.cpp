@@ -592,12 +592,7 @@ TEST_F(MainWindowTest, FilesOfOtherKindsAreNamedAndNothingIsOpened)
 
 TEST_F(MainWindowTest, EveryLayerFileThatIsNotOpenedNamesItsCause)
 {
-    WriteConfig(QStringLiteral("refusals"), [](TConfig& AConfig) {
-        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
-        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
-        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
-                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
-    });
+    WriteConfig(QStringLiteral("refusals"), NoDatabaseNorShippedLayerFiles);
     // A map-data file in the configuration folder is a layer at every start,
     // in the place of the program folder's file of that name.
     TMapDataLayer layer;
@@ -614,21 +609,14 @@ TEST_F(MainWindowTest, EveryLayerFileThatIsNotOpenedNamesItsCause)
     WriteMapDataFile(shipped, zones);
     const QString firs = testsupport::TempFolder() + QStringLiteral("/firs.mapdata");
     WriteMapDataFile(firs, zones);
-    const auto write = [](const QString& AName, const QByteArray& AText) {
-        const QString name = testsupport::TempFolder() + u'/' + AName;
-        QFile file(name);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(AText);
-        return name;
-    };
-    const QString notZip = write(QStringLiteral("notes.mapdata"), "plain text, no zip archive");
+    const QString notZip = WriteTestFile(QStringLiteral("notes.mapdata"), "plain text, no zip archive");
     // Cut short after its first polygon: taken for an area file.
-    const QString cutAreas = write(QStringLiteral("cut.geojson"),
+    const QString cutAreas = WriteTestFile(QStringLiteral("cut.geojson"),
                                    "{\"type\": \"FeatureCollection\", \"features\": [\n"
                                    " {\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\",\n"
                                    "  \"coordinates\": [[[0, 0], [1, 0], [1, 1]]]}}\n");
     // Broken before any polygon: not even taken for an area file.
-    const QString broken = write(QStringLiteral("broken.geojson"),
+    const QString broken = WriteTestFile(QStringLiteral("broken.geojson"),
                                  "{\"type\": \"FeatureCollection\",\n \"features\": [\n  {\"type\": \"Feature\",}\n]}");
     const QStringList listed = ListedLayerFiles();
 
@@ -1450,12 +1438,7 @@ TEST_F(MainWindowTest, ACoastlineBoxWaitsUntilTheStaticDataAreLoaded)
     TMapDataFile firs;
     firs.Layers = {layer};
     WriteMapDataFile(UserDataFolder() + QStringLiteral("firs.mapdata"), firs);
-    const QString bad = testsupport::TempFolder() + QStringLiteral("/unreadable-coast.mapdata");
-    {
-        QFile file(bad);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("this is no map-data file at all");
-    }
+    const QString bad = WriteTestFile(QStringLiteral("unreadable-coast.mapdata"), "this is no map-data file at all");
     WriteConfig(QStringLiteral("coastfirs"), [&bad](TConfig& AConfig) {
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
         AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 1);
