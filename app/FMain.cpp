@@ -137,7 +137,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FToolbar = std::make_unique<TMainToolbar>(FContext);
     FDataSets = std::make_unique<TMainDataSets>(FContext);
     FLayers = std::make_unique<TMainLayers>(FContext, *FDataSets);
-    FStaticData = std::make_unique<TMainStaticData>(FContext, *FDataSets);
+    FStaticData = std::make_unique<TMainStaticData>(FContext, *FDataSets, *FLayers);
     FProcedures = std::make_unique<TMainProcedures>(FContext, *FLayers, *FStaticData);
     FAviation = std::make_unique<TMainAviation>(FContext, *FLayers);
     FNightTime = std::make_unique<TMainNightTime>(FContext);
@@ -296,6 +296,7 @@ void TFormMain::RestoreWindowPlacement()
 
 void TFormMain::UMLoadStaticData()
 {
+    const TStartupStep step(FContext);
     FToolbar->ToolBar()->show();
     SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
     InitMapControl();
@@ -312,6 +313,7 @@ void TFormMain::UMLoadStaticData()
 
 void TFormMain::CompleteStartup()
 {
+    const TStartupStep step(FContext);
     FStaticData->SetNavDataReady();
     QElapsedTimer elapsed;
     {

@@ -3,6 +3,7 @@
 #include "UMainContext.h"
 
 #include "FMain.h"
+#include "USplash.h"
 
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+
+#include <utility>
 
 TWaitCursor::TWaitCursor()
 {
@@ -58,15 +61,34 @@ QMessageBox::StandardButton TMainContext::MessageBox(QMessageBox::Icon AIcon, co
     return TFormMain::MessageBox(&Form, AIcon, Form.windowTitle(), AText, AButtons);
 }
 
-void TMainContext::QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText) const
+void TMainContext::QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText)
 {
-    // Shown after the present message was handled (after the splash, say).
+    if (FStartupSteps > 0)
+        FStartupBoxes.append({AIcon, AText});
+    else
+        PostMessageBox(AIcon, AText);
+}
+
+void TMainContext::EndStartupStep()
+{
+    if (FStartupSteps > 0 && --FStartupSteps > 0)
+        return;
+    const auto boxes = std::exchange(FStartupBoxes, {});
+    for (const auto& [icon, text] : boxes)
+        PostMessageBox(icon, text);
+}
+
+void TMainContext::PostMessageBox(QMessageBox::Icon AIcon, const QString& AText) const
+{
     QPointer<TFormMain> self(&Form);
     QMetaObject::invokeMethod(
         &Form,
         [self, AIcon, AText]() {
-            if (self)
-                TFormMain::MessageBox(self, AIcon, self->windowTitle(), AText, QMessageBox::Ok);
+            if (!self)
+                return;
+            // The splash stays on top: it would hide the box.
+            CloseSplash();
+            TFormMain::MessageBox(self, AIcon, self->windowTitle(), AText, QMessageBox::Ok);
         },
         Qt::QueuedConnection);
 }

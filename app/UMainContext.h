@@ -5,6 +5,8 @@
 // registry once it is built. What else a concern uses it is given in its
 // constructor.
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QMessageBox>
 #include <QString>
 
@@ -54,8 +56,15 @@ struct TMainContext
     // A box over the main window with its title.
     QMessageBox::StandardButton MessageBox(QMessageBox::Icon AIcon, const QString& AText,
                                            QMessageBox::StandardButtons AButtons = QMessageBox::Ok) const;
-    // The same box with OK, shown after the present message was handled.
-    void QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText) const;
+    // The same box with OK, shown after the present message was handled, and
+    // after the start-up step that runs (the splash closed first).
+    void QueueMessageBox(QMessageBox::Icon AIcon, const QString& AText);
+    // The hub's start-up steps (UM_LOADSTATICDATA, UM_LOADMAPDATA) run
+    // between these. The splash's status calls let queued work run, which
+    // would put a box in the middle of a step (inside a lock, say): the
+    // boxes queued meanwhile wait for the step's end, and are queued then.
+    void BeginStartupStep() { ++FStartupSteps; }
+    void EndStartupStep();
     // The folder of the configuration file (the user data folder when none).
     QString ConfigFolder() const;
     // The menu bar's menu of that key ("Map", "Edit", "View", "Plans", "Track",
@@ -70,6 +79,25 @@ struct TMainContext
     void ActionsUpdate() const;
 
 private:
+    // Puts one box in the form's queue.
+    void PostMessageBox(QMessageBox::Icon AIcon, const QString& AText) const;
+
     QHash<QString, QMenu*> FMenus;
     std::vector<std::function<void()>> FUpdateHandlers;
+    int FStartupSteps = 0;
+    QList<QPair<QMessageBox::Icon, QString>> FStartupBoxes;
+};
+
+// One start-up step of the hub while it lives (TMainContext::BeginStartupStep,
+// EndStartupStep), ended whatever happens.
+class TStartupStep
+{
+public:
+    explicit TStartupStep(TMainContext& AContext) : FContext(AContext) { FContext.BeginStartupStep(); }
+    ~TStartupStep() { FContext.EndStartupStep(); }
+    TStartupStep(const TStartupStep&) = delete;
+    TStartupStep& operator=(const TStartupStep&) = delete;
+
+private:
+    TMainContext& FContext;
 };

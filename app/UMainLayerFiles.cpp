@@ -8,6 +8,7 @@
 #include "UMainDataSets.h"
 
 #include "foundation/UConfig.h"
+#include "mapdata/UCountries.h"
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
@@ -150,9 +151,12 @@ QString TMainLayers::LayerFileTitle(const QString& AFileName) const
 
 QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
 {
-    QStringList mapData, others, points;
+    QStringList mapData, others, points, noAreas;
     for (const QString& file : AFiles)
     {
+        const QString suffix = QFileInfo(file).suffix();
+        const bool json = suffix.compare(QLatin1String("geojson"), Qt::CaseInsensitive) == 0 ||
+                          suffix.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
         switch (LayerFileKindOf(file))
         {
         case lfkMapData:
@@ -164,7 +168,12 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
             points << file;
             break;
         default:
-            others << file;
+            // A GeoJSON file that shows no areas says why (a parse error
+            // names its line and column).
+            if (json && QFileInfo(file).isFile())
+                noAreas << file + QStringLiteral(": ") + GeoJSONAreaFileProblem(file);
+            else
+                others << file;
             break;
         }
     }
@@ -183,6 +192,9 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
             [this, &opened](const QString& AFileName) {
                 if (FMapDataLayers && !FMapDataLayers->KeyOf(AFileName).isEmpty())
                     opened = FMapDataLayers->KeyOf(AFileName);
+            },
+            [this](const QString& AFileName) {
+                return FMapDataLayers ? FMapDataLayers->ProblemOf(AFileName, FContext.ConfigFolder()) : QString();
             });
         // The pane shows the layer of the file opened last.
         TFormLayers::SelectLayer(opened);
@@ -197,13 +209,18 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
                                   "(*.mapdata) or GeoJSON files of areas (*.geojson, *.json)):\n") +
                    others.join(u'\n');
     }
+    if (!noAreas.isEmpty())
+    {
+        if (!message.isEmpty())
+            message += QStringLiteral("\n\n");
+        message += QStringLiteral("These GeoJSON files have no areas that Halvex can show as a layer:\n") +
+                   noAreas.join(u'\n');
+    }
     if (!points.isEmpty())
     {
         if (!message.isEmpty())
             message += QStringLiteral("\n\n");
-        message += QStringLiteral("These files are points, area or circle files, which Halvex does not read: make "
-                                  "map data files of them with tools/map-data/mapdata.py convert (Python) and open "
-                                  "those:\n") +
+        message += QStringLiteral("These files are points, area or circle files, which Halvex does not read:\n") +
                    points.join(u'\n');
     }
     return message;

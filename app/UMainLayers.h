@@ -69,6 +69,7 @@ public:
     void GridLinesChanged();
     // The aviation group's master switch (null before the registry).
     TLayer* LayerNavMaster() const { return FLayerNavMaster; }
+    TLayer* LayerFIRLabels() const { return FLayerFIRLabels; }
     // The bookmarks' switch: the flag, and the map control's.
     bool ShowBookmarks() const { return FShowBookmarks; }
     void SetShowBookmarks(bool AOn);

@@ -6,6 +6,7 @@
 
 #include "FMain.h"
 #include "UMainDataSets.h"
+#include "UMainLayers.h"
 
 #include "dialogs/MMain.h"
 #include "USplash.h"
@@ -69,8 +70,8 @@ void TMapLoader::run()
 // ---------------------------------------------------------------------------
 // Coastlines and borders
 
-TMainStaticData::TMainStaticData(TMainContext& AContext, TMainDataSets& ADataSets)
-    : FContext(AContext), FDataSets(ADataSets)
+TMainStaticData::TMainStaticData(TMainContext& AContext, TMainDataSets& ADataSets, TMainLayers& ALayers)
+    : FContext(AContext), FDataSets(ADataSets), FLayers(ALayers)
 {
 }
 
@@ -111,19 +112,7 @@ void TMainStaticData::ResourceLoadStaticLayerData()
     Log(QStringLiteral("Map data loaded from internal resources."));
 
     if (!warning.isEmpty())
-    {
-        // After the current message, with the splash gone.
-        QPointer<TFormMain> self(&FContext.Form);
-        QMetaObject::invokeMethod(
-            &FContext.Form,
-            [self, warning] {
-                if (!self)
-                    return;
-                CloseSplash();
-                TFormMain::MessageBox(self, QMessageBox::Warning, self->windowTitle(), warning, QMessageBox::Ok);
-            },
-            Qt::QueuedConnection);
-    }
+        FContext.QueueMessageBox(QMessageBox::Warning, warning);
 }
 
 void TMainStaticData::LoadResourceVectorLayer(const QString& AResName, quint32 AListID, int ALineWidth, quint32 AColorEqu,
@@ -147,6 +136,9 @@ void TMainStaticData::LoadFIRs()
     const QString file = FindListedLayerFile(QStringLiteral("firs.mapdata"), FContext.ConfigFolder());
     if (!file.isEmpty() && file.compare(FFIRSource, Qt::CaseInsensitive) == 0)
         return;
+    // The splash's status call lets queued work run: never under the lock.
+    if (!file.isEmpty() && QFile::exists(file))
+        SetSplashStatus(QStringLiteral("Loading the FIR boundaries..."), 84);
     // Network threads look FIRs up through the global list while it changes
     // here; they wait for the whole reload.
     TNavDataWriteLock lock;
@@ -165,7 +157,6 @@ void TMainStaticData::LoadFIRs()
         return;
     }
     FFIRSource = file;
-    SetSplashStatus(QStringLiteral("Loading the FIR boundaries..."), 84);
     int layers = 0;
     try
     {
@@ -206,8 +197,31 @@ void TMainStaticData::ReplaceFIRs(const std::function<void(TFlightInfoRegionList
     FFIRSource = ASource;
 }
 
+quint32 TMainStaticData::FIRLabelFontList() const
+{
+    return FLayers.LayerFontList(FLayers.LayerFIRLabels());
+}
+
 void TMainStaticData::CallFIRList(quint8 AKind, int AIndex)
 {
+    if (AKind == 1)
+    {
+        // The labels' lists hold the glyphs of the font they were made with.
+        const quint32 font = FIRLabelFontList();
+        if (font != FFIRLabelFont)
+        {
+            for (auto it = FFIRLists.begin(); it != FFIRLists.end();)
+                if ((it.key() >> 24) == 1)
+                {
+                    if (it.value() != 0)
+                        glDeleteLists(it.value(), 1);
+                    it = FFIRLists.erase(it);
+                }
+                else
+                    ++it;
+            FFIRLabelFont = font;
+        }
+    }
     const int key = AIndex + (int(AKind) << 24);
     auto it = FFIRLists.find(key);
     if (it == FFIRLists.end())
@@ -234,7 +248,7 @@ quint32 TMainStaticData::CompileFIRList(quint8 AKind, int AIndex)
         {
             const TColor color = Config->ReadColor(Global, QStringLiteral("FIRLabelColor"), 0xFFB26600, true);
             glDepthFunc(GL_ALWAYS);
-            FContext.Map->DrawText(fir->LatLon(), color, fir->ICAO(), 1.0004, FContext.Map->FontList(DefaultMapFont));
+            FContext.Map->DrawText(fir->LatLon(), color, fir->ICAO(), 1.0004, FIRLabelFontList());
             glDepthFunc(GL_LEQUAL);
         }
         else
@@ -281,6 +295,7 @@ void TMainStaticData::FreeFIRLists()
     }
     FFIRLists.clear();
     FNextFIRList = 1000000;
+    FFIRLabelFont = 0;
 }
 
 // ---------------------------------------------------------------------------

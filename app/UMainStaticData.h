@@ -15,6 +15,7 @@
 
 class TFlightInfoRegionList;
 class TMainDataSets;
+class TMainLayers;
 class TMainStaticData;
 
 // The thread that reads the navigation database; it frees itself at its end.
@@ -43,7 +44,7 @@ struct TNavLoadOptions
 class TMainStaticData
 {
 public:
-    TMainStaticData(TMainContext& AContext, TMainDataSets& ADataSets);
+    TMainStaticData(TMainContext& AContext, TMainDataSets& ADataSets, TMainLayers& ALayers);
     // Waits for the loader.
     ~TMainStaticData();
 
@@ -55,6 +56,13 @@ public:
     void CallFIRList(quint8 AKind, int AIndex);
     quint32 CompileFIRList(quint8 AKind, int AIndex);
     void FreeFIRLists();
+    // The glyph lists the FIR labels are drawn with: those of the font of the
+    // layer "net.firs.labels". Their display lists are made afresh when it
+    // changes.
+    quint32 FIRLabelFontList() const;
+    // The display list made for that FIR (kind 0 boundary, 1 label); 0 when
+    // none was made.
+    quint32 CompiledFIRList(quint8 AKind, int AIndex) const { return FFIRLists.value(AIndex + (int(AKind) << 24)); }
     const QString& FIRSource() const { return FFIRSource; }
     // The FIRs cleared and read again by ALoad (which must not fail: the
     // caller read the same data once before), from ASource from then on.
@@ -90,7 +98,10 @@ private:
 
     TMainContext& FContext;
     TMainDataSets& FDataSets;
+    TMainLayers& FLayers;
     QHash<int, quint32> FFIRLists;
+    // The glyph lists the compiled labels use.
+    quint32 FFIRLabelFont = 0;
     quint32 FNextFIRList = 1000000;
     QString FTextureZip;
     QString FFIRSource;

@@ -547,6 +547,22 @@ void TConfig::WriteString(const QString& ASection, const QString& AName, const Q
     WriteOption(ASection, AName, u"String", AValue);
 }
 
+void TConfig::DeleteOption(const QString& ASection, const QString& AName)
+{
+    const INodePtr section = FindSection(ASection);
+    if (const INodePtr option = FindNamed(section, AName))
+        section->GetNodeList()->Remove(option);
+}
+
+QStringList TConfig::OptionNames(const QString& ASection) const
+{
+    QStringList names;
+    if (const INodePtr section = FindSection(ASection))
+        for (int i = 0; i < section->GetNodeList()->GetCount(); ++i)
+            names << section->GetNodeList()->GetItem(i)->GetAttr(NameAttribute);
+    return names;
+}
+
 void TConfig::WriteInt(const QString& ASection, const QString& AName, int AValue)
 {
     WriteOption(ASection, AName, u"Integer", QString::number(AValue));

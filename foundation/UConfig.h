@@ -26,6 +26,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // The bytes of the built-in default configuration; empty when the resource is
 // missing.
@@ -100,6 +101,11 @@ public:
     void WriteColor(const QString& ASection, const QString& AName, TColor AValue);
     void WriteFloat(const QString& ASection, const QString& AName, double AValue);
     void WriteLatLon(const QString& ASection, const QString& AName, const TLatLon& AValue);
+    // Removes the option (name compared ignoring ASCII case); nothing when it
+    // or the tree is missing.
+    void DeleteOption(const QString& ASection, const QString& AName);
+    // The names of the section's options in their order; empty without it.
+    QStringList OptionNames(const QString& ASection) const;
 
     // ---- the parts, for the main window and the tests ----
 

@@ -2,6 +2,7 @@
 
 #include "UMapDataText.h"
 #include "UMapJSON.h"
+#include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
@@ -499,6 +500,34 @@ bool TCountries::LoadFromMapDataFile(const QString& AFileName, const QString& AF
     }
 }
 
+void TCountries::ReadFromGeoJSON(const QString& AFileName)
+{
+    Clear();
+    try
+    {
+        ReadGeoJSON(AFileName);
+    }
+    catch (...)
+    {
+        Clear();
+        throw;
+    }
+}
+
+QString GeoJSONAreaFileProblem(const QString& AFileName)
+{
+    try
+    {
+        TCountries areas;
+        areas.ReadFromGeoJSON(AFileName);
+        return QString();
+    }
+    catch (const std::exception& e)
+    {
+        return ExceptionMessage(e);
+    }
+}
+
 bool TCountries::LoadFromGeoJSON(const QString& AFileName)
 {
     Clear();
@@ -526,7 +555,15 @@ void TCountries::ReadGeoJSON(const QString& AFileName)
     file.close();
 
     TJson root;
-    if (!ParseMapJSON(bytes, root) || !root.is_object())
+    QString error;
+    if (!ParseMapJSON(bytes, root, &error))
+    {
+        // The parser's own words name the place: "parse error at line 3,
+        // column 7: ..." after its bracketed class.
+        const qsizetype end = error.startsWith(QLatin1String("[json.exception.")) ? error.indexOf(QLatin1String("] ")) : -1;
+        Fail(end > 0 ? QStringLiteral("it is not valid JSON: ") + error.mid(end + 2) : error);
+    }
+    if (!root.is_object())
         Fail(QStringLiteral("it is not a GeoJSON object"));
 
     const auto typeAt = root.find("type");

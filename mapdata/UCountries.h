@@ -95,6 +95,9 @@ public:
     bool LoadFromMapDataFile(const QString& AFileName, const QString& AFolder);
     // The Polygon and MultiPolygon features of a GeoJSON file.
     bool LoadFromGeoJSON(const QString& AFileName);
+    // The same, raising the reader's reason (ECountriesFile, EInOutError)
+    // instead of logging it.
+    void ReadFromGeoJSON(const QString& AFileName);
 
     // The first column named AName ignoring ASCII case; -1 when none.
     int ColumnIndex(QStringView AName) const;
@@ -132,6 +135,9 @@ QString ColumnCaption(QStringView AName);
 // True when the first 4 MiB of the file hold a member "type" whose value is
 // "Polygon" or "MultiPolygon". Any failure gives false.
 bool IsGeoJSONAreaFile(const QString& AFileName);
+// Why the GeoJSON file shows no areas, as the reader says ("it is not valid
+// JSON: parse error at line 3, column 7: ..."); empty when its areas read.
+QString GeoJSONAreaFileProblem(const QString& AFileName);
 
 // The polygons of one GeoJSON polygon (rings in degrees, the first the outer
 // ring) cut at the 180th meridian: one polygon per turn of the globe that the

@@ -150,6 +150,10 @@ QString LayerFilesFolder()
     const QString samples = ProgramFolder() + QStringLiteral("Samples");
     if (QFileInfo(samples).isDir())
         return samples;
+    // The shipped layer files lie in the program's Data folder.
+    const QString data = ProgramFolder() + QStringLiteral("Data");
+    if (QFileInfo(data).isDir())
+        return data;
     return QString();
 }
 
@@ -274,6 +278,16 @@ void WriteListedLayerFiles(const QStringList& AFiles)
     for (int i = 0; i < AFiles.size(); ++i)
         Config->WriteString(LayerFilesSection, QStringLiteral("File") + QString::number(i + 1),
                             StoredLayerFilePath(AFiles[i], folder));
+    // Numbers past the count would come back as listed files once the list
+    // grows again: they go.
+    for (const QString& name : Config->OptionNames(LayerFilesSection))
+    {
+        bool numbered = false;
+        const int number =
+            name.startsWith(QLatin1String("File"), Qt::CaseInsensitive) ? name.mid(4).toInt(&numbered) : 0;
+        if (numbered && number > AFiles.size())
+            Config->DeleteOption(LayerFilesSection, name);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -294,7 +308,8 @@ bool MoveListedLayerFile(const QString& AFileName, const QString& ATargetFile)
 
 QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
                       const std::function<void()>& AReload,
-                      const std::function<void(const QString&)>& AOpened)
+                      const std::function<void(const QString&)>& AOpened,
+                      const std::function<QString(const QString&)>& AProblemOf)
 {
     QStringList list = ListedLayerFiles();
     QStringList toOpen;
@@ -318,7 +333,8 @@ QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
                 if (AOpened)
                     AOpened(file);
             } else {
-                failed += QStringLiteral("\r\n") + file;
+                const QString problem = AProblemOf ? AProblemOf(file) : QString();
+                failed += QStringLiteral("\r\n") + file + (problem.isEmpty() ? QString() : QStringLiteral(": ") + problem);
                 const int index = IndexOfLayerFile(list, file);
                 if (index >= 0)
                     list.removeAt(index);
@@ -333,7 +349,7 @@ QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
     if (!failed.isEmpty()) {
         if (!result.isEmpty())
             result += QStringLiteral("\r\n\r\n");
-        result += QStringLiteral("These files could not be read (the application log says why):") + failed;
+        result += QStringLiteral("These files could not be opened as layers:") + failed;
     }
     return result;
 }

@@ -97,7 +97,7 @@ TLayerFileKind LayerFileKindOf(const QString& AFileName);
 // kind of the set, then "|All files (*.*)|*.*".
 QString LayerFileFilter(const TLayerFileKinds& AKinds);
 // The "Global" option "FolderLayerFiles" (not added), else the program
-// folder's "Samples" when it exists, else empty.
+// folder's "Samples" when it exists, else its "Data" when it exists, else empty.
 QString LayerFilesFolder();
 // The folder of the program file, with a trailing "/".
 QString ProgramFolder();
@@ -133,8 +133,8 @@ QStringList ReadLayerFileList(const QString& ASection);
 QStringList ListedLayerFiles();
 // The listed files of the kinds map data, circles, lines and areas.
 QStringList ListedMapLayerFiles();
-// Writes "Count" and "File1".. of "LayerFiles" in stored form; numbered
-// options above the new count stay (they are never read).
+// Writes "Count" and "File1".. of "LayerFiles" in stored form and removes
+// the numbered options above the new count.
 void WriteListedLayerFiles(const QStringList& AFiles);
 
 // ---- editing the list ----
@@ -144,10 +144,13 @@ void WriteListedLayerFiles(const QStringList& AFiles);
 bool MoveListedLayerFile(const QString& AFileName, const QString& ATargetFile);
 // Adds the files the user picked, reloads once, reports each new layer
 // through AOpened and takes the failures off the list again. Returns the
-// message for the user, empty when all went well.
+// message for the user, empty when all went well; each failure with the
+// reason AProblemOf gives after the reload (the file alone when it is unset
+// or gives none).
 QString AddLayerFiles(const QStringList& AFiles, const TLayerFileTest& AIsLayer,
                       const std::function<void()>& AReload,
-                      const std::function<void(const QString&)>& AOpened);
+                      const std::function<void(const QString&)>& AOpened,
+                      const std::function<QString(const QString&)>& AProblemOf = {});
 // The new list in which circle, point and area files with a ".mapdata" file
 // beside them (AExists) are replaced by that file; AConverted receives the
 // replaced files.

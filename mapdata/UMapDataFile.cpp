@@ -92,11 +92,6 @@ void AddPointWarnings(TMapDataLayer& ALayer, const QString& AWhere, bool AHasCol
 
 } // namespace
 
-QString MapDataConversionCommand()
-{
-    return QStringLiteral("mapdata-convert OLD-FILE NEW-FILE.mapdata");
-}
-
 // ---------------------------------------------------------------------------
 // Records
 
@@ -142,8 +137,7 @@ TMapArchive::TMapArchive(QIODevice& AStream)
 {
     if (!IsZipStream(AStream))
         throw EMapDataOlderFormat(
-            QStringLiteral("It is not a map data file (not a zip archive): an older file is converted with ")
-            + MapDataConversionCommand());
+            QStringLiteral("It is not a map data file (not a zip archive)"));
     try
     {
         FZip = std::make_unique<TMapZipReader>(AStream);
@@ -170,7 +164,7 @@ TMapArchive::TMapArchive(QIODevice& AStream)
         for (const TOlderKind& older : olderKinds)
             if (base == QStringView(older.Entry))
                 throw EMapDataOlderFormat(QStringLiteral("It is an older ") + QString::fromUtf16(older.Kind)
-                                          + QStringLiteral(" file: convert it with ") + MapDataConversionCommand());
+                                          + QStringLiteral(" file, which Halvex no longer reads"));
     }
 }
 

@@ -33,10 +33,6 @@ HALVEX_DECLARE_EXCEPTION(EMapData, Exception);
 // The data is of an older map-data format and must be converted first.
 HALVEX_DECLARE_EXCEPTION(EMapDataOlderFormat, EMapData);
 
-// The command line that converts an older map-data file, as the messages
-// about older files quote it.
-QString MapDataConversionCommand();
-
 // ---------------------------------------------------------------------------
 // Features and the geometry entry "geometry.i32"
 //

@@ -35,9 +35,7 @@ void NoteFailedLayerFile(const TFoundLayerFile& AFile, const QString& AProblem, 
     const bool listed = AFile.Source == lfsListed;
     Log(QStringLiteral("WARNING: Could not read \"") + AFile.FileName + QStringLiteral("\": ") + AProblem +
         QStringLiteral("; it has no layer") +
-        (listed ? QStringLiteral(" (View > Layers shows it as failed, and its Unload, or Map > Close Layer "
-                                 "File, takes it out of the list of layer files)")
-                : QString()) +
+        (listed ? QStringLiteral(" (Map > Close Layer File takes it out of the list of layer files)") : QString()) +
         u'.');
     if (listed)
         AFailed.append(TFailedLayerFile{AFile.FileName, AProblem});
@@ -101,8 +99,7 @@ QString LevelSourceText(const TMapDataFileLayer& AFile, int ALevel)
 TMapDataLayer ReadAreasGeoJSON(const QString& AFileName)
 {
     TCountries areas;
-    if (!areas.LoadFromGeoJSON(AFileName) || areas.Count() == 0)
-        throw EMapData(QStringLiteral("it has no areas that can be read (the log says why)"));
+    areas.ReadFromGeoJSON(AFileName);
     TMapDataLayer layer;
     layer.HasGeometry = true;
     layer.HasTable = true;
@@ -396,12 +393,7 @@ void OpenLayerFiles(std::vector<TMapDataFileLayer>& AFiles, const QString& AConf
         const TLayerFileKind kind = LayerFileKindOf(file.FileName);
         if (kind == lfkCircles || kind == lfkLines || kind == lfkAreas)
         {
-            NoteFailedLayerFile(file,
-                                QStringLiteral("it is a points, area or circle file, which is not read: make a map "
-                                               "data file of it with ") +
-                                    MapDataConversionCommand() +
-                                    QStringLiteral(" and open that with Map > Open Layer File..."),
-                                AFailed);
+            NoteFailedLayerFile(file, QStringLiteral("it is a points, area or circle file, which is not read"), AFailed);
             continue;
         }
         try

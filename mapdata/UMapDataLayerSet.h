@@ -135,6 +135,10 @@ public:
     // The title and the key of that file; empty when none.
     QString TitleOf(const QString& AFileName) const;
     QString KeyOf(const QString& AFileName) const;
+    // Why a listed file has no layer in this set: its reader's reason, the
+    // file of the same name that is open in its place, its name of a special
+    // file, its use as a coastline data set; "it has no layer" otherwise.
+    QString ProblemOf(const QString& AFileName, const QString& AConfigFolder) const;
     // The level of a flat index (no range check).
     const TMapDataLevel& FlatLevel(int AFlat) const
     {

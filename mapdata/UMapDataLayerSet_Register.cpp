@@ -7,6 +7,7 @@
 #include "foundation/UConfig.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
+#include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataText.h"
 
@@ -343,6 +344,25 @@ QString TMapDataLayerSet::KeyOf(const QString& AFileName) const
 {
     const int i = IndexOfFile(AFileName);
     return i < 0 ? QString() : FFiles[std::size_t(i)].Key;
+}
+
+QString TMapDataLayerSet::ProblemOf(const QString& AFileName, const QString& AConfigFolder) const
+{
+    const QString wanted = ExpandedPath(AFileName);
+    for (const TFailedLayerFile& failed : FFailed)
+        if (ExpandedPath(failed.FileName) == wanted)
+            return failed.Problem;
+    if (IsSpecialLayerFile(AFileName))
+        return QStringLiteral("it has the name of a file that Halvex shows in a layer of its own (its FIRs) from the "
+                              "file that the configuration lists (section LayerFiles)");
+    const QString resolved = ResolveLayerFile(AFileName, ProgramFolder(), AConfigFolder);
+    if (ExpandedPath(resolved) != wanted && IndexOfFile(resolved) >= 0)
+        return QStringLiteral("a file of the same name is open already: ") + resolved +
+               QStringLiteral(" (the configuration folder's file takes the place of the program folder's)");
+    const TLayerFileRules rules = MakeLayerFileRules(AConfigFolder);
+    if (rules.IsExcluded && rules.IsExcluded(AFileName))
+        return QStringLiteral("it is a coastline data set of Map > Map Data");
+    return QStringLiteral("it has no layer");
 }
 
 // ---------------------------------------------------------------------------

@@ -170,7 +170,8 @@ QString OpenMapDataFiles(std::unique_ptr<TMapDataLayerSet>& ASet, const QStringL
                 const QString key = ASet->KeyOf(AFile);
                 if (TLayer* layer = key.isEmpty() ? nullptr : ARegistry.Find(key))
                     layer->SetVisible(true);
-            });
+            },
+            [&](const QString& AFile) { return ASet->ProblemOf(AFile, AConfigFolder); });
 
     if (!special.isEmpty())
     {
@@ -197,7 +198,6 @@ void WarnCircleFilesIn(const QString& AFolder)
     for (const QFileInfo& entry : entries)
         if (entry.fileName().endsWith(QLatin1String(".circles"), Qt::CaseInsensitive))
             Log(QStringLiteral("WARNING: \"") + entry.absoluteFilePath() +
-                QStringLiteral("\" is a circle file, which is not read: make a map data file of it with "
-                               "tools\\map-data\\mapdata.py convert (a map data file in this folder is a layer at "
-                               "every start)."));
+                QStringLiteral("\" is a circle file, which is not read (a map data file in this folder is a "
+                               "layer at every start)."));
 }

@@ -423,8 +423,7 @@ bool TMapDataSet::TakeRenamedFile()
         return true;
     }
     Log(QStringLiteral("WARNING: Map data set \"") + Source +
-        QStringLiteral("\" is a points file, which is not read: make a map data file of it with ") +
-        MapDataConversionCommand() + u'.');
+        QStringLiteral("\" is a points file, which is not read."));
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "navdb/UNavDataLock.h"
 
+#include <atomic>
+
 namespace {
 
 std::shared_mutex& NavDataMutex()
@@ -8,8 +10,23 @@ std::shared_mutex& NavDataMutex()
     return mutex;
 }
 
+std::atomic<bool> WriterHolds{false};
+
 } // namespace
 
 TNavDataReadLock::TNavDataReadLock() : FLock(NavDataMutex()) {}
 
-TNavDataWriteLock::TNavDataWriteLock() : FLock(NavDataMutex()) {}
+TNavDataWriteLock::TNavDataWriteLock() : FLock(NavDataMutex())
+{
+    WriterHolds = true;
+}
+
+TNavDataWriteLock::~TNavDataWriteLock()
+{
+    WriterHolds = false;
+}
+
+bool NavDataWriteLockHeld()
+{
+    return WriterHolds;
+}

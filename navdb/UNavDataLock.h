@@ -33,9 +33,14 @@ class TNavDataWriteLock
 {
 public:
     TNavDataWriteLock();
+    ~TNavDataWriteLock();
     TNavDataWriteLock(const TNavDataWriteLock&) = delete;
     TNavDataWriteLock& operator=(const TNavDataWriteLock&) = delete;
 
 private:
     std::unique_lock<std::shared_mutex> FLock;
 };
+
+// True while some thread holds the writer lock. For the checks of the tests
+// that nothing waits for other work (a box, the event loop) inside it.
+bool NavDataWriteLockHeld();

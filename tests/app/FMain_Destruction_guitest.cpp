@@ -108,14 +108,55 @@ TEST_F(MainWindowDestructionTest, TheWindowGoesWhileTheLoaderWaitsForItsErrorBox
     EXPECT_GE(Find(LogLines(), QStringLiteral("ERROR: Nav database file")), 0);
 }
 
+TEST_F(MainWindowTest, TheWindowClosedSoonAfterTheMapAppearsEndsWhenTheDatabaseFailsToLoad)
+{
+    // A database file that is no database: its load fails and the loader
+    // asks for a box, before the close or while the window waits for it.
+    const QString broken = WriteTestFile(QStringLiteral("broken.navdb.zip"), "PK\x03\x04 this is no navigation database");
+    WriteConfig(QStringLiteral("broken"), [&broken](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), broken);
+    });
+    for (const bool failWhileClosing : {true, false})
+    {
+        SCOPED_TRACE(failWhileClosing ? "the load fails while the window closes" : "the load fails first");
+        std::atomic<bool> closing{false};
+        if (failWhileClosing)
+            TMainStaticData::SetLoaderHook([&closing] {
+                while (!closing)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // Into the window's wait for the loader.
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            });
+        Boxes.clear();
+        Form = std::make_unique<TFormMain>(QStringLiteral("broken"));
+        Form->show();
+        QElapsedTimer time;
+        time.start();
+        while (!Form->MapCtrl() && time.elapsed() < 60000)
+            QTest::qWait(5);
+        ASSERT_NE(Form->MapCtrl(), nullptr);
+        QTest::qWait(300);
+        closing = true;
+        ASSERT_TRUE(Form->close());
+        Form.reset();
+        TMainStaticData::SetLoaderHook(nullptr);
+        QTest::qWait(50);
+
+        const QStringList lines = LogLines();
+        EXPECT_GE(Find(lines, QStringLiteral("ERROR: Unable to fully load Nav database file: ") + broken), 0);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_GE(Find(lines, QStringLiteral("THE END.")), Find(lines, QStringLiteral("ERROR: Unable to fully load")));
+        // The box of a window that closed is never shown.
+        if (failWhileClosing)
+        {
+            EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, TheWindowGoesWhileALayerFilesCloseIsQueued)
 {
-    WriteConfig(QStringLiteral("queued"), [](TConfig& AConfig) {
-        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
-        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
-        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
-                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
-    });
+    WriteConfig(QStringLiteral("queued"), NoDatabaseNorShippedLayerFiles);
     Start(QStringLiteral("queued"));
     auto square = [](double ALat, double ALon, double ASize) {
         auto p = [](double ALat2, double ALon2) {

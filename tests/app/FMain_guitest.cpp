@@ -31,8 +31,12 @@
 #include "navdb/UAviationMapData.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
+#include "navdb/UNavDataLock.h"
+#include "mapdata/UMapFonts.h"
 #include "livedata/UOnlineNetworks.h"
 #include "livedata/USimConnect.h"
+
+#include <GL/gl.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -385,6 +389,25 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
     Form->StaticData().CallFIRList(0, 0);
     Form->StaticData().CallFIRList(1, 1);
     Form->StaticData().CallFIRList(0, 7); // no such FIR
+
+    // The labels are drawn with the glyphs of their layer's font (the list
+    // base their display list sets), and made anew when that font changes.
+    TLayer* labels = Form->Layers().LayerRegistry()->Find(QStringLiteral("net.firs.labels"));
+    ASSERT_NE(labels, nullptr);
+    const auto labelListBase = [this] {
+        glListBase(0);
+        Form->StaticData().CallFIRList(1, 1);
+        GLint base = -1;
+        glGetIntegerv(GL_LIST_BASE, &base);
+        return quint32(base);
+    };
+    EXPECT_EQ(labelListBase(), Form->MapCtrl()->FontList(labels->MainFont()));
+    EXPECT_NE(labelListBase(), Form->MapCtrl()->FontList(DefaultMapFont));
+    const quint32 before = Form->StaticData().CompiledFIRList(1, 1);
+    labels->SetMainFont(TMapFont{QStringLiteral("DejaVu Serif"), 17, false, true});
+    EXPECT_EQ(labelListBase(), Form->MapCtrl()->FontList(labels->MainFont()));
+    EXPECT_EQ(labelListBase(), Form->Layers().LayerFontList(labels));
+    EXPECT_NE(Form->StaticData().CompiledFIRList(1, 1), before);
     Form->MapCtrl()->doneCurrent();
     Form->StaticData().FreeFIRLists();
 }
@@ -567,6 +590,57 @@ TEST_F(MainWindowTest, FilesOfOtherKindsAreNamedAndNothingIsOpened)
     EXPECT_EQ(Form->Layers().LayerRegistry()->LayerCount(), layers);
 }
 
+TEST_F(MainWindowTest, EveryLayerFileThatIsNotOpenedNamesItsCause)
+{
+    WriteConfig(QStringLiteral("refusals"), NoDatabaseNorShippedLayerFiles);
+    // A map-data file in the configuration folder is a layer at every start,
+    // in the place of the program folder's file of that name.
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("zones");
+    layer.HasGeometry = true;
+    layer.Features = {SquareArea(40, -90, 5)};
+    TMapDataFile zones;
+    zones.Layers = {layer};
+    WriteMapDataFile(UserDataFolder() + QStringLiteral("zones.mapdata"), zones);
+    Start(QStringLiteral("refusals"));
+    const QString program = testsupport::TempFolder() + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("Data")));
+    const QString shipped = program + QStringLiteral("Data/zones.mapdata");
+    WriteMapDataFile(shipped, zones);
+    const QString firs = testsupport::TempFolder() + QStringLiteral("/firs.mapdata");
+    WriteMapDataFile(firs, zones);
+    const QString notZip = WriteTestFile(QStringLiteral("notes.mapdata"), "plain text, no zip archive");
+    // Cut short after its first polygon: taken for an area file.
+    const QString cutAreas = WriteTestFile(QStringLiteral("cut.geojson"),
+                                   "{\"type\": \"FeatureCollection\", \"features\": [\n"
+                                   " {\"type\": \"Feature\", \"geometry\": {\"type\": \"Polygon\",\n"
+                                   "  \"coordinates\": [[[0, 0], [1, 0], [1, 1]]]}}\n");
+    // Broken before any polygon: not even taken for an area file.
+    const QString broken = WriteTestFile(QStringLiteral("broken.geojson"),
+                                 "{\"type\": \"FeatureCollection\",\n \"features\": [\n  {\"type\": \"Feature\",}\n]}");
+    const QStringList listed = ListedLayerFiles();
+
+    SetLayerFilesProgramFolder(program);
+    const QString message = Form->Layers().OpenLayerFiles({shipped, notZip, cutAreas, broken, firs});
+    SetLayerFilesProgramFolder(QString());
+    const QStringList causes = {
+        shipped + QStringLiteral(": a file of the same name is open already: ") + UserDataFolder() +
+            QStringLiteral("zones.mapdata (the configuration folder's file takes the place of the program "
+                           "folder's)"),
+        notZip + QStringLiteral(": It is not a map data file (not a zip archive)"),
+        cutAreas + QStringLiteral(": it is not valid JSON: parse error at line 4, column 1: syntax error while "
+                                  "parsing array - unexpected end of input; expected ']'"),
+        broken + QStringLiteral(": it is not valid JSON: parse error at line 3, column 22: syntax error while "
+                                "parsing object key - unexpected '}'; expected string literal"),
+        firs + QStringLiteral(": it has the name of a file that Halvex shows in a layer of its own (its FIRs) from "
+                              "the file that the configuration lists (section LayerFiles)"),
+    };
+    for (const QString& cause : causes)
+        EXPECT_TRUE(message.contains(cause)) << cause.toStdString() << "\nin\n" << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("log"))) << message.toStdString();
+    EXPECT_EQ(ListedLayerFiles(), listed);
+}
+
 TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
 {
     WriteConfig(QStringLiteral("open"), [](TConfig& AConfig) {
@@ -601,6 +675,8 @@ TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
     QTest::qWait(50);
     EXPECT_EQ(registry.Find(QStringLiteral("map.zones")), nullptr);
     EXPECT_TRUE(ListedLayerFiles().isEmpty());
+    // No stale entry is left to come back when the next file is opened.
+    EXPECT_FALSE(Config->OptionNames(QStringLiteral("LayerFiles")).contains(QStringLiteral("File1")));
     Form->MapCtrl()->grabFramebuffer();
 }
 
@@ -1351,6 +1427,54 @@ TEST_F(MainWindowTest, ACoastlineDataSetThatCannotBeReadIsReportedAfterTheSplash
         EXPECT_GT(Find(lines, QStringLiteral("There are no FIRs")), 0);
         Form.reset();
     }
+}
+
+TEST_F(MainWindowTest, ACoastlineBoxWaitsUntilTheStaticDataAreLoaded)
+{
+    // The FIRs load after the coastlines, inside the same start-up step.
+    TMapDataLayer layer;
+    layer.Folder = QStringLiteral("europe");
+    layer.HasGeometry = layer.HasTable = true;
+    layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name")};
+    layer.Features = {SquareArea(47, 8, 3)};
+    layer.Table.Rows = {{QStringLiteral("EDMM"), QStringLiteral("Munich")}};
+    TMapDataFile firs;
+    firs.Layers = {layer};
+    WriteMapDataFile(UserDataFolder() + QStringLiteral("firs.mapdata"), firs);
+    const QString bad = WriteTestFile(QStringLiteral("unreadable-coast.mapdata"), "this is no map-data file at all");
+    WriteConfig(QStringLiteral("coastfirs"), [&bad](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 1);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("File1"), QStringLiteral("firs.mapdata"));
+        TMapDataSets sets;
+        sets.SetDefaults();
+        sets.Add(std::make_unique<TMapDataSet>(bad, 12, 100));
+        AConfig.WriteInt(QStringLiteral("MapData"), QStringLiteral("DataSetCount"), sets.Count());
+        for (int i = 0; i < sets.Count(); ++i)
+            AConfig.WriteString(QStringLiteral("MapData"), QStringLiteral("DataSet%1").arg(i + 1), sets[i]->Encode());
+    });
+    struct TShown
+    {
+        QString Text;
+        bool WriterLocked;
+        int FIRs;
+        int Percent;
+    };
+    std::vector<TShown> shown;
+    TFormMain::SetMessageBoxFunc([&](QWidget*, QMessageBox::Icon, const QString&, const QString& AText,
+                                     QMessageBox::StandardButtons) {
+        shown.push_back({AText, NavDataWriteLockHeld(), FIRList ? FIRList->Count() : -1,
+                         Percents.isEmpty() ? 0 : Percents.back()});
+        return QMessageBox::Ok;
+    });
+    Start(QStringLiteral("coastfirs"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].Text.contains(QStringLiteral("unreadable-coast.mapdata"))) << shown[0].Text.toStdString();
+    // Not inside the FIRs' reload, and not before it: after the step.
+    EXPECT_FALSE(shown[0].WriterLocked);
+    EXPECT_EQ(shown[0].FIRs, 1);
+    EXPECT_GE(shown[0].Percent, 84);
+    EXPECT_EQ(FIRList->Count(), 1);
 }
 
 TEST_F(MainWindowTest, TheGlobesTexturesAreTakenFromTheTextureArchiveFirst)

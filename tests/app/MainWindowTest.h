@@ -77,6 +77,26 @@ protected:
         config.SaveUserConfig();
     }
 
+    // A configuration without the database and without the shipped layer
+    // files (they count as added once already).
+    static void NoDatabaseNorShippedLayerFiles(TConfig& AConfig)
+    {
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
+        AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
+                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+    }
+
+    // Writes ABytes as the file AName of the test's folder; its path.
+    static QString WriteTestFile(const QString& AName, const QByteArray& ABytes)
+    {
+        const QString name = testsupport::TempFolder() + u'/' + AName;
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(ABytes);
+        return name;
+    }
+
     // Creates and shows the main window and waits until the start-up has ended.
     void Start(const QString& AName = QString())
     {

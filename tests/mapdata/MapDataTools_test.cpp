@@ -152,9 +152,7 @@ TEST(MapDataTools, FailuresAndUsage)
     WriteMapDataFile(good, towns);
     const TRun info = RunTool(MapDataInfoTool, {notZip, good});
     EXPECT_EQ(info.ExitCode, 1);
-    EXPECT_EQ(info.Err, QStringLiteral("mapdata-info: %1: It is not a map data file (not a zip archive): an older file is "
-                                       "converted with %2\n")
-                            .arg(notZip, MapDataConversionCommand()));
+    EXPECT_EQ(info.Err, QStringLiteral("mapdata-info: %1: It is not a map data file (not a zip archive)\n").arg(notZip));
     EXPECT_EQ(info.Out, QStringLiteral("%1: 1 layer\n"
                                        "layer \"\" (): table\n"
                                        "  features 2: empty 1, point 1\n"

@@ -327,7 +327,11 @@ TEST(AreaPolygons, GeoJSONFailures)
     };
     const QString polygon = QStringLiteral(R"({"type": "Polygon", "coordinates": [[[0, 0], [1, 0], [%1]]]})");
     const TCase cases[] = {
-        {"{ not json", "it is not a GeoJSON object"},
+        {"{ not json", "it is not valid JSON: parse error at line 1, column 4: syntax error while parsing object key - "
+                       "invalid literal; last read: '{ no'; expected string literal"},
+        {"{\"type\": \"FeatureCollection\",\n \"features\": [\n  {\"type\": \"Feature\",}\n]}",
+         "it is not valid JSON: parse error at line 3, column 22: syntax error while parsing object key - unexpected "
+         "'}'; expected string literal"},
         {"[1, 2]", "it is not a GeoJSON object"},
         {R"({"type": "Topology"})", "it is not a GeoJSON FeatureCollection or Feature"},
         {R"({"type": "FeatureCollection", "features": {}})", "the FeatureCollection has no features"},
@@ -360,7 +364,7 @@ TEST(AreaPolygons, GeoJSONFailures)
     TCountries deepAreas;
     EXPECT_FALSE(deepAreas.LoadFromGeoJSON(deepName));
     EXPECT_TRUE(LogHasLine(QStringLiteral("WARNING: Could not read the areas from \"") + deepName
-                           + QStringLiteral("\": it is not a GeoJSON object.")));
+                           + QStringLiteral("\": it is nested more than 512 levels deep.")));
 
     // A Feature alone is an area file too; a file above the size limit is not read.
     const QString single =

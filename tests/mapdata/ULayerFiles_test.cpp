@@ -225,7 +225,7 @@ TEST_F(LayerFilesTest, OlderCircleFilesSectionIsReadUntilTheListIsWritten)
     EXPECT_EQ(ListedLayerFiles().size(), 2);
 }
 
-TEST_F(LayerFilesTest, WritesStoredFormsAndLeavesHigherNumbersInPlace)
+TEST_F(LayerFilesTest, WritesStoredFormsAndRemovesHigherNumbers)
 {
     WriteListedLayerFiles(
         {FProgram + "Data/a.mapdata", FProgram + "b.mapdata", "/srv/c.mapdata", "/srv/d.mapdata"});
@@ -237,8 +237,11 @@ TEST_F(LayerFilesTest, WritesStoredFormsAndLeavesHigherNumbersInPlace)
     EXPECT_EQ(FConfig.Raw("LayerFiles", "Count"), "2");
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File1"), "/srv/d.mapdata");
     EXPECT_EQ(FConfig.Raw("LayerFiles", "File2"), "Data/a.mapdata");
-    EXPECT_EQ(FConfig.Raw("LayerFiles", "File3"), "/srv/c.mapdata");
-    EXPECT_EQ(FConfig.Raw("LayerFiles", "File4"), "/srv/d.mapdata");
+    // No stale entry comes back when the list grows again.
+    EXPECT_FALSE(FConfig.Has("LayerFiles", "File3"));
+    EXPECT_FALSE(FConfig.Has("LayerFiles", "File4"));
+    EXPECT_EQ(ListedLayerFiles(), QStringList({"/srv/d.mapdata", FProgram + "Data/a.mapdata"}));
+    FConfig->WriteInt("LayerFiles", "Count", 4);
     EXPECT_EQ(ListedLayerFiles(), QStringList({"/srv/d.mapdata", FProgram + "Data/a.mapdata"}));
 }
 
@@ -505,9 +508,13 @@ TEST_F(LayerFilesTest, PickedFilesMessage)
             EXPECT_EQ(ListedLayerFiles().size(), 3) << "the list is written before reloading";
             layers.insert("/p/good.mapdata");
         },
-        [&](const QString& AFile) { opened.append(AFile); });
+        [&](const QString& AFile) { opened.append(AFile); },
+        [&](const QString& AFile) {
+            EXPECT_EQ(ListedLayerFiles().size(), 3) << "asked after the reload";
+            return AFile + " is broken";
+        });
     EXPECT_EQ(message, "These files are layers already:\r\n/p/layer.mapdata\r\n\r\n"
-                       "These files could not be read (the application log says why):\r\n/p/bad.mapdata");
+                       "These files could not be opened as layers:\r\n/p/bad.mapdata: /p/bad.mapdata is broken");
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(opened, QStringList({"/p/good.mapdata"}));
     EXPECT_EQ(ListedLayerFiles(), QStringList({FProgram + "a.mapdata", "/p/good.mapdata"}));
@@ -528,7 +535,11 @@ TEST_F(LayerFilesTest, PickedFilesMessage)
 
 TEST_F(LayerFilesTest, OpenDialogFolder)
 {
+    // The shipped files the first time, where they are.
+    ASSERT_TRUE(QDir(FProgram + "Data").removeRecursively());
     EXPECT_EQ(LayerFilesFolder(), "");
+    QDir().mkpath(FProgram + "Data");
+    EXPECT_EQ(LayerFilesFolder(), FProgram + "Data");
     QDir().mkpath(FProgram + "Samples");
     EXPECT_EQ(LayerFilesFolder(), FProgram + "Samples");
     FConfig->WriteString("Global", "FolderLayerFiles", " /home/u/maps ");

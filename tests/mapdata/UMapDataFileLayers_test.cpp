@@ -138,11 +138,10 @@ TEST_F(MapDataFileLayersTest, FilesThatCannotBeRead)
     const std::vector<TMapDataFileLayer> files = Open({missing, FOther + "old.circles"});
     EXPECT_TRUE(files.empty());
 
-    const QString listedTail = QStringLiteral("; it has no layer (View > Layers shows it as failed, and its Unload, or "
-                                              "Map > Close Layer File, takes it out of the list of layer files).");
+    const QString listedTail =
+        QStringLiteral("; it has no layer (Map > Close Layer File takes it out of the list of layer files).");
     EXPECT_EQ(log.Count("WARNING: Could not read \"" + missing + "\": the file is missing" + listedTail), 1);
-    const QString circles = "it is a points, area or circle file, which is not read: make a map data file of it with " +
-                            MapDataConversionCommand() + " and open that with Map > Open Layer File...";
+    const QString circles = QStringLiteral("it is a points, area or circle file, which is not read");
     EXPECT_EQ(log.Count("WARNING: Could not read \"" + FOther + "old.circles\": " + circles + listedTail), 1);
     // A file found in a folder is only logged.
     EXPECT_TRUE(log.Contains("WARNING: Could not read \"" + FConfigFolder + "broken.mapdata\": "));
@@ -179,7 +178,7 @@ TEST_F(MapDataFileLayersTest, GeoJSONAreaFilesAreBuiltAtOnce)
     EXPECT_TRUE(level.Parts.Contains(mdpNames));
     EXPECT_EQ(level.Areas->Items(1).Id, "S");
     ASSERT_EQ(FFailed.size(), 1);
-    EXPECT_EQ(FFailed[0].Problem, "it has no areas that can be read (the log says why)");
+    EXPECT_EQ(FFailed[0].Problem, "it has no Polygon or MultiPolygon features (0 other ones)");
 }
 
 TEST_F(MapDataFileLayersTest, PreparedLevelsHaveTheBuiltParts)

@@ -316,7 +316,6 @@ TEST(MapDataFile, FindsLayerFolders)
 
 TEST(MapDataFile, OlderFormatsAndDamagedArchives)
 {
-    const QString convert = MapDataConversionCommand();
     struct TCase
     {
         QByteArray Data;
@@ -326,16 +325,14 @@ TEST(MapDataFile, OlderFormatsAndDamagedArchives)
     emptyZip = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'); // an archive without entries
     const TCase cases[] = {
         {QByteArray("MGEO\x01\x00", 6),
-         "EMapDataOlderFormat: It is not a map data file (not a zip archive): an older file is converted with "
-             + convert.toStdString()},
+         "EMapDataOlderFormat: It is not a map data file (not a zip archive)"},
         {emptyZip,
-         "EMapDataOlderFormat: It is not a map data file (not a zip archive): an older file is converted with "
-             + convert.toStdString()},
+         "EMapDataOlderFormat: It is not a map data file (not a zip archive)"},
         {Zip({{"roads/table.tsv", "id\n"}, {"old/areas.bin", "x"}}),
-         "EMapDataOlderFormat: It is an older areas file: convert it with " + convert.toStdString()},
+         "EMapDataOlderFormat: It is an older areas file, which Halvex no longer reads"},
         {Zip({{"points.i32", "x"}, {"circles.tsv", "x"}}),
-         "EMapDataOlderFormat: It is an older points file: convert it with " + convert.toStdString()},
-        {Zip({{"x/circles.tsv", "x"}}), "EMapDataOlderFormat: It is an older circles file: convert it with " + convert.toStdString()},
+         "EMapDataOlderFormat: It is an older points file, which Halvex no longer reads"},
+        {Zip({{"x/circles.tsv", "x"}}), "EMapDataOlderFormat: It is an older circles file, which Halvex no longer reads"},
         {QByteArray("PK\x03\x04 and then nothing that a zip reader accepts"),
          "EMapData: The zip archive cannot be read: Not a zip archive"},
     };

@@ -269,7 +269,8 @@ TEST_F(ReloadTest, OpenMapDataFilesReportsRefusesAndSwitchesOn)
         {"only layers already", {world}, false, "These files are layers already:\r\n" + world},
         {"a special file and a new one", {firs, roads}, true, specialText},
         {"a special file and one that cannot be read", {broken, firs}, true,
-         "These files could not be read (the application log says why):\r\n" + broken + "\r\n\r\n" + specialText},
+         "These files could not be opened as layers:\r\n" + broken +
+             ": It is not a map data file (not a zip archive)\r\n\r\n" + specialText},
     };
     for (const TCase& c : cases)
     {
@@ -299,8 +300,7 @@ TEST_F(ReloadTest, CircleFilesInTheFolderAreWarnedAboutIgnoringTheCaseOfTheirExt
         QFile file(folder + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    const QString text = QStringLiteral("\" is a circle file, which is not read: make a map data file of it with "
-                                        "tools\\map-data\\mapdata.py convert (a map data file in this folder is a "
+    const QString text = QStringLiteral("\" is a circle file, which is not read (a map data file in this folder is a "
                                         "layer at every start).");
     const TLogMark mark;
     WarnCircleFilesIn(QString());

@@ -566,9 +566,7 @@ TEST(MapDataSet, TakesRenamedFiles)
     EXPECT_FALSE(points.TakeRenamedFile());
     EXPECT_EQ(points.Source, folder + QStringLiteral("/lonely.points"));
     EXPECT_TRUE(log.Text().contains(QStringLiteral("WARNING: Map data set \"") + folder +
-                                    QStringLiteral("/lonely.points\" is a points file, which is not read: make a map "
-                                                   "data file of it with ") +
-                                    MapDataConversionCommand() + u'.'));
+                                    QStringLiteral("/lonely.points\" is a points file, which is not read.")));
 
     for (const char* source : {"builtin:coast.dat", "Data\\coast.txt", "Data\\coast"})
     {
