@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, ToolsOptionsAndManageToolsOpenTheirWindows)
     const INodePtr tools = Config->Root()->FindChild(u"Tools");
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->GetNodeList()->GetCount(), 0);
-    EXPECT_EQ(Form->Options().ToolsMenu()->actions().size(), 3);
+    EXPECT_EQ(Form->Options().ToolsMenu()->actions().size(), 4) << "Options, Manage Tools, Convert Coordinates and the separator";
     EXPECT_FALSE(Boxes.join(u'\n').contains(QStringLiteral("is not implemented yet")));
 }
 

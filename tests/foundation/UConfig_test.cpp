@@ -127,10 +127,10 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
     EXPECT_EQ(root->FindChild(u"Tools")->GetNodeList()->GetCount(), 0);
 
     const INodePtr global = Named(root, QStringLiteral("Global"));
-    ASSERT_EQ(global->GetNodeList()->GetCount(), 115);
+    ASSERT_EQ(global->GetNodeList()->GetCount(), 116);
     QMap<QString, int> types;
     QSet<QString> names;
-    for (int i = 0; i < 115; ++i) {
+    for (int i = 0; i < 116; ++i) {
         const INodePtr option = global->GetNodeList()->GetItem(i);
         EXPECT_EQ(option->GetNodeName(), QStringLiteral("Option"));
         EXPECT_TRUE(option->HasAttr(u"Name") && option->HasAttr(u"Type") && option->HasAttr(u"Value"));
@@ -443,7 +443,7 @@ TEST_F(ConfigTest, UserFileGetsNewerOptionsAndKeepsItsOwn)
 
     const INodePtr global = Named(root, "Global");
     EXPECT_EQ(global->GetAttr(u"Name"), QStringLiteral("global"));
-    EXPECT_EQ(global->GetNodeList()->GetCount(), 116);
+    EXPECT_EQ(global->GetNodeList()->GetCount(), 117);
     // The user's values stay; missing attributes come from the default.
     const INodePtr background = Named(global, "BackgroundColor");
     EXPECT_EQ(background->GetAttr(u"Value"), QStringLiteral("11223300"));
@@ -492,7 +492,7 @@ TEST_F(ConfigTest, UserFileWithoutLayerFilesGetsNone)
     config.LoadUserConfig(QString());
     EXPECT_FALSE(Named(config.Root(), "LayerFiles"));
     EXPECT_TRUE(Named(config.Root(), "Layers"));
-    EXPECT_EQ(Named(config.Root(), "Global")->GetNodeList()->GetCount(), 115);
+    EXPECT_EQ(Named(config.Root(), "Global")->GetNodeList()->GetCount(), 116);
 }
 
 TEST_F(ConfigTest, BrokenUserFileIsKeptAsBad)
@@ -807,7 +807,7 @@ TEST_F(ConfigTest, NamesMatchInAnyCaseAndWritesTakeTheCallersSpelling)
     EXPECT_EQ(config.ReadInt("newsection", "value", 0), 3);
 
     EXPECT_EQ(config.GetGlobalOption(0)->GetAttr(u"Name"), QStringLiteral("AirplaneBorderColor"));
-    EXPECT_FALSE(config.GetGlobalOption(115));
+    EXPECT_FALSE(config.GetGlobalOption(116));
 
     // Without a tree, reads give their defaults and writes do nothing.
     TConfig empty;
