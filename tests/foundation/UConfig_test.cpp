@@ -141,7 +141,7 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
     EXPECT_EQ(
         types,
         (QMap<QString, int>{
-            {"Color", 57}, {"Integer", 19}, {"String", 18}, {"Boolean", 17}, {"Float", 3}, {"LatLon", 1}}));
+            {"Color", 57}, {"Integer", 19}, {"String", 19}, {"Boolean", 17}, {"Float", 3}, {"LatLon", 1}}));
 
     // Spot checks across the table: first, last, odd values and captions.
     const struct
