@@ -3,12 +3,28 @@
 
 #include "FMain.h"
 
+#include "dialogs/FATCProperties.h"
+#include "dialogs/FPilotProperties.h"
 #include "foundation/UExceptions.h"
 
 #include <QWidget>
 
 TMainRecords::TMainRecords(TMainContext& AContext) : FContext(AContext)
 {
+    // A network client's element is new with every request, so each one
+    // opens a window of its own; it goes when it is closed.
+    auto client = [this](auto* AWindow, const INodePtr& AElement, QWidget* AParent) -> LRESULT {
+        AWindow->setAttribute(Qt::WA_DeleteOnClose);
+        AWindow->Populate(AElement);
+        ShowPropertyWindow(AElement.get(), AWindow, AParent);
+        return 2;
+    };
+    RegisterPropertyKind(QStringLiteral("Pilot"), [this, client](const INodePtr& AElement, QWidget* AParent) {
+        return client(new TFormPilotProperties(FContext.Parent()), AElement, AParent);
+    });
+    RegisterPropertyKind(QStringLiteral("ATC"), [this, client](const INodePtr& AElement, QWidget* AParent) {
+        return client(new TFormATCProperties(FContext.Parent()), AElement, AParent);
+    });
 }
 
 void TMainRecords::RegisterPropertyKind(const QString& AElementName, TPropertyOpener AOpen)

@@ -33,6 +33,26 @@ const QString BookmarkFilter =
 
 } // namespace
 
+void EditStoreBookmark(QWidget* AOwner, TBookmarkStore& AStore, int AIndex, const std::function<void()>& ABeforeDelete)
+{
+    if (AIndex < 0 || AIndex >= AStore.Count())
+        return;
+    TBookmark bookmark = AStore.GetItem(AIndex);
+    const QString caption = bookmark.Temporary ? QStringLiteral("Point of the Measurement")
+                                               : QStringLiteral("Bookmark - ") + bookmark.Name;
+    const TBookmarkEditResult result = TFormBookmarkProps::EditOrDelete(AOwner, bookmark, caption, !bookmark.Temporary);
+    // The store may have changed while the dialog was open.
+    if (AIndex >= AStore.Count())
+        return;
+    if (result == berOK)
+        AStore.Replace(AIndex, bookmark);
+    else if (result == berDelete) {
+        if (ABeforeDelete)
+            ABeforeDelete();
+        AStore.Delete({AIndex});
+    }
+}
+
 QString BookmarkSaveName(const QString& APath)
 {
     return APath.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ? APath
@@ -295,21 +315,8 @@ void TFormBookmarkList::EditClick()
 
 void TFormBookmarkList::EditIndex(int AIndex)
 {
-    if (!FStore || AIndex < 0 || AIndex >= FStore->Count())
-        return;
-    TBookmark bookmark = FStore->GetItem(AIndex);
-    const QString caption = bookmark.Temporary ? QStringLiteral("Point of the Measurement")
-                                               : QStringLiteral("Bookmark - ") + bookmark.Name;
-    const TBookmarkEditResult result = TFormBookmarkProps::EditOrDelete(this, bookmark, caption, !bookmark.Temporary);
-    // The dialog may have outlived the store (Release while it ran).
-    if (!FStore)
-        return;
-    if (result == berOK)
-        FStore->Replace(AIndex, bookmark);
-    else if (result == berDelete) {
-        ListBookmarks->clearSelection();
-        FStore->Delete({AIndex});
-    }
+    if (FStore)
+        EditStoreBookmark(this, *FStore, AIndex, [this] { ListBookmarks->clearSelection(); });
 }
 
 void TFormBookmarkList::KeepClick()

@@ -73,6 +73,12 @@ private:
     TBookmarkNewProc FNew;
 };
 
+// Edits the bookmark at AIndex of AStore in the bookmark dialog, as the
+// list's Edit and the map's bookmark command do: OK replaces it (a point of
+// the measurement moves), Delete (user bookmarks only) deletes it after
+// ABeforeDelete ran. Nothing for an index outside the store.
+void EditStoreBookmark(QWidget* AOwner, TBookmarkStore& AStore, int AIndex,
+                       const std::function<void()>& ABeforeDelete = nullptr);
 // The name a bookmark file is saved under: APath, or APath +
 // ".bookmarks.json" when it does not end in ".json" (any case).
 QString BookmarkSaveName(const QString& APath);
