@@ -200,6 +200,10 @@ TFormAreaList::TFormAreaList(QWidget* AOwner, const QString& AKey) : TForm(AOwne
 TFormAreaList::~TFormAreaList()
 {
     Registry().removeAll(this);
+    // The view asks the model for rows while it goes; the model asks this
+    // window, which must still be whole then.
+    delete List;
+    List = nullptr;
 }
 
 QList<TFormAreaList*> TFormAreaList::Windows()
@@ -320,6 +324,7 @@ void TFormAreaList::BuildControls()
     List->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List->setModel(FModel);
     List->setItemDelegate(new TFillCellDelegate(List));
+    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); });
     List->header()->setSectionsClickable(true);
     List->header()->setStretchLastSection(false);
     List->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -509,8 +514,6 @@ void TFormAreaList::LoadAreas(const TCountries* AAreas, const TAreaStyle& AStyle
         header->resizeSection(c, width);
     }
     List->setSelectionMode(FFills.Store ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    connect(List->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionChanged(); },
-            Qt::UniqueConnection);
 
     ShowFillControls();
 

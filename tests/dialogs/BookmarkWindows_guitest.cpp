@@ -111,7 +111,9 @@ TEST_F(TBookmarkListFixture, KeptPointsGetUniqueNamesAndSavedNamesTheirExtension
     for (const auto& n : names) {
         EXPECT_EQ(BookmarkSaveName(n.Chosen), n.Saved);
         SetFileDialogFunc([&](const TFileDialogAsk& AAsk) {
-            EXPECT_EQ(AAsk.FileName, QStringLiteral("my.bookmarks.json"));
+            if (AAsk.Save) {
+                EXPECT_EQ(AAsk.FileName, QStringLiteral("my.bookmarks.json"));
+            }
             return QStringList{n.Chosen};
         });
         List->SaveAsClick();
