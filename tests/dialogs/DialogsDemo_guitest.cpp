@@ -32,6 +32,8 @@ const TDemoPicture Pictures[] = {
     {"simconnect", "remote", "96", "dialogs/demo-simconnect"},
     {"flightprogress", "flying", "96", "dialogs/demo-flightprogress"},
     {"flighttrack", "details", "96", "dialogs/demo-flighttrack"},
+    {"arealist", "countries", "96", "dialogs/demo-arealist"},
+    {"pilotlist", "whazzup", "96", "dialogs/demo-pilotlist"},
     {"about", "notices", "96", "dialogs/demo-about-96"},
     {"about", "no-notices", "144", "dialogs/demo-about-144"},
 };
@@ -46,7 +48,7 @@ TEST(DialogsDemo, ListsEveryWindow)
     for (const QString& line : run.Out.split(u'\n', Qt::SkipEmptyParts))
         names << line.section(u':', 0, 0);
     EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "goto", "nighttime", "coords", "orbit", "simconnect",
-                                  "flightprogress", "flighttrack", "about"}));
+                                  "flightprogress", "flighttrack", "arealist", "pilotlist", "about"}));
     for (const TDemoPicture& p : Pictures)
         EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
 }
