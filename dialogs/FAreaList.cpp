@@ -164,19 +164,6 @@ QList<QPointer<TFormAreaList>>& Registry()
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// -1, 0 or 1: A to Z folded, other characters by code.
-int CompareTextAscii(const QString& A, const QString& B)
-{
-    const qsizetype n = std::min(A.size(), B.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t a = AsciiLowerChar(A[i].unicode());
-        const char16_t b = AsciiLowerChar(B[i].unicode());
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
-}
-
 int CompareNumbers(double L, double R)
 {
     const double tolerance = std::max(1e-12 * std::min(std::abs(L), std::abs(R)), 1e-12);

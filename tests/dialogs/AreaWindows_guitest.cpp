@@ -25,16 +25,6 @@ namespace {
 
 const QLocale EnglishUS(QLocale::English, QLocale::UnitedStates);
 
-class TLocaleScope
-{
-public:
-    explicit TLocaleScope(const QLocale& ALocale) : FSaved(QLocale()) { QLocale::setDefault(ALocale); }
-    ~TLocaleScope() { QLocale::setDefault(FSaved); }
-
-private:
-    QLocale FSaved;
-};
-
 // A GeoJSON area per entry: name, then "key": value pairs of properties.
 std::unique_ptr<TCountries> MakeAreas(const QStringList& AFeatures)
 {
@@ -80,7 +70,7 @@ QStringList Column(const TFormAreaList& AList, int AColumn)
 
 struct TAreaListFixture : ::testing::Test
 {
-    TLocaleScope Locale{EnglishUS};
+    testsupport::LocaleScope Locale{EnglishUS};
     std::shared_ptr<TRecordingMainWindowServices> Services = TRecordingMainWindowServices::Install();
     std::unique_ptr<TCountries> Areas = Countries();
     TAreaStyle Style;

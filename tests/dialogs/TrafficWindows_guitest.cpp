@@ -20,16 +20,6 @@ namespace {
 
 const QLocale EnglishUS(QLocale::English, QLocale::UnitedStates);
 
-class TLocaleScope
-{
-public:
-    explicit TLocaleScope(const QLocale& ALocale) : FSaved(QLocale()) { QLocale::setDefault(ALocale); }
-    ~TLocaleScope() { QLocale::setDefault(FSaved); }
-
-private:
-    QLocale FSaved;
-};
-
 QString WriteData(const QString& AName, const QByteArray& AText)
 {
     const QString path = testsupport::TempFolder() + u'/' + AName;
@@ -49,7 +39,7 @@ const QByteArray ThreePilots =
 
 struct TTrafficFixture : ::testing::Test
 {
-    TLocaleScope Locale{EnglishUS};
+    testsupport::LocaleScope Locale{EnglishUS};
     std::shared_ptr<TRecordingMainWindowServices> Services = TRecordingMainWindowServices::Install();
     TOnlineATCNetwork* Network = nullptr;
 
@@ -147,7 +137,7 @@ TEST_F(TTrafficFixture, ControllerCellsAndTheListsNeedNetworks)
 
 TEST(ClientWindows, APilotsTextsAreShownAsPlainText)
 {
-    const TLocaleScope locale(EnglishUS);
+    const testsupport::LocaleScope locale(EnglishUS);
     const INodePtr pilot = NewNode(QStringLiteral("Pilot"), ntElement);
     pilot->SetAttr("Callsign", QStringLiteral("DLH1"));
     pilot->SetAttr("ClientID", QStringLiteral("42"));
