@@ -10,8 +10,8 @@
 #include "FMain.h"
 #include "UMainDataSets.h"
 
-#include "UStandIns.h"
-
+#include "dialogs/FAreaList.h"
+#include "dialogs/FMapData.h"
 #include "globe/UMapGlyphs.h"
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayerFills.h"
@@ -23,41 +23,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace {
-
-// The main window's answer to the layer set's window requests.
-class TMainMapDataWindows : public IMapDataWindows
-{
-public:
-    void ShowAreaList(QWidget* AOwner, const TCountries*, const TAreaStyle&, const QString& ATitle,
-                      const TCenterMapProc&, const QString&, const TAreaPropertiesProc&, const TAreaListFills&,
-                      const QList<int>&) override
-    {
-        StandInShowAreaList(AOwner, ATitle);
-    }
-    // No area list is ever open yet: there is nothing to refresh or close.
-    void RefreshAreaList(const QString&, const TCountries*, const TAreaStyle&, const QString&,
-                         const TAreaListFills&, const QList<int>&) override
-    {
-    }
-    void CloseAreaList(const QString&) override {}
-    void ShowProperties(QWidget* AOwner, const TFeatureProperties& AProps, const TCenterMapProc&) override
-    {
-        StandInShowFeatureProperties(AOwner, AProps);
-    }
-};
-
-TMainLayers::TFillColorFunc& FillColorFunc()
-{
-    static TMainLayers::TFillColorFunc func;
-    return func;
-}
-
-} // namespace
-
 void TMainLayers::InstallMapDataWindows()
 {
-    FMapDataWindows = std::make_shared<TMainMapDataWindows>();
+    FMapDataWindows = TFormAreaList::NewMapDataWindows();
     SetMapDataWindows(FMapDataWindows);
 }
 
@@ -93,7 +61,7 @@ void TMainLayers::MapFeaturePropertiesOf(const QString& AKey, int AFeature)
 void TMainLayers::CmdMapDataExecute()
 {
     TMapDataSets* sets = FDataSets.MapDataSets();
-    if (!sets || !StandInEditMapData(FContext.Parent(), *sets))
+    if (!sets || !TFormMapData::Edit(FContext.Parent(), *sets))
         return;
     FDataSets.ApplyMapDataSets(false);
     if (DataSetIsMapDataLayer())
@@ -116,7 +84,7 @@ bool TMainLayers::DataSetIsMapDataLayer() const
 
 void TMainLayers::SetFillColorFunc(TFillColorFunc AFunc)
 {
-    FillColorFunc() = std::move(AFunc);
+    TFormAreaList::SetChooseColorFunc(std::move(AFunc));
 }
 
 void TMainLayers::FillItemClick()
@@ -130,10 +98,7 @@ void TMainLayers::FillItemClick()
     TColor color = 0;
     if (!store->Find(id, color))
         color = FMapDataLayers->FeatureMapColor(FPopupFillLayer, FPopupFill);
-    const bool chosen =
-        FillColorFunc() ? FillColorFunc()(FContext.Parent(), color)
-                      : StandInAreaListChooseColor(FContext.Parent(), color);
-    if (chosen)
+    if (TFormAreaList::ChooseColor(FContext.Parent(), color))
         store->SetFill(id, color);
 }
 
@@ -152,7 +117,7 @@ void TMainLayers::LayerFillsChanged(const QString& AKey, bool AAdded)
     // A fill the user just gave must show, even when the fills were off.
     if (AAdded && FMapDataLayers)
         FMapDataLayers->ShowFills(AKey);
-    StandInAreaListFillsChanged(AKey);
+    TFormAreaList::FillsChanged(AKey);
     if (FContext.Map && FMapDataLayers)
     {
         FContext.Map->SetAreaLayers(FMapDataLayers->MapAreaLayers());

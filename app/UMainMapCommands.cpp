@@ -10,6 +10,8 @@
 
 #include "components/UGUIUtils.h"
 #include "dialogs/FNightTime.h"
+#include "dialogs/FBookmarkList.h"
+#include "dialogs/FBookmarkProps.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/UStrUtils.h"
@@ -18,7 +20,6 @@
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "mapdata/UMapProject.h"
-#include "UStandIns.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +65,9 @@ TMainMapCommands::TMainMapCommands(TMainContext& AContext, TMainLayers& ALayers,
 
 TMainMapCommands::~TMainMapCommands()
 {
-    // In the window's order of destruction: the bookmarks, then the project.
+    // In the window's order of destruction: the bookmark list lets go of the
+    // store, the bookmarks go, then the project.
+    TFormBookmarkList::Release();
     FBookmarks.reset();
     FShippedProject.reset();
 }
@@ -269,10 +272,13 @@ void TMainMapCommands::MapBookmarkMoved(int AIndex, double ALat, double ALon)
     FBookmarks->Replace(AIndex, bookmark);
 }
 
-// The bookmark list is a window still to come.
 void TMainMapCommands::CmdViewBookmarksExecute()
 {
-    ShowNotImplemented(S("Bookmarks/Pins"));
+    if (!FBookmarks)
+        return;
+    TFormBookmarkList::ShowBookmarkList(
+        FContext.Parent(), FBookmarks.get(), [this](double ALat, double ALon) { BookmarkCenterMap(ALat, ALon); },
+        [this](QWidget* AOwner) { NewBookmarkDialog(AOwner); });
 }
 
 void TMainMapCommands::BookmarkCenterMap(double ALat, double ALon)
@@ -288,7 +294,7 @@ void TMainMapCommands::NewBookmarkAt(double ALat, double ALon, QWidget* AOwner)
     TBookmark bookmark = MakeBookmark(NextBookmarkName(FBookmarks->All()), ALat, ALon, QString());
     QWidget* owner = AOwner ? AOwner : FContext.Parent();
     const bool ok = BookmarkEditFunc() ? BookmarkEditFunc()(owner, bookmark, QStringLiteral("New Bookmark"))
-                                       : (ShowNotImplemented(QStringLiteral("New Bookmark")), false);
+                                       : TFormBookmarkProps::Edit(owner, bookmark, QStringLiteral("New Bookmark"));
     if (!ok)
         return;
     FBookmarks->Add(bookmark);
@@ -368,9 +374,8 @@ void TMainMapCommands::PopupLayersPopup(QMenu* AMenu)
 
 void TMainMapCommands::EditBookmark(int AIndex)
 {
-    if (!FBookmarks || AIndex < 0 || AIndex >= FBookmarks->Count())
-        return;
-    StandInWindow(QStringLiteral("Bookmark Properties"));
+    if (FBookmarks)
+        EditStoreBookmark(FContext.Parent(), *FBookmarks, AIndex);
 }
 
 // ---------------------------------------------------------------------------

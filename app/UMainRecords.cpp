@@ -12,6 +12,8 @@
 #include "dialogs/FAirportProps.h"
 #include "dialogs/FSearchResults.h"
 #include "dialogs/MMain.h"
+#include "dialogs/FATCProperties.h"
+#include "dialogs/FPilotProperties.h"
 #include "foundation/UExceptions.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
@@ -58,6 +60,20 @@ TMainRecords::TMainRecords(TMainContext& AContext) : FContext(AContext)
     RegisterPropertyKind(QStringLiteral("Airport"), [this](const INodePtr& AElement, QWidget* AParent) -> LRESULT {
         EditAirportProperties(AElement, AParent, nullptr);
         return 0;
+    });
+    // A network client's element is new with every request, so each one
+    // opens a window of its own; it goes when it is closed.
+    auto client = [this](auto* AWindow, const INodePtr& AElement, QWidget* AParent) -> LRESULT {
+        AWindow->setAttribute(Qt::WA_DeleteOnClose);
+        AWindow->Populate(AElement);
+        ShowPropertyWindow(AElement.get(), AWindow, AParent);
+        return 2;
+    };
+    RegisterPropertyKind(QStringLiteral("Pilot"), [this, client](const INodePtr& AElement, QWidget* AParent) {
+        return client(new TFormPilotProperties(FContext.Parent()), AElement, AParent);
+    });
+    RegisterPropertyKind(QStringLiteral("ATC"), [this, client](const INodePtr& AElement, QWidget* AParent) {
+        return client(new TFormATCProperties(FContext.Parent()), AElement, AParent);
     });
     SearchTextInput = [](QWidget* AParent, QString& AText) {
         bool ok = false;

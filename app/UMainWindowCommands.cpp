@@ -6,12 +6,13 @@
 #include "UMainAlerts.h"
 #include "UMainPlans.h"
 #include "UMainView.h"
-#include "UStandIns.h"
 
+#include "dialogs/FATCList.h"
 #include "dialogs/FDatabase.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
 #include "dialogs/FFlightTrack.h"
+#include "dialogs/FPilotList.h"
 #include "dialogs/MMain.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
@@ -183,12 +184,12 @@ void TMainWindowCommands::CmdWindowFlightPlanExecute()
 
 void TMainWindowCommands::CmdWindowATCExecute()
 {
-    StandInWindow(QStringLiteral("ATC"));
+    TFormATCList::CreateAndShow(FContext.Parent());
 }
 
 void TMainWindowCommands::CmdWindowPilotsExecute()
 {
-    StandInWindow(QStringLiteral("Pilots"));
+    TFormPilotList::CreateAndShow(FContext.Parent());
 }
 
 void TMainWindowCommands::CmdWindowAlertsExecute()

@@ -16,6 +16,8 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -86,3 +88,21 @@ QObject* MainWindowReceiver();
 QMessageBox::StandardButton DialogMessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
                                              const QString& AText,
                                              QMessageBox::StandardButtons AButtons = QMessageBox::Ok);
+
+// While one lives, the boxes shown on the screen (not a test's answers) give
+// these standard buttons these captions: a question whose answers are not
+// Yes and No ("Add to the list", "Replace the list"). The answer is still
+// the standard button.
+class TDialogButtonTexts
+{
+public:
+    explicit TDialogButtonTexts(std::vector<std::pair<QMessageBox::StandardButton, QString>> ATexts);
+    ~TDialogButtonTexts();
+    TDialogButtonTexts(const TDialogButtonTexts&) = delete;
+    TDialogButtonTexts& operator=(const TDialogButtonTexts&) = delete;
+    // The caption in force for AButton; empty for the standard one.
+    static QString TextOf(QMessageBox::StandardButton AButton);
+
+private:
+    std::vector<std::pair<QMessageBox::StandardButton, QString>> FPrevious;
+};

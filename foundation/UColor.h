@@ -1,5 +1,6 @@
 #pragma once
 // The colour value of the system.
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -44,4 +45,18 @@ inline bool TryParseHexRGB(QStringView AText, TColor& AColor)
     }
     AColor = RGBToColor(rgb);
     return true;
+}
+
+// A colour as windows show it: "#" and red, green, blue as two upper-case
+// hexadecimal digits each ("#FF8000").
+inline QString ColorToHashText(TColor AColor)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString text(7, u'#');
+    const int channels[] = {int(AColor & 0xFF), int((AColor >> 8) & 0xFF), int((AColor >> 16) & 0xFF)};
+    for (int i = 0; i < 3; ++i) {
+        text[1 + 2 * i] = QLatin1Char(digits[channels[i] >> 4]);
+        text[2 + 2 * i] = QLatin1Char(digits[channels[i] & 15]);
+    }
+    return text;
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -104,6 +105,20 @@ inline QString LowerAscii(QStringView AText)
     for (qsizetype i = 0; i < AText.size(); ++i)
         result[i] = QChar(AsciiLowerChar(AText[i].unicode()));
     return result;
+}
+
+// -1, 0 or 1: the texts compared code unit by code unit with the ASCII
+// letters A to Z taken as a to z (an order independent of the user's locale).
+inline int CompareTextAscii(QStringView A, QStringView B)
+{
+    const qsizetype n = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = AsciiLowerChar(A[i].unicode());
+        const char16_t b = AsciiLowerChar(B[i].unicode());
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
 }
 
 // The letters a to z turned into A to Z; every other character unchanged

@@ -98,8 +98,9 @@ std::vector<TNumberedLine> SplitLines(const QString& AText)
     return lines;
 }
 
-// Compares two texts with the letters a to z taken as A to Z.
-int CompareTextAscii(QStringView A, QStringView B)
+// Compares two texts with the letters a to z taken as A to Z (so "_" sorts
+// after the letters, unlike CompareTextAscii).
+int CompareTextUpperAscii(QStringView A, QStringView B)
 {
     const qsizetype n = std::min(A.size(), B.size());
     for (qsizetype i = 0; i < n; ++i) {
@@ -272,7 +273,7 @@ void TFlightInfoRegionList::LoadFIRList(QIODevice& AStream)
 {
     std::vector<TNumberedLine> lines = SplitLines(ReadStreamText(AStream, FIRListName));
     std::stable_sort(lines.begin(), lines.end(), [](const TNumberedLine& A, const TNumberedLine& B) {
-        return CompareTextAscii(A.Text, B.Text) < 0;
+        return CompareTextUpperAscii(A.Text, B.Text) < 0;
     });
 
     TLeftOutLog leftOut(Format(u"\"%s\" (lines left out)", {FIRListName}));
@@ -479,7 +480,7 @@ int TFlightInfoRegionList::FindPartialByID(int StartIndex, const QString& AnID) 
 void TFlightInfoRegionList::Sort()
 {
     std::stable_sort(FFIRList.begin(), FFIRList.end(), [](const auto& A, const auto& B) {
-        const int c = CompareTextAscii(A->ICAO(), B->ICAO());
+        const int c = CompareTextUpperAscii(A->ICAO(), B->ICAO());
         return c != 0 ? c < 0 : A->Index() < B->Index();
     });
     for (int i = 0; i < Count(); ++i)

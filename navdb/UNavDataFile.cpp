@@ -44,21 +44,6 @@ void CountBad(TNavMemberReport& AReport, int ALineIndex, const QString& ALine)
     }
 }
 
-// Compares two texts code unit by code unit with the ASCII letters A to Z
-// taken as a to z: the line order of the sorted members, independent of the
-// user's locale.
-int CompareTextAscii(const QString& A, const QString& B)
-{
-    const qsizetype n = std::min(A.size(), B.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t a = AsciiLowerChar(A[i].unicode());
-        const char16_t b = AsciiLowerChar(B[i].unicode());
-        if (a != b)
-            return a < b ? -1 : 1;
-    }
-    return A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
-}
-
 // The indexes of the lines in sorted order (equal lines keep file order), so
 // that bad lines can still be reported by their number in the file.
 std::vector<int> SortedLineOrder(const QStringList& ALines)

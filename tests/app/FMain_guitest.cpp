@@ -13,6 +13,10 @@
 #include "components/ColorPicker_Dialog.h"
 #include "components/FDlgBase.h"
 #include "components/UToggleCaptions.h"
+#include "dialogs/FAreaList.h"
+#include "dialogs/FBookmarkList.h"
+#include "dialogs/FBookmarkProps.h"
+#include "dialogs/FMapData.h"
 #include "dialogs/UMainWindowServices.h"
 #include "foundation/CorZip.h"
 #include "foundation/UAppFolder.h"
@@ -39,6 +43,7 @@
 #include <GL/gl.h>
 
 #include <QApplication>
+#include <QTreeWidget>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -1814,4 +1819,78 @@ TEST_F(MainWindowTest, TheOptionsAreAppliedAtStartUp)
     });
     Start(QStringLiteral("surface"));
     EXPECT_EQ(Form->MapCtrl()->MapTexture(), mtcGradient);
+}
+
+TEST_F(MainWindowTest, TheMenusAndTheMapOpenTheRealWindows)
+{
+    const QString file = WriteZonesConfig(QStringLiteral("windows"));
+    Start(QStringLiteral("windows"));
+    TMapDataLayerSet& set = *Form->Layers().MapDataLayers();
+    const int flat = FlatOfFile(set, file);
+    ASSERT_GE(flat, 0);
+
+    // The Database menu's area list.
+    Form->Layers().DatabaseMenu()->actions().first()->trigger();
+    ASSERT_EQ(TFormAreaList::Windows().size(), 1);
+    TFormAreaList* list = TFormAreaList::Windows().first();
+    EXPECT_EQ(list->Key(), set.LayerKey(flat));
+    EXPECT_TRUE(list->windowTitle().startsWith(QStringLiteral("List of Test zones")));
+    EXPECT_GT(list->RowCount(), 0);
+
+    // The map's Fill... asks the area list's colour dialog.
+    int asked = 0;
+    TFormAreaList::SetChooseColorFunc([&](QWidget*, TColor& AColor) {
+        ++asked;
+        AColor = 0x00FF00;
+        return true;
+    });
+    int fillFlat = -1, feature = -1;
+    ASSERT_TRUE(set.FillableAreaAt(42, -78, Form->MapCtrl()->Zoom(), fillFlat, feature));
+    Form->Layers().SetPopupFill(fillFlat, feature);
+    Form->Layers().FillItemClick();
+    TFormAreaList::SetChooseColorFunc(nullptr);
+    EXPECT_EQ(asked, 1);
+
+    // "Map Data..." edits the data sets in the map data window.
+    QString mapData;
+    TFormMapData::RunHook = [&](TFormMapData& AWindow) {
+        mapData = AWindow.windowTitle();
+        return false;
+    };
+    Form->Command(QStringLiteral("CmdMapData"))->trigger();
+    TFormMapData::RunHook = nullptr;
+    EXPECT_EQ(mapData, QStringLiteral("Map Data"));
+
+    // "Bookmarks/Pins..." and "Add Bookmark at Map Center...".
+    Form->Command(QStringLiteral("CmdViewBookmarks"))->trigger();
+    ASSERT_NE(TFormBookmarkList::Instance(), nullptr);
+    EXPECT_TRUE(TFormBookmarkList::Instance()->isVisible());
+    QString caption;
+    TFormBookmarkProps::RunHook = [&](TFormBookmarkProps& ADialog) {
+        caption = ADialog.windowTitle();
+        return berOK;
+    };
+    const int before = Form->MapCommands().Bookmarks()->UserCount();
+    Form->Command(QStringLiteral("CmdBookmarkAtCenter"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("New Bookmark"));
+    EXPECT_EQ(Form->MapCommands().Bookmarks()->UserCount(), before + 1);
+    EXPECT_EQ(TFormBookmarkList::Instance()->ListBookmarks->topLevelItemCount(),
+              Form->MapCommands().Bookmarks()->Count())
+        << "the list follows the store";
+    // A bookmark picked on the map is edited in the same dialog.
+    Form->MapCommands().EditBookmark(before);
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Bookmark - ")));
+    TFormBookmarkProps::RunHook = nullptr;
+
+    // A pilot's element opens its window.
+    const INodePtr pilot = NewNode(QStringLiteral("Pilot"), ntElement);
+    pilot->SetAttr("Callsign", QStringLiteral("DLH1"));
+    EXPECT_EQ(Form->Records().UMProperties(reinterpret_cast<WPARAM>(pilot.get()), 0), 2);
+    QPointer<QWidget> window = Form->Records().FPropertyWindows.value(pilot.get());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Network Pilot Client"));
+
+    // The bookmark list lets go of the store before the store goes.
+    Close();
+    EXPECT_EQ(TFormBookmarkList::Instance(), nullptr);
 }

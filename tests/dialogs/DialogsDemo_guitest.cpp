@@ -34,6 +34,8 @@ const TDemoPicture Pictures[] = {
     {"simconnect", "remote", "96", "dialogs/demo-simconnect"},
     {"flightprogress", "flying", "96", "dialogs/demo-flightprogress"},
     {"flighttrack", "details", "96", "dialogs/demo-flighttrack"},
+    {"arealist", "countries", "96", "dialogs/demo-arealist"},
+    {"pilotlist", "whazzup", "96", "dialogs/demo-pilotlist"},
     {"about", "notices", "96", "dialogs/demo-about-96"},
     {"about", "no-notices", "144", "dialogs/demo-about-144"},
     {"plan-editor", "plan.xml", "96", "dialogs/demo-plan-editor"},
@@ -64,7 +66,8 @@ TEST(DialogsDemo, ListsEveryWindow)
         names << line.section(u':', 0, 0);
     EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "airport", "goto", "nighttime", "coords", "orbit",
                                   "simconnect", "flightprogress", "flighttrack", "plan-editor", "plan-waypoints",
-                                  "plan-progress", "tour", "about", "alert", "options", "vor"}));
+                                  "plan-progress", "tour", "arealist", "pilotlist", "about", "alert", "options",
+                                  "vor"}));
     for (const TDemoPicture& p : Pictures)
         EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
 }

@@ -3,6 +3,8 @@
 #include "dialogs/FAbout.h"
 #include "dialogs/FAlertProperties.h"
 #include "dialogs/FAirportProps.h"
+#include "dialogs/FAreaList.h"
+#include "dialogs/FPilotList.h"
 #include "dialogs/FCoords.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
@@ -29,6 +31,14 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include "livedata/UOnlineNetworks.h"
+#include "mapdata/UAreaStyle.h"
+#include "mapdata/UCountries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
@@ -151,6 +161,46 @@ TTerminalCharts& DemoCharts()
                 "<pdf_name>00375BDEGA.PDF</pdf_name></record></airport_name></digital_tpp>");
     }
     return charts;
+}
+
+// Six countries of our own making (squares on the globe, with a population
+// and a palette number), some of them filled.
+struct TDemoCountries
+{
+    TCountries Areas;
+    TCountryFillStore Fills;
+    TCountryListFile ListFile;
+};
+
+TDemoCountries& DemoCountries()
+{
+    static TDemoCountries* countries = [] {
+        auto* demo = new TDemoCountries();
+        const char* const rows[][5] = {{"FR", "France", "FRA", "67750000", "1"}, {"DE", "Germany", "DEU", "84480000", "2"},
+                                       {"IT", "Italy", "ITA", "58940000", "3"},  {"ES", "Spain", "ESP", "48370000", "4"},
+                                       {"PL", "Poland", "POL", "36690000", "5"}, {"AT", "Austria", "AUT", "9130000", "6"}};
+        QString text = QStringLiteral("{\"type\":\"FeatureCollection\",\"features\":[");
+        for (int i = 0; i < 6; ++i)
+            text += QStringLiteral("%1{\"type\":\"Feature\",\"properties\":{\"id\":\"%2\",\"name\":\"%3\","
+                                   "\"ISO3\":\"%4\",\"population\":\"%5\",\"palette\":\"%6\"},\"geometry\":"
+                                   "{\"type\":\"Polygon\",\"coordinates\":[[[%7,40],[%8,40],[%8,42],[%7,42],[%7,40]]]}}")
+                        .arg(i ? QStringLiteral(",") : QString(), QLatin1String(rows[i][0]), QLatin1String(rows[i][1]),
+                             QLatin1String(rows[i][2]), QLatin1String(rows[i][3]), QLatin1String(rows[i][4]))
+                        .arg(i * 3)
+                        .arg(i * 3 + 2);
+        text += QStringLiteral("]}");
+        const QString path = QDir::tempPath() + QStringLiteral("/dialogs-demo-countries.geojson");
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(text.toUtf8());
+        file.close();
+        demo->Areas.LoadFromGeoJSON(path);
+        QFile::remove(path);
+        demo->Fills.SetFill(QStringLiteral("FR"), 0xB8742F);
+        demo->Fills.SetFill(QStringLiteral("IT"), 0x33FFFF);
+        return demo;
+    }();
+    return *countries;
 }
 
 } // namespace
@@ -316,6 +366,38 @@ const std::vector<TDemoWindow>& DemoWindows()
              return Own(new TFormFlightPlanList());
          },
          {}, true},
+        {QStringLiteral("arealist"), QStringLiteral("the area list of a layer with fills"),
+         {QStringLiteral("countries")},
+         [](const QString&) {
+             TDemoCountries& demo = DemoCountries();
+             TAreaStyle style;
+             style.HoverColumns = QStringList{QStringLiteral("ISO3"), QStringLiteral("population")};
+             TAreaListFills fills;
+             fills.Store = &demo.Fills;
+             fills.ListFile = &demo.ListFile;
+             fills.MapColorColumn = QStringLiteral("palette");
+             TFormAreaList* window = TFormAreaList::ShowAreaList(
+                 nullptr, &demo.Areas, style, QStringLiteral("Countries"), [](double, double) {},
+                 QStringLiteral("demo.countries"), [](const QString&, int) {}, fills, {});
+             window->hide();
+             return Own(window);
+         },
+         [](QWidget* AWindow, const QString&) { static_cast<TFormAreaList*>(AWindow)->SelectRows({1}); }},
+        {QStringLiteral("pilotlist"), QStringLiteral("the pilot list of a network data file"),
+         {QStringLiteral("whazzup")},
+         [](const QString&) {
+             if (!OnlineATCWorld) {
+                 OnlineATCWorld = new TOnlineATCWorld(nullptr);
+                 const QString path = QStringLiteral(HALVEX_SOURCE_DIR "/tests/data/livedata/whazzup.txt");
+                 TOnlineATCNetwork* network = OnlineATCWorld->NewNetwork(QStringLiteral("whazzup.txt"), QString());
+                 network->SetLiveNetwork(false);
+                 network->LoadFromFile(path);
+             }
+             TFormPilotList* window = TFormPilotList::CreateAndShow(nullptr);
+             window->hide();
+             return Own(window);
+         },
+         [](QWidget* AWindow, const QString&) { static_cast<TFormPilotList*>(AWindow)->SetSelectedRow(0); }},
         {QStringLiteral("about"), QStringLiteral("the About window"),
          {QStringLiteral("notices"), QStringLiteral("no-notices")},
          [](const QString& AFixture) {
