@@ -2,17 +2,18 @@
 // Window, Track and Debug commands and the map's keys.
 #include "MainWindowTest.h"
 
-#include "common/ModalWindow.h"
 
 #include "app/UMainLayerButtons.h"
 #include "app/UMainView.h"
 #include "app/UMainWindowCommands.h"
+#include "dialogs/FATCList.h"
 #include "dialogs/FAlertList.h"
 #include "dialogs/FDatabase.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
 #include "dialogs/FFlightPlanNew.h"
 #include "dialogs/FFlightTrack.h"
+#include "dialogs/FPilotList.h"
 #include "mapdata/ULayers.h"
 
 #include <QAction>
@@ -24,9 +25,6 @@
 
 namespace {
 
-using testsupport::WithModal;
-
-// The text of the "is not implemented yet" box that a command shows.
 // Whether a window of that class is shown.
 template <class TWindow>
 bool OpenWindow()
@@ -35,17 +33,6 @@ bool OpenWindow()
         if (window->isVisible() && dynamic_cast<TWindow*>(window))
             return true;
     return false;
-}
-
-QString StandInBoxOf(QAction* AAction)
-{
-    QString text;
-    WithModal([AAction] { AAction->trigger(); },
-              [&text](QWidget* AModal) {
-                  if (auto* box = qobject_cast<QMessageBox*>(AModal))
-                      text = box->text();
-              });
-    return text;
 }
 
 class ViewCommandsTest : public MainWindowTest
@@ -304,25 +291,26 @@ TEST_F(ViewCommandsTest, TheWindowMenuFollowsTheToolWindows)
     EXPECT_EQ(checked, QStringList{QStringLiteral("CmdWindowPilots")});
     EXPECT_EQ(after, checked) << "1006 is no tool window";
 
-    // The menu's order, and each command opens its window (a stand-in while
-    // the window is still to come).
+    // The menu's order, and each command opens its window.
     QStringList names;
     for (QAction* action : Form->findChild<QMenu*>(QStringLiteral("MenuWindow"))->actions())
         names << (action->isSeparator() ? QStringLiteral("-") : action->objectName().isEmpty() ? action->text() : action->objectName());
     EXPECT_EQ(names.mid(0, 6), (QStringList{QStringLiteral("CmdWindowDatabase"), QStringLiteral("CmdWindowFlightPlan"),
                                             QStringLiteral("CmdWindowATC"), QStringLiteral("CmdWindowPilots"),
                                             QStringLiteral("CmdWindowAlerts"), QStringLiteral("-")}));
-    for (const auto& [name, window] : {std::pair{"CmdWindowATC", "ATC"}, {"CmdWindowPilots", "Pilots"}})
-        EXPECT_EQ(StandInBoxOf(Command(name)), QStringLiteral("Sorry, \"%1\" is not implemented yet.").arg(QString::fromLatin1(window)));
     // "Flight Plan" with no plan makes an empty one first.
     Data->FFlightPlan.reset();
     Command("CmdWindowDatabase")->trigger();
     Command("CmdWindowFlightPlan")->trigger();
     Command("CmdWindowAlerts")->trigger();
+    Command("CmdWindowATC")->trigger();
+    Command("CmdWindowPilots")->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(OpenWindow<TFormDatabase>());
     EXPECT_TRUE(OpenWindow<TFormFlightPlanNew>());
     EXPECT_TRUE(OpenWindow<TFormAlerts>());
+    EXPECT_TRUE(OpenWindow<TFormATCList>());
+    EXPECT_TRUE(OpenWindow<TFormPilotList>());
     ASSERT_TRUE(Data->FFlightPlan);
     EXPECT_EQ(Data->FFlightPlan->GetNodeList()->GetCount(), 0);
 }
