@@ -58,6 +58,11 @@ public:
     // The dock and float buttons' work, queued.
     void DockLater(bool ALeft);
     void FloatLater();
+    // The docked pane takes its stored width again. A pane restored while the
+    // main window still has its first size grows with the window when that
+    // gets its stored placement: the main window calls this once the start-up
+    // has settled.
+    void ApplyDockedWidth();
 
 signals:
     // The pane was shown or hidden (View > Layers follows it).
@@ -68,7 +73,6 @@ protected:
 
 private:
     void PlaceOnSide(bool ALeft);
-    void ApplyDockedWidth();
     void DockResized();
     void LocationChanged(int AArea);
     void TopLevelChanged(bool AFloating);

@@ -347,6 +347,7 @@ void TFormMain::CompleteStartup()
     FAviation->CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
+    FLayersPane->StartupSettled();
     FHelp->StartupNewVersionCheck();
 }
 

@@ -35,6 +35,12 @@ void TMainLayersPane::RestorePane()
     FollowPane();
 }
 
+void TMainLayersPane::StartupSettled()
+{
+    if (TLayersPaneHost* host = TLayersPaneHost::Current(); host && host->Shown() && !host->Floating())
+        host->ApplyDockedWidth();
+}
+
 void TMainLayersPane::ShowPane(bool AShow)
 {
     TFormLayers::ShowPane(&FContext.Form, FContext.Registry, AShow);

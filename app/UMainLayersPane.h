@@ -18,6 +18,9 @@ public:
     void CreateLayersPaneCommands();
     // Shows the pane when [Layers] "Pane" is on; once the registry exists.
     void RestorePane();
+    // The start-up has settled (the window has its placement): a docked pane
+    // takes its stored width again.
+    void StartupSettled();
     void ShowPane(bool AShow);
     // Whether the pane is shown: the check of CmdViewLayers.
     bool PaneShown() const;
