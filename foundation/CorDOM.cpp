@@ -137,12 +137,12 @@ TNode::~TNode()
 
 std::shared_ptr<TNode> TNode::Create(const QString& AName, TNodeType ANodeType)
 {
-    return std::make_shared<TNode>(AName, ANodeType);
+    return std::allocate_shared<TNode>(cordom_arena::TAllocator<TNode>(), AName, ANodeType);
 }
 
 INodePtr TNode::DefaultFactory(const QString& AName, TNodeType ANodeType)
 {
-    return std::make_shared<TNode>(AName, ANodeType);
+    return Create(AName, ANodeType);
 }
 
 INodePtr TNode::CreateNode(const QString& AName, TNodeType ANodeType)
