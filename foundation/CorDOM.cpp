@@ -165,7 +165,13 @@ void TNode::SetText(const QString& AText)
     else if (FText)
         *FText = AText;
     else
-        FText = std::make_unique<QString>(AText);
+        FText.reset(new (cordom_arena::Allocate(sizeof(QString))) QString(AText));
+}
+
+void TNode::TTextDeleter::operator()(QString* AText) const noexcept
+{
+    AText->~QString();
+    cordom_arena::Free(AText);
 }
 
 void TNode::SetNodeName(const QString& AName)
