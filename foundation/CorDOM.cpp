@@ -137,12 +137,12 @@ TNode::~TNode()
 
 std::shared_ptr<TNode> TNode::Create(const QString& AName, TNodeType ANodeType)
 {
-    return std::make_shared<TNode>(AName, ANodeType);
+    return std::allocate_shared<TNode>(cordom_arena::TAllocator<TNode>(), AName, ANodeType);
 }
 
 INodePtr TNode::DefaultFactory(const QString& AName, TNodeType ANodeType)
 {
-    return std::make_shared<TNode>(AName, ANodeType);
+    return Create(AName, ANodeType);
 }
 
 INodePtr TNode::CreateNode(const QString& AName, TNodeType ANodeType)
@@ -165,7 +165,13 @@ void TNode::SetText(const QString& AText)
     else if (FText)
         *FText = AText;
     else
-        FText = std::make_unique<QString>(AText);
+        FText.reset(new (cordom_arena::Allocate(sizeof(QString))) QString(AText));
+}
+
+void TNode::TTextDeleter::operator()(QString* AText) const noexcept
+{
+    AText->~QString();
+    cordom_arena::Free(AText);
 }
 
 void TNode::SetNodeName(const QString& AName)

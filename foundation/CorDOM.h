@@ -465,8 +465,13 @@ public:
 protected:
     TNodeType FNodeType;
     QString FNodeName;
-    // The own text, held apart: most nodes (elements) have none.
-    std::unique_ptr<QString> FText;
+    // The own text, held apart: most nodes (elements) have none. Its holder
+    // comes from the node memory of CorDOMArena, like the node itself.
+    struct TTextDeleter
+    {
+        void operator()(QString* AText) const noexcept;
+    };
+    std::unique_ptr<QString, TTextDeleter> FText;
     void* FData = nullptr;
 
 private:

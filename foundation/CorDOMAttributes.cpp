@@ -291,7 +291,7 @@ void TChildBlock::Reserve(TChildBlock*& ABlock, int AMin, bool AExact)
             throw EArgumentOutOfRangeException(QStringLiteral("A node cannot hold that many children."));
         capacity *= 2;
     }
-    auto* result = new (::operator new(sizeof(TChildBlock) + std::size_t(capacity) * sizeof(INodePtr))) TChildBlock;
+    auto* result = new (cordom_arena::Allocate(sizeof(TChildBlock) + std::size_t(capacity) * sizeof(INodePtr))) TChildBlock;
     result->Count = 0;
     result->Capacity = capacity;
     if (ABlock) {
@@ -310,7 +310,7 @@ void TChildBlock::Free(TChildBlock* ABlock)
     for (int i = 0; i < ABlock->Count; ++i)
         ABlock->Items()[i].~INodePtr();
     ABlock->~TChildBlock();
-    ::operator delete(ABlock);
+    cordom_arena::Free(ABlock);
 }
 
 // ---- the store's primitives ----

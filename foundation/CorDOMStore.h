@@ -23,6 +23,7 @@
 // a value kept after its node is gone keeps the memory alive, and a value
 // cannot be changed in place while the block lives (it has other users).
 #include "CorDOM.h"
+#include "CorDOMArena.h"
 
 #include <new>
 

@@ -1,5 +1,6 @@
 #include "CorXML.h"
 
+#include "CorDOMArena.h"
 #include "CorXMLUtils.h"
 #include "UAnsiCodePage.h"
 #include "UStrUtils.h"
@@ -41,22 +42,6 @@ QString DequoteDouble(const QString& AValue)
         result += AValue[i];
     }
     return result;
-}
-
-// Windows-1252 bytes as UTF-16 into AOut (ALength places), as
-// AnsiBytesToString reads them.
-void AnsiBytesToChars(const char* AData, int ALength, char16_t* AOut)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(AData);
-    unsigned char high = 0;
-    for (int i = 0; i < ALength; ++i) {
-        AOut[i] = bytes[i];
-        high |= bytes[i];
-    }
-    if (high & 0x80)
-        for (int i = 0; i < ALength; ++i)
-            if (bytes[i] >= 0x80 && bytes[i] <= 0x9F)
-                AOut[i] = AnsiToUnicode(bytes[i]);
 }
 
 bool IsBlankBytes(const char* AData, int ALength)
@@ -146,6 +131,7 @@ INodePtr TXMLParserImpl::ParseBytes(const QByteArray& ABytes)
         throw EInOutError(Format(u"The document %s is too large to be read (2 GB or more).", {FFileName}));
     FBuffer = ABytes;
     SetSource(FBuffer.constData(), int(FBuffer.size()));
+    const cordom_arena::TParseScope arena;
     return Parse();
 }
 
@@ -353,7 +339,7 @@ void TXMLParserImpl::ParseAttribute()
         AppendValueText(text);
     } else {
         FValueChars.resize(std::size_t(start + length));
-        AnsiBytesToChars(bytes, length, FValueChars.data() + start);
+        AnsiToChars(bytes, length, FValueChars.data() + start);
     }
     // A null text (a dequoted '""') stays null: Start -1.
     const TValueSpan value{nullValue ? -1 : start, qsizetype(FValueChars.size()) - start};

@@ -15,13 +15,26 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The whole code page, for decoding a byte at a time without a branch.
+constexpr std::array<char16_t, 256> kAll = [] {
+    std::array<char16_t, 256> all{};
+    for (int b = 0; b < 256; ++b)
+        all[b] = b >= 0x80 && b <= 0x9F ? kHigh[b - 0x80] : char16_t(b);
+    return all;
+}();
+
 } // namespace
 
 char16_t AnsiToUnicode(unsigned char Byte)
 {
-    if (Byte >= 0x80 && Byte <= 0x9F)
-        return kHigh[Byte - 0x80];
-    return Byte;
+    return kAll[Byte];
+}
+
+void AnsiToChars(const char* Data, qsizetype Length, char16_t* Out)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(Data);
+    for (qsizetype i = 0; i < Length; ++i)
+        Out[i] = kAll[bytes[i]];
 }
 
 int UnicodeToAnsi(char16_t Ch)
@@ -45,9 +58,7 @@ bool IsAnsiText(const QString& Text)
 QString AnsiToString(const char* Data, qsizetype Length)
 {
     QString result(Length, Qt::Uninitialized);
-    QChar* out = result.data();
-    for (qsizetype i = 0; i < Length; ++i)
-        out[i] = QChar(AnsiToUnicode(static_cast<unsigned char>(Data[i])));
+    AnsiToChars(Data, Length, reinterpret_cast<char16_t*>(result.data()));
     return result;
 }
 

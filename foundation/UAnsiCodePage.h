@@ -23,6 +23,8 @@ bool IsAnsiText(const QString& Text);
 // Decodes Windows-1252 bytes.
 QString AnsiToString(const QByteArray& Bytes);
 QString AnsiToString(const char* Data, qsizetype Length);
+// The same into Out, which has room for Length code units.
+void AnsiToChars(const char* Data, qsizetype Length, char16_t* Out);
 
 // Encodes a text; characters without a byte become Replacement.
 QByteArray StringToAnsi(const QString& Text, char Replacement = '?');

@@ -2,10 +2,13 @@
 // main block does, with the default world navigation database that the build
 // lays beside the program (Data/halvex.navdb.zip), or, when there is none (or
 // with --fixture), a fixture database of 2,000 airports, 2,000 VORs and 10,000
-// fixes written first into a temporary data folder, and
-// prints the median milliseconds from the window's creation to the end of the
-// map control's first frame and to the splash's "Ready" (the database read on
-// the loader thread and the start-up completed). Run under a display, for
+// fixes written first into a temporary data folder, or the database named by
+// --navdb FILE, and prints the median milliseconds from the window's creation
+// to the end of the map control's first frame and to the splash's "Ready" (the
+// database read on the loader thread and the start-up completed). All runs
+// share one user folder, made fresh: the first run is a new user's first start
+// (the user's own aviation layers file is made then), and with --navdb its
+// figures are printed apart from the median of the later starts. Run under a display, for
 // instance: xvfb-run -a -s "-screen 0 1280x1024x24" bench-startup.
 #include "app/FMain.h"
 #include "dialogs/MMain.h"
@@ -92,6 +95,9 @@ int main(int argc, char** argv)
     const QCommandLineOption fixtureOption(QStringLiteral("fixture"),
                                            QStringLiteral("Start with the small fixture database."));
     parser.addOption(fixtureOption);
+    const QCommandLineOption navdbOption(QStringLiteral("navdb"), QStringLiteral("Start with this database file."),
+                                         QStringLiteral("FILE"));
+    parser.addOption(navdbOption);
     parser.addHelpOption();
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
@@ -100,10 +106,18 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     ResetAppFolders();
     const QString world = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip");
-    const bool useWorld = !parser.isSet(fixtureOption) && QFile::exists(world);
-    const QString database = useWorld ? world : WriteFixtureDatabase(home.path());
-    std::printf("database: %s\n", useWorld ? "the default world database (Data/halvex.navdb.zip)"
-                                            : "the fixture of 2,000 airports, 2,000 VORs and 10,000 fixes");
+    const QString named = parser.value(navdbOption);
+    if (!named.isEmpty() && !QFile::exists(named)) {
+        std::fprintf(stderr, "bench-startup: the database %s does not exist.\n", qPrintable(named));
+        return 1;
+    }
+    const bool useWorld = named.isEmpty() && !parser.isSet(fixtureOption) && QFile::exists(world);
+    const QString database = !named.isEmpty() ? named : useWorld ? world : WriteFixtureDatabase(home.path());
+    if (!named.isEmpty())
+        std::printf("database: %s\n", qPrintable(named));
+    else
+        std::printf("database: %s\n", useWorld ? "the default world database (Data/halvex.navdb.zip)"
+                                                : "the fixture of 2,000 airports, 2,000 VORs and 10,000 fixes");
     {
         TConfig config;
         config.LoadUserConfig(QStringLiteral("bench"));
@@ -153,6 +167,13 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         frames.push_back(app.FirstFrame);
         ready.push_back(readyAt);
+    }
+    if (!named.isEmpty()) {
+        std::printf("first start: %lld ms to first frame, %lld ms to Ready\n", frames.front(), ready.front());
+        if (frames.size() > 1) {
+            frames.erase(frames.begin());
+            ready.erase(ready.begin());
+        }
     }
     std::printf("result: %.0f ms to first frame, %.0f ms to Ready\n", Median(frames), Median(ready));
     return 0;

@@ -3,7 +3,8 @@
 // large XML files that Debian ships (their document type declarations cut
 // out, as our parser reads none) and a generated 40 MB document shaped like a
 // chart index: one root holding 100,000 elements of 10 to 15 attributes. The
-// last two lines give the ratios on the 40 MB document.
+// last lines give the ratios on the 40 MB document and then ours/pugixml on
+// the smallest document, where the work per document weighs most.
 #include "foundation/CorXML.h"
 
 #include <QCoreApplication>
@@ -156,13 +157,20 @@ int main(int argc, char** argv)
         "/usr/share/vulkan/registry/vk.xml",            // present with libvulkan-dev
         "/usr/share/xml/iso-codes/iso_639-3.xml",       // present with iso-codes
     };
+    double smallestSize = 1e300;
+    double smallestRatio = 0;
     for (const char* path : files) {
         QFile f(QString::fromUtf8(path));
         if (!f.open(QIODevice::ReadOnly)) {
             std::printf("%s: not present, skipped\n", path);
             continue;
         }
-        Measure(f.fileName(), WithoutDoctype(f.readAll()), 5);
+        const QByteArray bytes = WithoutDoctype(f.readAll());
+        const TFigures figures = Measure(f.fileName(), bytes, 5);
+        if (double(bytes.size()) < smallestSize) {
+            smallestSize = double(bytes.size());
+            smallestRatio = figures.Ours / figures.Pugi;
+        }
     }
 
     const QByteArray index = ChartIndex();
@@ -182,5 +190,7 @@ int main(int argc, char** argv)
 
     std::printf("ratio ours/pugixml: %.2f\n", figures.Ours / figures.Pugi);
     std::printf("ratio ours/QDomDocument: %.2f\n", figures.Ours / figures.Dom);
+    if (smallestRatio > 0)
+        std::printf("ratio ours/pugixml (smallest file): %.2f\n", smallestRatio);
     return 0;
 }

@@ -1,0 +1,169 @@
+#include "CorDOMArena.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <vector>
+
+// Under AddressSanitizer the parts of a slab not handed out are poisoned, so
+// that a use after free or past a block's end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define ARENA_POISON(p, n) ((void)(p), (void)(n))
+#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace cordom_arena {
+namespace {
+
+constexpr std::size_t kSlabSize = 64 * 1024;
+constexpr std::size_t kLargest = kSlabSize / 16; // larger blocks come from the heap
+constexpr std::size_t kSpareSlabs = 32;          // 2 MB kept for the next document
+
+// While a slab is being cut its count holds kOpenUsers less the blocks freed
+// so far: cutting a block then costs no atomic operation; closing the slab
+// adds the blocks cut and drops kOpenUsers in one step.
+constexpr std::size_t kOpenUsers = std::size_t(1) << 62;
+
+struct alignas(16) TSlab
+{
+    std::atomic<std::size_t> Users;
+};
+
+// Before every block: its slab, or null for a heap block.
+struct alignas(16) THeader
+{
+    TSlab* Slab;
+    std::size_t Size; // of the block after the header
+};
+
+struct TThreadState
+{
+    int Depth = 0;
+    TSlab* Slab = nullptr;
+    char* Next = nullptr;
+    char* End = nullptr;
+    std::size_t Cut = 0; // blocks cut from Slab
+};
+thread_local TThreadState tlsState;
+
+// Spare slabs. Never destroyed: nodes may be freed by static destructors
+// that run after this file's.
+struct TSpares
+{
+    std::mutex Lock;
+    std::vector<TSlab*> Slabs;
+};
+TSpares& Spares()
+{
+    static TSpares* const spares = new TSpares;
+    return *spares;
+}
+
+// Drops ACount users of ASlab; the last one hands the slab back.
+void ReleaseSlab(TSlab* ASlab, std::size_t ACount) noexcept
+{
+    if (ASlab->Users.fetch_sub(ACount, std::memory_order_acq_rel) != ACount)
+        return;
+    {
+        TSpares& spares = Spares();
+        const std::lock_guard<std::mutex> lock(spares.Lock);
+        if (spares.Slabs.size() < kSpareSlabs) {
+            spares.Slabs.push_back(ASlab);
+            return;
+        }
+    }
+    ASlab->~TSlab();
+    ARENA_UNPOISON(ASlab, kSlabSize);
+    std::free(ASlab);
+}
+
+void CloseSlab(TThreadState& AState) noexcept
+{
+    if (!AState.Slab)
+        return;
+    TSlab* slab = AState.Slab;
+    AState.Slab = nullptr;
+    AState.Next = AState.End = nullptr;
+    const std::size_t cut = AState.Cut;
+    AState.Cut = 0;
+    ReleaseSlab(slab, kOpenUsers - cut);
+}
+
+void OpenSlab(TThreadState& AState)
+{
+    CloseSlab(AState);
+    void* memory = nullptr;
+    {
+        TSpares& spares = Spares();
+        const std::lock_guard<std::mutex> lock(spares.Lock);
+        if (!spares.Slabs.empty()) {
+            memory = spares.Slabs.back();
+            spares.Slabs.pop_back();
+            static_cast<TSlab*>(memory)->~TSlab();
+        }
+    }
+    if (!memory)
+        memory = std::malloc(kSlabSize);
+    if (!memory)
+        throw std::bad_alloc();
+    ARENA_UNPOISON(memory, kSlabSize);
+    auto* slab = new (memory) TSlab{kOpenUsers};
+    ARENA_POISON(static_cast<char*>(memory) + sizeof(TSlab), kSlabSize - sizeof(TSlab));
+    AState.Slab = slab;
+    AState.Next = static_cast<char*>(memory) + sizeof(TSlab);
+    AState.End = static_cast<char*>(memory) + kSlabSize;
+}
+
+} // namespace
+
+void* Allocate(std::size_t ASize)
+{
+    const std::size_t body = (ASize + 15) & ~std::size_t(15);
+    const std::size_t size = sizeof(THeader) + body;
+    TThreadState& state = tlsState;
+    if (state.Depth == 0 || size > kLargest) {
+        void* memory = std::malloc(size);
+        if (!memory)
+            throw std::bad_alloc();
+        auto* header = new (memory) THeader{nullptr, body};
+        return header + 1;
+    }
+    if (std::size_t(state.End - state.Next) < size)
+        OpenSlab(state);
+    ARENA_UNPOISON(state.Next, size);
+    auto* header = new (state.Next) THeader{state.Slab, body};
+    state.Next += size;
+    ++state.Cut;
+    return header + 1;
+}
+
+void Free(void* ABlock) noexcept
+{
+    if (!ABlock)
+        return;
+    THeader* header = static_cast<THeader*>(ABlock) - 1;
+    if (TSlab* slab = header->Slab) {
+        ARENA_POISON(header, sizeof(THeader) + header->Size);
+        ReleaseSlab(slab, 1);
+    } else {
+        std::free(header);
+    }
+}
+
+TParseScope::TParseScope()
+{
+    ++tlsState.Depth;
+}
+
+TParseScope::~TParseScope()
+{
+    if (--tlsState.Depth == 0)
+        CloseSlab(tlsState);
+}
+
+} // namespace cordom_arena

@@ -1,0 +1,83 @@
+// The parser takes its nodes' memory from slabs (CorDOMArena): nodes must
+// still behave as independent objects. Run under AddressSanitizer, which sees
+// the slabs' unused and freed parts as poisoned, these also catch a block
+// handed out twice or used after its slab went back.
+#include "foundation/CorDOM.h"
+#include "foundation/CorXML.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Enough records to fill several slabs.
+QByteArray Records(int ACount, const QByteArray& ATag)
+{
+    QByteArray xml = "<list>\r\n";
+    for (int i = 0; i < ACount; ++i)
+        xml += "  <" + ATag + " id=\"" + QByteArray::number(i) + "\" name=\"n" + QByteArray::number(i) + "\">text " +
+               QByteArray::number(i) + "</" + ATag + ">\r\n";
+    xml += "</list>\r\n";
+    return xml;
+}
+
+TEST(CorDOMArena, NodesOutliveMoveAndDieWithoutTheirDocument)
+{
+    INodePtr root = TXMLParser::LoadFromBytes(Records(5000, "rec"), QStringLiteral("a.xml"));
+    ASSERT_EQ(root->GetNodeList()->GetCount(), 5000);
+    // Keep every 97th record, drop the document, then build a new one from them.
+    std::vector<INodePtr> kept;
+    for (int i = 0; i < 5000; i += 97)
+        kept.push_back(root->GetNodeList()->GetItem(i));
+    root.reset();
+    INodePtr other = TXMLParser::LoadFromBytes(Records(3, "other"), QStringLiteral("b.xml"));
+    for (const INodePtr& node : kept)
+        other->GetNodeList()->Add(node);
+    ASSERT_EQ(other->GetNodeList()->GetCount(), 3 + int(kept.size()));
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const INodePtr node = other->GetNodeList()->GetItem(3 + int(k));
+        const int i = int(k) * 97;
+        EXPECT_EQ(node->GetAttr("id"), QString::number(i));
+        EXPECT_EQ(node->GetAttr("name"), QStringLiteral("n") + QString::number(i));
+        EXPECT_EQ(node->GetNodeList()->GetItem(0)->GetText(), QStringLiteral("text ") + QString::number(i));
+    }
+    // Nodes made outside a parse mix with parsed ones.
+    other->GetNodeList()->AddNew(QStringLiteral("added"), ntElement)->SetAttr("k", QStringLiteral("v"));
+    kept.clear();
+    other->GetNodeList()->Delete(3);
+    EXPECT_EQ(other->GetNodeList()->GetItem(other->GetNodeList()->GetCount() - 1)->GetAttr("k"), QStringLiteral("v"));
+}
+
+TEST(CorDOMArena, DocumentsParsedOnThreadsAreFreedOnOthers)
+{
+    constexpr int kThreads = 4;
+    std::vector<INodePtr> roots(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&roots, t] {
+            for (int round = 0; round < 5; ++round)
+                roots[t] = TXMLParser::LoadFromBytes(Records(2000 + t, "r"), QStringLiteral("t.xml"));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    // Freed here, on another thread than the one that cut their slabs; half
+    // of each while another thread parses again.
+    threads.clear();
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(roots[t]->GetNodeList()->GetCount(), 2000 + t);
+        EXPECT_EQ(roots[t]->GetNodeList()->GetItem(1999)->GetAttr("id"), QStringLiteral("1999"));
+    }
+    threads.emplace_back([] {
+        for (int round = 0; round < 5; ++round)
+            TXMLParser::LoadFromBytes(Records(3000, "s"), QStringLiteral("s.xml"));
+    });
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = roots[t]->GetNodeList()->GetCount() - 1; i >= 1000; --i)
+            roots[t]->GetNodeList()->Delete(i);
+    threads.front().join();
+    roots.clear();
+}
+
+} // namespace
