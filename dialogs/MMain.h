@@ -245,6 +245,11 @@ extern TData* Data;
 
 // ---- unit routines ----
 
+// A plan's number: with a decimal point (files, database records), or in the
+// user's regional format (what the plan's windows write); 0 when it is
+// neither.
+double PlanNumber(const QString& AText);
+// "Lat" and "Lon" of an element, each read by PlanNumber.
 TLatLon ReadNodeLatLon(const INodePtr& AElement);
 QString NodeLatLonText(const INodePtr& AElement, int AFormat);
 QString EngineTypeName(TSimConnectEngineType AType);
