@@ -255,3 +255,106 @@ TEST(PlanFilesRead, AUserWaypointTakesItsNameAndAPlanWithoutWaypointsIsNone)
                                                              QStringLiteral("c.fplx"))));
     EXPECT_FALSE(ExportToFSXFlightPlan(NewPlan()));
 }
+
+// ---- the route finder's text page ----
+
+namespace {
+
+// A table line with its fields at their columns (1-based): identifier 1,
+// frequency 9, track 16, distance 19, coordinates 29, name 58.
+QString TableLine(const QString& AID, const QString& AFreq, const QString& ACoords, const QString& AName)
+{
+    QString line = AID.leftJustified(8, u' ') + AFreq.leftJustified(7, u' ') + QStringLiteral("123") +
+                   QStringLiteral("   12.3") + QStringLiteral("   ") + ACoords.leftJustified(28, u' ') + u' ' + AName;
+    return line;
+}
+
+QStringList RoutePage(const QString& ARoute, const QStringList& ATable)
+{
+    QStringList lines = {QStringLiteral("RouteFinder"), QStringLiteral("Cruise altitude between FL330 and FL350"),
+                         ARoute, QString(), QStringLiteral("Details:"),
+                         QStringLiteral("  ID      FREQ   TRK   DIST   Coords                       Name/Remarks  ")};
+    lines += ATable;
+    lines << QStringLiteral("Tracks are magnetic, distances are in nautical miles.") << QStringLiteral("Trailer");
+    return lines;
+}
+
+const QStringList Table = {
+    TableLine(QStringLiteral("LSZH"), QString(), QStringLiteral("N47\u00B027'29.52\" E008\u00B032'52.80\""), QStringLiteral("ZURICH")),
+    TableLine(QStringLiteral("HOC"), QStringLiteral("113.90"), QStringLiteral("N47\u00B028'00.00\" E007\u00B040'00.00\""), QStringLiteral("HOCHWALD")),
+    TableLine(QStringLiteral("KUDES"), QString(), QStringLiteral("N47\u00B030'00.00\" E007\u00B030'00.00\""), QStringLiteral("kudes")),
+    TableLine(QStringLiteral("LFSB"), QString(), QStringLiteral("N47\u00B035'24.00\" E007\u00B031'44.76\""), QStringLiteral("BASEL")),
+};
+
+} // namespace
+
+class PlanText : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(PlanText, TheTableGivesWaypointsAndTheRouteTheirAirways)
+{
+    LocaleScope locale{QLocale(QString::fromLatin1(GetParam()))};
+    const INodePtr plan = NewPlan();
+    // Three facilities for the four waypoints of the table.
+    ParsePlanText(RoutePage(QStringLiteral("LSZH 0 [DCT], HOC 12 [UN850], KUDES"), Table), plan);
+    // The complete route: one facility per waypoint.
+    const INodePtr full = NewPlan();
+    ParsePlanText(RoutePage(QStringLiteral("LSZH 0 [DCT], HOC 12 [UN850],  KUDES 3 [Z55], LFSB"), Table), full);
+    const INodeCollectionPtr points = full->GetNodeList();
+    ASSERT_EQ(points->GetCount(), 4);
+    EXPECT_EQ(points->GetItem(0)->GetAttr(u"Type"), u"Airport");
+    EXPECT_EQ(points->GetItem(0)->GetAttr(u"Descr"), u"ZURICH");
+    EXPECT_EQ(points->GetItem(0)->GetAttr(u"Airway"), u"");
+    EXPECT_EQ(points->GetItem(1)->GetAttr(u"Type"), u"VOR");
+    EXPECT_EQ(points->GetItem(1)->GetAttr(u"Freq"), u"113.90");
+    EXPECT_EQ(points->GetItem(1)->GetAttr(u"Airway"), u"DCT");
+    EXPECT_EQ(points->GetItem(2)->GetAttr(u"Type"), u"Intersection");
+    EXPECT_EQ(points->GetItem(2)->GetAttr(u"Descr"), u"");
+    EXPECT_EQ(points->GetItem(2)->GetAttr(u"Airway"), u"UN850");
+    EXPECT_EQ(points->GetItem(3)->GetAttr(u"Airway"), u"Z55");
+    EXPECT_EQ(points->GetItem(3)->GetAttr(u"Type"), u"Airport");
+    const TLatLon p = ReadNodeLatLon(points->GetItem(3));
+    EXPECT_NEAR(p.Latitude, 47 + 35 / 60.0 + 24 / 3600.0, 1e-9);
+    EXPECT_NEAR(p.Longitude, 7 + 31 / 60.0 + 44.76 / 3600.0, 1e-9);
+
+    // Three facilities for four waypoints: no airways, no airport defaults.
+    const INodeCollectionPtr short_ = plan->GetNodeList();
+    ASSERT_EQ(short_->GetCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(short_->GetItem(i)->GetAttr(u"Airway"), u"");
+    EXPECT_EQ(short_->GetItem(0)->GetAttr(u"Type"), u"");
+}
+
+TEST_P(PlanText, FrequenciesGiveTheKindAndABlankLineEndsTheTable)
+{
+    LocaleScope locale{QLocale(QString::fromLatin1(GetParam()))};
+    struct
+    {
+        const char* Freq;
+        const char16_t* Type;
+    } const cases[] = {{"113.90", u"VOR"}, {"108.00", u"NDB"}, {"118.00", u"NDB"}, {"", u""}, {"382", u"NDB"}};
+    for (const auto& c : cases) {
+        const INodePtr point = ParsePlanTextWaypoint(
+            TableLine(QStringLiteral("ABC"), QString::fromLatin1(c.Freq), QStringLiteral("N1 E2"), QStringLiteral("Alpha")));
+        ASSERT_TRUE(point);
+        EXPECT_EQ(point->GetAttr(u"Type"), QString::fromUtf16(c.Type)) << c.Freq;
+    }
+    // A coordinates column of one word: no longitude, no crash.
+    const INodePtr one = ParsePlanTextWaypoint(TableLine(QStringLiteral("ABC"), QString(), QStringLiteral("N1"), QString()));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(ReadNodeLatLon(one).Longitude, 0);
+    EXPECT_FALSE(ParsePlanTextWaypoint(QStringLiteral("   ")));
+
+    QStringList table = Table;
+    table.insert(2, QString());
+    const INodePtr plan = NewPlan();
+    ParsePlanText(RoutePage(QString(), table), plan);
+    EXPECT_EQ(plan->GetNodeList()->GetCount(), 2);
+
+    const INodePtr garbage = NewPlan();
+    ParsePlanText({QStringLiteral("no"), QStringLiteral("plan here")}, garbage);
+    EXPECT_EQ(garbage->GetNodeList()->GetCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, PlanText, ::testing::Values("en_US", "de_DE"));
