@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 
 namespace {
@@ -30,6 +32,12 @@ const QStringList OpenFilters = {QStringLiteral("Halvex flight plan (*.fplx)"), 
 TMainPlans::TPlanFileDialogFunc& PlanFileDialogFunc()
 {
     static TMainPlans::TPlanFileDialogFunc func;
+    return func;
+}
+
+TMainPlans::TPrinterSetupFunc& PrinterSetupFunc()
+{
+    static TMainPlans::TPrinterSetupFunc func;
     return func;
 }
 
@@ -52,6 +60,32 @@ TMainPlans::TMainPlans(TMainContext& AContext) : FContext(AContext) {}
 void TMainPlans::SetPlanFileDialogFunc(TPlanFileDialogFunc AFunc)
 {
     PlanFileDialogFunc() = std::move(AFunc);
+}
+
+void TMainPlans::SetPrinterSetupFunc(TPrinterSetupFunc AFunc)
+{
+    PrinterSetupFunc() = std::move(AFunc);
+}
+
+void TMainPlans::PrintFlightPlan(const INodePtr& APlan, QWidget* AOwner)
+{
+    if (!Data || !APlan)
+        return;
+    QPrinter printer;
+    QWidget* owner = AOwner ? AOwner : FContext.Parent();
+    if (PrinterSetupFunc()) {
+        if (!PrinterSetupFunc()(printer, owner))
+            return;
+    } else {
+        QPrintDialog dialog(&printer, owner);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    try {
+        Data->PrintFlightPlan(APlan, &printer);
+    } catch (const std::exception& e) {
+        ErrorBox(QStringLiteral("The flight plan could not be printed:\n") + MessageOf(e));
+    }
 }
 
 void TMainPlans::CreatePlanCommands()

@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 class TMainPlans
@@ -35,6 +36,11 @@ public:
     using TPlanFileDialogFunc = std::function<TPlanFileChoice(QWidget* AOwner, bool ASave, int AFilterIndex,
                                                               const QString& AFolder, const QString& AProposed)>;
     static void SetPlanFileDialogFunc(TPlanFileDialogFunc AFunc);
+
+    // Sets up the printer for a printout (the print dialog); false when the
+    // user cancels. Tests stand in for the dialog.
+    using TPrinterSetupFunc = std::function<bool(QPrinter& APrinter, QWidget* AOwner)>;
+    static void SetPrinterSetupFunc(TPrinterSetupFunc AFunc);
 
     // The "Plans" menu's commands.
     void CreatePlanCommands();
@@ -73,6 +79,10 @@ public:
     // The plan of a parsed simulator document becomes the active plan; false
     // (the active plan unchanged) when the document holds none.
     bool ImportFSXFlightPlan(const INodePtr& AFSXNode);
+
+    // The print dialog over AOwner, then the printout of the active plan
+    // under APlan's header; a printing error shows a box.
+    void PrintFlightPlan(const INodePtr& APlan, QWidget* AOwner);
 
     // The plan and tour messages (1030-1037, 1051, 1052); true when the
     // message was one of them.

@@ -9,11 +9,6 @@ void StandInMapContextClick(const QString& AItem)
     ShowNotImplemented(AItem);
 }
 
-void StandInPrintFlightPlan(const INodePtr&, QWidget*)
-{
-    ShowNotImplemented(QStringLiteral("Print Flight Plan"));
-}
-
 void StandInWindow(const QString& AWindow)
 {
     ShowNotImplemented(AWindow);

@@ -5,7 +5,6 @@
 // lands, and then removed from here.
 //
 //   StandInMapContextClick                          the commands of the map's context menu
-//   StandInPrintFlightPlan                          the flight-plan printout
 //   StandInWindow                                   secondary windows (dialogs)
 //   StandInShowAreaList                             TFormAreaList.ShowAreaList (dialogs)
 //   StandInAreaListFillsChanged                     TFormAreaList.FillsChanged (dialogs)
@@ -13,7 +12,6 @@
 //   StandInShowFeatureProperties                    the feature properties window (dialogs)
 //   StandInEditMapData                              TFormMapData.Edit (dialogs)
 #include "foundation/UColor.h"
-#include "foundation/CorDOM.h"
 
 #include <QString>
 
@@ -25,9 +23,6 @@ struct TFeatureProperties;
 
 // The command of a context item of the map: tells that it is not built yet.
 void StandInMapContextClick(const QString& AItem);
-
-// The printout of a flight plan: tells that it is not built yet.
-void StandInPrintFlightPlan(const INodePtr& APlan, QWidget* AOwner);
 
 // A secondary window that is not built yet: tells so.
 void StandInWindow(const QString& AWindow);

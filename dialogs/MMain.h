@@ -154,6 +154,8 @@ private:
 
 // ---- the data module ----
 
+class QPagedPaintDevice;
+
 class TData
 {
 public:
@@ -174,6 +176,11 @@ public:
     TLatLon FlightPlanFromLatLon() const;
     TLatLon FlightPlanToLatLon() const;
     QString FlightPlanFromTo() const;
+    // Prints the active plan's waypoints on ADevice (a printer or a PDF
+    // writer; the report printer's own printer when null) under the header of
+    // APlan (MMain_PlanPrint.cpp). Nothing without an active plan; printing
+    // errors raise.
+    void PrintFlightPlan(const INodePtr& APlan, QPagedPaintDevice* ADevice);
 
     bool IsFSXConnected() const { return FSXConnected; }
     void SetIsFSXConnected(bool AValue);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTimer>
 
 TEST_F(MainWindowTest, ThePlanEditorOpensOnceOnTheActivePlan)
@@ -282,5 +283,29 @@ TEST_F(MainWindowTest, AWaypointAtTheMapCentreMakesAPlanWhenThereIsNone)
     EXPECT_EQ(p.Latitude, 47);
     EXPECT_EQ(LatLonToDM(p, false).left(3), u"47N");
     EXPECT_EQ(Form->MapCtrl()->MapCenter().Latitude, 47);
+    Close();
+}
+
+TEST_F(MainWindowTest, ThePlanEditorPrintsThePlanToPdf)
+{
+    Start();
+    Boxes.clear();
+    const QString path = testsupport::TempFolder() + QStringLiteral("/printed.pdf");
+    int asked = 0;
+    TMainPlans::SetPrinterSetupFunc([&](QPrinter& APrinter, QWidget*) {
+        ++asked;
+        APrinter.setOutputFormat(QPrinter::PdfFormat);
+        APrinter.setOutputFileName(path);
+        return true;
+    });
+    ThreePointPlan();
+    MainWindowServices()->ShowPlanEditor();
+    TFormFlightPlanNew::Instance()->CmdPrintFlightPlan->trigger();
+    TMainPlans::SetPrinterSetupFunc(nullptr);
+    EXPECT_EQ(asked, 1);
+    QFile pdf(path);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().startsWith("%PDF-"));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
     Close();
 }
