@@ -41,18 +41,6 @@ TMainPlans::TPrinterSetupFunc& PrinterSetupFunc()
     return func;
 }
 
-QString FolderWithSlash(const QString& AFile)
-{
-    return QFileInfo(AFile).absolutePath() + u'/';
-}
-
-QString MessageOf(const std::exception& AError)
-{
-    if (const auto* error = dynamic_cast<const Exception*>(&AError))
-        return error->Message();
-    return QString::fromUtf8(AError.what());
-}
-
 } // namespace
 
 TMainPlans::TMainPlans(TMainContext& AContext) : FContext(AContext) {}
@@ -84,7 +72,7 @@ void TMainPlans::PrintFlightPlan(const INodePtr& APlan, QWidget* AOwner)
     try {
         Data->PrintFlightPlan(APlan, &printer);
     } catch (const std::exception& e) {
-        ErrorBox(QStringLiteral("The flight plan could not be printed:\n") + MessageOf(e));
+        ErrorBox(QStringLiteral("The flight plan could not be printed:\n") + ExceptionMessage(e));
     }
 }
 
@@ -209,7 +197,7 @@ INodePtr TMainPlans::ReadPlanFile(const QString& AFileName, int AFilterIndex)
         root = TXMLParser::LoadFromFile(AFileName);
     } catch (const std::exception& e) {
         ErrorBox(QStringLiteral("The flight plan could not be read from \"") + AFileName + QStringLiteral("\":\n") +
-                 MessageOf(e));
+                 ExceptionMessage(e));
         return nullptr;
     }
     const QString rootName = root ? root->GetNodeName() : QString();
@@ -244,7 +232,7 @@ void TMainPlans::OpenPlanFile(int AFilterIndex, const QString& AFolderKey)
     Data->FFlightPlan = plan;
     if (Config)
         Config->WriteString(Global, choice.FilterIndex == 2 ? FolderFlightSimPlans : FolderHalvexPlans,
-                            FolderWithSlash(choice.FileName));
+                            FileFolderWithSlash(choice.FileName));
     RefreshPlan(false);
     ShowPlanEditor();
 }
@@ -276,11 +264,11 @@ void TMainPlans::SavePlanAs(int AFilterIndex, const QString& AFolderKey)
             SavePlanFile(Data->FFlightPlan, file);
     } catch (const std::exception& e) {
         ErrorBox(QStringLiteral("The flight plan could not be saved to \"") + file + QStringLiteral("\":\n") +
-                 MessageOf(e));
+                 ExceptionMessage(e));
         return;
     }
     if (Config)
-        Config->WriteString(Global, AFolderKey, FolderWithSlash(file));
+        Config->WriteString(Global, AFolderKey, FileFolderWithSlash(file));
 }
 
 bool TMainPlans::ImportFSXFlightPlan(const INodePtr& AFSXNode)
