@@ -51,8 +51,16 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
     case UM_MAPCTRLDEBUGMESSAGE:
         FWindowCommands->HandleMessage(Msg, wParam, lParam);
         return 0;
+    case UM_PLANUPDATED:
+    case UM_PLANSAVEAS:
+    case UM_PLANOPEN:
+    case UM_PLANNEW:
+    case UM_PLANIMPORT:
+    case UM_PLANEXTERNALLYCHANGED:
     case UM_TOUROPEN:
-    case UM_PLANIMPORT: {
+    case UM_TOURINSERTPLAN:
+    case UM_SHOWPLANCIRCLES:
+    case UM_NEWWAYPOINTATCENTER: {
         LRESULT result = 0;
         FPlans->HandleMessage(Msg, wParam, lParam, result);
         return result;

@@ -78,8 +78,8 @@ public:
     }
     void PrintFlightPlan(const INodePtr& APlan, QWidget* AOwner) override
     {
-        if (FForm && APlan)
-            StandInPrintFlightPlan(APlan, AOwner);
+        if (FForm)
+            FForm->Plans().PrintFlightPlan(APlan, AOwner);
     }
     QObject* MainWindow() override { return FForm.data(); }
     void CmdMapDataExecute() override

@@ -143,3 +143,8 @@ QMenu* TMainContext::Menu(const QString& AKey)
     FMenus.insert(AKey, menu);
     return menu;
 }
+
+QString FileFolderWithSlash(const QString& AFile)
+{
+    return QFileInfo(AFile).absolutePath() + u'/';
+}

@@ -20,6 +20,10 @@ class TFormMain;
 class TLayerRegistry;
 class TWorldMapGL;
 
+// The folder of a file with a trailing "/": what the folder options of the
+// file commands store.
+QString FileFolderWithSlash(const QString& AFile);
+
 // The hourglass cursor while it lives, restored whatever happens.
 class TWaitCursor
 {

@@ -4,6 +4,7 @@
 #include "UMainPlans.h"
 
 #include "dialogs/FGoto.h"
+#include "dialogs/MMain.h"
 #include "foundation/MapTypes.h"
 
 #include <QRegularExpression>
@@ -39,13 +40,15 @@ INodePtr ParsePlanTextWaypoint(const QString& ALine)
     const QString freq = Column(line, 9, 15);
     point->SetAttr(u"Freq", freq);
     if (!freq.isEmpty()) {
-        double value = 0;
-        if (!ReadRegionalNumber(freq, value))
-            value = 0;
+        // The page writes its frequencies with a point ("113.90"): read so
+        // first, so that a regional group separator cannot turn it into 11390.
+        const double value = PlanNumber(freq);
         point->SetAttr(u"Type", value > 108 && value < 118 ? QStringLiteral("VOR") : QStringLiteral("NDB"));
     }
     point->SetAttr(u"Trk", Column(line, 16, 18));
     point->SetAttr(u"Dist", Column(line, 19, 25));
+    // A missing part (an empty column, or one word) reads as empty text: no
+    // position, which the leg computation passes over.
     static const QRegularExpression blanks(QStringLiteral("[ \\t]"));
     const QStringList coords = Column(line, 29, 56).split(blanks);
     point->SetAttr(u"Lat", RegionalNumberText(ParseLatitude(coords.value(0).trimmed())));

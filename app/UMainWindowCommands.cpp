@@ -272,22 +272,6 @@ QString TMainWindowCommands::AskTrackFile(bool ASave)
     return dialog.selectedFiles().constFirst();
 }
 
-namespace {
-
-QString FolderWithSlash(const QString& AFile)
-{
-    return QFileInfo(AFile).absolutePath() + u'/';
-}
-
-QString MessageOf(const std::exception& AError)
-{
-    if (const auto* error = dynamic_cast<const Exception*>(&AError))
-        return error->Message();
-    return QString::fromUtf8(AError.what());
-}
-
-} // namespace
-
 void TMainWindowCommands::CmdTrackSaveExecute()
 {
     if (!Data || !Data->FlightTrack)
@@ -308,10 +292,10 @@ void TMainWindowCommands::CmdTrackSaveExecute()
     catch (const std::exception& e)
     {
         FContext.MessageBox(QMessageBox::Critical, QStringLiteral("The flight track could not be saved to \"") + file +
-                                                       QStringLiteral("\":\n") + MessageOf(e));
+                                                       QStringLiteral("\":\n") + ExceptionMessage(e));
         return;
     }
-    Config->WriteString(Global, QStringLiteral("FolderHalvexTracks"), FolderWithSlash(file));
+    Config->WriteString(Global, QStringLiteral("FolderHalvexTracks"), FileFolderWithSlash(file));
 }
 
 void TMainWindowCommands::CmdTrackLoadExecute()
@@ -336,7 +320,7 @@ void TMainWindowCommands::CmdTrackLoadExecute()
     catch (const std::exception& e)
     {
         FContext.MessageBox(QMessageBox::Critical, QStringLiteral("The flight track could not be loaded from \"") +
-                                                       file + QStringLiteral("\":\n") + MessageOf(e));
+                                                       file + QStringLiteral("\":\n") + ExceptionMessage(e));
         return;
     }
     if (track->Count() == 0)
@@ -346,7 +330,7 @@ void TMainWindowCommands::CmdTrackLoadExecute()
         return;
     }
     Data->FlightTrack->Assign(*track);
-    Config->WriteString(Global, QStringLiteral("FolderHalvexTracks"), FolderWithSlash(file));
+    Config->WriteString(Global, QStringLiteral("FolderHalvexTracks"), FileFolderWithSlash(file));
     Data->ComputeTrackStatistics();
     if (const QPointer<QObject> window = FlightTrackWindowHandle())
         PostMessage(window, WM_UPDATETRACK, 0, 0);

@@ -6,8 +6,3 @@ void StandInMapContextClick(const QString& AItem)
 {
     ShowNotImplemented(AItem);
 }
-
-void StandInPrintFlightPlan(const INodePtr&, QWidget*)
-{
-    ShowNotImplemented(QStringLiteral("Print Flight Plan"));
-}

@@ -5,17 +5,8 @@
 // lands, and then removed from here.
 //
 //   StandInMapContextClick                          the commands of the map's context menu
-//   StandInPrintFlightPlan                          the flight-plan printout
-#include "foundation/CorDOM.h"
-
 #include <QString>
-
-#include <memory>
-
-class QWidget;
 
 // The command of a context item of the map: tells that it is not built yet.
 void StandInMapContextClick(const QString& AItem);
 
-// The printout of a flight plan: tells that it is not built yet.
-void StandInPrintFlightPlan(const INodePtr& APlan, QWidget* AOwner);

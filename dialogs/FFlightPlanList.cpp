@@ -42,21 +42,40 @@ bool ReadFileNumber(const QString& AText, double& AValue)
     return TryStrToFloatInv(text, AValue) || TryStrToFloatInv(QString(text).replace(u',', u'.'), AValue);
 }
 
-// Lat and Lon of every waypoint of every leg rewritten by AConvert.
+// Lat and Lon of every waypoint of the plan rewritten by AConvert.
+void ConvertPlanPositions(const INodePtr& APlan, const std::function<QString(const QString&)>& AConvert)
+{
+    const INodeCollectionPtr points = APlan->GetNodeList();
+    for (int j = 0; j < points->GetCount(); ++j) {
+        const INodePtr point = points->GetItem(j);
+        if (point->GetNodeType() != ntElement)
+            continue;
+        for (const char16_t* name : {u"Lat", u"Lon"})
+            if (point->HasAttr(QStringView(name)))
+                point->SetAttr(QStringView(name), AConvert(point->GetAttr(QStringView(name))));
+    }
+}
+
+// The same for every leg of a tour.
 void ConvertPositions(const INodePtr& ATour, const std::function<QString(const QString&)>& AConvert)
 {
     const INodeCollectionPtr legs = ATour->GetNodeList();
-    for (int i = 0; i < legs->GetCount(); ++i) {
-        const INodeCollectionPtr points = legs->GetItem(i)->GetNodeList();
-        for (int j = 0; j < points->GetCount(); ++j) {
-            const INodePtr point = points->GetItem(j);
-            if (point->GetNodeType() != ntElement)
-                continue;
-            for (const char16_t* name : {u"Lat", u"Lon"})
-                if (point->HasAttr(QStringView(name)))
-                    point->SetAttr(QStringView(name), AConvert(point->GetAttr(QStringView(name))));
-        }
-    }
+    for (int i = 0; i < legs->GetCount(); ++i)
+        ConvertPlanPositions(legs->GetItem(i), AConvert);
+}
+
+QString FileToRegional(const QString& AText)
+{
+    double value = 0;
+    return ReadFileNumber(AText, value) ? RegionalNumberText(value) : AText;
+}
+
+QString RegionalToFile(const QString& AText)
+{
+    double value = 0;
+    if (ReadRegionalNumber(AText, value) || ReadFileNumber(AText, value))
+        return FloatToStrInv(value);
+    return AText;
 }
 
 } // namespace
@@ -64,10 +83,7 @@ void ConvertPositions(const INodePtr& ATour, const std::function<QString(const Q
 INodePtr LoadTourFile(const QString& AFileName)
 {
     const INodePtr tour = TXMLParser::LoadFromFile(AFileName);
-    ConvertPositions(tour, [](const QString& AText) {
-        double value = 0;
-        return ReadFileNumber(AText, value) ? RegionalNumberText(value) : AText;
-    });
+    ConvertPositions(tour, FileToRegional);
     return tour;
 }
 
@@ -76,12 +92,19 @@ void SaveTourFile(const INodePtr& ATour, const QString& AFileName)
     // A copy: the legs in memory keep their regional numbers (and the active
     // plan may be one of them).
     const INodePtr copy = ATour->Clone(true);
-    ConvertPositions(copy, [](const QString& AText) {
-        double value = 0;
-        if (ReadRegionalNumber(AText, value) || ReadFileNumber(AText, value))
-            return FloatToStrInv(value);
-        return AText;
-    });
+    ConvertPositions(copy, RegionalToFile);
+    TXMLGenerator::SaveToFile(copy, AFileName);
+}
+
+void PlanPositionsFromFile(const INodePtr& APlan)
+{
+    ConvertPlanPositions(APlan, FileToRegional);
+}
+
+void SavePlanFile(const INodePtr& APlan, const QString& AFileName)
+{
+    const INodePtr copy = APlan->Clone(true);
+    ConvertPlanPositions(copy, RegionalToFile);
     TXMLGenerator::SaveToFile(copy, AFileName);
 }
 

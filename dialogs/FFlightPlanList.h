@@ -25,6 +25,11 @@ INodePtr LoadTourFile(const QString& AFileName);
 // write raises EInOutError and leaves the old file). The element itself is
 // not changed.
 void SaveTourFile(const INodePtr& ATour, const QString& AFileName);
+// Plan files (".fplx") keep their positions as tour files do: the plan's Lat
+// and Lon, read from a file, become regional text; SavePlanFile writes the
+// plan element with them in the file form (the element is not changed).
+void PlanPositionsFromFile(const INodePtr& APlan);
+void SavePlanFile(const INodePtr& APlan, const QString& AFileName);
 
 class TFormFlightPlanList : public TFormBaseDialog
 {

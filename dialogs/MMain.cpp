@@ -3,6 +3,7 @@
 #include "livedata/UMetarPresenter.h"
 
 #include "foundation/UFormat.h"
+#include "foundation/UInvariantNumbers.h"
 #include "foundation/USysUtils.h"
 #include "platform/UMessages.h"
 
@@ -13,23 +14,6 @@
 TData* Data = nullptr;
 
 namespace {
-
-// A plan's number: in the user's regional format, or with a decimal point
-// (positions copied from database records and plans written elsewhere);
-// 0 when it is neither.
-double PlanNumber(const QString& AText)
-{
-    const QString text = AText.trimmed();
-    // Group separators are refused, so that "100.500" under a decimal comma
-    // reads as 100.5 and not as 100500.
-    QLocale regional;
-    regional.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    double v = regional.toDouble(text, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(text, &ok);
-    return ok ? v : 0;
-}
 
 INodePtr NewElement(const QString& AName)
 {
@@ -266,6 +250,22 @@ void TData::ToggleArrivalsShown(const INodePtr& ARunwayEnd)
 }
 
 // ---- unit routines ----
+
+double PlanNumber(const QString& AText)
+{
+    const QString text = AText.trimmed();
+    // A decimal point first (files and the program's own writers), then the
+    // user's format, with group separators refused, so that "100,500" under
+    // a decimal comma reads as 100.5 and not as 100500.
+    double v = 0;
+    if (TryStrToFloatInv(text, v))
+        return v;
+    QLocale regional;
+    regional.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    v = regional.toDouble(text, &ok);
+    return ok ? v : 0;
+}
 
 TLatLon ReadNodeLatLon(const INodePtr& AElement)
 {

@@ -154,6 +154,8 @@ private:
 
 // ---- the data module ----
 
+class QPagedPaintDevice;
+
 class TData
 {
 public:
@@ -174,6 +176,11 @@ public:
     TLatLon FlightPlanFromLatLon() const;
     TLatLon FlightPlanToLatLon() const;
     QString FlightPlanFromTo() const;
+    // Prints the active plan's waypoints on ADevice (a printer or a PDF
+    // writer; the report printer's own printer when null) under the header of
+    // APlan (MMain_PlanPrint.cpp). Nothing without an active plan; printing
+    // errors raise.
+    void PrintFlightPlan(const INodePtr& APlan, QPagedPaintDevice* ADevice);
 
     bool IsFSXConnected() const { return FSXConnected; }
     void SetIsFSXConnected(bool AValue);
@@ -245,6 +252,11 @@ extern TData* Data;
 
 // ---- unit routines ----
 
+// A plan's number: with a decimal point (files, database records), or in the
+// user's regional format (what the plan's windows write); 0 when it is
+// neither.
+double PlanNumber(const QString& AText);
+// "Lat" and "Lon" of an element, each read by PlanNumber.
 TLatLon ReadNodeLatLon(const INodePtr& AElement);
 QString NodeLatLonText(const INodePtr& AElement, int AFormat);
 QString EngineTypeName(TSimConnectEngineType AType);

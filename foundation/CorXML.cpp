@@ -543,11 +543,11 @@ QString TXMLGeneratorImpl::GenerateXML(const INodePtr& ANode)
     return NodeToXML(ANode);
 }
 
-QString NodeToXML(const INodePtr& ANode)
+QString NodeToXML(const INodePtr& ANode, int AIndentStep)
 {
     QString buffer;
     buffer.reserve(256);
-    WriteNodeXML(buffer, *ANode, nullptr, 0);
+    WriteNodeXML(buffer, *ANode, nullptr, 0, AIndentStep);
     return buffer;
 }
 

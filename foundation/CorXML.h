@@ -216,5 +216,6 @@ public:
     QString GenerateXML(const INodePtr& ANode);
 };
 
-// The node's XML text at level 0 (the same as INode::GetXMLText).
-QString NodeToXML(const INodePtr& ANode);
+// The node's XML text at level 0 (the same as INode::GetXMLText), AIndentStep
+// blanks per level.
+QString NodeToXML(const INodePtr& ANode, int AIndentStep = 2);

@@ -300,7 +300,7 @@ QByteArray ToAnsiWithCharRefs(QStringView AText)
     return result;
 }
 
-void WriteNodeXML(QString& ABuffer, const INode& ANode, const INode* APrevSibling, int ALevel)
+void WriteNodeXML(QString& ABuffer, const INode& ANode, const INode* APrevSibling, int ALevel, int AIndentStep)
 {
     const TNode* node = ANode.Instance();
     switch (node->NodeType()) {
@@ -318,7 +318,7 @@ void WriteNodeXML(QString& ABuffer, const INode& ANode, const INode* APrevSiblin
     case ntElement:
         break;
     }
-    const int indent = ALevel * XMLIndentStep;
+    const int indent = ALevel * AIndentStep;
     if (!APrevSibling || APrevSibling->GetNodeType() != ntText)
         AppendIndent(ABuffer, indent);
     ABuffer += u'<';
@@ -326,7 +326,7 @@ void WriteNodeXML(QString& ABuffer, const INode& ANode, const INode* APrevSiblin
     if (XMLAttributeLines && node->AttrCount() > XMLAttributeLineThreshold) {
         ABuffer += u"\r\n";
         QString attrIndent;
-        AppendIndent(attrIndent, indent + XMLIndentStep);
+        AppendIndent(attrIndent, indent + AIndentStep);
         TAttrWriter writer{&ABuffer, &attrIndent};
         node->VisitAttrs(&writer, &WriteAttr);
         AppendIndent(ABuffer, indent);
@@ -344,7 +344,7 @@ void WriteNodeXML(QString& ABuffer, const INode& ANode, const INode* APrevSiblin
     for (const INodePtr& child : children) {
         if (child->GetNodeType() != ntText && !(before && before->GetNodeType() == ntText))
             ABuffer += u"\r\n";
-        WriteNodeXML(ABuffer, *child, before, ALevel + 1);
+        WriteNodeXML(ABuffer, *child, before, ALevel + 1, AIndentStep);
         before = child.get();
     }
     if (children.back()->GetNodeType() != ntText) {

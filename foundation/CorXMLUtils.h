@@ -49,5 +49,7 @@ bool FitsAnsiCodePage(QStringView AText);
 
 // Appends the XML text of ANode at nesting level ALevel to ABuffer. APrevSibling
 // is the node written just before it in the same element (or null): an element
-// that follows a text continues that line.
-void WriteNodeXML(QString& ABuffer, const INode& ANode, const INode* APrevSibling, int ALevel);
+// that follows a text continues that line. AIndentStep blanks per level (a
+// file format may ask for another step than the program's own).
+void WriteNodeXML(QString& ABuffer, const INode& ANode, const INode* APrevSibling, int ALevel,
+                  int AIndentStep = XMLIndentStep);

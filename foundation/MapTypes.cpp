@@ -101,7 +101,7 @@ QString SecondsText(double S, int Decimals, QChar DecimalSep)
 
 // The degree, minute and second marks of the text forms.
 constexpr char16_t kDegreeMark = u'\u00B0';
-const QString kPlanDegreeMark = QStringLiteral(u"\u00C2\u00B0");
+const QString kPlanDegreeMark = QStringLiteral(u"\u00B0");
 
 bool IsDigit(QChar C)
 {

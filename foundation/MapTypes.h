@@ -95,9 +95,9 @@ QString LatitudeToDMS(double X, int Decimals);  // "N"/"S" + DegreesToDMS
 QString LongitudeToDMS(double X, int Decimals); // "E"/"W" + DegreesToDMS
 // "S33°30' E151°15'": the list form of fixes and search results.
 QString LatLonToDMS(const TLatLon& P, int Decimals);
-// The flight-plan export form 47Â° 25' 53.47": the degree mark is the two
-// characters U+00C2 U+00B0 that the simulator's files carry, and the seconds
-// always have a decimal point (the form is a file format, not a text for people).
+// The flight-plan export form 47° 25' 53.47": the degree mark is U+00B0 (in
+// the UTF-8 of the simulator's files the bytes C2 B0), and the seconds always
+// have a decimal point (the form is a file format, not a text for people).
 QString DegreesToPlanDMS(double X, int Decimals);
 QString LatitudeToPlanDMS(double X);  // "N"/"S" + DegreesToPlanDMS, 2 decimals
 QString LongitudeToPlanDMS(double X); // "E"/"W" + DegreesToPlanDMS, 2 decimals

@@ -75,13 +75,13 @@ TEST_P(MapTypesText, PlanFormKeepsItsDecimalPoint)
 {
     // The flight-plan export is a file format: the same text under every setting.
     const QString n = LatitudeToPlanDMS(47.43152);
-    EXPECT_EQ(n, QString::fromUtf16(u"N47\u00C2\u00B0 25' 53.47\""));
-    EXPECT_EQ(n.mid(3, 2), QString::fromUtf16(u"\u00C2\u00B0")); // two characters
-    EXPECT_EQ(LongitudeToPlanDMS(-122.5), QString::fromUtf16(u"W122\u00C2\u00B0 30'"));
-    EXPECT_EQ(LongitudeToPlanDMS(8), QString::fromUtf16(u"E8\u00C2\u00B0"));
+    EXPECT_EQ(n, QString::fromUtf16(u"N47\u00B0 25' 53.47\""));
+    EXPECT_EQ(n.mid(3, 1), QString::fromUtf16(u"\u00B0")); // one character: C2 B0 in UTF-8
+    EXPECT_EQ(LongitudeToPlanDMS(-122.5), QString::fromUtf16(u"W122\u00B0 30'"));
+    EXPECT_EQ(LongitudeToPlanDMS(8), QString::fromUtf16(u"E8\u00B0"));
     // Within 0.01 of a full minute the seconds carry; below 0.01 they are dropped.
-    EXPECT_EQ(DegreesToPlanDMS(10 + 59.995 / 3600, 2), QString::fromUtf16(u"10\u00C2\u00B0 1'"));
-    EXPECT_EQ(DegreesToPlanDMS(10 + 0.005 / 3600, 2), QString::fromUtf16(u"10\u00C2\u00B0"));
+    EXPECT_EQ(DegreesToPlanDMS(10 + 59.995 / 3600, 2), QString::fromUtf16(u"10\u00B0 1'"));
+    EXPECT_EQ(DegreesToPlanDMS(10 + 0.005 / 3600, 2), QString::fromUtf16(u"10\u00B0"));
 }
 
 TEST_P(MapTypesText, CompactDegreesAndMinutes)
