@@ -418,55 +418,48 @@ void TMainNetworks::DrawNetworkData()
     if (it == FSlots.constEnd())
         return;
     const TSlot& slot = *it;
+    // The parts in drawing order, each with its lists; labels are drawn with
+    // the depth test passing always, the pilots' trails, symbols and points
+    // with it off.
+    struct TPart
+    {
+        const char* Layer;
+        std::array<int, 2> Kinds;
+        bool Label;
+        bool NoDepth;
+    };
+    static constexpr int None = -1;
+    static constexpr TPart Parts[] = {
+        {"net.appdep.areas", {nlAppDepDisks, None}, false, false},
+        {"net.appdep.labels", {nlAppDepLabels, None}, true, false},
+        {"net.ctr.areas", {nlCtrDisks, nlCtrOutlines}, false, false},
+        {"net.ctr.labels", {nlCtrLabels, None}, true, false},
+        {"net.twr.areas", {nlTowerDisks, nlTowerOutlines}, false, false},
+        {"net.twr.labels", {nlTowerLabels, None}, true, false},
+        {"net.gnd.points", {nlGndPoints, None}, false, false},
+        {"net.gnd.labels", {nlGndLabels, None}, true, false},
+        {"net.obs.circles", {nlObsCircles, None}, false, false},
+        {"net.obs.labels", {nlObsLabels, None}, true, false},
+        {"net.fss.areas", {nlFSSCircles, nlFSSPoints}, false, false},
+        {"net.fss.labels", {nlOtherLabels, None}, true, false},
+        {"net.pilots.trails", {nlPilotTrails, nlPilotSymbols}, false, true},
+        {"net.pilots.points", {nlPilotPoints, None}, false, true},
+        {"net.pilotlabels", {nlPilotLabels, None}, true, false},
+    };
     const TNetLock lock(*FCurrATCNet);
-    if (PartDrawn(NetLayer("net.appdep.areas")))
-        CallKind(slot, nlAppDepDisks, false);
-    if (PartDrawn(NetLayer("net.appdep.labels")))
-        CallKind(slot, nlAppDepLabels, true);
-    if (PartDrawn(NetLayer("net.ctr.areas")))
+    for (const TPart& part : Parts)
     {
-        CallKind(slot, nlCtrDisks, false);
-        CallKind(slot, nlCtrOutlines, false);
-    }
-    if (PartDrawn(NetLayer("net.ctr.labels")))
-        CallKind(slot, nlCtrLabels, true);
-    if (PartDrawn(NetLayer("net.twr.areas")))
-    {
-        CallKind(slot, nlTowerDisks, false);
-        CallKind(slot, nlTowerOutlines, false);
-    }
-    if (PartDrawn(NetLayer("net.twr.labels")))
-        CallKind(slot, nlTowerLabels, true);
-    if (PartDrawn(NetLayer("net.gnd.points")))
-        CallKind(slot, nlGndPoints, false);
-    if (PartDrawn(NetLayer("net.gnd.labels")))
-        CallKind(slot, nlGndLabels, true);
-    if (PartDrawn(NetLayer("net.obs.circles")))
-        CallKind(slot, nlObsCircles, false);
-    if (PartDrawn(NetLayer("net.obs.labels")))
-        CallKind(slot, nlObsLabels, true);
-    if (PartDrawn(NetLayer("net.fss.areas")))
-    {
-        CallKind(slot, nlFSSCircles, false);
-        CallKind(slot, nlFSSPoints, false);
-    }
-    if (PartDrawn(NetLayer("net.fss.labels")))
-        CallKind(slot, nlOtherLabels, true);
-    {
-        const bool depth = glIsEnabled(GL_DEPTH_TEST);
-        glDisable(GL_DEPTH_TEST);
-        if (PartDrawn(NetLayer("net.pilots.trails")))
-        {
-            CallKind(slot, nlPilotTrails, false);
-            CallKind(slot, nlPilotSymbols, false);
-        }
-        if (PartDrawn(NetLayer("net.pilots.points")))
-            CallKind(slot, nlPilotPoints, false);
+        if (!PartDrawn(NetLayer(part.Layer)))
+            continue;
+        const bool depth = part.NoDepth && glIsEnabled(GL_DEPTH_TEST);
+        if (depth)
+            glDisable(GL_DEPTH_TEST);
+        for (int kind : part.Kinds)
+            if (kind != None)
+                CallKind(slot, kind, part.Label);
         if (depth)
             glEnable(GL_DEPTH_TEST);
     }
-    if (PartDrawn(NetLayer("net.pilotlabels")))
-        CallKind(slot, nlPilotLabels, true);
 }
 
 void TMainNetworks::DrawImmediate(TOnlineATCNetwork* ANet)
