@@ -150,6 +150,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FRecords = std::make_unique<TMainRecords>(FContext);
     FPlans = std::make_unique<TMainPlans>(FContext);
     FView = std::make_unique<TMainView>(FContext, *FToolbar, *FMapCommands);
+    FNetworks = std::make_unique<TMainNetworks>(FContext, *FLayers, *FStaticData, *FLiveData, *FToolbar, *FView);
+    FOptions->RebuildNetworkLayers = [this] { FNetworks->RebuildNetworkLayers(); };
     FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
     FAlerts = std::make_unique<TMainAlerts>(FContext);
@@ -261,6 +263,7 @@ void TFormMain::FormShow()
             FToolbar->MonitorDpiChanged();
             FView->UpdateStatusBar();
         });
+    FNetworks->FillNetworkList();
     FOptions->BuildToolsMenu();
     Log(QStringLiteral("Main window displayed."));
     PostMessage(this, UM_LOADSTATICDATA);
@@ -473,6 +476,7 @@ TFormMain::~TFormMain()
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
     // The Layers pane goes before the registry it shows.
     FLayersPane.reset();
+    FNetworks.reset();
     FDataSets.reset();
     FLayerButtons.reset();
     FToolbar.reset();

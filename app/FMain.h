@@ -52,6 +52,9 @@
 //   TMainAnimation    UMainAnimation.*    the globe's animation about its axis and the orbit
 //   TMainMapDatabases UMainMapDatabases.* map database files and their compiled lines (Map > Open...)
 //   TMainHelp         UMainHelp.*         the Help menu, the update check, the clipboard, small commands
+//   TMainNetworks     UMainNetworks.*, UMainNetworkLayers.cpp
+//                                         the Networks box, refresh, the area feed, the Network menu and
+//                                         the network layers' display lists
 #include "platform/UMessages.h"
 
 #include "UMainAlerts.h"
@@ -66,6 +69,7 @@
 #include "UMainLiveData.h"
 #include "UMainMapCommands.h"
 #include "UMainMapDatabases.h"
+#include "UMainNetworks.h"
 #include "UMainNightTime.h"
 #include "UMainOptions.h"
 #include "UMainPicking.h"
@@ -141,6 +145,7 @@ public:
     TMainAnimation& Animation() const { return *FAnimation; }
     TMainMapDatabases& MapDatabases() const { return *FMapDatabases; }
     TMainHelp& Help() const { return *FHelp; }
+    TMainNetworks& Networks() const { return *FNetworks; }
 
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
@@ -201,6 +206,7 @@ private:
     std::unique_ptr<TMainAnimation> FAnimation;
     std::unique_ptr<TMainMapDatabases> FMapDatabases;
     std::unique_ptr<TMainHelp> FHelp;
+    std::unique_ptr<TMainNetworks> FNetworks;
     bool FShown = false;
 };
 

@@ -99,4 +99,6 @@ void TFormMain::CreateCommands()
     FRecords->CreateRecordCommands();
     // The toolbar's buttons take the commands made above.
     FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
+    // The Networks box and its refresh button end the toolbar.
+    FNetworks->CreateNetworkCommands();
 }

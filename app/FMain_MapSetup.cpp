@@ -108,6 +108,15 @@ void TFormMain::InitMapControl()
     FOptions->ApplyOptions();
     Data->InitFlightTrack();
 
+    // The network traffic is drawn last, over whatever the after-draw
+    // painters put on the map before.
+    const TMapNotifyEvent after = FContext.Map->OnAfterDrawMap;
+    FContext.Map->OnAfterDrawMap = [this, after](TBaseWorldMapGL& ASender) {
+        if (after)
+            after(ASender);
+        FNetworks->DrawNetworkData();
+    };
+
     setCentralWidget(FContext.Map);
     FContext.Map->update();
     FContext.Map->setFocus();

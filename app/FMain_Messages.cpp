@@ -51,6 +51,9 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
     case UM_MAPCTRLDEBUGMESSAGE:
         FWindowCommands->HandleMessage(Msg, wParam, lParam);
         return 0;
+    case UM_UPDATENETWORK:
+        FNetworks->UMUpdateNetwork(reinterpret_cast<TOnlineATCNetwork*>(wParam));
+        return 0;
     case UM_PLANUPDATED:
     case UM_PLANSAVEAS:
     case UM_PLANOPEN:

@@ -18,6 +18,10 @@ public:
     // The switches of the configuration and the commands, read at creation.
     void ReadSettings();
     void SetShowNetworkData(bool AOn) { FShowNetworkData = AOn; }
+    bool ShowNetworkData() const { return FShowNetworkData; }
+    // The area-feed refresh check, every 1000 ms (the networks' concern
+    // answers it).
+    QTimer* AdsbTimer() const { return FAdsbTimer; }
     // Nothing may call back into a window that goes.
     void StopTimers();
     // "Connect to SimConnect..." in the Track menu.

@@ -141,7 +141,8 @@ void TMainOptions::UMApplyNewOptions()
     if (FContext.Map)
         FContext.Map->Initialize();
     ReloadMapData();
-    // The network layers are made anew with the networks' own concern.
+    if (RebuildNetworkLayers)
+        RebuildNetworkLayers();
     FStaticData.FreeFIRLists();
 }
 

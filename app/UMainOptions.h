@@ -3,6 +3,8 @@
 // and the Tools menu of the user's external tools.
 #include "UMainContext.h"
 
+#include <functional>
+
 #include <QList>
 
 class QAction;
@@ -24,6 +26,9 @@ public:
     // UM_APPLYNEWOPTIONS: saves the configuration and applies it, makes the
     // map's OpenGL resources anew and reloads the map data.
     void UMApplyNewOptions();
+    // Compiles the network layers anew with the new colours and fonts; the
+    // networks' concern installs it.
+    std::function<void()> RebuildNetworkLayers;
     // The map data loaded again (a map database named in the options, then
     // the built-in lines) with a progress window.
     void ReloadMapData();

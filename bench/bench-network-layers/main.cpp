@@ -1,0 +1,182 @@
+// bench-network-layers: what the network layers' display lists save. A
+// generated network data file of 5,000 pilots and 800 controllers (every
+// drawn role) is opened in the main window; the benchmark measures the
+// compile of its lists and the frame at 1920x1080 drawn from the lists
+// against the same geometry drawn straight into each frame, in one run.
+// Run under a display (xvfb-run -a -s "-screen 0 2560x1600x24").
+#include "app/FMain.h"
+#include "app/USplash.h"
+#include "dialogs/MMain.h"
+#include "foundation/UAppFolder.h"
+#include "foundation/UConfig.h"
+#include "livedata/UOnlineNetworks.h"
+#include "navdb/UNavData.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+QString Line(std::initializer_list<std::pair<int, QString>> AFields)
+{
+    QStringList fields(46);
+    for (const auto& [index, value] : AFields)
+        fields[index] = value;
+    return fields.join(u':');
+}
+
+// The network data text: controllers of every drawn role and pilots spread
+// over the half of the globe that faces the map's home.
+QByteArray GeneratedNetwork(int APilots, int AControllers)
+{
+    QRandomGenerator random(37);
+    auto between = [&random](double ALow, double AHigh) { return ALow + random.generateDouble() * (AHigh - ALow); };
+    const char* const suffixes[] = {"_CTR", "_APP", "_TWR", "_GND", "_OBS", "_FSS", "_DEL", "_DEP"};
+    QStringList lines = {QStringLiteral("!GENERAL:"), QStringLiteral("VERSION = 8"),
+                         QStringLiteral("UPDATE = 20250303140509"), QStringLiteral("!CLIENTS:")};
+    for (int i = 0; i < AControllers; ++i)
+        lines << Line({{0, QStringLiteral("C%1").arg(i) + QLatin1String(suffixes[i % 8])},
+                       {1, QString::number(i)}, {3, QStringLiteral("ATC")}, {4, QStringLiteral("118.500")},
+                       {5, QString::number(between(-60, 70), 'f', 4)}, {6, QString::number(between(-80, 100), 'f', 4)},
+                       {19, QString::number(int(between(20, 400)))}});
+    for (int i = 0; i < APilots; ++i)
+        lines << Line({{0, QStringLiteral("P%1").arg(i)}, {1, QString::number(100000 + i)}, {3, QStringLiteral("PILOT")},
+                       {5, QString::number(between(-60, 70), 'f', 4)}, {6, QString::number(between(-80, 100), 'f', 4)},
+                       {7, QStringLiteral("35000")}, {8, QString::number(int(between(0, 520)))},
+                       {45, QString::number(int(between(0, 360)))}});
+    lines << QStringLiteral("!SERVERS:");
+    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+}
+
+double Median(std::vector<double> AValues)
+{
+    std::sort(AValues.begin(), AValues.end());
+    const std::size_t n = AValues.size();
+    return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2.0;
+}
+
+// Milliseconds per frame (median of AFrames), each frame drawn and read back.
+double FrameMs(TWorldMapGL& AMap, int AFrames)
+{
+    AMap.grabFramebuffer();
+    std::vector<double> times;
+    QElapsedTimer watch;
+    for (int i = 0; i < AFrames; ++i)
+    {
+        watch.start();
+        AMap.grabFramebuffer();
+        times.push_back(watch.nsecsElapsed() / 1e6);
+    }
+    return Median(times);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption framesOption(QStringLiteral("frames"), QStringLiteral("Frames per measurement."),
+                                          QStringLiteral("N"), QStringLiteral("30"));
+    parser.addOption(framesOption);
+    parser.addHelpOption();
+    parser.process(app);
+    const int frames = std::max(1, parser.value(framesOption).toInt());
+
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    ResetAppFolders();
+    {
+        TConfig config;
+        config.LoadUserConfig(QStringLiteral("bench"));
+        config.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
+        config.SaveUserConfig();
+    }
+    const QString file = home.path() + QStringLiteral("/bench-network.txt");
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        out.write(GeneratedNetwork(5000, 800));
+    }
+    TFormMain::SetMessageBoxFunc(
+        [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {
+            std::fprintf(stderr, "bench-network-layers: box: %s\n", qPrintable(AText));
+            return QMessageBox::Ok;
+        });
+
+    int status = 0;
+    ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
+    Data = new TData;
+    NavData = new TNavData;
+    try
+    {
+        TFormMain form(QStringLiteral("bench"));
+        form.show();
+        QElapsedTimer setup;
+        setup.start();
+        while (!(form.MapCtrl() && !SplashActive()) && setup.elapsed() < 120000)
+            QTest::qWait(10);
+        TWorldMapGL* map = form.MapCtrl();
+        if (!map)
+            throw std::runtime_error("the window did not make its map");
+        const QSize frame = form.size() - map->size();
+        form.resize(QSize(1920, 1080) + frame);
+        QTest::qWait(100);
+        map->SetCenter(MakeLatLon(20, 10));
+        std::printf("map %dx%d\n", map->width(), map->height());
+
+        TMainNetworks& networks = form.Networks();
+        networks.OpenNetworkFiles({file});
+        TOnlineATCNetwork* net = networks.CurrATCNet();
+        if (!net)
+            throw std::runtime_error("the network file was not opened");
+        net->Lock();
+        std::printf("%d pilots, %d controllers\n", net->NetStat()->NumPilots(), net->NetStat()->NumATC());
+        net->Unlock();
+
+        std::vector<double> compile;
+        QElapsedTimer watch;
+        for (int i = 0; i < 5; ++i)
+        {
+            watch.start();
+            networks.RebuildNetworkLayers();
+            compile.push_back(watch.nsecsElapsed() / 1e6);
+        }
+        std::printf("compile of the lists: %.2f ms (median of 5)\n", Median(compile));
+
+        map->OnAfterDrawMap = nullptr;
+        const double bare = FrameMs(*map, frames);
+        map->OnAfterDrawMap = [&networks](TBaseWorldMapGL&) { networks.DrawNetworkData(); };
+        const double lists = FrameMs(*map, frames);
+        map->OnAfterDrawMap = [&networks, net](TBaseWorldMapGL&) { networks.DrawImmediate(net); };
+        const double immediate = FrameMs(*map, frames);
+        map->OnAfterDrawMap = nullptr;
+        std::printf("frame without the network: %.2f ms\n", bare);
+        std::printf("frame with the lists: %.2f ms/frame\n", lists);
+        std::printf("frame drawn immediately: %.2f ms/frame\n", immediate);
+        std::printf("ratio lists/immediate: %.2f\n", lists / immediate);
+        form.close();
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "bench-network-layers: %s\n", e.what());
+        status = 1;
+    }
+    CloseSplash();
+    delete NavData;
+    NavData = nullptr;
+    delete Data;
+    Data = nullptr;
+    return status;
+}
