@@ -153,6 +153,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
     FAlerts = std::make_unique<TMainAlerts>(FContext);
+    FSimLink = std::make_unique<TMainSimLink>(FContext, *FView, *FOptions);
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
     // Esc, after the measuring, stops the animation and the orbit.
     FWindowCommands->OnEscape = [this] {
@@ -207,7 +208,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayers->LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
-    FLiveData->InitializeSimConnect();
+    FSimLink->InitializeSimConnect();
     OnlineATCWorld = new TOnlineATCWorld(this);
     {
         // Network threads look FIRs up through the global list.
@@ -381,6 +382,7 @@ bool TFormMain::FormCloseQuery()
         else if (answer != QMessageBox::No)
             return false;
     }
+    FSimLink->DisconnectFromFSX();
     SaveWindowAndLayers();
     return true;
 }
@@ -470,6 +472,8 @@ TFormMain::~TFormMain()
     // The concerns go in this order: the data sets, the toggle captions, the
     // bookmarks and the shipped project, the layer set, the registry and the
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
+    // The session ends while the window still stands.
+    FSimLink.reset();
     // The Layers pane goes before the registry it shows.
     FLayersPane.reset();
     FDataSets.reset();

@@ -37,7 +37,9 @@
 //   TMainOptions      UMainOptions.*      the display options and the Tools menu
 //   TMainToolbar      UMainToolbar.*      the toolbar, the commands' images and toggle captions
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
-//   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
+//   TMainLiveData     UMainLiveData.*     the traffic timer and live switches
+//   TMainSimLink      UMainSimLink.*, UMainSimRecords.*
+//                                         the simulator library, the connection, its records, the METAR request
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 //   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
 //   TMainView         UMainView.*         the view commands (zoom, centre, surface, modes), the status bar
@@ -72,6 +74,7 @@
 #include "UMainPlans.h"
 #include "UMainProcedures.h"
 #include "UMainRecords.h"
+#include "UMainSimLink.h"
 #include "UMainStaticData.h"
 #include "UMainToolbar.h"
 #include "UMainView.h"
@@ -130,6 +133,7 @@ public:
     TMainToolbar& Toolbar() const { return *FToolbar; }
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
+    TMainSimLink& SimLink() const { return *FSimLink; }
     TMainRecords& Records() const { return *FRecords; }
     TMainPlans& Plans() const { return *FPlans; }
     TMainView& View() const { return *FView; }
@@ -190,6 +194,7 @@ private:
     std::unique_ptr<TMainOptions> FOptions;
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
+    std::unique_ptr<TMainSimLink> FSimLink;
     std::unique_ptr<TMainRecords> FRecords;
     std::unique_ptr<TMainPlans> FPlans;
     std::unique_ptr<TMainView> FView;

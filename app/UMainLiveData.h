@@ -1,6 +1,5 @@
 #pragma once
-// The simulator link and the live traffic: the simulator library, the
-// traffic timer, following the aircraft, the alert bins, the network switch
+// The live traffic: the traffic timer, following the aircraft, the alert bins, the network switch
 // and the flight plan's and the tour's switches.
 #include "UMainContext.h"
 
@@ -12,23 +11,13 @@ public:
     // Makes the traffic timer.
     explicit TMainLiveData(TMainContext& AContext);
 
-    // Loads the simulator library the configuration names; without it the
-    // connect command is disabled.
-    void InitializeSimConnect();
     // The switches of the configuration and the commands, read at creation.
     void ReadSettings();
     void SetShowNetworkData(bool AOn) { FShowNetworkData = AOn; }
     // Nothing may call back into a window that goes.
     void StopTimers();
-    // "Connect to SimConnect..." in the Track menu.
-    void CreateSimConnectCommands();
-    // The connection dialog on the five [Global] SimConnect options; on
-    // Connect they are written back (and for a simulator on another computer
-    // SimConnect.cfg in the configuration's folder).
-    void CmdConnectToSimConnectExecute();
 
-    // Answers to the hub: no messages yet; CmdShowNetworkData's switch and
-    // the command CmdConnectToSimConnect.
+    // Answers to the hub: no messages yet; CmdShowNetworkData's switch.
 
 private:
     TMainContext& FContext;
