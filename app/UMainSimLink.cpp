@@ -43,7 +43,6 @@ void SimConnectDispatchProc(SIMCONNECT_RECV* pData, DWORD cbData, void* pContext
 TMainSimLink::TMainSimLink(TMainContext& AContext, TMainView& AView, TMainOptions& AOptions)
     : FContext(AContext), FView(AView), FOptions(AOptions)
 {
-    FFollowAircraft = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("TrackFollowAircraft"), false, true);
 }
 
 TMainSimLink::~TMainSimLink()
@@ -69,6 +68,7 @@ void TMainSimLink::InitializeSimConnect()
 
 void TMainSimLink::CreateSimLinkCommands()
 {
+    FFollowAircraft = Config->ReadBool(QStringLiteral("Global"), QStringLiteral("TrackFollowAircraft"), false, true);
     QMenu* track = FContext.Menu(QStringLiteral("Track"));
     auto add = [&](QMenu* AMenu, const char* AName, const QString& ACaption, const QString& ATip) {
         auto* action = new QAction(ACaption, &FContext.Form);
@@ -134,7 +134,9 @@ int TMainSimLink::SimConnectOpenIndex(QString& ACfgFolder)
     {
         ACfgFolder = UserDataFolder();
         QDir().mkpath(ACfgFolder);
-        WriteSimConnectCfg(QDir(ACfgFolder).filePath(QString()), settings);
+        if (!ACfgFolder.endsWith(u'/'))
+            ACfgFolder += u'/';
+        WriteSimConnectCfg(ACfgFolder, settings);
         return 0;
     }
     return settings.Index;
