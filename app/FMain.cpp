@@ -154,6 +154,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
     FAlerts = std::make_unique<TMainAlerts>(FContext);
     FSimLink = std::make_unique<TMainSimLink>(FContext, *FView, *FOptions);
+    FPainters = std::make_unique<TMainPainters>(FContext, *FLayers, *FView, *FSimLink);
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
     // Esc, after the measuring, stops the animation and the orbit.
     FWindowCommands->OnEscape = [this] {
@@ -474,6 +475,7 @@ TFormMain::~TFormMain()
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
     // The session ends while the window still stands.
     FSimLink.reset();
+    FPainters.reset();
     // The Layers pane goes before the registry it shows.
     FLayersPane.reset();
     FDataSets.reset();

@@ -40,6 +40,7 @@
 //   TMainLiveData     UMainLiveData.*     the traffic timer and live switches
 //   TMainSimLink      UMainSimLink.*, UMainSimRecords.*
 //                                         the simulator library, the connection, its records, the METAR request
+//   TMainPainters     UMainPainters.*     the tour, plan, track, aircraft and approach cones drawn over the map
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 //   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
 //   TMainView         UMainView.*         the view commands (zoom, centre, surface, modes), the status bar
@@ -70,6 +71,7 @@
 #include "UMainMapDatabases.h"
 #include "UMainNightTime.h"
 #include "UMainOptions.h"
+#include "UMainPainters.h"
 #include "UMainPicking.h"
 #include "UMainPlans.h"
 #include "UMainProcedures.h"
@@ -134,6 +136,7 @@ public:
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainSimLink& SimLink() const { return *FSimLink; }
+    TMainPainters& Painters() const { return *FPainters; }
     TMainRecords& Records() const { return *FRecords; }
     TMainPlans& Plans() const { return *FPlans; }
     TMainView& View() const { return *FView; }
@@ -195,6 +198,7 @@ private:
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainSimLink> FSimLink;
+    std::unique_ptr<TMainPainters> FPainters;
     std::unique_ptr<TMainRecords> FRecords;
     std::unique_ptr<TMainPlans> FPlans;
     std::unique_ptr<TMainView> FView;
