@@ -155,6 +155,9 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FAlerts = std::make_unique<TMainAlerts>(FContext);
     FSimLink = std::make_unique<TMainSimLink>(FContext, *FView, *FOptions);
     FPainters = std::make_unique<TMainPainters>(FContext, *FLayers, *FView, *FSimLink);
+    FClock = std::make_unique<TMainClock>(FContext, *FToolbar, *FView, *FNightTime, *FOptions, *FSimLink,
+                                          FLiveData->AlertBins());
+    FNightTime->SimTimeWanted = [this] { return FOptions->NightSimTime(); };
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
     // Esc, after the measuring, stops the animation and the orbit.
     FWindowCommands->OnEscape = [this] {
@@ -223,6 +226,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
         debug->menuAction()->setVisible(debugMenu);
     FToolbar->UpdateToolbarImages();
     InstallMainWindowServices();
+    FClock->Start();
 
     Log(windowTitle() + QStringLiteral(" main window initialization complete.\r\n@@@ END Main Window Create"));
 }
@@ -425,6 +429,7 @@ TFormMain::~TFormMain()
     FAnimation->StopTimers();
     FPicking->StopTimers();
     FLiveData->StopTimers();
+    FClock->StopTimers();
     FView->StopTimers();
     if (FContext.Map)
     {
@@ -474,6 +479,7 @@ TFormMain::~TFormMain()
     // bookmarks and the shipped project, the layer set, the registry and the
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
     // The session ends while the window still stands.
+    FClock.reset();
     FSimLink.reset();
     FPainters.reset();
     // The Layers pane goes before the registry it shows.

@@ -40,6 +40,7 @@
 //   TMainLiveData     UMainLiveData.*     the traffic timer and live switches
 //   TMainSimLink      UMainSimLink.*, UMainSimRecords.*
 //                                         the simulator library, the connection, its records, the METAR request
+//   TMainClock        UMainClock.*        the 400 ms tick: alerts by bins, the clock, the night time
 //   TMainPainters     UMainPainters.*     the tour, plan, track, aircraft and approach cones drawn over the map
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 //   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
@@ -60,6 +61,7 @@
 #include "UMainAlerts.h"
 #include "UMainAnimation.h"
 #include "UMainAviation.h"
+#include "UMainClock.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
 #include "UMainHelp.h"
@@ -137,6 +139,7 @@ public:
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainSimLink& SimLink() const { return *FSimLink; }
     TMainPainters& Painters() const { return *FPainters; }
+    TMainClock& Clock() const { return *FClock; }
     TMainRecords& Records() const { return *FRecords; }
     TMainPlans& Plans() const { return *FPlans; }
     TMainView& View() const { return *FView; }
@@ -199,6 +202,7 @@ private:
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainSimLink> FSimLink;
     std::unique_ptr<TMainPainters> FPainters;
+    std::unique_ptr<TMainClock> FClock;
     std::unique_ptr<TMainRecords> FRecords;
     std::unique_ptr<TMainPlans> FPlans;
     std::unique_ptr<TMainView> FView;

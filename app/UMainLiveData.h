@@ -14,6 +14,8 @@ public:
     // The switches of the configuration and the commands, read at creation.
     void ReadSettings();
     void SetShowNetworkData(bool AOn) { FShowNetworkData = AOn; }
+    // The alerts are looked at in this many turns of the alert timer.
+    int AlertBins() const { return FAlertBins; }
     // Nothing may call back into a window that goes.
     void StopTimers();
 
