@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -253,54 +254,53 @@ void TMainPainters::DrawRoute(const INodePtr& APlan, float ALineWidth, TColor AP
                airways = Drawn(ALayers.AirwayLabels);
     const INodeCollectionPtr children = APlan->GetNodeList();
     const int count = children->GetCount();
+    // The waypoints that count, with a position, in route order (the child's
+    // index kept: the airway pass starts at child 0 whatever it is).
+    struct TPoint
+    {
+        int Index;
+        INodePtr Node;
+        TLatLon Pos;
+    };
+    std::vector<TPoint> points;
+    for (int i = 0; i < count; ++i)
+        if (const INodePtr node = children->GetItem(i); IsWaypoint(node))
+            if (const TLatLon p = ReadNodeLatLon(node); !IsZeroLatLon(p))
+                points.push_back({i, node, p});
     glLineWidth(ALineWidth);
     glDepthFunc(GL_ALWAYS);
-    bool first = true;
-    TLatLon previous{};
-    for (int i = 0; i < count; ++i)
+    for (std::size_t k = 0; k < points.size(); ++k)
     {
-        const INodePtr node = children->GetItem(i);
-        if (!IsWaypoint(node))
-            continue;
-        const TLatLon p = ReadNodeLatLon(node);
-        if (IsZeroLatLon(p))
-            continue;
-        if (path && !first)
+        const TPoint& w = points[k];
+        if (path && k > 0)
         {
             SetColor(APathColor);
-            map->DrawGCRoute(previous, p, 1);
+            map->DrawGCRoute(points[k - 1].Pos, w.Pos, 1);
         }
         if (labels)
         {
-            QString text = node->GetAttr(u"ID");
-            if (const QString d = node->GetAttr(u"Descr"); !d.isEmpty())
+            QString text = w.Node->GetAttr(u"ID");
+            if (const QString d = w.Node->GetAttr(u"Descr"); !d.isEmpty())
                 text += u':' + d;
-            if (const QString a = node->GetAttr(u"Altitude"); !a.isEmpty())
+            if (const QString a = w.Node->GetAttr(u"Altitude"); !a.isEmpty())
                 text += u'(' + a + u')';
-            map->DrawText(MakeLatLon(p.Latitude, p.Longitude + 0.025), ALabelColor, text, 1.0005,
+            map->DrawText(MakeLatLon(w.Pos.Latitude, w.Pos.Longitude + 0.025), ALabelColor, text, 1.0005,
                           FLayers.LayerFontList(ALayers.WaypointLabels));
         }
-        previous = p;
-        first = false;
     }
     glDepthFunc(GL_LESS);
-    if (count > 0)
+    if (count > 0 && airways)
     {
         TLatLon from = ReadNodeLatLon(children->GetItem(0));
-        for (int i = 1; i < count; ++i)
+        for (const TPoint& w : points)
         {
-            const INodePtr node = children->GetItem(i);
-            if (!IsWaypoint(node))
+            if (w.Index == 0)
                 continue;
-            const TLatLon p = ReadNodeLatLon(node);
-            if (IsZeroLatLon(p))
-                continue;
-            const QString airway = node->GetAttr(u"Airway");
-            if (airways && !airway.isEmpty())
-                map->DrawText(MakeLatLon(MidLatitude(p.Latitude, from.Latitude),
-                                         MidLongitude(p.Longitude, from.Longitude) - 0.025),
+            if (const QString airway = w.Node->GetAttr(u"Airway"); !airway.isEmpty())
+                map->DrawText(MakeLatLon(MidLatitude(w.Pos.Latitude, from.Latitude),
+                                         MidLongitude(w.Pos.Longitude, from.Longitude) - 0.025),
                               AAirwayColor, u'[' + airway + u']', 1.00052, FLayers.LayerFontList(ALayers.AirwayLabels));
-            from = p;
+            from = w.Pos;
         }
     }
     if (Drawn(ALayers.Waypoints))
@@ -308,13 +308,8 @@ void TMainPainters::DrawRoute(const INodePtr& APlan, float ALineWidth, TColor AP
         glPointSize(5);
         SetColor(AWaypointColor);
         glBegin(GL_POINTS);
-        for (int i = 0; i < count; ++i)
-        {
-            const INodePtr node = children->GetItem(i);
-            const TLatLon p = IsWaypoint(node) ? ReadNodeLatLon(node) : TLatLon{};
-            if (!IsZeroLatLon(p))
-                Vertex(p.Latitude, p.Longitude, 1.00052);
-        }
+        for (const TPoint& w : points)
+            Vertex(w.Pos.Latitude, w.Pos.Longitude, 1.00052);
         glEnd();
         glPointSize(1);
     }
