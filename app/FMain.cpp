@@ -155,6 +155,16 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
     FLayerButtons = std::make_unique<TMainLayerButtons>(FContext, *FToolbar, *FLayers);
     FAlerts = std::make_unique<TMainAlerts>(FContext);
+    FSimLink = std::make_unique<TMainSimLink>(FContext, *FView, *FOptions);
+    FPainters = std::make_unique<TMainPainters>(FContext, *FLayers, *FView, *FSimLink);
+    // The pilots of the networks are drawn with the aircraft's symbol.
+    FNetworks->DrawAirplaneSymbol = [this](const TLatLon& APos, double AHeading, TColor ABorder, TColor AFill,
+                                           double AScale) {
+        FPainters->DrawAirplaneSymbol(APos, AHeading, ABorder, AFill, AScale);
+    };
+    FClock = std::make_unique<TMainClock>(FContext, *FToolbar, *FView, *FNightTime, *FOptions, *FSimLink,
+                                          FLiveData->AlertBins());
+    FNightTime->SimTimeWanted = [this] { return FOptions->NightSimTime(); };
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
     // Esc, after the measuring, stops the animation and the orbit.
     FWindowCommands->OnEscape = [this] {
@@ -209,7 +219,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FLayers->LayerFilesChanged();
 
     SetSplashStatus(QStringLiteral("Setting up the SimConnect interface..."), 14);
-    FLiveData->InitializeSimConnect();
+    FSimLink->InitializeSimConnect();
     OnlineATCWorld = new TOnlineATCWorld(this);
     {
         // Network threads look FIRs up through the global list.
@@ -223,6 +233,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
         debug->menuAction()->setVisible(debugMenu);
     FToolbar->UpdateToolbarImages();
     InstallMainWindowServices();
+    FClock->Start();
 
     Log(windowTitle() + QStringLiteral(" main window initialization complete.\r\n@@@ END Main Window Create"));
 }
@@ -385,6 +396,7 @@ bool TFormMain::FormCloseQuery()
         else if (answer != QMessageBox::No)
             return false;
     }
+    FSimLink->DisconnectFromFSX();
     SaveWindowAndLayers();
     return true;
 }
@@ -426,6 +438,7 @@ TFormMain::~TFormMain()
     FAnimation->StopTimers();
     FPicking->StopTimers();
     FLiveData->StopTimers();
+    FClock->StopTimers();
     FView->StopTimers();
     if (FContext.Map)
     {
@@ -474,6 +487,10 @@ TFormMain::~TFormMain()
     // The concerns go in this order: the data sets, the toggle captions, the
     // bookmarks and the shipped project, the layer set, the registry and the
     // grid lines, the FIRs' lists. The rest hold nothing that outlives them.
+    // The session ends while the window still stands.
+    FClock.reset();
+    FSimLink.reset();
+    FPainters.reset();
     // The Layers pane goes before the registry it shows.
     FLayersPane.reset();
     FNetworks.reset();

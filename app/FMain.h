@@ -37,7 +37,11 @@
 //   TMainOptions      UMainOptions.*      the display options and the Tools menu
 //   TMainToolbar      UMainToolbar.*      the toolbar, the commands' images and toggle captions
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
-//   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
+//   TMainLiveData     UMainLiveData.*     the traffic timer and live switches
+//   TMainSimLink      UMainSimLink.*, UMainSimRecords.*
+//                                         the simulator library, the connection, its records, the METAR request
+//   TMainClock        UMainClock.*        the 400 ms tick: alerts by bins, the clock, the night time
+//   TMainPainters     UMainPainters.*     the tour, plan, track, aircraft and approach cones drawn over the map
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 //   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
 //   TMainView         UMainView.*         the view commands (zoom, centre, surface, modes), the status bar
@@ -60,6 +64,7 @@
 #include "UMainAlerts.h"
 #include "UMainAnimation.h"
 #include "UMainAviation.h"
+#include "UMainClock.h"
 #include "UMainContext.h"
 #include "UMainDataSets.h"
 #include "UMainHelp.h"
@@ -72,10 +77,12 @@
 #include "UMainNetworks.h"
 #include "UMainNightTime.h"
 #include "UMainOptions.h"
+#include "UMainPainters.h"
 #include "UMainPicking.h"
 #include "UMainPlans.h"
 #include "UMainProcedures.h"
 #include "UMainRecords.h"
+#include "UMainSimLink.h"
 #include "UMainStaticData.h"
 #include "UMainToolbar.h"
 #include "UMainView.h"
@@ -134,6 +141,9 @@ public:
     TMainToolbar& Toolbar() const { return *FToolbar; }
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
+    TMainSimLink& SimLink() const { return *FSimLink; }
+    TMainPainters& Painters() const { return *FPainters; }
+    TMainClock& Clock() const { return *FClock; }
     TMainRecords& Records() const { return *FRecords; }
     TMainPlans& Plans() const { return *FPlans; }
     TMainView& View() const { return *FView; }
@@ -195,6 +205,9 @@ private:
     std::unique_ptr<TMainOptions> FOptions;
     std::unique_ptr<TMainPicking> FPicking;
     std::unique_ptr<TMainLiveData> FLiveData;
+    std::unique_ptr<TMainSimLink> FSimLink;
+    std::unique_ptr<TMainPainters> FPainters;
+    std::unique_ptr<TMainClock> FClock;
     std::unique_ptr<TMainRecords> FRecords;
     std::unique_ptr<TMainPlans> FPlans;
     std::unique_ptr<TMainView> FView;

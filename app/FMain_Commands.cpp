@@ -94,7 +94,7 @@ void TFormMain::CreateCommands()
     // Before the toggle captions are made, which take these in.
     FAnimation->CreateAnimationCommands(map);
     FOptions->CreateToolsMenu(map);
-    FLiveData->CreateSimConnectCommands();
+    FSimLink->CreateSimLinkCommands();
     FHelp->CreateHelpCommands(map, FContext.Menu(QStringLiteral("Edit")), view);
     FRecords->CreateRecordCommands();
     // The toolbar's buttons take the commands made above.

@@ -100,6 +100,7 @@ void TFormMain::InitMapControl()
         FProcedures->MapBeforeDrawMap(ASender);
     };
     FContext.Map->OnDrawMap = [this](TBaseWorldMapGL& Sender) { FormDrawMap(Sender); };
+    FContext.Map->OnAfterDrawMap = [this](TBaseWorldMapGL&) { FPainters->FormAfterDrawMap(); };
     FContext.Map->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
         FStaticData->MapNeedTexture(Sender, ACategory, ATexture);
     };
@@ -126,8 +127,9 @@ void TFormMain::InitMapControl()
 void TFormMain::FormDrawMap(TBaseWorldMapGL&)
 {
     FLayers->PrepareLayerFonts();
-    // The approach cones that the aviation map data lack would be drawn here
-    // when ApproachConesNeeded; their painter does not exist yet.
+    // The approach cones that the aviation map data lack.
+    if (FProcedures->ApproachConesNeeded())
+        FPainters->DrawApproachCones();
     if (FProcedures->ProcedurePathsNeeded())
         FProcedures->DrawProcedurePaths();
 }

@@ -68,6 +68,15 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         FPlans->HandleMessage(Msg, wParam, lParam, result);
         return result;
     }
+    case UM_SIMCONNECT:
+    case UM_FLIGHTSIMCONNECT:
+    case UM_FLIGHTSIMCONNECTED:
+    case UM_UPDATECURRENTPOSITION:
+    case UM_ASYNCGETAIRPORTWEATHER: {
+        LRESULT result = 0;
+        FSimLink->HandleMessage(Msg, wParam, lParam, result);
+        return result;
+    }
     default:
         // The plan, tour, alert, search, property, option, simulator, network,
         // track and database messages are answered by the windows that send

@@ -133,6 +133,12 @@ public:
     // The glyph lists of the layer's label font: the map's default font
     // (FontListLucida) without layer or font.
     quint32 LayerFontList(const TLayer* ALayer) const;
+    // The layers the main window's own painters ask whether to draw.
+    const TLayer* LayerTrack() const { return FLayerTrack; }
+    const TLayer* LayerAircraftSymbol() const { return FLayerAircraftSymbol; }
+    const TLayer* LayerAircraftLabel() const { return FLayerAircraftLabel; }
+    const TPlanLayerSet& PlanLayers() const { return FPlanLayers; }
+    const TPlanLayerSet& TourLayers() const { return FTourLayers; }
     // The line height of the layer's font; 0 without layer or font and for
     // the default font.
     int LayerFontLineHeight(const TLayer* ALayer) const;

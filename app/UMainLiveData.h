@@ -1,6 +1,5 @@
 #pragma once
-// The simulator link and the live traffic: the simulator library, the
-// traffic timer, following the aircraft, the alert bins, the network switch
+// The live traffic: the traffic timer, following the aircraft, the alert bins, the network switch
 // and the flight plan's and the tour's switches.
 #include "UMainContext.h"
 
@@ -12,9 +11,6 @@ public:
     // Makes the traffic timer.
     explicit TMainLiveData(TMainContext& AContext);
 
-    // Loads the simulator library the configuration names; without it the
-    // connect command is disabled.
-    void InitializeSimConnect();
     // The switches of the configuration and the commands, read at creation.
     void ReadSettings();
     void SetShowNetworkData(bool AOn) { FShowNetworkData = AOn; }
@@ -22,17 +18,12 @@ public:
     // The area-feed refresh check, every 1000 ms (the networks' concern
     // answers it).
     QTimer* AdsbTimer() const { return FAdsbTimer; }
+    // The alerts are looked at in this many turns of the alert timer.
+    int AlertBins() const { return FAlertBins; }
     // Nothing may call back into a window that goes.
     void StopTimers();
-    // "Connect to SimConnect..." in the Track menu.
-    void CreateSimConnectCommands();
-    // The connection dialog on the five [Global] SimConnect options; on
-    // Connect they are written back (and for a simulator on another computer
-    // SimConnect.cfg in the configuration's folder).
-    void CmdConnectToSimConnectExecute();
 
-    // Answers to the hub: no messages yet; CmdShowNetworkData's switch and
-    // the command CmdConnectToSimConnect.
+    // Answers to the hub: no messages yet; CmdShowNetworkData's switch.
 
 private:
     TMainContext& FContext;

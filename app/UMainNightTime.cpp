@@ -1,6 +1,8 @@
 // The time the night shading is drawn for.
 #include "UMainNightTime.h"
 
+#include "dialogs/MMain.h"
+
 #include "foundation/USysUtils.h"
 #include "globe/CtrlWorldMapGL.h"
 
@@ -10,8 +12,12 @@ TMainNightTime::TMainNightTime(TMainContext& AContext) : FContext(AContext)
 
 TDateTime TMainNightTime::NightShadeBaseTime() const
 {
-    // The simulator's time joins here with the simulator link.
-    return FNightCustomTime != 0 ? FNightCustomTime : UtcNow();
+    if (FNightCustomTime != 0)
+        return FNightCustomTime;
+    TDateTime sim = 0;
+    if (SimTimeWanted && SimTimeWanted() && Data && Data->SimUTC(sim))
+        return sim;
+    return UtcNow();
 }
 
 TDateTime TMainNightTime::NightShadeTime() const

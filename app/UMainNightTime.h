@@ -4,6 +4,8 @@
 // globe's animations add while they run.
 #include "UMainContext.h"
 
+#include <functional>
+
 #include "foundation/UDateTime.h"
 
 class TMainNightTime
@@ -18,6 +20,10 @@ public:
     TDateTime NightShadeTime() const;
     // The map's night time becomes NightShadeTime.
     void ApplyNightTime() const;
+
+    // Whether the shading follows the simulator's time (set by the hub from
+    // the options' NightShadeSimTime); unset: never.
+    std::function<bool()> SimTimeWanted;
 
     // UTC; 0: none chosen.
     TDateTime NightCustomTime() const { return FNightCustomTime; }

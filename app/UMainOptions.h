@@ -62,6 +62,12 @@ public:
     // CmdMakeCurrZoomDefault, EditConfig1 (placed in the Help menu by the
     // help commands) and the tools (CreateToolsMenu, BuildToolsMenu).
 
+    // The night shading follows the simulator's time; the switch made on the
+    // first data of a session when NightShadeAutoSim holds.
+    bool NightSimTime() const { return FNightSimTime; }
+    void SetNightSimTime(bool AOn) { FNightSimTime = AOn; }
+    bool NightAutoSim() const { return FNightAutoSim; }
+
 private:
     TMainContext& FContext;
     TMainLayers& FLayers;

@@ -7,6 +7,7 @@
 #include "platform/SimConnectTypes.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,8 +54,26 @@ void WriteSimConnectSettings(TConfig& AConfig, const TSimConnectSettings& ASetti
     AConfig.WriteInt(Global, QStringLiteral("SimConnectIndex"), ASettings.Index);
 }
 
+void CheckSimConnectSettings(const TSimConnectSettings& ASettings)
+{
+    // The values become lines of a file the library parses: a line break or
+    // another control character would add entries of its own.
+    if (ASettings.Protocol != QLatin1String("IPv4") && ASettings.Protocol != QLatin1String("IPv6"))
+        throw EArgumentException(QStringLiteral("The protocol \"%1\" is neither IPv4 nor IPv6.").arg(ASettings.Protocol));
+    const bool addressOk =
+        !ASettings.Address.isEmpty() && ASettings.Address.size() <= 255 &&
+        std::all_of(ASettings.Address.cbegin(), ASettings.Address.cend(),
+                    [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
+    if (!addressOk)
+        throw EArgumentException(
+            QStringLiteral("The address \"%1\" is not a host name or an IP address.").arg(ASettings.Address.simplified()));
+    if (ASettings.Port < 1 || ASettings.Port > 65535)
+        throw EArgumentException(QStringLiteral("The port %1 is not a number from 1 to 65535.").arg(ASettings.Port));
+}
+
 void WriteSimConnectCfg(const QString& AFolder, const TSimConnectSettings& ASettings)
 {
+    CheckSimConnectSettings(ASettings);
     const QString name = AFolder + QStringLiteral("SimConnect.cfg");
     const QString text = QStringLiteral("[SimConnect]\r\nProtocol=%1\r\nAddress=%2\r\nPort=%3\r\n"
                                         "MaxReceiveSize=4096\r\nDisableNagle=0\r\n")

@@ -31,7 +31,11 @@ struct TSimConnectSettings
 // "SimConnectIndex" (0) of "Global".
 TSimConnectSettings ReadSimConnectSettings(TConfig& AConfig);
 void WriteSimConnectSettings(TConfig& AConfig, const TSimConnectSettings& ASettings);
-// Writes AFolder + "SimConnect.cfg" for a remote connection ([SimConnect],
+// Raises EArgumentException unless the protocol is "IPv4" or "IPv6", the
+// address is printable ASCII without blanks (a host name or an IP literal)
+// and the port is 1 to 65535.
+void CheckSimConnectSettings(const TSimConnectSettings& ASettings);
+// Checks the settings (CheckSimConnectSettings), then writes AFolder + "SimConnect.cfg" for a remote connection ([SimConnect],
 // Protocol, Address, Port, MaxReceiveSize=4096, DisableNagle=0) through a
 // temporary file; raises EInOutError when it cannot be written.
 void WriteSimConnectCfg(const QString& AFolder, const TSimConnectSettings& ASettings);

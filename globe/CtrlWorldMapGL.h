@@ -432,6 +432,9 @@ public:
     int FontsPPI() const { return FFontsPPI; }
     // The font of the fleet units' names.
     const TMapFont& FleetNameFont() const { return FFleetNameFont; }
+    // The map's default label font ("Lucida Console"), for measuring lines
+    // drawn with its glyph lists.
+    const QFont& LucidaFont() const { return FontLucida; }
     void SetFleetNameFont(const TMapFont& AValue);
     // Draws S in the ANSI code page with the glyph lists from the current
     // list base at the current raster position (code 255 draws nothing).
