@@ -160,7 +160,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     // The pilots of the networks are drawn with the aircraft's symbol.
     FNetworks->DrawAirplaneSymbol = [this](const TLatLon& APos, double AHeading, TColor ABorder, TColor AFill,
                                            double AScale) {
-        FPainters->DrawAirplaneSymbol(APos, AHeading, ABorder, AFill, AScale);
+        if (FPainters)
+            FPainters->DrawAirplaneSymbol(APos, AHeading, ABorder, AFill, AScale);
     };
     FClock = std::make_unique<TMainClock>(FContext, *FToolbar, *FView, *FNightTime, *FOptions, *FSimLink,
                                           FLiveData->AlertBins());
