@@ -148,6 +148,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FHelp = std::make_unique<TMainHelp>(FContext, *FOptions);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
+    FDatabase = std::make_unique<TMainDatabase>(FContext, *FRecords, *FAviation);
     FPlans = std::make_unique<TMainPlans>(FContext);
     FView = std::make_unique<TMainView>(FContext, *FToolbar, *FMapCommands);
     FLayers->SetSurface = [this](int AChoice) { FView->SetSurface(AChoice); };
@@ -197,7 +198,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
         Config->Root()->SetAttr(u"Version", windowTitle());
 
     // Makes the hover hint, a window of its own.
-    FPicking = std::make_unique<TMainPicking>(FContext, *FLayers);
+    FPicking = std::make_unique<TMainPicking>(FContext, *FLayers, *FMapCommands, *FRecords, *FProcedures);
     FToolbar->CreateToggleCaptions();
 
     FLiveData->ReadSettings();
@@ -480,6 +481,7 @@ TFormMain::~TFormMain()
     FAviation.reset();
     FOptions.reset();
     FPicking.reset();
+    FDatabase.reset();
     FLayers.reset();
     FStaticData.reset();
     FLiveData.reset();

@@ -37,6 +37,7 @@
 //   TMainOptions      UMainOptions.*      the display options and the Tools menu
 //   TMainToolbar      UMainToolbar.*      the toolbar, the commands' images and toggle captions
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
+//   TMainDatabase     UMainDatabase.*     the Database menu's search, lists, open, save and clear
 //   TMainLiveData     UMainLiveData.*     the simulator library, the traffic timer and live switches
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 //   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
@@ -69,6 +70,7 @@
 #include "UMainNightTime.h"
 #include "UMainOptions.h"
 #include "UMainPicking.h"
+#include "UMainDatabase.h"
 #include "UMainPlans.h"
 #include "UMainProcedures.h"
 #include "UMainRecords.h"
@@ -131,6 +133,7 @@ public:
     TMainPicking& Picking() const { return *FPicking; }
     TMainLiveData& LiveData() const { return *FLiveData; }
     TMainRecords& Records() const { return *FRecords; }
+    TMainDatabase& Database() const { return *FDatabase; }
     TMainPlans& Plans() const { return *FPlans; }
     TMainView& View() const { return *FView; }
     TMainLayerButtons& LayerButtons() const { return *FLayerButtons; }
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<TMainMapCommands> FMapCommands;
     std::unique_ptr<TMainOptions> FOptions;
     std::unique_ptr<TMainPicking> FPicking;
+    std::unique_ptr<TMainDatabase> FDatabase;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainRecords> FRecords;
     std::unique_ptr<TMainPlans> FPlans;

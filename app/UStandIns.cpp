@@ -4,11 +4,6 @@
 #include "components/UGUIUtils.h"
 #include "mapdata/UAreaStyle.h"
 
-void StandInMapContextClick(const QString& AItem)
-{
-    ShowNotImplemented(AItem);
-}
-
 void StandInPrintFlightPlan(const INodePtr&, QWidget*)
 {
     ShowNotImplemented(QStringLiteral("Print Flight Plan"));

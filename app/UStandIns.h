@@ -4,7 +4,6 @@
 // module run; each is replaced, call for call, by the real service when it
 // lands, and then removed from here.
 //
-//   StandInMapContextClick                          the commands of the map's context menu
 //   StandInPrintFlightPlan                          the flight-plan printout
 //   StandInWindow                                   secondary windows (dialogs)
 //   StandInShowAreaList                             TFormAreaList.ShowAreaList (dialogs)
@@ -22,9 +21,6 @@
 class QWidget;
 class TMapDataSets;
 struct TFeatureProperties;
-
-// The command of a context item of the map: tells that it is not built yet.
-void StandInMapContextClick(const QString& AItem);
 
 // The printout of a flight plan: tells that it is not built yet.
 void StandInPrintFlightPlan(const INodePtr& APlan, QWidget* AOwner);

@@ -154,6 +154,10 @@ private:
 
 // ---- the data module ----
 
+// A Boolean attribute text ("ILSVisible", ...): missing or unreadable counts
+// as false.
+bool AttrIsTrue(const INodePtr& ANode, const QString& AName);
+
 class TData
 {
 public:
