@@ -7,10 +7,14 @@
 
 #include "dialogs/FDatabase.h"
 #include "dialogs/FGenericProgress.h"
+#include "dialogs/MMain.h"
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
 #include "foundation/USysUtils.h"
 #include "navdb/UNavData.h"
+#include "navdb/UNavDataLock.h"
+#include "navimport/UImportNavData.h"
+#include "navimport/USectorFile.h"
 #include "platform/UMessages.h"
 
 #include <QAction>
@@ -42,6 +46,132 @@ TMainDatabase::TMainDatabase(TMainContext& AContext, TMainRecords& ARecords, TMa
             return QString();
         return dialog.selectedFiles().constFirst();
     };
+    ChooseImportFiles = [this](const QString& ATitle, const QStringList& AFilters, const QString& AFolder, bool AMany,
+                               int& AFilter) {
+        QFileDialog dialog(FContext.Parent(), ATitle, AFolder);
+        dialog.setNameFilters(AFilters);
+        dialog.setFileMode(AMany ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::ReadOnly, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return QStringList();
+        AFilter = int(AFilters.indexOf(dialog.selectedNameFilter()));
+        return dialog.selectedFiles();
+    };
+}
+
+void TMainDatabase::AfterImport()
+{
+    if (FContext.Map)
+        FContext.Map->update();
+    if (!FNavDataImported)
+        return;
+    FNavDataImported = false;
+    FAviation.UpdateAviationMapData(true);
+}
+
+void TMainDatabase::ImportSectorFile(const QString& AFileName, int AFilter)
+{
+    if (AFilter != 0 && AFilter != 1) {
+        FContext.MessageBox(QMessageBox::Critical, QStringLiteral("Importing arbitrary files is not supported yet."));
+        return;
+    }
+    std::shared_ptr<IProgressIndicator> progress = CreateProgressWindow(FContext.Parent());
+    progress->StartProgress(QStringLiteral("Importing data..."));
+    TSectorReadCounts counts;
+    int added = 0;
+    try {
+        const INodePtr sector =
+            AFilter == 0 ? ReadSectorFile(AFileName, counts) : ReadZippedSectorFiles(AFileName, counts);
+        if (sector->GetNodeList()->GetCount() > 0) {
+            // The importers take no lock: the whole merge is one writer's.
+            TNavDataWriteLock lock;
+            added = MergeSectorData(*NavData, sector);
+        }
+    } catch (const std::exception& e) {
+        progress->StopProgress();
+        Log(QStringLiteral("The sector file import failed: ") + QString::fromUtf8(e.what()));
+        FContext.MessageBox(QMessageBox::Critical, QString::fromUtf8(e.what()));
+        return;
+    }
+    progress->StopProgress();
+    FNavDataImported = added > 0;
+    QString summary = QStringLiteral("%1 records were read, %2 new navaids were added to the database.")
+                          .arg(counts.Records)
+                          .arg(added);
+    if (counts.BadLines > 0)
+        summary += QStringLiteral(" %1 lines could not be read and were passed over (see the log).").arg(counts.BadLines);
+    FContext.MessageBox(counts.BadLines > 0 ? QMessageBox::Warning : QMessageBox::Information, summary);
+    AfterImport();
+}
+
+void TMainDatabase::CmdDataImportFileExecute()
+{
+    int filter = 0;
+    const QStringList files =
+        ChooseImportFiles ? ChooseImportFiles(QStringLiteral("Import Navaid Data"),
+                                              {QStringLiteral("Pro Controller 2.0 Sector File (*.sct)"),
+                                               QStringLiteral("ZIPped Pro Controller Sector File (*.zip)"),
+                                               QStringLiteral("All files (*)")},
+                                              QString(), false, filter)
+                          : QStringList();
+    if (!files.isEmpty())
+        ImportSectorFile(files.constFirst(), filter);
+}
+
+void TMainDatabase::RunNavDataImport(const QStringList& AFiles)
+{
+    std::shared_ptr<IProgressIndicator> progress = CreateProgressWindow(FContext.Parent());
+    progress->StartProgress(QStringLiteral("Importing data..."));
+    const INodePtr report = NewNode(QStringLiteral("Info"), ntElement);
+    try {
+        progress->StartProgress(QStringLiteral("Importing Nav Data"));
+        // The importers take no lock: the whole import is one writer's.
+        TNavDataWriteLock lock;
+        ImportNavDataFiles(*NavData, AFiles, report, progress);
+    } catch (const std::exception& e) {
+        progress->StopProgress();
+        Log(QStringLiteral("The navigation data import failed: ") + QString::fromUtf8(e.what()));
+        FContext.MessageBox(QMessageBox::Critical, QString::fromUtf8(e.what()));
+        return;
+    }
+    progress->StopProgress();
+    INodeCollectionPtr lines = report->GetNodeList();
+    if (lines->GetCount() == 0) {
+        FNavDataImported = true;
+    } else {
+        QStringList text;
+        for (int i = 0; i < lines->GetCount(); ++i)
+            text << lines->GetItem(i)->GetAttr(u"Text");
+        if (AttrIsTrue(report, QStringLiteral("Error"))) {
+            FContext.MessageBox(QMessageBox::Critical, text.join(QStringLiteral("\r\n")));
+        } else {
+            FContext.MessageBox(QMessageBox::Information, text.join(QStringLiteral("\r\n")));
+            FNavDataImported = true;
+        }
+    }
+    AfterImport();
+}
+
+void TMainDatabase::CmdDataImportNavDataExecute()
+{
+    const QString folder =
+        Config ? Config->ReadString(QStringLiteral("Global"), QStringLiteral("NavDataFolder"), QString(), true) : QString();
+    int filter = 0;
+    const QStringList files =
+        ChooseImportFiles
+            ? ChooseImportFiles(QStringLiteral("Import Navigation Data Files"),
+                                {QStringLiteral("Navigation data files (X-Plane's awy.dat, fix.dat, nav.dat, apt.dat; "
+                                                "the FAA's CSV; OurAirports' CSV; PMDG's wpNav*.txt) "
+                                                "(*.dat *.dat.gz *_CSV.zip *.csv wpNav*.txt)"),
+                                 QStringLiteral("All files (*)")},
+                                folder, true, filter)
+            : QStringList();
+    if (files.isEmpty())
+        return;
+    if (Config)
+        Config->WriteString(QStringLiteral("Global"), QStringLiteral("NavDataFolder"),
+                            QFileInfo(files.constFirst()).absolutePath());
+    RunNavDataImport(files);
 }
 
 void TMainDatabase::CreateDatabaseCommands()
@@ -84,6 +214,10 @@ void TMainDatabase::CreateDatabaseCommands()
     command("CmdDataSave", QStringLiteral("&Save"), [this] { CmdDataSaveExecute(); });
     command("CmdDataSaveAs", QStringLiteral("Save As..."), [this] { CmdDataSaveAsExecute(); });
     command("CmdDatabaseClear", QStringLiteral("Clear..."), [this] { CmdDatabaseClearExecute(); });
+    menu->addSeparator();
+    command("CmdDataImportFile", QStringLiteral("Import ProController Files.."), [this] { CmdDataImportFileExecute(); })
+        ->setStatusTip(QStringLiteral("Import data from an external file into the aviation database"));
+    command("CmdDataImportNavData", QStringLiteral("Import NavData Files..."), [this] { CmdDataImportNavDataExecute(); });
     // The loader thread owns the database until it is ready.
     FContext.AddUpdateHandler([this, commands] {
         const bool ready = FContext.Form.NavDataReady() && NavData;

@@ -29,6 +29,20 @@ public:
     bool SaveDatabaseAs(const QString& AFileName);
     // The file dialogs: the chosen file, empty on Cancel; tests put their own in.
     std::function<QString(bool ASave, const QString& AFolder)> ChooseFile;
+    // "Import ProController Files..": the sector files' navaids that the
+    // database lacks, and a summary; AFilter 0 a .sct file, 1 a zip of them,
+    // 2 any other file (refused).
+    void ImportSectorFile(const QString& AFileName, int AFilter);
+    void CmdDataImportFileExecute();
+    // "Import NavData Files...": the importers read the files; their report
+    // is shown.
+    void RunNavDataImport(const QStringList& AFiles);
+    void CmdDataImportNavDataExecute();
+    // The import dialogs: the chosen files and the filter's index; tests put
+    // their own in.
+    std::function<QStringList(const QString& ATitle, const QStringList& AFilters, const QString& AFolder,
+                              bool AMany, int& AFilter)>
+        ChooseImportFiles;
     // True when the existing file can be opened for writing.
     static bool FileWritable(const QString& AFileName);
 
@@ -38,6 +52,9 @@ public:
 
 private:
     QString DatabaseFolder() const;
+    // The aviation map data are rewritten once records reached the database.
+    void AfterImport();
+    bool FNavDataImported = false;
 
     TMainContext& FContext;
     TMainRecords& FRecords;

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 
 using namespace navdbtest;
@@ -111,5 +112,63 @@ TEST_F(MainWindowTest, PropertiesOfUnknownKindsRaiseAndFIRsWithoutObjectAnswerTw
     EXPECT_EQ(SendMessage(Form.get(), UM_PROPERTIES, 0, 0), 2);
     const INodePtr odd = NewNode(QStringLiteral("Gate"), ntElement);
     EXPECT_THROW(Form->Records().UMProperties(WPARAM(odd.get()), 0), Exception);
+    Close();
+}
+
+TEST_F(MainWindowTest, ASectorFileImportAddsItsNavaidsOnceAndSaysWhatItRead)
+{
+    Start();
+    const QString file = testsupport::FixturePath(QStringLiteral("navimport/sector/test.sct"));
+    int filter = 0;
+    Form->Database().ChooseImportFiles = [&](const QString& ATitle, const QStringList&, const QString&, bool,
+                                             int& AFilter) {
+        EXPECT_EQ(ATitle, QStringLiteral("Import Navaid Data"));
+        AFilter = filter;
+        return QStringList{file};
+    };
+    Form->View().ActionsUpdate();
+    Boxes.clear();
+    Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("5 new navaids"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2 lines could not be read"))) << Boxes[0].toStdString();
+    EXPECT_NE(NavData->SearchDBForVORByID(QStringLiteral("KLO")), nullptr);
+    EXPECT_EQ(NavData->SearchDBForVORByID(QStringLiteral("KLO"))->GetAttr(u"Freq"), QStringLiteral("114.3"));
+
+    Boxes.clear();
+    Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("0 new navaids"))) << Boxes[0].toStdString();
+    EXPECT_EQ(NavData->DB_VORs->GetNodeList()->GetCount(), 3);
+
+    // "All files" is refused.
+    filter = 2;
+    Boxes.clear();
+    Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
+    EXPECT_EQ(Boxes, QStringList{QStringLiteral("Importing arbitrary files is not supported yet.")});
+    Close();
+}
+
+TEST_F(MainWindowTest, ANavDataImportOfNothingKnownShowsItsReport)
+{
+    Start();
+    const QString folder = testsupport::TempFolder();
+    const QString file = folder + QStringLiteral("/unknown.txt");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("nothing an importer knows\n");
+    }
+    Form->Database().ChooseImportFiles = [&](const QString& ATitle, const QStringList&, const QString&, bool AMany,
+                                             int&) {
+        EXPECT_EQ(ATitle, QStringLiteral("Import Navigation Data Files"));
+        EXPECT_TRUE(AMany);
+        return QStringList{file};
+    };
+    Boxes.clear();
+    Form->Database().CmdDataImportNavDataExecute();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("NavDataFolder"), QString()),
+              QFileInfo(folder).absoluteFilePath());
     Close();
 }
