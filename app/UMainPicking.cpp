@@ -565,39 +565,34 @@ void TMainPicking::RunwaySwitchClicked()
         FContext.Map->update();
 }
 
-void TMainPicking::ApproachItemClick()
+void TMainPicking::ToggleRunwayEnd(void (TData::*AToggle)(const INodePtr&), bool AProcedures)
 {
     if (!FPopupRunwayEnd || !Data)
         return;
-    Data->ToggleILSShown(FPopupRunwayEnd);
+    (Data->*AToggle)(FPopupRunwayEnd);
+    if (AProcedures)
+        FProcedures.RefreshChosenFilters();
     RunwaySwitchClicked();
+}
+
+void TMainPicking::ApproachItemClick()
+{
+    ToggleRunwayEnd(&TData::ToggleILSShown, false);
 }
 
 void TMainPicking::ProcItemClick()
 {
-    if (!FPopupRunwayEnd || !Data)
-        return;
-    Data->ToggleProceduresShown(FPopupRunwayEnd);
-    FProcedures.RefreshChosenFilters();
-    RunwaySwitchClicked();
+    ToggleRunwayEnd(&TData::ToggleProceduresShown, true);
 }
 
 void TMainPicking::DepItemClick()
 {
-    if (!FPopupRunwayEnd || !Data)
-        return;
-    Data->ToggleDeparturesShown(FPopupRunwayEnd);
-    FProcedures.RefreshChosenFilters();
-    RunwaySwitchClicked();
+    ToggleRunwayEnd(&TData::ToggleDeparturesShown, true);
 }
 
 void TMainPicking::ArrItemClick()
 {
-    if (!FPopupRunwayEnd || !Data)
-        return;
-    Data->ToggleArrivalsShown(FPopupRunwayEnd);
-    FProcedures.RefreshChosenFilters();
-    RunwaySwitchClicked();
+    ToggleRunwayEnd(&TData::ToggleArrivalsShown, true);
 }
 
 void TMainPicking::ChartsItemClick()

@@ -19,6 +19,7 @@ class TMainLayers;
 class TMainMapCommands;
 class TMainProcedures;
 class TMainRecords;
+class TData;
 class TOnlineATCNetwork;
 
 // The pilot of ANet nearest to AAt within ARadiusNM (great circle on the
@@ -129,6 +130,8 @@ private:
     QAction* AddItem(const QString& ACaption, void (TMainPicking::*AClick)());
     QAction* AddSeparator();
     void RunwaySwitchClicked();
+    // Switches the runway end under the menu in one of TData's chosen lists.
+    void ToggleRunwayEnd(void (TData::*AToggle)(const INodePtr&), bool AProcedures);
     // The feature under C within R NM: symbols and lines first, then fills.
     bool FeatureHit(const TLatLon& C, double R, int& ALayer, int& AFeature) const;
     double ZoomLevel() const;

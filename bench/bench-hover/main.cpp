@@ -16,6 +16,7 @@
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
 #include "tools/common/GeneratedNavData.h"
+#include "tools/common/RandomPoints.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,32 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-struct TPoint
-{
-    double Lat;
-    double Lon;
-};
-
-// The same points on every machine.
-std::vector<TPoint> RandomPoints(int ACount, quint64 ASeed)
-{
-    std::vector<TPoint> points;
-    quint64 state = ASeed;
-    const auto next = [&state]() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return double(state >> 11) / double(1ull << 53);
-    };
-    for (int i = 0; i < ACount; ++i) {
-        const double lat = -80 + 160 * next();
-        points.push_back(TPoint{lat, -180 + 360 * next()});
-    }
-    return points;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -74,9 +49,9 @@ int main(int argc, char** argv)
                                                             QStringLiteral("Country borders"), ltLines, QString()));
 
         TBookmarkArray bookmarks;
-        for (const TPoint& p : RandomPoints(1000, 777))
+        for (const TRandomPoint& p : RandomPoints(1000, 777))
             bookmarks << MakeBookmark(QStringLiteral("Bookmark"), p.Lat, p.Lon, QString());
-        const std::vector<TPoint> points = RandomPoints(10000, 12345);
+        const std::vector<TRandomPoint> points = RandomPoints(10000, 12345);
         const double zooms[] = {5, 11};
         TMapDataParts near;
         near.Include(mdpSymbols);
@@ -91,7 +66,7 @@ int main(int argc, char** argv)
             // About 20 km per pixel at zoom 0 on a window of a thousand pixels.
             const double kmPerPixel = 20 / std::pow(1.25, zoom);
             const double radiusKm = 8 * kmPerPixel;
-            for (const TPoint& p : points) {
+            for (const TRandomPoint& p : points) {
                 ++searches;
                 if (NearestBookmark(bookmarks, p.Lat, p.Lon, radiusKm) >= 0) {
                     ++bookmarkHits;
@@ -108,7 +83,7 @@ int main(int argc, char** argv)
         watch.restart();
         int floorHits = 0;
         for (const double zoom : zooms)
-            for (const TPoint& p : points)
+            for (const TRandomPoint& p : points)
                 floorHits += NearestBookmark(bookmarks, p.Lat, p.Lon, 8 * 20 / std::pow(1.25, zoom)) >= 0 ? 1 : 0;
         const double bookmarkNs = double(watch.nsecsElapsed()) / searches;
 
