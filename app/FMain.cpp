@@ -148,6 +148,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FHelp = std::make_unique<TMainHelp>(FContext, *FOptions);
     FLiveData = std::make_unique<TMainLiveData>(FContext);
     FRecords = std::make_unique<TMainRecords>(FContext);
+    FDatabase = std::make_unique<TMainDatabase>(FContext, *FRecords, *FAviation);
     FPlans = std::make_unique<TMainPlans>(FContext);
     FView = std::make_unique<TMainView>(FContext, *FToolbar, *FMapCommands);
     FNetworks = std::make_unique<TMainNetworks>(FContext, *FLayers, *FStaticData, *FLiveData, *FToolbar, *FView);
@@ -210,7 +211,10 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
         Config->Root()->SetAttr(u"Version", windowTitle());
 
     // Makes the hover hint, a window of its own.
-    FPicking = std::make_unique<TMainPicking>(FContext, *FLayers);
+    FPicking = std::make_unique<TMainPicking>(FContext, *FLayers, *FMapCommands, *FRecords, *FProcedures);
+    // Hover and the context menu find the pilots of the network the map shows.
+    FPicking->CurrentNetwork = [this] { return FNetworks ? FNetworks->CurrATCNet() : nullptr; };
+    FPicking->PilotPointsDrawn = [this] { return FNetworks && FNetworks->PilotPointsDrawn(); };
     FToolbar->CreateToggleCaptions();
 
     FLiveData->ReadSettings();
@@ -503,6 +507,7 @@ TFormMain::~TFormMain()
     FAviation.reset();
     FOptions.reset();
     FPicking.reset();
+    FDatabase.reset();
     FLayers.reset();
     FStaticData.reset();
     FLiveData.reset();

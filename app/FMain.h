@@ -37,6 +37,7 @@
 //   TMainOptions      UMainOptions.*      the display options and the Tools menu
 //   TMainToolbar      UMainToolbar.*      the toolbar, the commands' images and toggle captions
 //   TMainPicking      UMainPicking.*      the hover hint and the map's context items
+//   TMainDatabase     UMainDatabase.*     the Database menu's search, lists, open, save and clear
 //   TMainLiveData     UMainLiveData.*     the traffic timer and live switches
 //   TMainSimLink      UMainSimLink.*, UMainSimRecords.*
 //                                         the simulator library, the connection, its records, the METAR request
@@ -79,6 +80,7 @@
 #include "UMainOptions.h"
 #include "UMainPainters.h"
 #include "UMainPicking.h"
+#include "UMainDatabase.h"
 #include "UMainPlans.h"
 #include "UMainProcedures.h"
 #include "UMainRecords.h"
@@ -145,6 +147,7 @@ public:
     TMainPainters& Painters() const { return *FPainters; }
     TMainClock& Clock() const { return *FClock; }
     TMainRecords& Records() const { return *FRecords; }
+    TMainDatabase& Database() const { return *FDatabase; }
     TMainPlans& Plans() const { return *FPlans; }
     TMainView& View() const { return *FView; }
     TMainLayerButtons& LayerButtons() const { return *FLayerButtons; }
@@ -204,6 +207,7 @@ private:
     std::unique_ptr<TMainMapCommands> FMapCommands;
     std::unique_ptr<TMainOptions> FOptions;
     std::unique_ptr<TMainPicking> FPicking;
+    std::unique_ptr<TMainDatabase> FDatabase;
     std::unique_ptr<TMainLiveData> FLiveData;
     std::unique_ptr<TMainSimLink> FSimLink;
     std::unique_ptr<TMainPainters> FPainters;

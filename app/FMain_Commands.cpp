@@ -97,6 +97,7 @@ void TFormMain::CreateCommands()
     FSimLink->CreateSimLinkCommands();
     FHelp->CreateHelpCommands(map, FContext.Menu(QStringLiteral("Edit")), view);
     FRecords->CreateRecordCommands();
+    FDatabase->CreateDatabaseCommands();
     // The toolbar's buttons take the commands made above.
     FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
     // The Networks box and its refresh button end the toolbar.

@@ -45,6 +45,13 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         return FRecords->UMProperties(wParam, lParam);
     case UM_SEARCHDB:
         return FRecords->UMSearchDB(wParam);
+    case UM_NEWAIRPORT:
+    case UM_DATABASENEW:
+    case UM_DATABASEOPEN:
+    case UM_DATABASESAVE:
+    case UM_DATABASESAVEAS:
+        FDatabase->HandleMessage(Msg);
+        return 0;
     case UM_SHOWFORMNOTIFY:
     case UM_TRACKSAVE:
     case UM_TRACKLOAD:

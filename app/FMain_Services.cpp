@@ -2,7 +2,6 @@
 // IMainWindowServices while the main window exists.
 #include "FMain.h"
 
-#include "UStandIns.h"
 
 #include "dialogs/FProgress.h"
 #include "dialogs/UMainWindowServices.h"

@@ -111,7 +111,8 @@ void TMainLayers::ReorderLayerFile(const QString& AFileName, const QString& ATar
 
 void TMainLayers::ReloadLayersOfKind(int AKind)
 {
-    FHoverFeature = -1;
+    if (HideHover)
+        HideHover();
     if (AKind == lfkMapData && FLayerRegistry && FMapDataLayers)
     {
         // The new set carries the old one's states and callbacks; the old
@@ -177,7 +178,8 @@ QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)
             break;
         }
     }
-    FHoverFeature = -1;
+    if (HideHover)
+        HideHover();
     QString message;
     QString opened;
     if (!mapData.isEmpty())

@@ -59,6 +59,9 @@ public:
     // The surface command (0 No Surface .. 4 Daytime Picture), which the
     // surface layer's switch goes through; the view installs it.
     std::function<void(int AChoice)> SetSurface;
+    // Hides the hover hint, whose feature index loses its meaning when the
+    // layer set changes; the picking concern installs it.
+    std::function<void()> HideHover;
     // Opens the layer files lazily into the set; true when the settings of
     // the older built-in aviation layers were carried over to their files.
     bool CreateMapDataLayers();
@@ -200,7 +203,4 @@ private:
     // The area under the map's context menu.
     int FPopupFillLayer = -1;
     int FPopupFill = -1;
-    // The feature under the pointer, an index into the set: forgotten when
-    // the set changes.
-    int FHoverFeature = -1;
 };

@@ -399,6 +399,8 @@ void TMainMapCommands::CreateBookmarks()
     TBookmarkStore* store = FBookmarks.get();
     TWorldMapGL* map = FContext.Map;
     FBookmarks->OnChange = [map](TBookmarkStore& AStore) { map->SetBookmarks(AStore.All()); };
+    // An edited point of the measurement moves the measurement's point.
+    FBookmarks->OnMoveTemporary = [map](int AIndex, double ALat, double ALon) { map->MoveMeasurePoint(AIndex, ALat, ALon); };
     FContext.Map->SetShowBookmarks(FLayers.ShowBookmarks());
     FBookmarks->LoadDefault();
     if (FShippedProject && !FShippedProject->Bookmarks().empty())

@@ -462,6 +462,11 @@ void TMainNetworks::DrawNetworkData()
     }
 }
 
+bool TMainNetworks::PilotPointsDrawn() const
+{
+    return FCurrATCNet && PartDrawn(NetLayer("net.pilots.points"));
+}
+
 void TMainNetworks::DrawImmediate(TOnlineATCNetwork* ANet)
 {
     if (!ANet || !FContext.Map)

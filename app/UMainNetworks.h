@@ -87,6 +87,8 @@ public:
 
     QComboBox* LstNetworks() const { return FLstNetworks; }
     TOnlineATCNetwork* CurrATCNet() const { return FCurrATCNet; }
+    // Whether the map draws the chosen network's pilots as points now.
+    bool PilotPointsDrawn() const;
     TOnlineATCNetwork* AdsbNet() const { return FAdsbNet; }
     bool AdsbBusy() const { return FAdsbBusy; }
     int AdsbBackoffSeconds() const { return FAdsbBackoffSeconds; }

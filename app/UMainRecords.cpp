@@ -15,6 +15,8 @@
 #include "dialogs/FATCProperties.h"
 #include "dialogs/FPilotProperties.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFormat.h"
+#include "livedata/UOnlineNetworks.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
 
@@ -224,11 +226,31 @@ void TMainRecords::ShowPropertyWindow(const void* AKey, QWidget* ADialog, QWidge
         return;
     }
     ADialog->move(parent->frameGeometry().center() - ADialog->rect().center());
-    // A base dialog runs modeless: its buttons close it and it frees itself.
-    if (auto* dialog = dynamic_cast<TFormBaseDialog*>(ADialog)) {
-        dialog->SetCenterForm(parent);
-        dialog->ShowModeless();
-    } else {
-        ADialog->show();
-    }
+    ADialog->show();
+}
+
+void TMainRecords::GetMapNearest(const TLatLon& ALatLon, double ADistance, TOnlineATCNetwork* ANet)
+{
+    if (!NavData)
+        return;
+    const INodePtr results = NewNode(QStringLiteral("SearchResults"), ntElement);
+    results->SetAttr(u"Dist", FormatInv(u"%.1f", {ADistance}));
+    NavData->FindNearest(results, ALatLon, ADistance);
+    if (ANet)
+        ANet->FindNearest(results, ALatLon, ADistance);
+    if (results->GetNodeList()->GetCount() > 0)
+        TFormSearchResults::CreateAndShow(FContext.Parent(), results);
+    else
+        FContext.MessageBox(QMessageBox::Information,
+                            QStringLiteral("No objects within ") + results->GetAttr(u"Dist") + QStringLiteral("NM"));
+}
+
+void TMainRecords::CloseDatabasePropertyWindows()
+{
+    // A copy: a closed window leaves the table as it goes.
+    const QList<QPointer<QWidget>> windows = FPropertyWindows.values();
+    for (const QPointer<QWidget>& window : windows)
+        if (window && !dynamic_cast<TFormFIRProperties*>(window.data()) &&
+            !window->inherits("TFormPilotProperties") && !window->inherits("TFormATCProperties"))
+            window->close();
 }

@@ -4,6 +4,7 @@
 #include "UMainContext.h"
 
 #include "foundation/CorDOM.h"
+#include "foundation/MapTypes.h"
 #include "platform/UMessages.h"
 
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class QAction;
+class TOnlineATCNetwork;
 class QWidget;
 
 class TMainRecords
@@ -61,6 +63,14 @@ public:
     // their own answer in.
     using TSearchTextInput = std::function<bool(QWidget* AParent, QString& AText)>;
     TSearchTextInput SearchTextInput;
+
+    // The objects within ADistance NM of the point (airports and VORs within
+    // at least 5 NM), with the pilots and controllers of ANet when given, in
+    // the search results window; an information box when there are none.
+    void GetMapNearest(const TLatLon& ALatLon, double ADistance, TOnlineATCNetwork* ANet);
+    // Closes the windows of navigation records, whose elements go with the
+    // database; FIR, pilot and controller windows stay.
+    void CloseDatabasePropertyWindows();
 
     // "Previous Search Results..." in the Database menu.
     void CreateRecordCommands();

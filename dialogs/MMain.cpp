@@ -20,16 +20,6 @@ INodePtr NewElement(const QString& AName)
     return NewNode(AName, ntElement);
 }
 
-// A Boolean attribute text: missing or unreadable counts as false.
-bool AttrIsTrue(const INodePtr& ANode, const QString& AName)
-{
-    const QString text = ANode->GetAttr(AName).trimmed();
-    if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
-        return true;
-    bool ok = false;
-    const long long v = text.toLongLong(&ok);
-    return ok && v != 0;
-}
 
 void Toggle(const INodePtr& AEnd, const QString& AAttr, const INodePtr& AList)
 {
@@ -51,6 +41,16 @@ void Toggle(const INodePtr& AEnd, const QString& AAttr, const INodePtr& AList)
 }
 
 } // namespace
+
+bool AttrIsTrue(const INodePtr& ANode, const QString& AName)
+{
+    const QString text = ANode->GetAttr(AName).trimmed();
+    if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const long long v = text.toLongLong(&ok);
+    return ok && v != 0;
+}
 
 TData::TData()
 {

@@ -155,6 +155,9 @@ private:
 // ---- the data module ----
 
 class QPagedPaintDevice;
+// A Boolean attribute text ("ILSVisible", ...): missing or unreadable counts
+// as false.
+bool AttrIsTrue(const INodePtr& ANode, const QString& AName);
 
 class TData
 {

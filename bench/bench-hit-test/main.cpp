@@ -18,6 +18,7 @@
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
 #include "tools/common/GeneratedNavData.h"
+#include "tools/common/RandomPoints.h"
 #include "tools/common/NaturalEarthData.h"
 
 #include <QCoreApplication>
@@ -28,32 +29,6 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-struct TPoint
-{
-    double Lat;
-    double Lon;
-};
-
-// The same points on every machine.
-std::vector<TPoint> RandomPoints(int ACount)
-{
-    std::vector<TPoint> points;
-    quint64 state = 12345;
-    const auto next = [&state]() {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return double(state >> 11) / double(1ull << 53);
-    };
-    for (int i = 0; i < ACount; ++i) {
-        const double lat = -80 + 160 * next();
-        points.push_back(TPoint{lat, -180 + 360 * next()});
-    }
-    return points;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -81,7 +56,7 @@ int main(int argc, char** argv)
                            registry.AddGroupLayer(map, lkBuiltIn, QStringLiteral("base.countries"),
                                                   QStringLiteral("Country borders"), ltLines, QString()));
 
-        const std::vector<TPoint> points = RandomPoints(10000);
+        const std::vector<TRandomPoint> points = RandomPoints(10000);
         const double zooms[] = {2, 5, 8, 11};
         TMapDataParts near;
         near.Include(mdpSymbols);
@@ -95,7 +70,7 @@ int main(int argc, char** argv)
         for (const double zoom : zooms) {
             // About 20 km per pixel at zoom 0 on a window of a thousand pixels.
             const double kmPerPixel = 20 / std::pow(1.25, zoom);
-            for (const TPoint& p : points) {
+            for (const TRandomPoint& p : points) {
                 int flat = -1, feature = -1;
                 if (set.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, kmPerPixel, zoom, near, flat, feature) ||
                     set.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, 0, zoom, areas, flat, feature))
@@ -108,7 +83,7 @@ int main(int argc, char** argv)
         watch.restart();
         int inside = 0;
         for (int round = 0; round < 4; ++round)
-            for (const TPoint& p : points)
+            for (const TRandomPoint& p : points)
                 for (int f = 0; f < set.Flat().size(); ++f)
                     if (const TCountries* a = set.FlatLevel(f).Areas.get();
                         a && set.FlatLevel(f).Parts.Contains(mdpFills))

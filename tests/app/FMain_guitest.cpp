@@ -1318,22 +1318,32 @@ TEST_F(MainWindowTest, TheMapsSetUpKeepsTheRecentColorsTheContextItemsAndIsDoneO
     EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("RecentColors"), QString()),
               QStringLiteral("#80FF0000,#FF112233"));
 
-    // The main window's context items, hidden until the menu pops up.
+    // The main window's context items, hidden until the menu pops up over
+    // what they apply to; the nearby, web-map and bookmark items always show.
     QMenu* popup = Form->Picking().PopupMenuMap();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(Form->MapCtrl()->PopupMenu(), popup);
     QStringList captions;
+    const QStringList always{QStringLiteral("Properties..."), QStringLiteral("Show in Google Maps"),
+                             QStringLiteral("Show in Open Street Maps"),
+                             QStringLiteral("Add Bookmark at Mouse Pointer...")};
     for (QAction* action : popup->actions())
     {
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-        EXPECT_FALSE(action->isVisible()) << action->text().toStdString();
+        const bool shown = action == Form->Picking().Nearest1 || (!action->isSeparator() && always.contains(action->text()) &&
+                                                                  action != Form->Picking().FFlightPropsItem);
+        if (!action->isSeparator()) {
+            EXPECT_EQ(action->isVisible(), shown) << action->text().toStdString();
+        }
     }
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Properties..."), QStringLiteral("Show Approach Cone"),
                                      QStringLiteral("Show Approach Procedures"),
                                      QStringLiteral("Show Departure Procedures"),
                                      QStringLiteral("Show Arrival Procedures"), QStringLiteral("Charts..."),
-                                     QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("Fill..."),
-                                     QStringLiteral("Clear the Fill")}));
+                                     QStringLiteral("-"), QStringLiteral("Properties..."), QStringLiteral("-"),
+                                     QStringLiteral("Show in Google Maps"), QStringLiteral("Show in Open Street Maps"),
+                                     QStringLiteral("-"), QStringLiteral("Add Bookmark at Mouse Pointer..."),
+                                     QStringLiteral("-"), QStringLiteral("Fill..."), QStringLiteral("Clear the Fill")}));
 
     // A second set-up changes nothing.
     TWorldMapGL* map = Form->MapCtrl();

@@ -1,0 +1,99 @@
+// bench-hover
+//
+// The hover search that runs when the pointer rests on the map, in its order:
+// the nearest of 1,000 bookmarks within the tolerance (NearestBookmark),
+// and, when none, the feature hit test (symbols and lines, then areas) over
+// an aviation file written from a generated world-sized navigation database
+// (30,000 airports, 120,000 runway ends, 8,000 navaids, 2,000 airways), for
+// 10,000 random points at the zoom levels 5 and 11 with a tolerance of 8
+// pixels. The network pilots are not part of it: the map does not draw them
+// yet. The floor beside it: the bookmark search alone.
+//
+// The last line reads "result: X.XX us/search". Measure a Release build.
+#include "mapdata/UBookmarks.h"
+#include "mapdata/ULayers.h"
+#include "mapdata/UMapDataLayerSet.h"
+#include "navdb/UAviationMapData.h"
+#include "navdb/UNavData.h"
+#include "tools/common/GeneratedNavData.h"
+#include "tools/common/RandomPoints.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        QTemporaryDir temporary;
+        const QString file = QDir(temporary.path()).filePath(QStringLiteral("aviation.mapdata"));
+        {
+            TNavData db;
+            FillGeneratedNavData(db, TGeneratedNavDataSize{30000, 120000, 4000, 4000, 2000});
+            TAviationMapDataCounts counts;
+            WriteAviationMapData(db, file, counts);
+        }
+        std::vector<TMapDataFileLayer> opened;
+        opened.push_back(OpenMapDataFile(file, false));
+        GiveLayerKeys(opened);
+        TMapDataLayerSet set(std::move(opened));
+        TLayerRegistry registry;
+        TLayerGroup* map = registry.AddGroup(QStringLiteral("Map"));
+        set.RegisterLayers(registry, registry.AddGroupLayer(map, lkBuiltIn, QStringLiteral("base.countries"),
+                                                            QStringLiteral("Country borders"), ltLines, QString()));
+
+        TBookmarkArray bookmarks;
+        for (const TRandomPoint& p : RandomPoints(1000, 777))
+            bookmarks << MakeBookmark(QStringLiteral("Bookmark"), p.Lat, p.Lon, QString());
+        const std::vector<TRandomPoint> points = RandomPoints(10000, 12345);
+        const double zooms[] = {5, 11};
+        TMapDataParts near;
+        near.Include(mdpSymbols);
+        near.Include(mdpLines);
+        TMapDataParts areas;
+        areas.Include(mdpFills);
+
+        QElapsedTimer watch;
+        watch.start();
+        int bookmarkHits = 0, featureHits = 0, searches = 0;
+        for (const double zoom : zooms) {
+            // About 20 km per pixel at zoom 0 on a window of a thousand pixels.
+            const double kmPerPixel = 20 / std::pow(1.25, zoom);
+            const double radiusKm = 8 * kmPerPixel;
+            for (const TRandomPoint& p : points) {
+                ++searches;
+                if (NearestBookmark(bookmarks, p.Lat, p.Lon, radiusKm) >= 0) {
+                    ++bookmarkHits;
+                    continue;
+                }
+                int flat = -1, feature = -1;
+                if (set.FeatureAt(p.Lat, p.Lon, radiusKm, kmPerPixel, zoom, near, flat, feature) ||
+                    set.FeatureAt(p.Lat, p.Lon, radiusKm, 0, zoom, areas, flat, feature))
+                    ++featureHits;
+            }
+        }
+        const double searchNs = double(watch.nsecsElapsed()) / searches;
+
+        watch.restart();
+        int floorHits = 0;
+        for (const double zoom : zooms)
+            for (const TRandomPoint& p : points)
+                floorHits += NearestBookmark(bookmarks, p.Lat, p.Lon, 8 * 20 / std::pow(1.25, zoom)) >= 0 ? 1 : 0;
+        const double bookmarkNs = double(watch.nsecsElapsed()) / searches;
+
+        std::printf("%d searches: %d bookmarks, %d features found\n", searches, bookmarkHits, featureHits);
+        std::printf("bookmark search alone: %.2f us/search (%d found)\n", bookmarkNs / 1000, floorHits);
+        std::printf("ratio hover search/bookmark search: %.2f\n", bookmarkNs > 0 ? searchNs / bookmarkNs : 0.0);
+        std::printf("result: %.2f us/search\n", searchNs / 1000);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-hover: %s\n", e.what());
+        return 1;
+    }
+}

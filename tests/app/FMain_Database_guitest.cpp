@@ -1,0 +1,174 @@
+// The Database menu: its commands wait for the database, open, save and
+// clear it; a damaged file keeps the database and the name opened at start.
+#include "MainWindowTest.h"
+
+#include "app/UMainDatabase.h"
+#include "dialogs/FDatabase.h"
+#include "navdb/NavDataRecords.h"
+#include "navdb/UNavData.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+
+using namespace navdbtest;
+
+namespace {
+
+QString SaveFixture(const QString& AName, const char* AAirport)
+{
+    const QString file = testsupport::TempFolder() + u'/' + AName;
+    TNavData fixture;
+    fixture.AddAirport(Record("Airport", {{"ID", AAirport}, {"Name", "Fixture"}, {"Lat", "40.0"}, {"Lon", "-75.0"}}));
+    fixture.SaveDatabase(file);
+    return file;
+}
+
+QString NavDatabaseName()
+{
+    return Config->ReadString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), QString());
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheDatabaseMenuOpensSavesAndClearsTheDatabase)
+{
+    const QString first = SaveFixture(QStringLiteral("first.navdb"), "KAAA");
+    WriteConfig(QStringLiteral("database"), [&first](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), first);
+    });
+    Start(QStringLiteral("database"));
+    ASSERT_TRUE(Form->NavDataReady());
+    QMenu* menu = Form->findChild<QMenu*>(QStringLiteral("Database1"));
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            captions << action->text();
+    for (const char* caption : {"&Search...", "Airports...", "Centers/FIRs...", "Open...", "&Save", "Save As...",
+                                "Clear..."})
+        EXPECT_TRUE(captions.contains(QString::fromLatin1(caption))) << caption;
+    Form->View().ActionsUpdate();
+    EXPECT_TRUE(Form->Command(QStringLiteral("CmdDataOpen"))->isEnabled());
+    EXPECT_EQ(Form->Command(QStringLiteral("CmdMapSearch"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+
+    // A second database replaces the first and is opened at the next start.
+    const QString second = SaveFixture(QStringLiteral("second.navdb"), "KBBB");
+    QString chosen = second;
+    Form->Database().ChooseFile = [&chosen](bool, const QString&) { return chosen; };
+    Boxes.clear();
+    SendMessage(Form.get(), UM_DATABASEOPEN, 0, 0);
+    EXPECT_NE(NavData->FindAirport(QStringLiteral("KBBB")), nullptr);
+    EXPECT_EQ(NavDatabaseName(), second);
+
+    // A damaged file: the database stays, and so does the name.
+    const QString damaged = testsupport::TempFolder() + QStringLiteral("/damaged.navdb");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 not a whole archive");
+    }
+    chosen = damaged;
+    Boxes.clear();
+    Form->Command(QStringLiteral("CmdDataOpen"))->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(QStringLiteral("Unable to fully load Nav database file: "))) << Boxes[0].toStdString();
+    EXPECT_EQ(NavDatabaseName(), second);
+    EXPECT_NE(NavData->FindAirport(QStringLiteral("KBBB")), nullptr);
+
+    // Save As into a folder that is not there: a box, and the name stays.
+    chosen = testsupport::TempFolder() + QStringLiteral("/no/such/folder/x.navdb");
+    Boxes.clear();
+    SendMessage(Form.get(), UM_DATABASESAVEAS, 0, 0);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(QStringLiteral("The navigation database could not be saved"))) << Boxes[0].toStdString();
+    EXPECT_EQ(NavDatabaseName(), second);
+    // And into a good place: the saved file is the one opened next.
+    chosen = testsupport::TempFolder() + QStringLiteral("/third.navdb");
+    SendMessage(Form.get(), UM_DATABASESAVEAS, 0, 0);
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_EQ(NavDatabaseName(), chosen);
+
+    // Clear asks first; No keeps everything.
+    Answers = {QMessageBox::No};
+    Form->Command(QStringLiteral("CmdDatabaseClear"))->trigger();
+    EXPECT_NE(NavData->FindAirport(QStringLiteral("KBBB")), nullptr);
+    Answers = {QMessageBox::Yes};
+    Form->Command(QStringLiteral("CmdDatabaseClear"))->trigger();
+    EXPECT_EQ(NavData->FindAirport(QStringLiteral("KBBB")), nullptr);
+
+    // The list windows open on their tab.
+    Form->Command(QStringLiteral("CmdViewNDBList"))->trigger();
+    auto* lists = Form->findChild<TFormDatabase*>();
+    ASSERT_NE(lists, nullptr);
+    lists->close();
+    Close();
+}
+
+TEST_F(MainWindowTest, PropertiesOfUnknownKindsRaiseAndFIRsWithoutObjectAnswerTwo)
+{
+    Start();
+    EXPECT_EQ(SendMessage(Form.get(), UM_PROPERTIES, 0, 0), 2);
+    const INodePtr odd = NewNode(QStringLiteral("Gate"), ntElement);
+    EXPECT_THROW(Form->Records().UMProperties(WPARAM(odd.get()), 0), Exception);
+    Close();
+}
+
+TEST_F(MainWindowTest, ASectorFileImportAddsItsNavaidsOnceAndSaysWhatItRead)
+{
+    Start();
+    const QString file = testsupport::FixturePath(QStringLiteral("navimport/sector/test.sct"));
+    int filter = 0;
+    Form->Database().ChooseImportFiles = [&](const QString& ATitle, const QStringList&, const QString&, bool,
+                                             int& AFilter) {
+        EXPECT_EQ(ATitle, QStringLiteral("Import Navaid Data"));
+        AFilter = filter;
+        return QStringList{file};
+    };
+    Form->View().ActionsUpdate();
+    Boxes.clear();
+    Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("5 new navaids"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2 lines could not be read"))) << Boxes[0].toStdString();
+    EXPECT_NE(NavData->SearchDBForVORByID(QStringLiteral("KLO")), nullptr);
+    EXPECT_EQ(NavData->SearchDBForVORByID(QStringLiteral("KLO"))->GetAttr(u"Freq"), QStringLiteral("114.3"));
+
+    Boxes.clear();
+    Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("0 new navaids"))) << Boxes[0].toStdString();
+    EXPECT_EQ(NavData->DB_VORs->GetNodeList()->GetCount(), 3);
+
+    // "All files" is refused.
+    filter = 2;
+    Boxes.clear();
+    Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
+    EXPECT_EQ(Boxes, QStringList{QStringLiteral("Importing arbitrary files is not supported yet.")});
+    Close();
+}
+
+TEST_F(MainWindowTest, ANavDataImportOfNothingKnownShowsItsReport)
+{
+    Start();
+    const QString folder = testsupport::TempFolder();
+    const QString file = folder + QStringLiteral("/unknown.txt");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("nothing an importer knows\n");
+    }
+    Form->Database().ChooseImportFiles = [&](const QString& ATitle, const QStringList&, const QString&, bool AMany,
+                                             int&) {
+        EXPECT_EQ(ATitle, QStringLiteral("Import Navigation Data Files"));
+        EXPECT_TRUE(AMany);
+        return QStringList{file};
+    };
+    Boxes.clear();
+    Form->Database().CmdDataImportNavDataExecute();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("NavDataFolder"), QString()),
+              QFileInfo(folder).absoluteFilePath());
+    Close();
+}

@@ -1,0 +1,217 @@
+// What lies under the pointer: the map's context menu over runways and
+// airports of the aviation map data, the hover hint over bookmarks, and the
+// web maps' addresses.
+#include "MainWindowTest.h"
+
+#include "app/UMainPicking.h"
+#include "dialogs/FAirportProps.h"
+#include "mapdata/UBookmarks.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
+#include "mapdata/UMapDataLayerSet.h"
+#include "navdb/NavDataRecords.h"
+#include "navdb/UAviationMapData.h"
+#include "navdb/UNavData.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+
+using namespace navdbtest;
+
+namespace {
+
+// KCCC: runway 09L with an ILS approach and no departures, its opposite end
+// 27R, and a VOR (a database of airports alone gets no aviation map data).
+void FillRunwayFixture(TNavData& ADb)
+{
+    ADb.AddAirport(Record("Airport", {{"ID", "KCCC"}, {"Name", "Alpha & Co"}, {"Lat", "40.0"}, {"Lon", "-75.0"}}));
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KCCC"},
+                                       {"RwyNo", "9"},
+                                       {"RwyOrd", "L"},
+                                       {"Lat", "40.0"},
+                                       {"Lon", "-75.05"},
+                                       {"TrueHeading", "90"},
+                                       {"Len", "8000"}}),
+                     false);
+    ADb.AddRunwayEnd(Record("Runway", {{"ID", "KCCC"},
+                                       {"RwyNo", "27"},
+                                       {"RwyOrd", "R"},
+                                       {"Lat", "40.0"},
+                                       {"Lon", "-74.95"},
+                                       {"TrueHeading", "270"},
+                                       {"Len", "8000"}}),
+                     false);
+    ADb.DB_VORs->GetNodeList()->Add(Record(
+        "VOR", {{"ID", "CCC"}, {"Name", "CHARLIE"}, {"Freq", "114.20"}, {"Lat", "40.1"}, {"Lon", "-75.1"}}));
+    ADb.Procedures().Add(ProcedureLeg("KCCC", pkApproach, "I09L", "", u'I', 10, "IF", "FAF9", 40.0, -75.3));
+    ADb.Procedures().Add(ProcedureLeg("KCCC", pkApproach, "I09L", "", u'I', 20, "TF", "RW09L", 40.0, -75.05));
+}
+
+class PickingTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        const QString database = testsupport::TempFolder() + QStringLiteral("/picking.navdb.zip");
+        {
+            TNavData fixture;
+            FillRunwayFixture(fixture);
+            fixture.SaveDatabase(database);
+        }
+        WriteConfig(QStringLiteral("picking"), [&database](TConfig& AConfig) {
+            AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+        });
+        Start(QStringLiteral("picking"));
+        ASSERT_TRUE(Form->NavDataReady());
+        ASSERT_NE(Form->Layers().MapDataLayers(), nullptr);
+        ASSERT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+        ASSERT_GE(Form->Layers().MapDataLayers()->IndexOfFile(Form->Aviation().AviationFileName()), 0);
+        for (const char* name : {"airports", "runways"})
+            if (TLayer* layer = Form->Procedures().AviationLayer(QString::fromLatin1(name)))
+                layer->SetVisible(true);
+    }
+
+    // Centres the map on the point, zoomed in, and gives its pixel.
+    QPoint PixelOf(double ALat, double ALon, int AZoom = 60) const
+    {
+        TWorldMapGL* map = Form->MapCtrl();
+        map->SetZoom(AZoom);
+        map->SetMapCenter(TLatLon{ALat, ALon});
+        Form->MapCtrl()->grabFramebuffer();
+        double x = 0, y = 0;
+        EXPECT_TRUE(map->LatLonToClient(ALat, ALon, x, y));
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    }
+
+    TMainPicking& Picking() const { return Form->Picking(); }
+};
+
+} // namespace
+
+TEST_F(PickingTest, ARunwayEndOffersItsItemsAndOpensItsAirport)
+{
+    Picking().PopupMenuMapPopup(PixelOf(40.0, -75.05));
+    ASSERT_NE(Picking().FPopupRunwayEnd, nullptr) << "no runway end under the pointer";
+    EXPECT_EQ(RunwayDesignator(Picking().FPopupRunwayEnd), QStringLiteral("09L"));
+    EXPECT_TRUE(Picking().FFlightPropsItem->isVisible());
+    EXPECT_EQ(Picking().FFlightPropsItem->text(), QStringLiteral("Runway 09L Properties..."));
+    EXPECT_TRUE(Picking().FApproachItem->isVisible());
+    EXPECT_EQ(Picking().FApproachItem->text(), QStringLiteral("Show Approach Cone of 09L"));
+    EXPECT_TRUE(Picking().FProcItem->isVisible());
+    EXPECT_EQ(Picking().FProcItem->text(), QStringLiteral("Show Approach Procedures of 09L"));
+    EXPECT_FALSE(Picking().FDepItem->isVisible()) << "no departure serves 09L";
+    EXPECT_FALSE(Picking().FArrItem->isVisible());
+    EXPECT_TRUE(Picking().FChartsItem->isVisible());
+    EXPECT_EQ(Picking().FChartsItem->text(), QStringLiteral("Charts of KCCC..."));
+    EXPECT_EQ(Picking().Nearest1->text(), QStringLiteral("Nearby Objects..."));
+
+    // The approach cone's switch goes into the chosen list and back.
+    Picking().FApproachItem->trigger();
+    EXPECT_TRUE(AttrIsTrue(Picking().FPopupRunwayEnd, QStringLiteral("ILSVisible")));
+    EXPECT_EQ(Data->ILSShown->GetNodeList()->GetCount(), 1);
+    Picking().FProcItem->trigger();
+    EXPECT_EQ(Data->ProceduresShown->GetNodeList()->GetCount(), 1);
+    Picking().PopupMenuMapPopup(PixelOf(40.0, -75.05));
+    EXPECT_TRUE(Picking().FApproachItem->isChecked());
+    EXPECT_TRUE(Picking().FProcItem->isChecked());
+
+    Picking().FFlightPropsItem->trigger();
+    const INodePtr airport = NavData->FindAirport(QStringLiteral("KCCC"));
+    auto* window = dynamic_cast<TFormAirportProps*>(Form->Records().FPropertyWindows.value(airport.get()).data());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    Close();
+}
+
+TEST_F(PickingTest, OffTheGlobeNothingIsOfferedAndWebMapsDoNothing)
+{
+    QStringList opened;
+    Picking().OpenAddress = [&opened](const QString& AAddress) {
+        opened << AAddress;
+        return true;
+    };
+    Form->MapCtrl()->SetZoom(0);
+    Picking().PopupMenuMapPopup(QPoint(1, 1));
+    EXPECT_FALSE(Picking().FPopupLLValid);
+    EXPECT_FALSE(Picking().FFlightPropsItem->isVisible());
+    EXPECT_FALSE(Picking().FFillItem->isVisible());
+    EXPECT_EQ(Picking().Nearest1->text(), QStringLiteral("Properties..."));
+    Picking().CmdShowInGoogleMapsExecute();
+    Picking().CmdShowInOpenStreetMapsExecute();
+    Boxes.clear();
+    Picking().CmdLookupNearestExecute();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(Boxes.isEmpty());
+
+    // On the globe the addresses carry the place with a point.
+    Picking().PopupMenuMapPopup(PixelOf(40.0, -75.0, 0));
+    ASSERT_TRUE(Picking().FPopupLLValid);
+    Picking().CmdShowInOpenStreetMapsExecute();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("https://www.openstreetmap.org/#map=4/40.0000/-75.0000")))
+        << opened[0].toStdString();
+    Close();
+}
+
+TEST_F(PickingTest, NearbyObjectsListTheAirportOrSayNone)
+{
+    Boxes.clear();
+    Picking().PopupMenuMapPopup(PixelOf(10.0, 10.0, 60));
+    ASSERT_TRUE(Picking().FPopupLLValid);
+    Picking().CmdLookupNearestExecute();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(QStringLiteral("No objects within "))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].endsWith(QStringLiteral("NM")));
+    EXPECT_FALSE(Boxes[0].endsWith(QStringLiteral(" NM")));
+    Close();
+}
+
+TEST_F(PickingTest, TheHoverHintShowsABookmarkAndStaysOnTheScreen)
+{
+    TBookmarkStore* store = Form->MapCommands().Bookmarks();
+    store->Clear();
+    store->Add(MakeBookmark(QStringLiteral("Home"), 10.0, 10.0, QString()));
+    const QPoint at = PixelOf(10.0, 10.0, 60);
+    Picking().PointerOnMap = [&at](QPoint& AClientPt) {
+        AClientPt = at;
+        return true;
+    };
+    EXPECT_EQ(Picking().PopupBookmarkAt(at), 0);
+    Picking().HoverTimerTick(); // the pointer comes to rest
+    EXPECT_FALSE(Picking().HoverHint()->isVisible());
+    Picking().HoverTimerTick(); // and rested one tick: searched
+    EXPECT_EQ(Picking().FHoverBookmark, 0);
+    EXPECT_TRUE(Picking().HoverHint()->isVisible());
+    EXPECT_TRUE(Picking().HoverHint()->text().startsWith(QStringLiteral("Home")));
+
+    // A hint asked for at the screen's corner is moved onto it.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect work = screen->availableGeometry();
+    Picking().ShowHoverText(QStringLiteral("a hint\nof two lines"), work.bottomRight());
+    const QRect hint = Picking().HoverHint()->geometry();
+    EXPECT_LE(hint.right(), work.right());
+    EXPECT_LE(hint.bottom(), work.bottom() - 14 + 1);
+
+    // The layers reloaded: the feature indexes are gone with the hint.
+    Form->Layers().ReloadLayersOfKind(lfkMapData);
+    EXPECT_FALSE(Picking().HoverHint()->isVisible());
+    EXPECT_EQ(Picking().FHoverBookmark, -1);
+
+    // "HoverPixels" 0: no radius, no hint, no bookmark under a click.
+    Config->WriteInt(QStringLiteral("Global"), QStringLiteral("HoverPixels"), 0);
+    EXPECT_EQ(Picking().PopupBookmarkAt(at), -1);
+    Picking().HoverTimerTick();
+    Picking().HoverTimerTick();
+    EXPECT_FALSE(Picking().HoverHint()->isVisible());
+    Close();
+}
+
+TEST(WebMaps, TheZoomIsRoundedHalvesToEven)
+{
+    EXPECT_EQ(WebMapZoom(10), 7);
+    EXPECT_EQ(WebMapZoom(0), 4);
+    EXPECT_EQ(GoogleMapsAddress(TLatLon{47.5, 8.25}, 7), QStringLiteral("https://www.google.com/maps/place/@47.5000,8.2500,7z"));
+}
