@@ -337,9 +337,10 @@ TEST(AirportWindow, ChartsOutsideTheUSAndTheTenChartLimit)
     window.show();
     window.ShowCharts(nullptr);
     ASSERT_TRUE(WaitFor([&] { return charts.Service->State() == tcsReady; }));
-    Settle();
-    EXPECT_EQ(window.LblCharts->text(),
-              QStringLiteral("Charts are available only for the airports of the United States: they are the FAA's."));
+    // The window hears of the index through a queued message.
+    const QString foreignText =
+        QStringLiteral("Charts are available only for the airports of the United States: they are the FAA's.");
+    EXPECT_TRUE(WaitFor([&] { return window.LblCharts->text() == foreignText; })) << window.LblCharts->text().toStdString();
     EXPECT_EQ(window.LstCharts->topLevelItemCount(), 0);
 
     // The edit's text, not the stored ident, chooses; 12 charts selected:
