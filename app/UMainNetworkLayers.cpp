@@ -16,7 +16,6 @@
 #include "UMainStaticData.h"
 
 #include "dialogs/FFIRDetails.h"
-
 #include "foundation/UConfig.h"
 #include "foundation/UConfigColors.h"
 #include "globe/CtrlWorldMapUtils.h"

@@ -26,8 +26,8 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStyle>
 #include <QTimer>
