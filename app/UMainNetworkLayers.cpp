@@ -15,6 +15,7 @@
 #include "UMainLiveData.h"
 #include "UMainStaticData.h"
 
+#include "dialogs/FFIRDetails.h"
 #include "foundation/UConfig.h"
 #include "foundation/UConfigColors.h"
 #include "globe/CtrlWorldMapUtils.h"
@@ -36,6 +37,8 @@ namespace {
 const QString Global = QStringLiteral("Global");
 constexpr double TowerRadiusNM = 25;
 constexpr double TrailMinSpeed = 50;
+// Red; DrawPoint draws it opaque.
+constexpr TColor SelectedFIRPointColor = 0x000000FF;
 
 TColor OptionColor(const char* AName, const char* ADefault)
 {
@@ -409,9 +412,11 @@ void TMainNetworks::CallKind(const TSlot& ASlot, int AKind, bool ALabel)
 
 void TMainNetworks::DrawNetworkData()
 {
+    FSelectedFIRPointsDrawn = 0;
     if (!FLiveData.ShowNetworkData() || !FContext.Map)
         return;
     DrawFIRs();
+    DrawSelectedFIRPoints();
     if (!FCurrATCNet || !FLstNetworks)
         return;
     const auto it = FSlots.constFind(FLstNetworks->currentIndex() + 1);
@@ -493,6 +498,28 @@ void TMainNetworks::DrawFIRs()
             const TDepthAlways always;
             FStaticData.CallFIRList(1, i);
         }
+    }
+}
+
+void TMainNetworks::DrawSelectedFIRPoints()
+{
+    FSelectedFIRPointsDrawn = 0;
+    if (!FContext.Map)
+        return;
+    TWorldMapGL& map = *FContext.Map;
+    for (const TFormFIRProperties* window : TFormFIRProperties::OpenWindows())
+    {
+        // A FIR retired by a reload of the FIR list has no vector any more.
+        const TFlightInfoRegion* fir = window->isVisible() ? window->FIR() : nullptr;
+        if (!fir || !fir->Vector())
+            continue;
+        const TFlightInfoRegionVector& vector = *fir->Vector();
+        for (int i = 0; i < vector.Count(); ++i)
+            if (window->GetSelected(i))
+            {
+                map.DrawPoint(*vector.GetPoint(i), SelectedFIRPointColor, 4, 1.00052);
+                ++FSelectedFIRPointsDrawn;
+            }
     }
 }
 

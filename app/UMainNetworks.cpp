@@ -27,6 +27,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStyle>
 #include <QTimer>
@@ -43,9 +44,13 @@ constexpr double SphereRadiusNM = 3440.07;
 TMainNetworks::TSaveFileFunc SaveFileFunc;
 TMainNetworks::TOpenFilesFunc OpenFilesFunc;
 
-// Milliseconds of a monotonic clock.
+TMainNetworks::TTickCountFunc TickCountFunc;
+
+// Milliseconds of a monotonic clock (or of the test's).
 quint64 TickCount()
 {
+    if (TickCountFunc)
+        return TickCountFunc();
     static QElapsedTimer clock;
     if (!clock.isValid())
         clock.start();
@@ -64,6 +69,14 @@ bool LocatorIsFile(const TOnlineATCNetwork& ANet)
     const QString locator = ANet.NetworkLocator().trimmed();
     return !locator.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) &&
            !locator.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+}
+
+// The first line a save writes: "; Saved at yyyy/mm/dd hh:mm:ss UTC by ".
+bool IsSavedHeader(const QString& ALine)
+{
+    static const QRegularExpression header(
+        QStringLiteral("^; Saved at \\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2} UTC by "));
+    return header.match(ALine).hasMatch();
 }
 
 } // namespace
@@ -126,6 +139,11 @@ void TMainNetworks::SetFileDialogFuncs(TSaveFileFunc ASave, TOpenFilesFunc AOpen
 {
     SaveFileFunc = std::move(ASave);
     OpenFilesFunc = std::move(AOpen);
+}
+
+void TMainNetworks::SetTickCountFunc(TTickCountFunc AFunc)
+{
+    TickCountFunc = std::move(AFunc);
 }
 
 void TMainNetworks::CreateNetworkCommands()
@@ -444,11 +462,17 @@ void TMainNetworks::UpdateNetworkStatus(TOnlineATCNetwork* ANet)
 void TMainNetworks::SaveNetworkData(TOnlineATCNetwork& ANet, const QString& AFileName)
 {
     // The copy is taken under the lock; the header goes into the copy only,
-    // so the network's own text never collects one per save.
+    // so the network's own text never collects one per save. A text read
+    // from a file we saved before starts with our old header: the new one
+    // takes its place, so a file has one header however often it is saved.
     QStringList lines = ANet.Data();
-    lines.prepend(QStringLiteral("; Saved at ") +
-                  QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) +
-                  QStringLiteral(" UTC by ") + TData::AppName() + u' ' + TData::AppVersion());
+    const QString header = QStringLiteral("; Saved at ") +
+                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) +
+                           QStringLiteral(" UTC by ") + TData::AppName() + u' ' + TData::AppVersion();
+    if (!lines.isEmpty() && IsSavedHeader(lines.front()))
+        lines.front() = header;
+    else
+        lines.prepend(header);
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EInOutError(Format(u"The network data file \"%s\" cannot be written: %s", {AFileName, file.errorString()}));

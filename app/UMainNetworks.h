@@ -100,6 +100,10 @@ public:
     using TSaveFileFunc = std::function<QString(QWidget*, const QString& ATitle, const QString& AFileName)>;
     using TOpenFilesFunc = std::function<QStringList(QWidget*, const QString& AFolder)>;
     static void SetFileDialogFuncs(TSaveFileFunc ASave, TOpenFilesFunc AOpen);
+    // The milliseconds of the area feed's ages and back-offs: a test
+    // installs its own clock (unset: a monotonic clock).
+    using TTickCountFunc = std::function<quint64()>;
+    static void SetTickCountFunc(TTickCountFunc AFunc);
 
     // ---- the network layers (UMainNetworkLayers.cpp) ----
     enum TNetListKind {
@@ -122,6 +126,10 @@ public:
     // The after-draw painter's share: everything of the networks in one pass.
     void DrawNetworkData();
     void DrawFIRs();
+    // The boundary points marked in the open FIR windows, as red points.
+    void DrawSelectedFIRPoints();
+    // How many marked points the last frame drew.
+    int SelectedFIRPointsDrawn() const { return FSelectedFIRPointsDrawn; }
     void RefreshDisplayedFIRs(TOnlineATCNetwork* ANet);
     // The display list of that kind of box item AIndex's slot; 0 when none.
     quint32 SlotList(int AIndex, int AKind) const;
@@ -167,4 +175,5 @@ private:
     int FAdsbBackoffSeconds = 0;
     // Box position + 1 -> the slot's lists.
     QHash<int, TSlot> FSlots;
+    int FSelectedFIRPointsDrawn = 0;
 };

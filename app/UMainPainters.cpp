@@ -17,7 +17,6 @@
 #include <GL/glu.h>
 
 #include <QFontMetricsF>
-#include <QLocale>
 
 #include <array>
 #include <cmath>
@@ -335,10 +334,10 @@ void TMainPainters::DrawApproachCone(const INodePtr& ARunwayEnd, TColor AColor)
     if (!ARunwayEnd)
         return;
     const TLatLon pos = ReadNodeLatLon(ARunwayEnd);
-    bool ok = false;
-    double heading = QLocale::system().toDouble(ARunwayEnd->GetAttr(u"TrueHeading"), &ok);
-    if (!ok)
-        heading = 999;
+    // The database writes the heading with a decimal point; a heading the
+    // user typed may be in the regional format. Missing or not a number: none.
+    double heading = 999;
+    TryPlanNumber(ARunwayEnd->GetAttr(u"TrueHeading"), heading);
     if (heading > 360)
         return;
     double course = heading + 180;

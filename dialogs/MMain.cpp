@@ -251,7 +251,7 @@ void TData::ToggleArrivalsShown(const INodePtr& ARunwayEnd)
 
 // ---- unit routines ----
 
-double PlanNumber(const QString& AText)
+bool TryPlanNumber(const QString& AText, double& AValue)
 {
     const QString text = AText.trimmed();
     // A decimal point first (files and the program's own writers), then the
@@ -259,12 +259,23 @@ double PlanNumber(const QString& AText)
     // a decimal comma reads as 100.5 and not as 100500.
     double v = 0;
     if (TryStrToFloatInv(text, v))
-        return v;
+    {
+        AValue = v;
+        return true;
+    }
     QLocale regional;
     regional.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     v = regional.toDouble(text, &ok);
-    return ok ? v : 0;
+    if (ok)
+        AValue = v;
+    return ok;
+}
+
+double PlanNumber(const QString& AText)
+{
+    double v = 0;
+    return TryPlanNumber(AText, v) ? v : 0;
 }
 
 TLatLon ReadNodeLatLon(const INodePtr& AElement)

@@ -259,6 +259,8 @@ extern TData* Data;
 // user's regional format (what the plan's windows write); 0 when it is
 // neither.
 double PlanNumber(const QString& AText);
+// The same reading; false (AValue untouched) when the text is neither.
+bool TryPlanNumber(const QString& AText, double& AValue);
 // "Lat" and "Lon" of an element, each read by PlanNumber.
 TLatLon ReadNodeLatLon(const INodePtr& AElement);
 QString NodeLatLonText(const INodePtr& AElement, int AFormat);

@@ -1,12 +1,17 @@
 // The online networks in the main window: the Networks box, network data
-// files opened and saved through the Network menu, and the network layers
-// drawn over the map.
+// files opened and saved through the Network menu, an area feed kept fresh
+// from the loopback server, the network layers drawn over the map and the
+// points marked in a FIR window.
 #include "MainWindowTest.h"
 
+#include "TileTestServer.h"
 #include "app/UMainNetworks.h"
 #include "app/UMainView.h"
+#include "dialogs/FFIRDetails.h"
 #include "livedata/UOnlineClients.h"
 #include "livedata/UOnlineNetworks.h"
+#include "navdb/UFlightInfoRegions.h"
+#include "platform/UMessages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -181,7 +186,8 @@ TEST_F(NetworksTest, EverySaveHasOneHeaderAndTheNetworksTextKeepsNone)
     ASSERT_TRUE(net);
     const QStringList original = net->Data();
     QString target;
-    TMainNetworks::SetFileDialogFuncs([&target](QWidget*, const QString&, const QString&) { return target; }, nullptr);
+    const auto answerTarget = [&target](QWidget*, const QString&, const QString&) { return target; };
+    TMainNetworks::SetFileDialogFuncs(answerTarget, nullptr);
     for (const char* name : {"first.txt", "second.txt"})
     {
         target = folder + u'/' + QString::fromLatin1(name);
@@ -196,6 +202,31 @@ TEST_F(NetworksTest, EverySaveHasOneHeaderAndTheNetworksTextKeepsNone)
     }
     EXPECT_EQ(net->Data(), original);
     EXPECT_TRUE(Boxes.isEmpty());
+
+    // A saved file opened and saved again: its old header gives way to the
+    // new one; a comment of its own in the first line stays below it.
+    auto saveAgain = [&](const QString& AFrom, const char* ATo) {
+        TOnlineATCNetwork* reopened = OpenThroughMenu(AFrom);
+        TMainNetworks::SetFileDialogFuncs(answerTarget, nullptr);
+        target = folder + u'/' + QString::fromLatin1(ATo);
+        Form->Command(QStringLiteral("CmdNetworkSaveDataAs"))->trigger();
+        QFile file(target);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << ATo;
+        return std::make_pair(reopened ? reopened->Data() : QStringList(),
+                              QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n")));
+    };
+    const auto [resaved, lines] = saveAgain(folder + QStringLiteral("/first.txt"), "again.txt");
+    ASSERT_FALSE(resaved.isEmpty());
+    EXPECT_TRUE(resaved.front().startsWith(QStringLiteral("; Saved at ")));
+    EXPECT_EQ(lines.filter(QStringLiteral("; Saved at")).size(), 1);
+    EXPECT_EQ(lines.mid(1, original.size()), original);
+    const QString commented =
+        WriteTestFile(QStringLiteral("Commented.txt"), "; Saved at home by hand\r\n" + FixtureNetwork());
+    const auto [own, commentLines] = saveAgain(commented, "commented-copy.txt");
+    ASSERT_GE(commentLines.size(), 2);
+    EXPECT_TRUE(commentLines[0].endsWith(QStringLiteral(" UTC by Halvex 2.0")));
+    EXPECT_EQ(commentLines[1], QStringLiteral("; Saved at home by hand"));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
     EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("FolderNetworkData"), QString()),
               folder);
 
@@ -230,4 +261,282 @@ TEST_F(NetworksTest, DrawingWhileAThreadReplacesTheDataIsSafe)
     stop = true;
     swapper.join();
     QTest::qWait(50);
+}
+
+TEST_F(NetworksTest, ThePointsMarkedInAnOpenFIRWindowAreDrawnInRed)
+{
+    StartWithoutDatabase();
+    TWorldMapGL* map = Form->MapCtrl();
+    map->SetZoom(20);
+    TFlightInfoRegionVector vector(1);
+    for (const TLatLon& p : {MakeLatLon(49.8, 8.2), MakeLatLon(49.8, 8.8), MakeLatLon(50.2, 8.8), MakeLatLon(50.2, 8.2)})
+        vector.AddPoint(p);
+    TFlightInfoRegion fir;
+    fir.SetICAO(QStringLiteral("EDGG"));
+    fir.SetVector(&vector);
+    fir.SetLatLon(MakeLatLon(50, 8.5));
+    // The FIR window opens through the records' message, as the database window opens it.
+    ASSERT_EQ(SendMessage(Form.get(), UM_PROPERTIES, 0, LPARAM(&fir)), 0);
+    ASSERT_EQ(TFormFIRProperties::OpenWindows().size(), 1u);
+    TFormFIRProperties* window = TFormFIRProperties::OpenWindows().front();
+    ASSERT_TRUE(window->isVisible());
+
+    auto red = [](const QImage& AFrame) {
+        int n = 0;
+        for (int y = 0; y < AFrame.height(); ++y)
+            for (int x = 0; x < AFrame.width(); ++x)
+            {
+                const QRgb p = AFrame.pixel(x, y);
+                n += qRed(p) > 220 && qGreen(p) < 40 && qBlue(p) < 40;
+            }
+        return n;
+    };
+    const int before = red(map->grabFramebuffer());
+    EXPECT_EQ(Networks().SelectedFIRPointsDrawn(), 0);
+    window->ListCellClick(0, 0);
+    window->ListCellClick(2, 0);
+    window->ListCellClick(3, 1); // not the "Selected" column
+    struct TCase
+    {
+        const char* Step;
+        std::function<void()> Do;
+        int Points;
+    };
+    const TCase cases[] = {
+        {"two marked", [] {}, 2},
+        {"network data hidden", [this] { Form->Command(QStringLiteral("CmdShowNetworkData"))->setChecked(false); }, 0},
+        {"shown again", [this] { Form->Command(QStringLiteral("CmdShowNetworkData"))->setChecked(true); }, 2},
+        {"one unmarked", [window] { window->ListCellClick(0, 0); }, 1},
+        {"the FIR retired by a reload", [&fir] { fir.SetVector(nullptr); }, 0},
+        {"its vector back", [&fir, &vector] { fir.SetVector(&vector); }, 1},
+        {"the window closed", [window] { window->close(); }, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        c.Do();
+        const QImage frame = map->grabFramebuffer();
+        EXPECT_EQ(Networks().SelectedFIRPointsDrawn(), c.Points) << c.Step;
+        // Each point is 4 x 4 pixels of red.
+        if (c.Points > 0)
+        {
+            EXPECT_GE(red(frame) - before, 12 * c.Points) << c.Step;
+        }
+        else
+        {
+            EXPECT_LE(red(frame) - before, 2) << c.Step;
+        }
+    }
+    fir.SetVector(nullptr);
+}
+
+namespace {
+
+// An area feed of the loopback server, kept fresh by the window's own timer
+// on a clock the test moves.
+class AreaFeedTest : public NetworksTest
+{
+protected:
+    void SetUp() override
+    {
+        NetworksTest::SetUp();
+        TMainNetworks::SetTickCountFunc([this] { return Now.load(); });
+    }
+
+    void TearDown() override
+    {
+        NetworksTest::TearDown();
+        TMainNetworks::SetTickCountFunc(nullptr);
+    }
+
+    void StartWithFeed()
+    {
+        const QString locator = Server.BaseUrl() + QStringLiteral("/v2/point/{lat}/{lon}/{radius}");
+        WriteConfig(QString(), [locator](TConfig& C) {
+            NoDatabaseNorShippedLayerFiles(C);
+            const QString global = QStringLiteral("Global");
+            C.WriteString(global, QStringLiteral("ATCNetworks"), QStringLiteral("AdsbFeedA"));
+            C.WriteBool(global, QStringLiteral("AdsbNetworksOffered"), true);
+            C.WriteString(global, QStringLiteral("AdsbFeedA.Locator"), locator);
+            C.WriteInt(global, QStringLiteral("AdsbFeedA.AutoRefreshSeconds"), 15);
+            // The aircraft in a colour nothing else on the globe has.
+            for (const char* option : {"PilotPositionColor", "NetAirplaneBorderColor", "NetAirplaneFillColor"})
+                C.WriteString(global, QString::fromLatin1(option), QStringLiteral("FF00FF00"));
+        });
+        Start();
+        ASSERT_TRUE(Form->MapCtrl());
+        Form->MapCtrl()->SetZoom(12);
+        Form->MapCtrl()->SetCenter(MakeLatLon(50, 8.5));
+        ASSERT_EQ(Networks().LstNetworks()->currentText(), QStringLiteral("AdsbFeedA"));
+        Feed = Networks().ItemNetwork(0);
+        ASSERT_TRUE(Feed && Feed->AreaFeed());
+    }
+
+    // What the feed answers from now on.
+    void Answer(int AStatus, QList<QPair<QByteArray, QByteArray>> AHeaders = {})
+    {
+        TTestAnswer answer;
+        answer.Status = AStatus;
+        answer.Headers = std::move(AHeaders);
+        answer.Headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
+        answer.Body = AStatus != 200 ? QByteArray("{}") : QByteArray(R"({"ac": [
+            {"hex": "3c6444", "flight": "DLH9MA", "alt_baro": 35000, "gs": 451, "track": 271, "lat": 50.1,
+             "lon": 8.6, "seen_pos": 0.5},
+            {"hex": "3c6445", "flight": "DLH1AB", "alt_baro": 12000, "gs": 280, "track": 90, "lat": 49.9,
+             "lon": 8.4, "seen_pos": 0.5}],
+            "now": 1741010709123, "total": 2})");
+        Server.ServePrefix(QStringLiteral("/v2/point/"), answer);
+    }
+
+    // The area requests so far.
+    QStringList AreaRequests() const { return Server.Requests().filter(QStringLiteral("/v2/point/")); }
+
+    // Moves the clock on; the timer then asks (within its second) or not.
+    // The path of the new request, or empty when none came.
+    QString Advance(int ASeconds, bool AExpectRequest = true)
+    {
+        const qsizetype before = AreaRequests().size();
+        Now += quint64(ASeconds) * 1000;
+        const bool asked = QTest::qWaitFor([&] { return AreaRequests().size() > before; }, AExpectRequest ? 5000 : 1600);
+        if (!asked)
+            return QString();
+        // The answer is handled when the window's busy flag drops.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !Networks().AdsbBusy(); }, 10000));
+        QTest::qWait(20);
+        return AreaRequests().last();
+    }
+
+    // The centre and radius of an area request's path.
+    static void Area(const QString& APath, double& ALat, double& ALon, int& ARadius)
+    {
+        const QStringList parts = APath.section(QStringLiteral("/v2/point/"), 1).split(u'/');
+        ASSERT_EQ(parts.size(), 3) << APath.toStdString();
+        ALat = parts[0].toDouble();
+        ALon = parts[1].toDouble();
+        ARadius = parts[2].toInt();
+    }
+
+    int Pilots() const
+    {
+        Feed->Lock();
+        const int n = Feed->NetStat()->NumPilots();
+        Feed->Unlock();
+        return n;
+    }
+
+    static int Magenta(const QImage& AFrame)
+    {
+        int n = 0;
+        for (int y = 0; y < AFrame.height(); ++y)
+            for (int x = 0; x < AFrame.width(); ++x)
+            {
+                const QRgb p = AFrame.pixel(x, y);
+                n += qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) > 200;
+            }
+        return n;
+    }
+
+    QString Status() const { return Form->View().Panel(5)->text(); }
+
+    std::atomic<quint64> Now{10'000'000};
+    TTileTestServer Server;
+    TOnlineATCNetwork* Feed = nullptr;
+};
+
+} // namespace
+
+TEST_F(AreaFeedTest, TheTimerAsksForTheViewsAreaAndTheAircraftAreDrawn)
+{
+    StartWithFeed();
+    Answer(200);
+    const int before = Magenta(Form->MapCtrl()->grabFramebuffer());
+    QAction* refresh = Form->Command(QStringLiteral("CmdNetworkGetData"));
+    refresh->trigger();
+    ASSERT_TRUE(Server.WaitForRequests(1));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Networks().CurrATCNet() == Feed; }, 10000));
+    QTest::qWait(50);
+    double lat = 0, lon = 0;
+    int radius = 0;
+    Area(AreaRequests().last(), lat, lon, radius);
+    EXPECT_NEAR(lat, 50, 0.05);
+    EXPECT_NEAR(lon, 8.5, 0.05);
+    EXPECT_GE(radius, 10);
+    EXPECT_LE(radius, 250);
+    EXPECT_EQ(Pilots(), 2);
+    EXPECT_EQ(Networks().AdsbNet(), Feed);
+    EXPECT_FALSE(refresh->isChecked());
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_TRUE(Status().startsWith(QStringLiteral("AdsbFeedA "))) << Status().toStdString();
+    EXPECT_NE(Status().indexOf(QStringLiteral("Z, 2 aircraft within ")), -1) << Status().toStdString();
+    EXPECT_GT(Magenta(Form->MapCtrl()->grabFramebuffer()) - before, 6) << "the two aircraft";
+
+    // The view moves by more than a quarter of the radius: asked again once
+    // a third of the interval (5 s) has passed, for the new centre.
+    Form->MapCtrl()->SetCenter(MakeLatLon(52, 8.5));
+    EXPECT_TRUE(Advance(3, false).isEmpty()) << "too soon after the last request";
+    const QString moved = Advance(3);
+    ASSERT_FALSE(moved.isEmpty());
+    Area(moved, lat, lon, radius);
+    EXPECT_NEAR(lat, 52, 0.05);
+    // Unmoved, the interval of 15 s makes the next request due.
+    const QString due = Advance(15);
+    ASSERT_FALSE(due.isEmpty());
+    const QStringList log = LogLines();
+    EXPECT_GE(Find(log, QStringLiteral("(the view changed).")), 0);
+    EXPECT_GE(Find(log, QStringLiteral("(the refresh time).")), 0);
+    EXPECT_GE(Find(log, QStringLiteral("(Get Data).")), 0);
+}
+
+TEST_F(AreaFeedTest, FailuresBackOffAsTheServiceAsksAndANearlyUsedQuotaStops)
+{
+    StartWithFeed();
+    Answer(200);
+    Form->Command(QStringLiteral("CmdNetworkGetData"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Networks().CurrATCNet() == Feed; }, 10000));
+    QTest::qWait(50);
+
+    struct TStep
+    {
+        const char* What;
+        int Seconds;     // the clock moved on by
+        bool Asks;       // the timer asks
+        int Status;      // what the feed answers next
+        QList<QPair<QByteArray, QByteArray>> Headers;
+        int Backoff;     // after the answer
+        const char* StatusEnds;
+        bool StillFresh; // the timer keeps the feed
+    };
+    const TStep steps[] = {
+        {"429 with Retry-After 900", 15, true, 429, {{"Retry-After", "900"}}, 900,
+         ": the limit of requests is reached (429), the service asks to wait 900 s; next try in 900 s", true},
+        {"within the service's wait", 899, false, 503, {}, 900, nullptr, true},
+        {"503 after the wait: doubled, capped at 600", 2, true, 503, {}, 600, "; next try in 600 s", true},
+        {"success with 6 left", 601, true, 200, {{"X-RateLimit-Remaining", "6"}}, 0, ", 6 requests left", true},
+        {"success with 5 left", 15, true, 200, {{"X-RateLimit-Remaining", "5"}}, 0,
+         "AdsbFeedA: the limit of requests of the day is nearly reached; Get Data asks again", false},
+        {"stopped", 100, false, 200, {}, 0, nullptr, false},
+    };
+    for (const TStep& s : steps)
+    {
+        // The answer for this step's request (the one before stays for a step
+        // that expects none).
+        if (s.Asks)
+            Answer(s.Status, s.Headers);
+        const QString path = Advance(s.Seconds, s.Asks);
+        EXPECT_EQ(!path.isEmpty(), s.Asks) << s.What;
+        EXPECT_EQ(Networks().AdsbBackoffSeconds(), s.Backoff) << s.What;
+        if (s.StatusEnds)
+        {
+            EXPECT_TRUE(Status().endsWith(QString::fromLatin1(s.StatusEnds))) << s.What << ": " << Status().toStdString();
+        }
+        EXPECT_EQ(Networks().AdsbNet() == Feed, s.StillFresh) << s.What;
+        // The aircraft shown before a failure stay.
+        EXPECT_EQ(Pilots(), 2) << s.What;
+        EXPECT_EQ(Networks().CurrATCNet(), Feed) << s.What;
+    }
+    // Get Data asks again.
+    Answer(200);
+    const qsizetype asked = AreaRequests().size();
+    Form->Command(QStringLiteral("CmdNetworkGetData"))->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return AreaRequests().size() > asked; }, 5000));
+    EXPECT_EQ(Networks().AdsbNet(), Feed);
 }

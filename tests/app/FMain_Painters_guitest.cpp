@@ -1,12 +1,15 @@
 // The main window's painters over the map: the aircraft's label texts, the
 // airway label's middle, and frames with the aircraft, its track, a plan
-// over the tour and an approach cone.
+// over the tour and the approach cones of the chosen runway ends.
 #include "MainWindowTest.h"
 
 #include "app/UMainPainters.h"
+#include "app/UMainProcedures.h"
 
 #include <QImage>
 #include <QLocale>
+
+#include <numbers>
 
 TEST(AircraftLabel, FlightLevelAndSpeedInTheUsersNumbers)
 {
@@ -70,16 +73,18 @@ protected:
         return frame;
     }
 
+    static bool Near(QRgb APixel, QRgb AColor)
+    {
+        return std::abs(qRed(APixel) - qRed(AColor)) < 40 && std::abs(qGreen(APixel) - qGreen(AColor)) < 40 &&
+               std::abs(qBlue(APixel) - qBlue(AColor)) < 40;
+    }
+
     static int Count(const QImage& AImage, QRgb AColor)
     {
         int n = 0;
         for (int y = 0; y < AImage.height(); ++y)
             for (int x = 0; x < AImage.width(); ++x)
-            {
-                const QRgb p = AImage.pixel(x, y);
-                n += std::abs(qRed(p) - qRed(AColor)) < 40 && std::abs(qGreen(p) - qGreen(AColor)) < 40 &&
-                     std::abs(qBlue(p) - qBlue(AColor)) < 40;
-            }
+                n += Near(AImage.pixel(x, y), AColor);
         return n;
     }
 
@@ -140,5 +145,81 @@ TEST_F(PaintersTest, ThePlanIsDrawnOverTheTour)
     const QImage hidden = Grab(MakeLatLon(21, 0), 5);
     EXPECT_LT(Count(hidden, qRgb(255, 0, 255)), 5);
     EXPECT_GT(Count(hidden, qRgb(0, 0, 255)), blue + 20);
+    Close();
+}
+
+TEST_F(PaintersTest, ApproachConesPointAlongTheApproachInTheColourOfTheirKind)
+{
+    // The colours are read at every paint.
+    Config->WriteString(QStringLiteral("Global"), QStringLiteral("ILSConeColor"), QStringLiteral("FF00FF00"));
+    Config->WriteString(QStringLiteral("Global"), QStringLiteral("NonPrecConeColor"), QStringLiteral("FFFF0000"));
+    TWorldMapGL* map = Form->MapCtrl();
+    const TLatLon threshold = MakeLatLon(50, 8.5);
+    map->SetCenter(threshold);
+    // Zoomed in until the cones are drawn and their 20 NM span 100 pixels.
+    double tx = 0, ty = 0, ex = 0, ey = 0;
+    const double twentyNM = 20.0 / 60 / std::cos(50 * std::numbers::pi / 180);
+    for (int zoom = 0; zoom < 200; ++zoom)
+    {
+        map->SetZoom(zoom);
+        map->LatLonToClient(threshold.Latitude, threshold.Longitude, tx, ty);
+        map->LatLonToClient(threshold.Latitude, threshold.Longitude + twentyNM, ex, ey);
+        if (map->ZoomFactor() >= 35 && ex - tx >= 100)
+            break;
+    }
+    ASSERT_GE(ex - tx, 100);
+    ASSERT_LT(ex, map->width());
+    QImage empty;
+    map->CopyFrameToBitmap(empty);
+
+    struct TCase
+    {
+        const char* Heading;
+        const char* Freq;
+        int Side; // +1: the cone lies east of the threshold, -1 west, 0 none
+        QRgb Color;
+    };
+    const TCase cases[] = {
+        {"270", "110.30", +1, qRgb(255, 0, 255)}, // runway 27: approached from the east
+        {"90", "", -1, qRgb(255, 255, 0)},        // no ILS: the non-precision colour
+        {"269.5", "109.9", +1, qRgb(255, 0, 255)}, // the database's decimal point in a German locale
+        {"", "110.30", 0, 0},                      // no heading, no cone
+        {"361", "110.30", 0, 0},
+    };
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    for (const TCase& c : cases)
+    {
+        INodePtr end = NewNode(QStringLiteral("Runway"), ntElement);
+        end->SetAttr(u"Lat", QStringLiteral("50"));
+        end->SetAttr(u"Lon", QStringLiteral("8.5"));
+        if (*c.Heading)
+            end->SetAttr(u"TrueHeading", QString::fromLatin1(c.Heading));
+        end->SetAttr(u"Freq", QString::fromLatin1(c.Freq));
+        Data->ToggleILSShown(end);
+        ASSERT_TRUE(Form->Procedures().ApproachConesNeeded());
+        QImage frame;
+        map->CopyFrameToBitmap(frame);
+        Data->ToggleILSShown(end);
+        int east = 0, west = 0, colored = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+            {
+                if (frame.pixel(x, y) == empty.pixel(x, y))
+                    continue;
+                east += x > tx + 3;
+                west += x < tx - 3;
+                colored += Near(frame.pixel(x, y), c.Color);
+            }
+        const std::string row = std::string("heading \"") + c.Heading + "\"";
+        if (c.Side == 0)
+        {
+            EXPECT_EQ(east + west, 0) << row;
+            continue;
+        }
+        EXPECT_GT(c.Side > 0 ? east : west, 100) << row;
+        EXPECT_LT(c.Side > 0 ? west : east, 5) << row;
+        EXPECT_GT(colored, 50) << row;
+    }
+    QLocale::setDefault(QLocale::system());
     Close();
 }

@@ -189,6 +189,12 @@ void TTileTestServer::Serve(const QString& APath, const TTestAnswer& AAnswer)
     FAnswers.insert(APath, AAnswer);
 }
 
+void TTileTestServer::ServePrefix(const QString& APrefix, const TTestAnswer& AAnswer)
+{
+    std::lock_guard<std::mutex> guard(FLock);
+    FPrefixAnswers.insert(APrefix, AAnswer);
+}
+
 void TTileTestServer::ServeTile(int AZ, int AX, int AY, const QByteArray& APng)
 {
     TTestAnswer answer;
@@ -282,6 +288,15 @@ void TTileTestServer::Answer(TConnection& AConnection)
         const auto found = FAnswers.constFind(path);
         if (found != FAnswers.constEnd())
             answer = found.value();
+        else {
+            // The longest prefix that the path starts with.
+            qsizetype longest = -1;
+            for (auto it = FPrefixAnswers.constBegin(); it != FPrefixAnswers.constEnd(); ++it)
+                if (path.startsWith(it.key()) && it.key().size() > longest) {
+                    longest = it.key().size();
+                    answer = it.value();
+                }
+        }
     }
     FChanged.notify_all();
 

@@ -50,6 +50,10 @@ public:
     QString Template() const { return BaseUrl() + QStringLiteral("/{z}/{x}/{y}.png"); }
 
     void Serve(const QString& APath, const TTestAnswer& AAnswer);
+    // The answer to every path that starts with APrefix and has no answer
+    // of its own (the longest such prefix wins): for addresses whose query
+    // the client computes.
+    void ServePrefix(const QString& APrefix, const TTestAnswer& AAnswer);
     void ServeTile(int AZ, int AX, int AY, const QByteArray& APng);
     static QString TilePath(int AZ, int AX, int AY);
 
@@ -76,6 +80,7 @@ private:
     mutable std::mutex FLock;
     mutable std::condition_variable FChanged;
     QHash<QString, TTestAnswer> FAnswers;
+    QHash<QString, TTestAnswer> FPrefixAnswers;
     QStringList FRequests;
     QByteArray FUserAgent;
     bool FReleased = false;
