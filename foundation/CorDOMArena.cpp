@@ -1,6 +1,8 @@
 #include "CorDOMArena.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -152,6 +154,54 @@ void Free(void* ABlock) noexcept
         ReleaseSlab(slab, 1);
     } else {
         std::free(header);
+    }
+}
+
+// ---- TTextBlocks ----
+
+namespace {
+
+using TTextData = QTypedArrayData<char16_t>;
+
+// Characters of a block: with Qt's header a block stays under the size from
+// which glibc maps memory of its own (128 KB) for every allocation.
+constexpr qsizetype kBlockChars = 32 * 1024 - 64;
+// While a block is being written its count holds kOpenRef less the values
+// freed so far, so that handing out a value costs no atomic operation; the
+// destructor adds the values handed out and drops kOpenRef in one step.
+constexpr int kOpenRef = 1 << 30;
+
+} // namespace
+
+TTextBlocks::TSpan TTextBlocks::Write(QStringView AText)
+{
+    if (AText.isNull())
+        return {};
+    char16_t* out = Reserve(AText.size());
+    if (!AText.isEmpty())
+        std::memcpy(out, AText.utf16(), std::size_t(AText.size()) * sizeof(char16_t));
+    return Commit(AText.size());
+}
+
+void TTextBlocks::OpenBlock(qsizetype AChars)
+{
+    const qsizetype want = std::max(AChars + 1, std::min(kBlockChars, FLimit + 1 - FWritten));
+    FBlocks.reserve(FBlocks.size() + 1);
+    auto [data, chars] = TTextData::allocate(want);
+    if (!data)
+        throw std::bad_alloc();
+    data->ref_.storeRelaxed(kOpenRef);
+    FBlocks.push_back({data, 0});
+    FNext = chars;
+    FEnd = chars + want;
+}
+
+TTextBlocks::~TTextBlocks()
+{
+    for (const TBlock& block : FBlocks) {
+        const int delta = block.Handed - kOpenRef;
+        if (block.Data->ref_.fetchAndAddOrdered(delta) + delta == 0)
+            TTextData::deallocate(block.Data);
     }
 }
 

@@ -207,6 +207,14 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& 
 
 INodePtr TXMLParserImpl::Parse()
 {
+    // The texts of the document cannot outgrow its bytes.
+    cordom_arena::TTextBlocks texts(FScanner->SourceLength());
+    struct TTextsGuard
+    {
+        cordom_arena::TTextBlocks*& Texts;
+        ~TTextsGuard() { Texts = nullptr; }
+    } guard{FTexts};
+    FTexts = &texts;
     FCutShort = false;
     NextToken();
     INodePtr result;
@@ -323,26 +331,23 @@ void TXMLParserImpl::ParseAttribute()
     Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
     const char* bytes = FScanner->TokenBytes();
     const int length = FScanner->TokenLen();
-    // The value goes to the tag's character buffer; the node takes all the
+    // The value goes to the document's text blocks; the node takes all the
     // values of its tag at once (FlushAttributes).
-    const qsizetype start = qsizetype(FValueChars.size());
     const bool quoted = length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"';
     const bool escaped = FScanner->StringHasAmpersand();
-    bool nullValue = false;
+    cordom_arena::TTextBlocks::TSpan value;
     if (quoted || escaped) {
         QString text = AnsiBytesToString(bytes, length);
         if (quoted)
             text = DequoteDouble(text);
         if (escaped)
             text = UnescapeXML(text);
-        nullValue = text.isNull();
-        AppendValueText(text);
+        // A null text (a dequoted '""') stays null.
+        value = FTexts->Write(text);
     } else {
-        FValueChars.resize(std::size_t(start + length));
-        AnsiToChars(bytes, length, FValueChars.data() + start);
+        AnsiToChars(bytes, length, FTexts->Reserve(length));
+        value = FTexts->Commit(length);
     }
-    // A null text (a dequoted '""') stays null: Start -1.
-    const TValueSpan value{nullValue ? -1 : start, qsizetype(FValueChars.size()) - start};
     if (!name->Valid)
         throw Exception(Format(u"The attribute name is invalid: \"%s\"", {name->Text}));
     // A repeated attribute replaces the earlier value, in the earlier place.
@@ -373,27 +378,18 @@ void TXMLParserImpl::ParseAttribute()
     FAttrSpans.push_back(value);
 }
 
-void TXMLParserImpl::AppendValueText(const QString& AValue)
-{
-    const auto* chars = reinterpret_cast<const char16_t*>(AValue.utf16());
-    FValueChars.insert(FValueChars.end(), chars, chars + AValue.size());
-}
-
 void TXMLParserImpl::FlushAttributes(TNode* ANode)
 {
     if (FAttrNames.empty())
         return;
     const std::size_t count = FAttrNames.size();
-    FAttrViews.resize(count);
+    FAttrValues.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        FAttrViews[i] = FAttrSpans[i].Start < 0
-                            ? QStringView()
-                            : QStringView(FValueChars.data() + FAttrSpans[i].Start, FAttrSpans[i].Length);
-    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrViews.data(), int(count));
+        FAttrValues[i] = FTexts->Text(FAttrSpans[i]);
+    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(count));
     FAttrNames.clear();
     FAttrSpans.clear();
     FAttrIndex.clear();
-    FValueChars.clear();
     ++FTagNumber;
 }
 
@@ -524,9 +520,13 @@ void TXMLParserImpl::ParseText(TNode* ANode)
     const char* bytes = FScanner->TokenBytes();
     const int length = FScanner->TokenLen();
     if (!IsBlankBytes(bytes, length)) {
-        QString text = AnsiBytesToString(bytes, length);
-        if (std::memchr(bytes, '&', std::size_t(length)))
-            text = UnescapeXML(text);
+        QString text;
+        if (std::memchr(bytes, '&', std::size_t(length))) {
+            text = UnescapeXML(AnsiBytesToString(bytes, length));
+        } else {
+            AnsiToChars(bytes, length, FTexts->Reserve(length));
+            text = FTexts->Text(FTexts->Commit(length));
+        }
         // As AddNew(FTextName, ntText) makes it; added with the other children.
         INodePtr child = ANode->CreateNode(FTextName, ntElement);
         child->Instance()->SetNodeType(ntText);

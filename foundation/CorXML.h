@@ -16,6 +16,7 @@
 // children inline, no line end after the root's closing tag. Files are in the
 // ANSI code page with a decimal character reference for every other character.
 #include "CorDOM.h"
+#include "CorDOMArena.h"
 #include "CorXMLTokenizer2.h"
 #include "UFormat.h"
 
@@ -117,9 +118,6 @@ private:
     TNameSlot& GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace, const char* ABytes, int ALength);
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
-    // Appends a value made as a text (dequoted or unescaped) to the tag's
-    // characters.
-    void AppendValueText(const QString& AValue);
     void FlushAttributes(TNode* ANode);
     void ParseContent(TNode* ANode);
     void ReadContent(TNode* ANode);
@@ -138,17 +136,13 @@ private:
     std::vector<TNameSlot*> FElementGuess;
     std::vector<TNameSlot*> FAttrGuess;
     QString FTextName;
+    // The texts of the document being parsed (while Parse runs).
+    cordom_arena::TTextBlocks* FTexts = nullptr;
     // The attributes of the tag being read: names, and the values as places
-    // in FValueChars.
-    struct TValueSpan
-    {
-        qsizetype Start;
-        qsizetype Length;
-    };
+    // in FTexts.
     std::vector<const TAttrName*> FAttrNames;
-    std::vector<TValueSpan> FAttrSpans;
-    std::vector<char16_t> FValueChars;
-    std::vector<QStringView> FAttrViews;
+    std::vector<cordom_arena::TTextBlocks::TSpan> FAttrSpans;
+    std::vector<QString> FAttrValues;
     std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
     // The number of the tag being read: a name met twice in it is a repeat.
     std::uint64_t FTagNumber = 1;

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -33,7 +34,20 @@ char16_t AnsiToUnicode(unsigned char Byte)
 void AnsiToChars(const char* Data, qsizetype Length, char16_t* Out)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Data);
-    for (qsizetype i = 0; i < Length; ++i)
+    qsizetype i = 0;
+    // Runs of ASCII, the common case, are widened eight bytes at a time.
+    for (; i + 8 <= Length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull) {
+            for (int k = 0; k < 8; ++k)
+                Out[i + k] = kAll[bytes[i + k]];
+        } else {
+            for (int k = 0; k < 8; ++k)
+                Out[i + k] = bytes[i + k];
+        }
+    }
+    for (; i < Length; ++i)
         Out[i] = kAll[bytes[i]];
 }
 
