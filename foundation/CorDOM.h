@@ -327,6 +327,8 @@ public:
     QString Name() const { return GetNameAttr(); }
     QString ID() const { return GetIDAttr(); }
     const QString& Text() const { return FText ? *FText : EmptyText(); }
+    // SetText taking the text over instead of copying it (the parser's texts).
+    void TakeText(QString&& AText);
     INodeCollectionPtr Children() { return GetNodeList(); }
     IAttributeCollectionPtr Attributes() { return GetAttrList(); }
     QString XML() const { return GetXMLText(); }

@@ -71,12 +71,13 @@ public:
     TTextBlocks(const TTextBlocks&) = delete;
     TTextBlocks& operator=(const TTextBlocks&) = delete;
 
-    // A place in a block, written but not yet handed out.
+    // A place in a block, written but not yet handed out (16 bytes: it goes
+    // back in registers).
     struct TSpan
     {
-        int Block = -1; // -1: a null text
         const char16_t* Chars = nullptr;
-        qsizetype Length = 0;
+        int Length = 0;
+        int Block = -1; // -1: a null text
     };
 
     // Room for AChars characters; write them there, then Commit(AChars).
@@ -91,7 +92,7 @@ public:
     // QString is, and moves on.
     TSpan Commit(qsizetype AChars)
     {
-        const TSpan span{int(FBlocks.size()) - 1, FNext, AChars};
+        const TSpan span{FNext, int(AChars), int(FBlocks.size()) - 1};
         FNext[AChars] = 0;
         FNext += AChars + 1;
         FWritten += AChars + 1;

@@ -174,11 +174,6 @@ int TXMLParserImpl::CurrentLine() const
     return int(FScanner->LineCount());
 }
 
-void TXMLParserImpl::NextToken()
-{
-    FScanner->NextNonJunk();
-}
-
 void TXMLParserImpl::Fatal(int ACode, const char16_t* AFormat)
 {
     ReportError(ACode, QStringView(AFormat), {FScanner->GetToken()}, true);
@@ -215,6 +210,7 @@ INodePtr TXMLParserImpl::Parse()
         ~TTextsGuard() { Texts = nullptr; }
     } guard{FTexts};
     FTexts = &texts;
+    FPlainNodes = NewNode == &TNode::DefaultFactory;
     FCutShort = false;
     NextToken();
     INodePtr result;
@@ -231,13 +227,16 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         NextToken();
     Expect(tkQuestion, tkIdentifier, 175, u"Identifier (node name) expected, found \"%s\"");
     bool declaration = false;
+    // Inside an element the parser ignores blank texts: the scanner passes
+    // over them (at the top, before the root, they are errors).
     struct TDepthGuard
     {
         int* Depth = nullptr;
+        TXMLTokenizer* Scanner = nullptr;
         ~TDepthGuard()
         {
-            if (Depth)
-                --*Depth;
+            if (Depth && --*Depth == 0)
+                Scanner->SetPassBlankText(false);
         }
     } guard;
     if (Kind() == tkQuestion) {
@@ -249,11 +248,13 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             ReportError(601, u"Elements are nested more than %d levels deep", {XMLMaxNesting}, true);
         ++FDepth;
         guard.Depth = &FDepth;
+        guard.Scanner = FScanner.get();
+        FScanner->SetPassBlankText(true);
         TNameEntry& entry =
             GuessedSlot(FElementGuess, std::size_t(FDepth), FScanner->TokenBytes(), FScanner->TokenLen()).second;
         if (entry.Element.isNull())
             entry.Element = FScanner->GetToken();
-        ANode = NewNode(entry.Element, ntElement);
+        ANode = FPlainNodes ? TNode::Create(entry.Element, ntElement) : NewNode(entry.Element, ntElement);
     }
     TNode* node = ANode->Instance();
     while (!FScanner->AtEnd()) {
@@ -305,11 +306,15 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
 void TXMLParserImpl::ParseAttribute()
 {
     TNameEntry* entry;
+    // Most attributes read name="value" with nothing between.
+    bool quick;
     {
         const char* bytes = FScanner->TokenBytes();
         const int length = FScanner->TokenLen();
-        NextToken();
-        if (Kind() == tkColon) {
+        quick = FScanner->TakeEqualAndString();
+        if (!quick)
+            NextToken();
+        if (!quick && Kind() == tkColon) {
             std::string composed(bytes, std::size_t(length));
             composed += ':';
             NextToken();
@@ -326,9 +331,11 @@ void TXMLParserImpl::ParseAttribute()
         }
     }
     const TAttrName* name = entry->Attr;
-    Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
-    NextToken();
-    Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
+    if (!quick) {
+        Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
+        NextToken();
+        Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
+    }
     const char* bytes = FScanner->TokenBytes();
     const int length = FScanner->TokenLen();
     // The value goes to the document's text blocks; the node takes all the
@@ -528,10 +535,16 @@ void TXMLParserImpl::ParseText(TNode* ANode)
             text = FTexts->Text(FTexts->Commit(length));
         }
         // As AddNew(FTextName, ntText) makes it; added with the other children.
-        INodePtr child = ANode->CreateNode(FTextName, ntElement);
-        child->Instance()->SetNodeType(ntText);
-        child->SetText(text);
-        FPending.Push(std::move(child));
+        if (FPlainNodes && typeid(*ANode) == typeid(TNode)) {
+            std::shared_ptr<TNode> child = TNode::Create(FTextName, ntText);
+            child->TakeText(std::move(text));
+            FPending.Push(std::move(child));
+        } else {
+            INodePtr child = ANode->CreateNode(FTextName, ntElement);
+            child->Instance()->SetNodeType(ntText);
+            child->SetText(text);
+            FPending.Push(std::move(child));
+        }
     }
     NextToken();
 }

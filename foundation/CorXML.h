@@ -101,7 +101,7 @@ private:
 
     using TNameSlot = std::pair<const std::string, TNameEntry>;
 
-    void NextToken();
+    void NextToken() { FScanner->NextNonJunk(); }
     quint8 Kind() const { return FScanner->TokenID(); }
     // A fatal report unless the current kind is one of the two. The format
     // becomes a text only when the report is made.
@@ -138,6 +138,8 @@ private:
     QString FTextName;
     // The texts of the document being parsed (while Parse runs).
     cordom_arena::TTextBlocks* FTexts = nullptr;
+    // The library's own factory makes the nodes: plain TNodes, made directly.
+    bool FPlainNodes = false;
     // The attributes of the tag being read: names, and the values as places
     // in FTexts.
     std::vector<const TAttrName*> FAttrNames;
