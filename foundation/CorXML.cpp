@@ -195,9 +195,16 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& 
     } else {
         AGuess.resize(APlace + 1, nullptr);
     }
-    TNameSlot& slot = NameSlot(ABytes, ALength);
-    AGuess[APlace] = &slot;
-    return slot;
+    // Then a small table by a hash of the bytes, before the map.
+    std::uint32_t hash = 2166136261u;
+    for (int i = 0; i < ALength; ++i)
+        hash = (hash ^ static_cast<unsigned char>(ABytes[i])) * 16777619u;
+    TNameSlot*& cached = FNameCache[(hash ^ (hash >> 16)) % kNameCacheSize];
+    if (!cached || cached->first.size() != std::size_t(ALength) ||
+        std::memcmp(cached->first.data(), ABytes, std::size_t(ALength)) != 0)
+        cached = &NameSlot(ABytes, ALength);
+    AGuess[APlace] = cached;
+    return *cached;
 }
 
 INodePtr TXMLParserImpl::Parse()
@@ -252,8 +259,12 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         FScanner->SetPassBlankText(true);
         TNameEntry& entry =
             GuessedSlot(FElementGuess, std::size_t(FDepth), FScanner->TokenBytes(), FScanner->TokenLen()).second;
-        if (entry.Element.isNull())
-            entry.Element = FScanner->GetToken();
+        if (entry.Element.isNull()) {
+            // Element names are kept for the life of the process, as attribute
+            // names are: the nodes share that one copy without counting.
+            const TAttrName* interned = TNode::InternAttrName(FScanner->GetToken());
+            entry.Element = QString::fromRawData(interned->Text.constData(), interned->Text.size());
+        }
         ANode = FPlainNodes ? TNode::Create(entry.Element, ntElement) : NewNode(entry.Element, ntElement);
     }
     TNode* node = ANode->Instance();

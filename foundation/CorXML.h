@@ -135,6 +135,9 @@ private:
     // The names last met at each nesting level and at each place in a tag.
     std::vector<TNameSlot*> FElementGuess;
     std::vector<TNameSlot*> FAttrGuess;
+    // Names met lately, by a hash of their bytes (the map's entries never move).
+    static constexpr std::size_t kNameCacheSize = 256;
+    TNameSlot* FNameCache[kNameCacheSize] = {};
     QString FTextName;
     // The texts of the document being parsed (while Parse runs).
     cordom_arena::TTextBlocks* FTexts = nullptr;
