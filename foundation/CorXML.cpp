@@ -52,6 +52,12 @@ bool IsBlankBytes(const char* AData, int ALength)
     return true;
 }
 
+// Whether AKey holds the ALength bytes at ABytes.
+inline bool SameBytes(const std::string& AKey, const char* ABytes, int ALength)
+{
+    return AKey.size() == std::size_t(ALength) && std::memcmp(AKey.data(), ABytes, std::size_t(ALength)) == 0;
+}
+
 // Reads a whole device from its start.
 QByteArray ReadWhole(QIODevice& AStream, const QString& AName)
 {
@@ -190,7 +196,7 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& 
 {
     if (APlace < AGuess.size()) {
         TNameSlot* guess = AGuess[APlace];
-        if (guess && guess->first.size() == std::size_t(ALength) && std::memcmp(guess->first.data(), ABytes, std::size_t(ALength)) == 0)
+        if (guess && SameBytes(guess->first, ABytes, ALength))
             return *guess;
     } else {
         AGuess.resize(APlace + 1, nullptr);
@@ -200,8 +206,7 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& 
     for (int i = 0; i < ALength; ++i)
         hash = (hash ^ static_cast<unsigned char>(ABytes[i])) * 16777619u;
     TNameSlot*& cached = FNameCache[(hash ^ (hash >> 16)) % kNameCacheSize];
-    if (!cached || cached->first.size() != std::size_t(ALength) ||
-        std::memcmp(cached->first.data(), ABytes, std::size_t(ALength)) != 0)
+    if (!cached || !SameBytes(cached->first, ABytes, ALength))
         cached = &NameSlot(ABytes, ALength);
     AGuess[APlace] = cached;
     return *cached;
@@ -500,6 +505,8 @@ void TXMLParserImpl::ReadContent(TNode* ANode)
             ParseText(ANode);
             break;
         case tkLess:
+            if (FScanner->TakeClosingTag(ANode->NodeName()))
+                return;
             NextToken();
             if (Kind() == tkSlash) {
                 ParseClosingTag(ANode);

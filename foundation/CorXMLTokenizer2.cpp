@@ -1,5 +1,7 @@
 #include "CorXMLTokenizer2.h"
 
+#include "UStrUtils.h"
+
 #include <array>
 
 #if defined(__SSE2__)
@@ -363,6 +365,28 @@ bool TXMLTokenizer::TakeEqualAndString()
     FBufferPos = pos + 1;
     ClearToken();
     ScanString();
+    return true;
+}
+
+bool TXMLTokenizer::TakeClosingTag(QStringView AName)
+{
+    const char* src = FSource;
+    const int len = FSourceLength;
+    const int slash = FBufferPos;
+    if (FState != tokInsideTag || slash + 2 >= len || src[slash] != '/' || kClass[At(src, slash + 1)] != bcNameStart)
+        return false;
+    int end = slash + 2;
+    while (end < len && kNameChar[At(src, end)])
+        ++end;
+    if (end >= len || src[end] != '>' || !SameTextAscii(AName, QLatin1String(src + slash + 1, end - slash - 1)))
+        return false;
+    // What the "/" and name tokens would have counted; ">" is made.
+    FTokenCount += 2;
+    FNonJunkCount += 2;
+    Make(tkGreater, end, 1);
+    FBufferPos = end + 1;
+    FState = tokText;
+    FPrevPos = FBufferPos;
     return true;
 }
 

@@ -42,6 +42,10 @@ public:
     // reads both as NextNonJunk would, the String token becoming the current
     // one; otherwise false, nothing read.
     bool TakeEqualAndString();
+    // Right after "<": when "/", a name equal to AName (ignoring ASCII case)
+    // and ">" follow at once, reads them as NextNonJunk would, ">" becoming
+    // the current token; otherwise false, nothing read.
+    bool TakeClosingTag(QStringView AName);
 
     // The base class's test and line count, inline: the parser asks for them
     // at every token.
