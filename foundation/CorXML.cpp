@@ -191,25 +191,22 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::NameSlot(const char* ABytes, int ALen
     return *FNames.try_emplace(FKey).first;
 }
 
-TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace,
-                                                       const char* ABytes, int ALength)
+TXMLParserImpl::TNameSlot& TXMLParserImpl::CachedSlot(const char* ABytes, int ALength)
 {
-    if (APlace < AGuess.size()) {
-        TNameSlot* guess = AGuess[APlace];
-        if (guess && SameBytes(guess->first, ABytes, ALength))
-            return *guess;
-    } else {
-        AGuess.resize(APlace + 1, nullptr);
-    }
-    // Then a small table by a hash of the bytes, before the map.
     std::uint32_t hash = 2166136261u;
     for (int i = 0; i < ALength; ++i)
         hash = (hash ^ static_cast<unsigned char>(ABytes[i])) * 16777619u;
     TNameSlot*& cached = FNameCache[(hash ^ (hash >> 16)) % kNameCacheSize];
     if (!cached || !SameBytes(cached->first, ABytes, ALength))
         cached = &NameSlot(ABytes, ALength);
-    AGuess[APlace] = cached;
     return *cached;
+}
+
+TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(TNameSlot*& AGuess, const char* ABytes, int ALength)
+{
+    if (!AGuess || !SameBytes(AGuess->first, ABytes, ALength))
+        AGuess = &CachedSlot(ABytes, ALength);
+    return *AGuess;
 }
 
 INodePtr TXMLParserImpl::Parse()
@@ -255,6 +252,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         NextToken();
         ANode = FXMLDecl->GetNodeList()->AddNew(FScanner->GetToken(), ntDeclaration);
         declaration = true;
+        FLastName = nullptr;
     } else {
         if (FDepth >= XMLMaxNesting)
             ReportError(601, u"Elements are nested more than %d levels deep", {XMLMaxNesting}, true);
@@ -262,8 +260,11 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         guard.Depth = &FDepth;
         guard.Scanner = FScanner.get();
         FScanner->SetPassBlankText(true);
-        TNameEntry& entry =
-            GuessedSlot(FElementGuess, std::size_t(FDepth), FScanner->TokenBytes(), FScanner->TokenLen()).second;
+        if (FElementGuess.size() <= std::size_t(FDepth))
+            FElementGuess.resize(std::size_t(FDepth) + 1, nullptr);
+        TNameSlot& slot = GuessedSlot(FElementGuess[std::size_t(FDepth)], FScanner->TokenBytes(), FScanner->TokenLen());
+        FLastName = &slot;
+        TNameEntry& entry = slot.second;
         if (entry.Element.isNull()) {
             // Element names are kept for the life of the process, as attribute
             // names are: the nodes share that one copy without counting.
@@ -337,11 +338,19 @@ void TXMLParserImpl::ParseAttribute()
             Expect(tkIdentifier, tkIdentifier, 541, u"Expecting attribute name after the namespace, found\"%s\"");
             composed.append(FScanner->TokenBytes(), std::size_t(FScanner->TokenLen()));
             NextToken();
-            entry = &NameSlot(composed.data(), int(composed.size())).second;
+            TNameSlot& slot = NameSlot(composed.data(), int(composed.size()));
+            FLastName = &slot;
+            entry = &slot.second;
             if (!entry->Attr)
                 entry->Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
         } else {
-            entry = &GuessedSlot(FAttrGuess, FAttrNames.size(), bytes, length).second;
+            // Guessed from the name before it (the element's, or the last
+            // attribute's): records repeat their attributes in the same order,
+            // also when some leave one out.
+            TNameSlot* none = nullptr;
+            TNameSlot& slot = GuessedSlot(FLastName ? FLastName->second.Next : none, bytes, length);
+            FLastName = &slot;
+            entry = &slot.second;
             if (!entry->Attr)
                 entry->Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
         }

@@ -97,6 +97,9 @@ private:
         const TAttrName* Attr = nullptr;
         // The tag (FTagNumber) in which the attribute was last met.
         std::uint64_t Tag = 0;
+        // The attribute that came after this name (of an element or an
+        // attribute) the last time.
+        std::pair<const std::string, TNameEntry>* Next = nullptr;
     };
 
     using TNameSlot = std::pair<const std::string, TNameEntry>;
@@ -113,9 +116,12 @@ private:
     }
     void Fatal(int ACode, const char16_t* AFormat);
     TNameSlot& NameSlot(const char* ABytes, int ALength);
-    // The slot of a name, tried first against AGuess (the name met at the
-    // same place before: records repeat their names in the same order).
-    TNameSlot& GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace, const char* ABytes, int ALength);
+    // The slot of a name, from a small table by a hash of its bytes before
+    // the map.
+    TNameSlot& CachedSlot(const char* ABytes, int ALength);
+    // The same, tried first against AGuess (the name met at the same place
+    // before), which becomes the slot found.
+    TNameSlot& GuessedSlot(TNameSlot*& AGuess, const char* ABytes, int ALength);
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
     void FlushAttributes(TNode* ANode);
@@ -132,9 +138,10 @@ private:
     bool FCutShort = false;
     std::unordered_map<std::string, TNameEntry> FNames;
     std::string FKey;
-    // The names last met at each nesting level and at each place in a tag.
+    // The names last met at each nesting level.
     std::vector<TNameSlot*> FElementGuess;
-    std::vector<TNameSlot*> FAttrGuess;
+    // The name of the element or attribute read last in the tag being read.
+    TNameSlot* FLastName = nullptr;
     // Names met lately, by a hash of their bytes (the map's entries never move).
     static constexpr std::size_t kNameCacheSize = 256;
     TNameSlot* FNameCache[kNameCacheSize] = {};

@@ -35,7 +35,7 @@ char16_t AnsiToUnicode(unsigned char Byte)
     return kAll[Byte];
 }
 
-void AnsiToChars(const char* Data, qsizetype Length, char16_t* Out)
+void AnsiToCharsLong(const char* Data, qsizetype Length, char16_t* Out)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Data);
     qsizetype i = 0;
