@@ -66,11 +66,10 @@ TSpares& Spares()
     return *spares;
 }
 
-// Drops ACount users of ASlab; the last one hands the slab back.
-void ReleaseSlab(TSlab* ASlab, std::size_t ACount) noexcept
+// Hands back a slab whose last user is gone. Apart from the frequent paths
+// of Allocate and Free, which stay small.
+[[gnu::noinline]] void HandBackSlab(TSlab* ASlab) noexcept
 {
-    if (ASlab->Users.fetch_sub(ACount, std::memory_order_acq_rel) != ACount)
-        return;
     {
         TSpares& spares = Spares();
         const std::lock_guard<std::mutex> lock(spares.Lock);
@@ -82,6 +81,13 @@ void ReleaseSlab(TSlab* ASlab, std::size_t ACount) noexcept
     ASlab->~TSlab();
     ARENA_UNPOISON(ASlab, kSlabSize);
     std::free(ASlab);
+}
+
+// Drops ACount users of ASlab; the last one hands the slab back.
+inline void ReleaseSlab(TSlab* ASlab, std::size_t ACount) noexcept
+{
+    if (ASlab->Users.fetch_sub(ACount, std::memory_order_acq_rel) == ACount)
+        HandBackSlab(ASlab);
 }
 
 void CloseSlab(TThreadState& AState) noexcept
@@ -96,7 +102,7 @@ void CloseSlab(TThreadState& AState) noexcept
     ReleaseSlab(slab, kOpenUsers - cut);
 }
 
-void OpenSlab(TThreadState& AState)
+[[gnu::noinline]] void OpenSlab(TThreadState& AState)
 {
     CloseSlab(AState);
     void* memory = nullptr;
@@ -121,6 +127,33 @@ void OpenSlab(TThreadState& AState)
     AState.End = static_cast<char*>(memory) + kSlabSize;
 }
 
+[[gnu::noinline]] void* AllocateFromHeap(std::size_t ABody)
+{
+    void* memory = std::malloc(sizeof(THeader) + ABody);
+    if (!memory)
+        throw std::bad_alloc();
+    auto* header = new (memory) THeader{nullptr, ABody};
+    return header + 1;
+}
+
+// Cuts a block of ABody bytes after its header from the open slab, which has
+// room for it.
+inline void* CutBlock(TThreadState& AState, std::size_t ABody)
+{
+    const std::size_t size = sizeof(THeader) + ABody;
+    ARENA_UNPOISON(AState.Next, size);
+    auto* header = new (AState.Next) THeader{AState.Slab, ABody};
+    AState.Next += size;
+    ++AState.Cut;
+    return header + 1;
+}
+
+[[gnu::noinline]] void* CutFromNewSlab(TThreadState& AState, std::size_t ABody)
+{
+    OpenSlab(AState);
+    return CutBlock(AState, ABody);
+}
+
 } // namespace
 
 void* Allocate(std::size_t ASize)
@@ -128,20 +161,11 @@ void* Allocate(std::size_t ASize)
     const std::size_t body = (ASize + 15) & ~std::size_t(15);
     const std::size_t size = sizeof(THeader) + body;
     TThreadState& state = tlsState;
-    if (state.Depth == 0 || size > kLargest) {
-        void* memory = std::malloc(size);
-        if (!memory)
-            throw std::bad_alloc();
-        auto* header = new (memory) THeader{nullptr, body};
-        return header + 1;
-    }
+    if (state.Depth == 0 || size > kLargest)
+        return AllocateFromHeap(body);
     if (std::size_t(state.End - state.Next) < size)
-        OpenSlab(state);
-    ARENA_UNPOISON(state.Next, size);
-    auto* header = new (state.Next) THeader{state.Slab, body};
-    state.Next += size;
-    ++state.Cut;
-    return header + 1;
+        return CutFromNewSlab(state, body);
+    return CutBlock(state, body);
 }
 
 void Free(void* ABlock) noexcept

@@ -375,11 +375,20 @@ bool TXMLTokenizer::TakeClosingTag(QStringView AName)
     const int slash = FBufferPos;
     if (FState != tokInsideTag || slash + 2 >= len || src[slash] != '/' || kClass[At(src, slash + 1)] != bcNameStart)
         return false;
-    int end = slash + 2;
-    while (end < len && kNameChar[At(src, end)])
+    // Mostly the very name, compared as it is scanned; else the name token
+    // compared ignoring case.
+    const char16_t* name = AName.utf16();
+    const qsizetype n = AName.size();
+    int end = slash + 1;
+    for (qsizetype i = 0; i < n && end < len && kNameChar[At(src, end)] && At(src, end) == name[i]; ++i)
         ++end;
-    if (end >= len || src[end] != '>' || !SameTextAscii(AName, QLatin1String(src + slash + 1, end - slash - 1)))
-        return false;
+    if (end - slash - 1 != n || end >= len || src[end] != '>') {
+        end = slash + 2;
+        while (end < len && kNameChar[At(src, end)])
+            ++end;
+        if (end >= len || src[end] != '>' || !SameTextAscii(AName, QLatin1String(src + slash + 1, end - slash - 1)))
+            return false;
+    }
     // What the "/" and name tokens would have counted; ">" is made.
     FTokenCount += 2;
     FNonJunkCount += 2;
