@@ -453,7 +453,7 @@ void TXMLParserImpl::TPendingNodes::Push(INodePtr ANode)
     ++FSize;
 }
 
-void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode)
+void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode, bool APlain)
 {
     const std::size_t count = FSize - AMark.Size;
     if (count == 0)
@@ -461,7 +461,7 @@ void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode)
     ANode->ReserveChildren(ANode->ChildCount() + int(count));
     // A node class of its own may do more in Add; a plain TNode takes the
     // children as they are, without touching each one's count again.
-    const bool plain = typeid(*ANode) == typeid(TNode);
+    const bool plain = APlain || typeid(*ANode) == typeid(TNode);
     TBlock* block = AMark.Block;
     int index = AMark.Index;
     std::size_t left = count;
@@ -495,10 +495,10 @@ void TXMLParserImpl::ParseContent(TNode* ANode)
     try {
         ReadContent(ANode);
     } catch (...) {
-        FPending.MoveTo(mark, ANode);
+        FPending.MoveTo(mark, ANode, FPlainNodes);
         throw;
     }
-    FPending.MoveTo(mark, ANode);
+    FPending.MoveTo(mark, ANode, FPlainNodes);
 }
 
 void TXMLParserImpl::ReadContent(TNode* ANode)
@@ -562,7 +562,9 @@ void TXMLParserImpl::ParseText(TNode* ANode)
             text = FTexts->Text(FTexts->Commit(length));
         }
         // As AddNew(FTextName, ntText) makes it; added with the other children.
-        if (FPlainNodes && typeid(*ANode) == typeid(TNode)) {
+        // With the library's factory every element of the parse is a plain
+        // TNode, this one too.
+        if (FPlainNodes) {
             std::shared_ptr<TNode> child = TNode::Create(FTextName, ntText);
             child->TakeText(std::move(text));
             FPending.Push(std::move(child));

@@ -188,8 +188,8 @@ private:
         TMark Top() const { return {FTop, FIndex, FSize}; }
         void Push(INodePtr ANode);
         // Adds the nodes pushed since AMark to ANode in their order and takes
-        // them off the stack.
-        void MoveTo(const TMark& AMark, TNode* ANode);
+        // them off the stack. APlain: ANode is known to be a plain TNode.
+        void MoveTo(const TMark& AMark, TNode* ANode, bool APlain);
 
     private:
         TBlock* FFirst;
