@@ -421,7 +421,8 @@ void TXMLParserImpl::FlushAttributes(TNode* ANode)
     ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(count));
     FAttrNames.clear();
     FAttrSpans.clear();
-    FAttrIndex.clear();
+    if (!FAttrIndex.empty())
+        FAttrIndex.clear();
     ++FTagNumber;
 }
 

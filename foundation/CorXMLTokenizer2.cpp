@@ -334,7 +334,9 @@ void TXMLTokenizer::ScanString()
     int p = start;
     FStringHasAmpersand = false;
     for (;;) {
-        p = FindStop(src, p, len, stop, quote, '\r', '\n', '&', 0);
+        // Either quote as a constant, for the sixteen-byte search.
+        p = quote == '"' ? FindStop(src, p, len, stop, '"', '\r', '\n', '&', 0)
+                         : FindStop(src, p, len, stop, '\'', '\r', '\n', '&', 0);
         if (p >= len || src[p] == quote || src[p] == 0)
             break;
         if (src[p] == '&') {
