@@ -57,7 +57,8 @@ struct TAllocator
 
 // The text blocks of one document being parsed. Each value handed out is a
 // QString of its own that shares its block with the document's other values:
-// a value kept after its node is gone keeps its block (at most 64 KB) alive,
+// a value kept after its node is gone keeps its block alive (64 KB, or the
+// value's own size for a longer value),
 // and changing a value copies it first (the block has other users), so the
 // values behave as separate texts. Values may be freed on any thread.
 class TTextBlocks
