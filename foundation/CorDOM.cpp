@@ -168,6 +168,16 @@ void TNode::SetText(const QString& AText)
         FText.reset(new (cordom_arena::Allocate(sizeof(QString))) QString(AText));
 }
 
+void TNode::TakeText(QString&& AText)
+{
+    if (AText.isEmpty())
+        FText.reset();
+    else if (FText)
+        *FText = std::move(AText);
+    else
+        FText.reset(new (cordom_arena::Allocate(sizeof(QString))) QString(std::move(AText)));
+}
+
 void TNode::TTextDeleter::operator()(QString* AText) const noexcept
 {
     AText->~QString();

@@ -18,8 +18,9 @@
 // node is kept small. Its attributes live in one block per node: attribute
 // names are interned (one copy per distinct name in the process) and values
 // are stored inline; a per-node table of 20 hash buckets, made with the first
-// attribute, serves lookups by name. The parser puts that block and the
-// texts of all the tag's values into one allocation. An attribute becomes a separate
+// attribute, serves lookups by name. The parser writes the texts of a
+// document (values, texts) one after the other into shared blocks, each
+// value a QString looking into its block. An attribute becomes a separate
 // TAttribute object only when someone asks for its IAttribute handle (FindAttr,
 // GetItem, AddNew...), and stays one from then on, so that handles keep their
 // identity and every change through them shows in the node.
@@ -326,6 +327,8 @@ public:
     QString Name() const { return GetNameAttr(); }
     QString ID() const { return GetIDAttr(); }
     const QString& Text() const { return FText ? *FText : EmptyText(); }
+    // SetText taking the text over instead of copying it (the parser's texts).
+    void TakeText(QString&& AText);
     INodeCollectionPtr Children() { return GetNodeList(); }
     IAttributeCollectionPtr Attributes() { return GetAttrList(); }
     QString XML() const { return GetXMLText(); }
@@ -442,11 +445,6 @@ public:
     // caller vouches that the names are valid, distinct and not yet on the
     // node (the parser collects a tag's attributes this way).
     void AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount);
-    // The same, copying the values into one text block that all of them share
-    // (one allocation for the whole tag instead of one per value). The values
-    // behave as separate texts: changing one leaves the others alone. A null
-    // view gives a null value.
-    void AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringView* AValues, int ACount);
     // Frees spare attribute places.
     void SqueezeAttrs();
     // Makes room for ACount children in all, exactly, so that adding up to

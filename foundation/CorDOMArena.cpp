@@ -1,6 +1,8 @@
 #include "CorDOMArena.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -64,11 +66,10 @@ TSpares& Spares()
     return *spares;
 }
 
-// Drops ACount users of ASlab; the last one hands the slab back.
-void ReleaseSlab(TSlab* ASlab, std::size_t ACount) noexcept
+// Hands back a slab whose last user is gone. Apart from the frequent paths
+// of Allocate and Free, which stay small.
+[[gnu::noinline]] void HandBackSlab(TSlab* ASlab) noexcept
 {
-    if (ASlab->Users.fetch_sub(ACount, std::memory_order_acq_rel) != ACount)
-        return;
     {
         TSpares& spares = Spares();
         const std::lock_guard<std::mutex> lock(spares.Lock);
@@ -80,6 +81,13 @@ void ReleaseSlab(TSlab* ASlab, std::size_t ACount) noexcept
     ASlab->~TSlab();
     ARENA_UNPOISON(ASlab, kSlabSize);
     std::free(ASlab);
+}
+
+// Drops ACount users of ASlab; the last one hands the slab back.
+inline void ReleaseSlab(TSlab* ASlab, std::size_t ACount) noexcept
+{
+    if (ASlab->Users.fetch_sub(ACount, std::memory_order_acq_rel) == ACount)
+        HandBackSlab(ASlab);
 }
 
 void CloseSlab(TThreadState& AState) noexcept
@@ -94,7 +102,7 @@ void CloseSlab(TThreadState& AState) noexcept
     ReleaseSlab(slab, kOpenUsers - cut);
 }
 
-void OpenSlab(TThreadState& AState)
+[[gnu::noinline]] void OpenSlab(TThreadState& AState)
 {
     CloseSlab(AState);
     void* memory = nullptr;
@@ -119,6 +127,33 @@ void OpenSlab(TThreadState& AState)
     AState.End = static_cast<char*>(memory) + kSlabSize;
 }
 
+[[gnu::noinline]] void* AllocateFromHeap(std::size_t ABody)
+{
+    void* memory = std::malloc(sizeof(THeader) + ABody);
+    if (!memory)
+        throw std::bad_alloc();
+    auto* header = new (memory) THeader{nullptr, ABody};
+    return header + 1;
+}
+
+// Cuts a block of ABody bytes after its header from the open slab, which has
+// room for it.
+inline void* CutBlock(TThreadState& AState, std::size_t ABody)
+{
+    const std::size_t size = sizeof(THeader) + ABody;
+    ARENA_UNPOISON(AState.Next, size);
+    auto* header = new (AState.Next) THeader{AState.Slab, ABody};
+    AState.Next += size;
+    ++AState.Cut;
+    return header + 1;
+}
+
+[[gnu::noinline]] void* CutFromNewSlab(TThreadState& AState, std::size_t ABody)
+{
+    OpenSlab(AState);
+    return CutBlock(AState, ABody);
+}
+
 } // namespace
 
 void* Allocate(std::size_t ASize)
@@ -126,20 +161,11 @@ void* Allocate(std::size_t ASize)
     const std::size_t body = (ASize + 15) & ~std::size_t(15);
     const std::size_t size = sizeof(THeader) + body;
     TThreadState& state = tlsState;
-    if (state.Depth == 0 || size > kLargest) {
-        void* memory = std::malloc(size);
-        if (!memory)
-            throw std::bad_alloc();
-        auto* header = new (memory) THeader{nullptr, body};
-        return header + 1;
-    }
+    if (state.Depth == 0 || size > kLargest)
+        return AllocateFromHeap(body);
     if (std::size_t(state.End - state.Next) < size)
-        OpenSlab(state);
-    ARENA_UNPOISON(state.Next, size);
-    auto* header = new (state.Next) THeader{state.Slab, body};
-    state.Next += size;
-    ++state.Cut;
-    return header + 1;
+        return CutFromNewSlab(state, body);
+    return CutBlock(state, body);
 }
 
 void Free(void* ABlock) noexcept
@@ -152,6 +178,54 @@ void Free(void* ABlock) noexcept
         ReleaseSlab(slab, 1);
     } else {
         std::free(header);
+    }
+}
+
+// ---- TTextBlocks ----
+
+namespace {
+
+using TTextData = QTypedArrayData<char16_t>;
+
+// Characters of a block: with Qt's header a block stays under the size from
+// which glibc maps memory of its own (128 KB) for every allocation.
+constexpr qsizetype kBlockChars = 32 * 1024 - 64;
+// While a block is being written its count holds kOpenRef less the values
+// freed so far, so that handing out a value costs no atomic operation; the
+// destructor adds the values handed out and drops kOpenRef in one step.
+constexpr int kOpenRef = 1 << 30;
+
+} // namespace
+
+TTextBlocks::TSpan TTextBlocks::Write(QStringView AText)
+{
+    if (AText.isNull())
+        return {};
+    char16_t* out = Reserve(AText.size());
+    if (!AText.isEmpty())
+        std::memcpy(out, AText.utf16(), std::size_t(AText.size()) * sizeof(char16_t));
+    return Commit(AText.size());
+}
+
+void TTextBlocks::OpenBlock(qsizetype AChars)
+{
+    const qsizetype want = std::max(AChars + 1, std::min(kBlockChars, FLimit + 1 - FWritten));
+    FBlocks.reserve(FBlocks.size() + 1);
+    auto [data, chars] = TTextData::allocate(want);
+    if (!data)
+        throw std::bad_alloc();
+    data->ref_.storeRelaxed(kOpenRef);
+    FBlocks.push_back({data, 0});
+    FNext = chars;
+    FEnd = chars + want;
+}
+
+TTextBlocks::~TTextBlocks()
+{
+    for (const TBlock& block : FBlocks) {
+        const int delta = block.Handed - kOpenRef;
+        if (block.Data->ref_.fetchAndAddOrdered(delta) + delta == 0)
+            TTextData::deallocate(block.Data);
     }
 }
 

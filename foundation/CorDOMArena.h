@@ -11,7 +11,13 @@
 // freed. Nodes stay independent: any node may outlive its document, move to
 // another or be freed on another thread; a kept node keeps only its slab.
 // Outside a scope blocks come from the heap.
+//
+// The texts of a document (attribute values, texts) are written one after
+// the other into shared text blocks of TTextBlocks, each value a QString
+// looking into its block; the block goes with its last value.
+#include <QString>
 #include <cstddef>
+#include <vector>
 
 namespace cordom_arena {
 
@@ -47,6 +53,76 @@ struct TAllocator
     {
         return true;
     }
+};
+
+// The text blocks of one document being parsed. Each value handed out is a
+// QString of its own that shares its block with the document's other values:
+// a value kept after its node is gone keeps its block alive (64 KB, or the
+// value's own size for a longer value),
+// and changing a value copies it first (the block has other users), so the
+// values behave as separate texts. Values may be freed on any thread.
+class TTextBlocks
+{
+public:
+    // At most ALimit characters in all will be written (the size of the
+    // input): the blocks are made no larger than that.
+    explicit TTextBlocks(qsizetype ALimit) : FLimit(ALimit) {}
+    // Hands every block over to the values made from it.
+    ~TTextBlocks();
+    TTextBlocks(const TTextBlocks&) = delete;
+    TTextBlocks& operator=(const TTextBlocks&) = delete;
+
+    // A place in a block, written but not yet handed out (16 bytes: it goes
+    // back in registers).
+    struct TSpan
+    {
+        const char16_t* Chars = nullptr;
+        int Length = 0;
+        int Block = -1; // -1: a null text
+    };
+
+    // Room for AChars characters; write them there, then Commit(AChars).
+    // Valid until the next Reserve.
+    char16_t* Reserve(qsizetype AChars)
+    {
+        if (FEnd - FNext <= AChars)
+            OpenBlock(AChars);
+        return FNext;
+    }
+    // Ends the characters written at the reserved place with a NUL, as every
+    // QString is, and moves on.
+    TSpan Commit(qsizetype AChars)
+    {
+        const TSpan span{FNext, int(AChars), int(FBlocks.size()) - 1};
+        FNext[AChars] = 0;
+        FNext += AChars + 1;
+        FWritten += AChars + 1;
+        return span;
+    }
+    TSpan Write(QStringView AText);
+    // The QString of a span (each call one more user of its block).
+    QString Text(const TSpan& ASpan)
+    {
+        if (ASpan.Block < 0)
+            return QString();
+        ++FBlocks[std::size_t(ASpan.Block)].Handed;
+        return QString(QString::DataPointer(FBlocks[std::size_t(ASpan.Block)].Data,
+                                            const_cast<char16_t*>(ASpan.Chars), ASpan.Length));
+    }
+
+private:
+    struct TBlock
+    {
+        QTypedArrayData<char16_t>* Data;
+        int Handed;
+    };
+    void OpenBlock(qsizetype AChars);
+
+    std::vector<TBlock> FBlocks;
+    char16_t* FNext = nullptr;
+    char16_t* FEnd = nullptr;
+    qsizetype FLimit;
+    qsizetype FWritten = 0;
 };
 
 } // namespace cordom_arena

@@ -233,12 +233,11 @@ std::size_t AttrBlockSize(int ACapacity)
     return size;
 }
 
-TAttrBlock* InitAttrBlock(void* APlace, int ACapacity, TTextData* AText)
+TAttrBlock* InitAttrBlock(void* APlace, int ACapacity)
 {
     auto* block = new (APlace) TAttrBlock;
     block->Count = 0;
     block->Capacity = ACapacity;
-    block->Text = AText;
     std::fill(std::begin(block->Heads), std::end(block->Heads), kNoSlot);
     return block;
 }
@@ -247,23 +246,7 @@ TAttrBlock* InitAttrBlock(void* APlace, int ACapacity, TTextData* AText)
 
 TAttrBlock* TAttrBlock::Allocate(int ACapacity)
 {
-    return InitAttrBlock(::operator new(AttrBlockSize(ACapacity)), ACapacity, nullptr);
-}
-
-TAttrBlock* TAttrBlock::AllocateWithText(int ACapacity, qsizetype AChars, TTextData*& AText, char16_t*& AFirstChar)
-{
-    // Room for the block at the front, with slack to align it.
-    const std::size_t size = AttrBlockSize(ACapacity);
-    const qsizetype front = qsizetype((size + alignof(TAttrBlock)) / sizeof(char16_t)) + 1;
-    auto [text, chars] = TTextData::allocate(front + AChars);
-    if (!text)
-        throw std::bad_alloc();
-    void* place = chars;
-    std::size_t space = std::size_t(front) * sizeof(char16_t);
-    std::align(alignof(TAttrBlock), size, place, space);
-    AText = text;
-    AFirstChar = chars + front;
-    return InitAttrBlock(place, ACapacity, text);
+    return InitAttrBlock(cordom_arena::Allocate(AttrBlockSize(ACapacity)), ACapacity);
 }
 
 void TAttrBlock::Free(TAttrBlock* ABlock)
@@ -273,12 +256,8 @@ void TAttrBlock::Free(TAttrBlock* ABlock)
     TAttrSlot* places = ABlock->Slots();
     for (int i = 0; i < ABlock->Count; ++i)
         places[i].~TAttrSlot();
-    TTextData* text = ABlock->Text;
     ABlock->~TAttrBlock();
-    if (!text)
-        ::operator delete(ABlock);
-    else if (!text->deref())
-        TTextData::deallocate(text);
+    cordom_arena::Free(ABlock);
 }
 
 void TChildBlock::Reserve(TChildBlock*& ABlock, int AMin, bool AExact)
@@ -688,53 +667,5 @@ void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValue
         new (&places[count + i]) TAttrSlot(ANames[i], std::move(AValues[i]));
         block->Count = count + i + 1;
         LinkSlot(block, count + i, ANames[i]->Hash);
-    }
-}
-
-void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, const QStringView* AValues, int ACount)
-{
-    if (ACount <= 0)
-        return;
-    // Every value keeps its own terminating NUL, as a text of its own would.
-    qsizetype total = 0;
-    for (int i = 0; i < ACount; ++i)
-        total += AValues[i].size() + 1;
-    // One reference to the text block per value, counted in one step: the
-    // block is new and seen by no one else yet.
-    int references = 0;
-    for (int i = 0; i < ACount; ++i)
-        references += AValues[i].isNull() ? 0 : 1;
-    const int count = AttrCount();
-    TTextData* text = nullptr;
-    char16_t* out = nullptr;
-    QString shared; // the text block when it is not the attribute block's own
-    if (!FAttrs) {
-        // A node's first attributes (a parsed tag's): the attribute block and
-        // the values make one allocation.
-        FAttrs = TAttrBlock::AllocateWithText(ACount, total, text, out);
-    } else {
-        if (FAttrs->Capacity - count < ACount)
-            FAttrs = ResizeAttrBlock(FAttrs, count + ACount);
-        shared = QString(total, Qt::Uninitialized);
-        text = shared.data_ptr().d_ptr();
-        out = shared.data_ptr().data();
-    }
-    text->ref_.storeRelaxed(text->ref_.loadRelaxed() + references);
-    TAttrBlock* attrs = FAttrs;
-    TAttrSlot* places = attrs->Slots();
-    for (int i = 0; i < ACount; ++i) {
-        QString value;
-        if (!AValues[i].isNull()) {
-            const qsizetype n = AValues[i].size();
-            if (n > 0)
-                std::memcpy(out, AValues[i].utf16(), std::size_t(n) * sizeof(char16_t));
-            out[n] = 0;
-            // The text block seen as the n characters at out.
-            value = QString(QString::DataPointer(text, out, n));
-            out += n + 1;
-        }
-        new (&places[count + i]) TAttrSlot(ANames[i], std::move(value));
-        attrs->Count = count + i + 1;
-        LinkSlot(attrs, count + i, ANames[i]->Hash);
     }
 }

@@ -2,10 +2,10 @@
 // Internal storage of the document model (used by CorDOM.cpp and
 // CorDOMAttributes.cpp only).
 //
-// Children: one heap block per node, a count and a capacity followed by the
+// Children: one block per node, a count and a capacity followed by the
 // INodePtr entries; the capacity starts at 1 and doubles.
 //
-// Attributes: one heap block per node, made with the first attribute:
+// Attributes: one block per node, made with the first attribute:
 //   Count, Capacity, Heads[20]   the bucket table: first slot of each bucket
 //   Slots[Capacity]              in list order
 //   Next[Capacity]               the next slot of the same bucket
@@ -16,12 +16,8 @@
 // A slot holds an interned name and the value, or, once someone has asked for
 // the attribute's IAttribute handle, that attribute object (Name null).
 //
-// The parser makes a node's block in one allocation with the tag's values: a
-// text block (QTypedArrayData<char16_t>) holds the attribute block at its front
-// and then the values, each followed by a NUL; every value is a QString
-// sharing that text block. The block counts as one more user of the text, so
-// a value kept after its node is gone keeps the memory alive, and a value
-// cannot be changed in place while the block lives (it has other users).
+// Both kinds of block come from the node memory of CorDOMArena. A parsed
+// document's values share the document's text blocks (TTextBlocks).
 #include "CorDOM.h"
 #include "CorDOMArena.h"
 
@@ -88,17 +84,11 @@ struct TAttrSlot
     }
 };
 
-using TTextData = QTypedArrayData<char16_t>;
-
 struct TAttrBlock
 {
     int Count;
     int Capacity;
     quint16 Heads[kAttrBuckets];
-    // The text block this block lives in, which also holds the values of the
-    // tag the block was made for (AllocateWithText); null for a block of its
-    // own. Values may outlive the block: the text is freed with its last user.
-    TTextData* Text;
 
     TAttrSlot* Slots() { return reinterpret_cast<TAttrSlot*>(this + 1); }
     const TAttrSlot* Slots() const { return reinterpret_cast<const TAttrSlot*>(this + 1); }
@@ -108,10 +98,6 @@ struct TAttrBlock
 
     // An empty block of ACapacity places with empty buckets.
     static TAttrBlock* Allocate(int ACapacity);
-    // The same, placed at the front of a new text block of AChars further
-    // characters, which start at AChars. The block holds one reference to
-    // AText.
-    static TAttrBlock* AllocateWithText(int ACapacity, qsizetype AChars, TTextData*& AText, char16_t*& AFirstChar);
     // Destroys the slots in use and frees the block (null does nothing).
     static void Free(TAttrBlock* ABlock);
 };

@@ -52,6 +52,12 @@ bool IsBlankBytes(const char* AData, int ALength)
     return true;
 }
 
+// Whether AKey holds the ALength bytes at ABytes.
+inline bool SameBytes(const std::string& AKey, const char* ABytes, int ALength)
+{
+    return AKey.size() == std::size_t(ALength) && std::memcmp(AKey.data(), ABytes, std::size_t(ALength)) == 0;
+}
+
 // Reads a whole device from its start.
 QByteArray ReadWhole(QIODevice& AStream, const QString& AName)
 {
@@ -174,11 +180,6 @@ int TXMLParserImpl::CurrentLine() const
     return int(FScanner->LineCount());
 }
 
-void TXMLParserImpl::NextToken()
-{
-    FScanner->NextNonJunk();
-}
-
 void TXMLParserImpl::Fatal(int ACode, const char16_t* AFormat)
 {
     ReportError(ACode, QStringView(AFormat), {FScanner->GetToken()}, true);
@@ -190,23 +191,35 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::NameSlot(const char* ABytes, int ALen
     return *FNames.try_emplace(FKey).first;
 }
 
-TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace,
-                                                       const char* ABytes, int ALength)
+TXMLParserImpl::TNameSlot& TXMLParserImpl::CachedSlot(const char* ABytes, int ALength)
 {
-    if (APlace < AGuess.size()) {
-        TNameSlot* guess = AGuess[APlace];
-        if (guess && guess->first.size() == std::size_t(ALength) && std::memcmp(guess->first.data(), ABytes, std::size_t(ALength)) == 0)
-            return *guess;
-    } else {
-        AGuess.resize(APlace + 1, nullptr);
-    }
-    TNameSlot& slot = NameSlot(ABytes, ALength);
-    AGuess[APlace] = &slot;
-    return slot;
+    std::uint32_t hash = 2166136261u;
+    for (int i = 0; i < ALength; ++i)
+        hash = (hash ^ static_cast<unsigned char>(ABytes[i])) * 16777619u;
+    TNameSlot*& cached = FNameCache[(hash ^ (hash >> 16)) % kNameCacheSize];
+    if (!cached || !SameBytes(cached->first, ABytes, ALength))
+        cached = &NameSlot(ABytes, ALength);
+    return *cached;
+}
+
+TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(TNameSlot*& AGuess, const char* ABytes, int ALength)
+{
+    if (!AGuess || !SameBytes(AGuess->first, ABytes, ALength))
+        AGuess = &CachedSlot(ABytes, ALength);
+    return *AGuess;
 }
 
 INodePtr TXMLParserImpl::Parse()
 {
+    // The texts of the document cannot outgrow its bytes.
+    cordom_arena::TTextBlocks texts(FScanner->SourceLength());
+    struct TTextsGuard
+    {
+        cordom_arena::TTextBlocks*& Texts;
+        ~TTextsGuard() { Texts = nullptr; }
+    } guard{FTexts};
+    FTexts = &texts;
+    FPlainNodes = NewNode == &TNode::DefaultFactory;
     FCutShort = false;
     NextToken();
     INodePtr result;
@@ -223,29 +236,42 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         NextToken();
     Expect(tkQuestion, tkIdentifier, 175, u"Identifier (node name) expected, found \"%s\"");
     bool declaration = false;
+    // Inside an element the parser ignores blank texts: the scanner passes
+    // over them (at the top, before the root, they are errors).
     struct TDepthGuard
     {
         int* Depth = nullptr;
+        TXMLTokenizer* Scanner = nullptr;
         ~TDepthGuard()
         {
-            if (Depth)
-                --*Depth;
+            if (Depth && --*Depth == 0)
+                Scanner->SetPassBlankText(false);
         }
     } guard;
     if (Kind() == tkQuestion) {
         NextToken();
         ANode = FXMLDecl->GetNodeList()->AddNew(FScanner->GetToken(), ntDeclaration);
         declaration = true;
+        FLastName = nullptr;
     } else {
         if (FDepth >= XMLMaxNesting)
             ReportError(601, u"Elements are nested more than %d levels deep", {XMLMaxNesting}, true);
         ++FDepth;
         guard.Depth = &FDepth;
-        TNameEntry& entry =
-            GuessedSlot(FElementGuess, std::size_t(FDepth), FScanner->TokenBytes(), FScanner->TokenLen()).second;
-        if (entry.Element.isNull())
-            entry.Element = FScanner->GetToken();
-        ANode = NewNode(entry.Element, ntElement);
+        guard.Scanner = FScanner.get();
+        FScanner->SetPassBlankText(true);
+        if (FElementGuess.size() <= std::size_t(FDepth))
+            FElementGuess.resize(std::size_t(FDepth) + 1, nullptr);
+        TNameSlot& slot = GuessedSlot(FElementGuess[std::size_t(FDepth)], FScanner->TokenBytes(), FScanner->TokenLen());
+        FLastName = &slot;
+        TNameEntry& entry = slot.second;
+        if (entry.Element.isNull()) {
+            // Element names are kept for the life of the process, as attribute
+            // names are: the nodes share that one copy without counting.
+            const TAttrName* interned = TNode::InternAttrName(FScanner->GetToken());
+            entry.Element = QString::fromRawData(interned->Text.constData(), interned->Text.size());
+        }
+        ANode = FPlainNodes ? TNode::Create(entry.Element, ntElement) : NewNode(entry.Element, ntElement);
     }
     TNode* node = ANode->Instance();
     while (!FScanner->AtEnd()) {
@@ -297,52 +323,63 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
 void TXMLParserImpl::ParseAttribute()
 {
     TNameEntry* entry;
+    // Most attributes read name="value" with nothing between.
+    bool quick;
     {
         const char* bytes = FScanner->TokenBytes();
         const int length = FScanner->TokenLen();
-        NextToken();
-        if (Kind() == tkColon) {
+        quick = FScanner->TakeEqualAndString();
+        if (!quick)
+            NextToken();
+        if (!quick && Kind() == tkColon) {
             std::string composed(bytes, std::size_t(length));
             composed += ':';
             NextToken();
             Expect(tkIdentifier, tkIdentifier, 541, u"Expecting attribute name after the namespace, found\"%s\"");
             composed.append(FScanner->TokenBytes(), std::size_t(FScanner->TokenLen()));
             NextToken();
-            entry = &NameSlot(composed.data(), int(composed.size())).second;
+            TNameSlot& slot = NameSlot(composed.data(), int(composed.size()));
+            FLastName = &slot;
+            entry = &slot.second;
             if (!entry->Attr)
                 entry->Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
         } else {
-            entry = &GuessedSlot(FAttrGuess, FAttrNames.size(), bytes, length).second;
+            // Guessed from the name before it (the element's, or the last
+            // attribute's): records repeat their attributes in the same order,
+            // also when some leave one out.
+            TNameSlot* none = nullptr;
+            TNameSlot& slot = GuessedSlot(FLastName ? FLastName->second.Next : none, bytes, length);
+            FLastName = &slot;
+            entry = &slot.second;
             if (!entry->Attr)
                 entry->Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
         }
     }
     const TAttrName* name = entry->Attr;
-    Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
-    NextToken();
-    Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
+    if (!quick) {
+        Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
+        NextToken();
+        Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
+    }
     const char* bytes = FScanner->TokenBytes();
     const int length = FScanner->TokenLen();
-    // The value goes to the tag's character buffer; the node takes all the
+    // The value goes to the document's text blocks; the node takes all the
     // values of its tag at once (FlushAttributes).
-    const qsizetype start = qsizetype(FValueChars.size());
     const bool quoted = length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"';
     const bool escaped = FScanner->StringHasAmpersand();
-    bool nullValue = false;
+    cordom_arena::TTextBlocks::TSpan value;
     if (quoted || escaped) {
         QString text = AnsiBytesToString(bytes, length);
         if (quoted)
             text = DequoteDouble(text);
         if (escaped)
             text = UnescapeXML(text);
-        nullValue = text.isNull();
-        AppendValueText(text);
+        // A null text (a dequoted '""') stays null.
+        value = FTexts->Write(text);
     } else {
-        FValueChars.resize(std::size_t(start + length));
-        AnsiToChars(bytes, length, FValueChars.data() + start);
+        AnsiToChars(bytes, length, FTexts->Reserve(length));
+        value = FTexts->Commit(length);
     }
-    // A null text (a dequoted '""') stays null: Start -1.
-    const TValueSpan value{nullValue ? -1 : start, qsizetype(FValueChars.size()) - start};
     if (!name->Valid)
         throw Exception(Format(u"The attribute name is invalid: \"%s\"", {name->Text}));
     // A repeated attribute replaces the earlier value, in the earlier place.
@@ -373,27 +410,19 @@ void TXMLParserImpl::ParseAttribute()
     FAttrSpans.push_back(value);
 }
 
-void TXMLParserImpl::AppendValueText(const QString& AValue)
-{
-    const auto* chars = reinterpret_cast<const char16_t*>(AValue.utf16());
-    FValueChars.insert(FValueChars.end(), chars, chars + AValue.size());
-}
-
 void TXMLParserImpl::FlushAttributes(TNode* ANode)
 {
     if (FAttrNames.empty())
         return;
     const std::size_t count = FAttrNames.size();
-    FAttrViews.resize(count);
+    FAttrValues.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        FAttrViews[i] = FAttrSpans[i].Start < 0
-                            ? QStringView()
-                            : QStringView(FValueChars.data() + FAttrSpans[i].Start, FAttrSpans[i].Length);
-    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrViews.data(), int(count));
+        FAttrValues[i] = FTexts->Text(FAttrSpans[i]);
+    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(count));
     FAttrNames.clear();
     FAttrSpans.clear();
-    FAttrIndex.clear();
-    FValueChars.clear();
+    if (!FAttrIndex.empty())
+        FAttrIndex.clear();
     ++FTagNumber;
 }
 
@@ -425,7 +454,7 @@ void TXMLParserImpl::TPendingNodes::Push(INodePtr ANode)
     ++FSize;
 }
 
-void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode)
+void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode, bool APlain)
 {
     const std::size_t count = FSize - AMark.Size;
     if (count == 0)
@@ -433,7 +462,7 @@ void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode)
     ANode->ReserveChildren(ANode->ChildCount() + int(count));
     // A node class of its own may do more in Add; a plain TNode takes the
     // children as they are, without touching each one's count again.
-    const bool plain = typeid(*ANode) == typeid(TNode);
+    const bool plain = APlain || typeid(*ANode) == typeid(TNode);
     TBlock* block = AMark.Block;
     int index = AMark.Index;
     std::size_t left = count;
@@ -467,10 +496,10 @@ void TXMLParserImpl::ParseContent(TNode* ANode)
     try {
         ReadContent(ANode);
     } catch (...) {
-        FPending.MoveTo(mark, ANode);
+        FPending.MoveTo(mark, ANode, FPlainNodes);
         throw;
     }
-    FPending.MoveTo(mark, ANode);
+    FPending.MoveTo(mark, ANode, FPlainNodes);
 }
 
 void TXMLParserImpl::ReadContent(TNode* ANode)
@@ -486,6 +515,8 @@ void TXMLParserImpl::ReadContent(TNode* ANode)
             ParseText(ANode);
             break;
         case tkLess:
+            if (FScanner->TakeClosingTag(ANode->NodeName()))
+                return;
             NextToken();
             if (Kind() == tkSlash) {
                 ParseClosingTag(ANode);
@@ -524,14 +555,26 @@ void TXMLParserImpl::ParseText(TNode* ANode)
     const char* bytes = FScanner->TokenBytes();
     const int length = FScanner->TokenLen();
     if (!IsBlankBytes(bytes, length)) {
-        QString text = AnsiBytesToString(bytes, length);
-        if (std::memchr(bytes, '&', std::size_t(length)))
-            text = UnescapeXML(text);
+        QString text;
+        if (std::memchr(bytes, '&', std::size_t(length))) {
+            text = UnescapeXML(AnsiBytesToString(bytes, length));
+        } else {
+            AnsiToChars(bytes, length, FTexts->Reserve(length));
+            text = FTexts->Text(FTexts->Commit(length));
+        }
         // As AddNew(FTextName, ntText) makes it; added with the other children.
-        INodePtr child = ANode->CreateNode(FTextName, ntElement);
-        child->Instance()->SetNodeType(ntText);
-        child->SetText(text);
-        FPending.Push(std::move(child));
+        // With the library's factory every element of the parse is a plain
+        // TNode, this one too.
+        if (FPlainNodes) {
+            std::shared_ptr<TNode> child = TNode::Create(FTextName, ntText);
+            child->TakeText(std::move(text));
+            FPending.Push(std::move(child));
+        } else {
+            INodePtr child = ANode->CreateNode(FTextName, ntElement);
+            child->Instance()->SetNodeType(ntText);
+            child->SetText(text);
+            FPending.Push(std::move(child));
+        }
     }
     NextToken();
 }

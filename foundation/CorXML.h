@@ -16,6 +16,7 @@
 // children inline, no line end after the root's closing tag. Files are in the
 // ANSI code page with a decimal character reference for every other character.
 #include "CorDOM.h"
+#include "CorDOMArena.h"
 #include "CorXMLTokenizer2.h"
 #include "UFormat.h"
 
@@ -96,11 +97,14 @@ private:
         const TAttrName* Attr = nullptr;
         // The tag (FTagNumber) in which the attribute was last met.
         std::uint64_t Tag = 0;
+        // The attribute that came after this name (of an element or an
+        // attribute) the last time.
+        std::pair<const std::string, TNameEntry>* Next = nullptr;
     };
 
     using TNameSlot = std::pair<const std::string, TNameEntry>;
 
-    void NextToken();
+    void NextToken() { FScanner->NextNonJunk(); }
     quint8 Kind() const { return FScanner->TokenID(); }
     // A fatal report unless the current kind is one of the two. The format
     // becomes a text only when the report is made.
@@ -112,14 +116,14 @@ private:
     }
     void Fatal(int ACode, const char16_t* AFormat);
     TNameSlot& NameSlot(const char* ABytes, int ALength);
-    // The slot of a name, tried first against AGuess (the name met at the
-    // same place before: records repeat their names in the same order).
-    TNameSlot& GuessedSlot(std::vector<TNameSlot*>& AGuess, std::size_t APlace, const char* ABytes, int ALength);
+    // The slot of a name, from a small table by a hash of its bytes before
+    // the map.
+    TNameSlot& CachedSlot(const char* ABytes, int ALength);
+    // The same, tried first against AGuess (the name met at the same place
+    // before), which becomes the slot found.
+    TNameSlot& GuessedSlot(TNameSlot*& AGuess, const char* ABytes, int ALength);
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
-    // Appends a value made as a text (dequoted or unescaped) to the tag's
-    // characters.
-    void AppendValueText(const QString& AValue);
     void FlushAttributes(TNode* ANode);
     void ParseContent(TNode* ANode);
     void ReadContent(TNode* ANode);
@@ -134,21 +138,23 @@ private:
     bool FCutShort = false;
     std::unordered_map<std::string, TNameEntry> FNames;
     std::string FKey;
-    // The names last met at each nesting level and at each place in a tag.
+    // The names last met at each nesting level.
     std::vector<TNameSlot*> FElementGuess;
-    std::vector<TNameSlot*> FAttrGuess;
+    // The name of the element or attribute read last in the tag being read.
+    TNameSlot* FLastName = nullptr;
+    // Names met lately, by a hash of their bytes (the map's entries never move).
+    static constexpr std::size_t kNameCacheSize = 256;
+    TNameSlot* FNameCache[kNameCacheSize] = {};
     QString FTextName;
+    // The texts of the document being parsed (while Parse runs).
+    cordom_arena::TTextBlocks* FTexts = nullptr;
+    // The library's own factory makes the nodes: plain TNodes, made directly.
+    bool FPlainNodes = false;
     // The attributes of the tag being read: names, and the values as places
-    // in FValueChars.
-    struct TValueSpan
-    {
-        qsizetype Start;
-        qsizetype Length;
-    };
+    // in FTexts.
     std::vector<const TAttrName*> FAttrNames;
-    std::vector<TValueSpan> FAttrSpans;
-    std::vector<char16_t> FValueChars;
-    std::vector<QStringView> FAttrViews;
+    std::vector<cordom_arena::TTextBlocks::TSpan> FAttrSpans;
+    std::vector<QString> FAttrValues;
     std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
     // The number of the tag being read: a name met twice in it is a repeat.
     std::uint64_t FTagNumber = 1;
@@ -182,8 +188,8 @@ private:
         TMark Top() const { return {FTop, FIndex, FSize}; }
         void Push(INodePtr ANode);
         // Adds the nodes pushed since AMark to ANode in their order and takes
-        // them off the stack.
-        void MoveTo(const TMark& AMark, TNode* ANode);
+        // them off the stack. APlain: ANode is known to be a plain TNode.
+        void MoveTo(const TMark& AMark, TNode* ANode, bool APlain);
 
     private:
         TBlock* FFirst;

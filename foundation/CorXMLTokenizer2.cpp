@@ -1,6 +1,12 @@
 #include "CorXMLTokenizer2.h"
 
+#include "UStrUtils.h"
+
 #include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -87,6 +93,40 @@ inline bool IsDigit(unsigned char b)
     return b >= '0' && b <= '9';
 }
 
+bool IsBlankRun(const char* AData, int ALength)
+{
+    for (int i = 0; i < ALength; ++i)
+        if (static_cast<unsigned char>(AData[i]) > 32)
+            return false;
+    return true;
+}
+
+// The first place from APos on (before ALength) whose byte is in AStop; the
+// bytes A to E are the members of AStop, looked for sixteen at a time where
+// the processor offers it.
+inline int FindStop(const char* ASource, int APos, int ALength, const std::array<bool, 256>& AStop, char A, char B,
+                    char C, char D, char E)
+{
+    int p = APos;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi8(A), b = _mm_set1_epi8(B), c = _mm_set1_epi8(C), d = _mm_set1_epi8(D),
+                  e = _mm_set1_epi8(E);
+    for (; p + 16 <= ALength; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource + p));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
+                                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, c), _mm_cmpeq_epi8(v, d)),
+                                                      _mm_cmpeq_epi8(v, e)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#else
+    (void)A, (void)B, (void)C, (void)D, (void)E;
+#endif
+    while (p < ALength && !AStop[At(ASource, p)])
+        ++p;
+    return p;
+}
+
 } // namespace
 
 QString TXMLTokenizer::TokenName() const
@@ -158,6 +198,12 @@ void TXMLTokenizer::Scan()
                     ++pos;
                 continue;
             case bcLF:
+                if (FQuiet) {
+                    ++FTokenCount;
+                    ++pos;
+                    NewLine();
+                    continue;
+                }
                 Make(tkEOL, pos, 1);
                 ++pos;
                 NewLine();
@@ -169,32 +215,9 @@ void TXMLTokenizer::Scan()
                 NewLine();
                 ++FLOCCount;
                 continue;
-            case bcQuote: {
-                const std::array<bool, 256>& stop = b == '"' ? kStopInDouble : kStopInSingle;
-                const int start = pos + 1;
-                int p = start;
-                FStringHasAmpersand = false;
-                for (;;) {
-                    while (p < len && !stop[At(src, p)])
-                        ++p;
-                    if (p >= len || src[p] == char(b) || src[p] == 0)
-                        break;
-                    if (src[p] == '&') {
-                        FStringHasAmpersand = true;
-                        ++p;
-                        continue;
-                    }
-                    // A line end inside the value: CR LF, a bare CR or a bare LF.
-                    if (src[p] == '\r' && p + 1 < len && src[p + 1] == '\n')
-                        ++p;
-                    NewLine();
-                    ++p;
-                }
-                Make(tkString, start, p - start);
-                pos = p < len && src[p] == char(b) ? p + 1 : p;
-                ++FNonJunkCount;
+            case bcQuote:
+                ScanString();
                 return;
-            }
             case bcPunct:
                 Make(b == '/' ? tkSlash : b == ':' ? tkColon : b == '=' ? tkEqual : tkQuestion, pos, 1);
                 ++pos;
@@ -246,6 +269,8 @@ void TXMLTokenizer::Scan()
             const char b = src[pos];
             if (b == '<') {
                 if (FPrevPos >= 0 && FPrevPos < pos) {
+                    if (PassedBlankText(pos))
+                        continue;
                     Make(tkText, FPrevPos, pos - FPrevPos);
                     FPrevPos = -1;
                     return;
@@ -272,24 +297,117 @@ void TXMLTokenizer::Scan()
             }
             if (b == '\r' || b == '\n') {
                 if (FPrevPos >= 0 && FPrevPos < pos) {
+                    if (PassedBlankText(pos))
+                        continue;
                     Make(tkText, FPrevPos, pos - FPrevPos);
                     FPrevPos = -1;
                     return;
                 }
                 const int l = b == '\r' && pos + 1 < len && src[pos + 1] == '\n' ? 2 : 1;
+                if (FQuiet) {
+                    ++FTokenCount;
+                    pos += l;
+                    NewLine();
+                    FPrevPos = pos;
+                    continue;
+                }
                 Make(tkEOL, pos, l);
                 pos += l;
                 NewLine();
                 FPrevPos = pos;
                 return;
             }
-            ++pos;
-            while (pos < len && !kTextStop[At(src, pos)])
-                ++pos;
+            pos = FindStop(src, pos + 1, len, kTextStop, '<', '\r', '\n', 0, 0);
             continue;
         }
         }
     }
+}
+
+void TXMLTokenizer::ScanString()
+{
+    const char* src = FSource;
+    const int len = FSourceLength;
+    const char quote = src[FBufferPos];
+    const std::array<bool, 256>& stop = quote == '"' ? kStopInDouble : kStopInSingle;
+    const int start = FBufferPos + 1;
+    int p = start;
+    FStringHasAmpersand = false;
+    for (;;) {
+        // Either quote as a constant, for the sixteen-byte search.
+        p = quote == '"' ? FindStop(src, p, len, stop, '"', '\r', '\n', '&', 0)
+                         : FindStop(src, p, len, stop, '\'', '\r', '\n', '&', 0);
+        if (p >= len || src[p] == quote || src[p] == 0)
+            break;
+        if (src[p] == '&') {
+            FStringHasAmpersand = true;
+            ++p;
+            continue;
+        }
+        // A line end inside the value: CR LF, a bare CR or a bare LF.
+        if (src[p] == '\r' && p + 1 < len && src[p + 1] == '\n')
+            ++p;
+        NewLine();
+        ++p;
+    }
+    Make(tkString, start, p - start);
+    FBufferPos = p < len && src[p] == quote ? p + 1 : p;
+    ++FNonJunkCount;
+}
+
+bool TXMLTokenizer::TakeEqualAndString()
+{
+    const int pos = FBufferPos;
+    if (FState != tokInsideTag || pos + 1 >= FSourceLength || FSource[pos] != '=' ||
+        (FSource[pos + 1] != '"' && FSource[pos + 1] != '\''))
+        return false;
+    // What the "=" token would have counted.
+    ++FTokenCount;
+    ++FNonJunkCount;
+    FBufferPos = pos + 1;
+    ClearToken();
+    ScanString();
+    return true;
+}
+
+bool TXMLTokenizer::TakeClosingTag(QStringView AName)
+{
+    const char* src = FSource;
+    const int len = FSourceLength;
+    const int slash = FBufferPos;
+    if (FState != tokInsideTag || slash + 2 >= len || src[slash] != '/' || kClass[At(src, slash + 1)] != bcNameStart)
+        return false;
+    // Mostly the very name, compared as it is scanned; else the name token
+    // compared ignoring case.
+    const char16_t* name = AName.utf16();
+    const qsizetype n = AName.size();
+    int end = slash + 1;
+    for (qsizetype i = 0; i < n && end < len && kNameChar[At(src, end)] && At(src, end) == name[i]; ++i)
+        ++end;
+    if (end - slash - 1 != n || end >= len || src[end] != '>') {
+        end = slash + 2;
+        while (end < len && kNameChar[At(src, end)])
+            ++end;
+        if (end >= len || src[end] != '>' || !SameTextAscii(AName, QLatin1String(src + slash + 1, end - slash - 1)))
+            return false;
+    }
+    // What the "/" and name tokens would have counted; ">" is made.
+    FTokenCount += 2;
+    FNonJunkCount += 2;
+    Make(tkGreater, end, 1);
+    FBufferPos = end + 1;
+    FState = tokText;
+    FPrevPos = FBufferPos;
+    return true;
+}
+
+bool TXMLTokenizer::PassedBlankText(int AEnd)
+{
+    if (!FQuiet || !FPassBlankText || !IsBlankRun(FSource + FPrevPos, AEnd - FPrevPos))
+        return false;
+    ++FTokenCount;
+    FPrevPos = -1;
+    return true;
 }
 
 void TXMLTokenizer::ScanComment()

@@ -22,13 +22,36 @@ public:
 
     bool IsJunk() const override { return IsJunkKind(FCurrToken.TokenID); }
     QString TokenName() const override;
-    // The same loop as the base class, without its virtual calls.
+    // The same loop as the base class, without its virtual calls. Junk line
+    // ends are passed over where they are met, without a token of their own
+    // (they are counted all the same).
     void NextNonJunk() override
     {
+        FQuiet = true;
         do {
             ClearToken();
             Scan();
         } while (IsJunkKind(FCurrToken.TokenID));
+        FQuiet = false;
+    }
+    // With APass, NextNonJunk also passes over Text tokens of nothing but
+    // blanks and control characters (counted all the same): the parser
+    // ignores them between the tags of an element.
+    void SetPassBlankText(bool APass) { FPassBlankText = APass; }
+    // Inside a tag, right after a name: when "=" and a quote follow at once,
+    // reads both as NextNonJunk would, the String token becoming the current
+    // one; otherwise false, nothing read.
+    bool TakeEqualAndString();
+    // Right after "<": when "/", a name equal to AName (ignoring ASCII case)
+    // and ">" follow at once, reads them as NextNonJunk would, ">" becoming
+    // the current token; otherwise false, nothing read.
+    bool TakeClosingTag(QStringView AName);
+
+    // The base class's test and line count, inline: the parser asks for them
+    // at every token.
+    bool AtEnd() const override
+    {
+        return FBufferPos >= FSourceLength || FSource[FBufferPos] == 0 || FCurrToken.TokenID == tkEOF;
     }
 
     TXMLTokenizerState State() const { return FState; }
@@ -37,12 +60,24 @@ public:
 
 protected:
     void Scan() override;
+    void NewLine() override
+    {
+        ++FLineCount;
+        FLOCTokenNo = FNonJunkCount;
+    }
 
 private:
     void ScanComment();
+    // The quoted string at FBufferPos.
+    void ScanString();
+    // In the parser's mode, passes over the blank text run from FPrevPos to
+    // AEnd (true) instead of making its token.
+    bool PassedBlankText(int AEnd);
     bool AtInputEnd() const { return FBufferPos >= FSourceLength || FSource[FBufferPos] == 0; }
     void Make(quint8 AKind, int APos, int ALen) { SetToken(AKind, APos, ALen, int(FLineCount), 0); }
 
     TXMLTokenizerState FState = tokText;
     bool FStringHasAmpersand = false;
+    bool FQuiet = false;
+    bool FPassBlankText = false;
 };

@@ -5,6 +5,11 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -30,10 +35,43 @@ char16_t AnsiToUnicode(unsigned char Byte)
     return kAll[Byte];
 }
 
-void AnsiToChars(const char* Data, qsizetype Length, char16_t* Out)
+void AnsiToCharsLong(const char* Data, qsizetype Length, char16_t* Out)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(Data);
-    for (qsizetype i = 0; i < Length; ++i)
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time as Latin-1, then the few in 0x80..0x9F from the
+    // table.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    const __m128i below = _mm_set1_epi8(0x20);
+    for (; i + 16 <= Length; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i + 8), _mm_unpackhi_epi8(v, zero));
+        // 0x80..0x9F become 0x00..0x1F, every other byte negative or 0x20 up.
+        const __m128i t = _mm_xor_si128(v, flip);
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmplt_epi8(t, zero), _mm_cmplt_epi8(t, below))));
+        while (mask) {
+            const int k = __builtin_ctz(mask);
+            Out[i + k] = kAll[bytes[i + k]];
+            mask &= mask - 1;
+        }
+    }
+#endif
+    // Short texts and the rest: runs of ASCII eight bytes at a time.
+    for (; i + 8 <= Length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull) {
+            for (int k = 0; k < 8; ++k)
+                Out[i + k] = kAll[bytes[i + k]];
+        } else {
+            for (int k = 0; k < 8; ++k)
+                Out[i + k] = bytes[i + k];
+        }
+    }
+    for (; i < Length; ++i)
         Out[i] = kAll[bytes[i]];
 }
 

@@ -23,8 +23,23 @@ bool IsAnsiText(const QString& Text);
 // Decodes Windows-1252 bytes.
 QString AnsiToString(const QByteArray& Bytes);
 QString AnsiToString(const char* Data, qsizetype Length);
-// The same into Out, which has room for Length code units.
-void AnsiToChars(const char* Data, qsizetype Length, char16_t* Out);
+// The same into Out, which has room for Length code units. Short runs of
+// ASCII (most values in files) are copied in place.
+void AnsiToCharsLong(const char* Data, qsizetype Length, char16_t* Out);
+inline void AnsiToChars(const char* Data, qsizetype Length, char16_t* Out)
+{
+    if (Length <= 16) {
+        unsigned high = 0;
+        for (qsizetype i = 0; i < Length; ++i) {
+            const auto b = static_cast<unsigned char>(Data[i]);
+            Out[i] = b;
+            high |= b;
+        }
+        if (high < 0x80)
+            return;
+    }
+    AnsiToCharsLong(Data, Length, Out);
+}
 
 // Encodes a text; characters without a byte become Replacement.
 QByteArray StringToAnsi(const QString& Text, char Replacement = '?');

@@ -25,19 +25,16 @@ double Seconds(Clock::time_point AStart)
     return std::chrono::duration<double>(Clock::now() - AStart).count();
 }
 
-// The best of ARuns timings of AParse (which returns a count to keep the
-// work from being optimised away); the result is destroyed outside the timing.
+// The time of one call of AParse (which returns a count to keep the work
+// from being optimised away); the result is destroyed outside the timing.
 template <class F>
-double Best(int ARuns, F&& AParse, long long& AChecksum)
+double Once(F&& AParse, long long& AChecksum)
 {
-    double best = 1e30;
-    for (int i = 0; i < ARuns; ++i) {
-        const auto start = Clock::now();
-        auto result = AParse();
-        best = std::min(best, Seconds(start));
-        AChecksum += result.first;
-    }
-    return best;
+    const auto start = Clock::now();
+    auto result = AParse();
+    const double seconds = Seconds(start);
+    AChecksum += result.first;
+    return seconds;
 }
 
 QByteArray WithoutDoctype(QByteArray ABytes)
@@ -124,20 +121,37 @@ TFigures Measure(const QString& AName, const QByteArray& ABytes, int ARuns)
 {
     long long checksum = 0;
     const double mb = double(ABytes.size()) / 1e6;
-    const double ours = Best(ARuns, [&] {
-        INodePtr root = TXMLParser::LoadFromBytes(ABytes, AName);
-        return std::make_pair(root->Instance()->ChildCount(), root);
-    }, checksum);
-    const double pugi = Best(ARuns, [&] {
-        auto doc = std::make_unique<pugi::xml_document>();
-        doc->load_buffer(ABytes.constData(), std::size_t(ABytes.size()));
-        return std::make_pair(int(doc->document_element().first_child().type()), std::move(doc));
-    }, checksum);
-    const double dom = Best(ARuns, [&] {
-        auto doc = std::make_unique<QDomDocument>();
-        doc->setContent(ABytes);
-        return std::make_pair(doc->documentElement().childNodes().size(), std::move(doc));
-    }, checksum);
+    // The three take turns, so that a change in the machine's load falls on
+    // all of them; each keeps its best time. Ours and pugixml swap places
+    // every round: the one that comes second finds the document in the cache.
+    double ours = 1e30, pugi = 1e30, dom = 1e30;
+    const auto runOurs = [&] {
+        ours = std::min(ours, Once([&] {
+            INodePtr root = TXMLParser::LoadFromBytes(ABytes, AName);
+            return std::make_pair(root->Instance()->ChildCount(), root);
+        }, checksum));
+    };
+    const auto runPugi = [&] {
+        pugi = std::min(pugi, Once([&] {
+            auto doc = std::make_unique<pugi::xml_document>();
+            doc->load_buffer(ABytes.constData(), std::size_t(ABytes.size()));
+            return std::make_pair(int(doc->document_element().first_child().type()), std::move(doc));
+        }, checksum));
+    };
+    for (int i = 0; i < ARuns; ++i) {
+        if (i % 2 == 0) {
+            runOurs();
+            runPugi();
+        } else {
+            runPugi();
+            runOurs();
+        }
+        dom = std::min(dom, Once([&] {
+            auto doc = std::make_unique<QDomDocument>();
+            doc->setContent(ABytes);
+            return std::make_pair(doc->documentElement().childNodes().size(), std::move(doc));
+        }, checksum));
+    }
     const INodePtr check = TXMLParser::LoadFromBytes(ABytes, AName);
     std::printf("%s: %.1f MB, %lld elements and attributes\n", qPrintable(QFileInfo(AName).fileName()), mb,
                 CountOurs(check));
@@ -165,8 +179,10 @@ int main(int argc, char** argv)
             std::printf("%s: not present, skipped\n", path);
             continue;
         }
+        // A parse of these takes a few milliseconds: the best of more runs
+        // stands out of the noise of a busy machine.
         const QByteArray bytes = WithoutDoctype(f.readAll());
-        const TFigures figures = Measure(f.fileName(), bytes, 5);
+        const TFigures figures = Measure(f.fileName(), bytes, 20);
         if (double(bytes.size()) < smallestSize) {
             smallestSize = double(bytes.size());
             smallestRatio = figures.Ours / figures.Pugi;

@@ -1,4 +1,5 @@
-// The parser takes its nodes' memory from slabs (CorDOMArena): nodes must
+// The parser takes its nodes' memory from slabs (CorDOMArena) and writes a
+// document's values and texts into shared text blocks: nodes and values must
 // still behave as independent objects. Run under AddressSanitizer, which sees
 // the slabs' unused and freed parts as poisoned, these also catch a block
 // handed out twice or used after its slab went back.
@@ -78,6 +79,50 @@ TEST(CorDOMArena, DocumentsParsedOnThreadsAreFreedOnOthers)
             roots[t]->GetNodeList()->Delete(i);
     threads.front().join();
     roots.clear();
+}
+
+TEST(CorDOMArena, ValuesAndTextsOutliveTheirDocumentAndChangeAlone)
+{
+    // Enough text for several blocks, and one value longer than any block.
+    const QByteArray longValue(100000, 'v');
+    QByteArray xml = Records(6000, "rec");
+    xml.insert(xml.indexOf("<rec"), "<big value=\"" + longValue + "\" empty=\"\"/>\r\n");
+    INodePtr root = TXMLParser::LoadFromBytes(xml, QStringLiteral("a.xml"));
+    ASSERT_EQ(root->GetNodeList()->GetCount(), 6001);
+    const INodePtr big = root->GetNodeList()->GetItem(0);
+    EXPECT_EQ(big->GetAttr("value"), QString::fromLatin1(longValue));
+    EXPECT_FALSE(big->GetAttr("empty").isNull());
+    EXPECT_TRUE(big->GetAttr("empty").isEmpty());
+
+    std::vector<QString> names, texts;
+    for (int i = 1; i <= 6000; i += 250) {
+        const INodePtr rec = root->GetNodeList()->GetItem(i);
+        names.push_back(rec->GetAttr("name"));
+        texts.push_back(rec->GetNodeList()->GetItem(0)->GetText());
+    }
+    const INodePtr kept = root->GetNodeList()->GetItem(1);
+    root.reset();
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const int i = int(k) * 250;
+        EXPECT_EQ(names[k], QStringLiteral("n") + QString::number(i));
+        EXPECT_EQ(texts[k], QStringLiteral("text ") + QString::number(i));
+    }
+    // A change to one value, in a kept string or through its node, leaves the
+    // neighbours in the same block alone.
+    names[0] += u'x';
+    names[0][0] = u'N';
+    EXPECT_EQ(names[0], QStringLiteral("N0x"));
+    EXPECT_EQ(kept->GetAttr("name"), QStringLiteral("n0"));
+    EXPECT_EQ(kept->GetAttr("id"), QStringLiteral("0"));
+    kept->SetAttr("id", QStringLiteral("changed"));
+    EXPECT_EQ(kept->GetAttr("name"), QStringLiteral("n0"));
+    EXPECT_EQ(names[1], QStringLiteral("n250"));
+    kept->GetNodeList()->GetItem(0)->SetText(QStringLiteral("new text"));
+    EXPECT_EQ(texts[0], QStringLiteral("text 0"));
+
+    // The last users of the blocks may go on another thread.
+    std::thread([moved = std::move(texts)]() mutable { moved.clear(); }).join();
+    std::thread([moved = std::move(names)]() mutable { moved.clear(); }).join();
 }
 
 } // namespace

@@ -56,6 +56,8 @@ TEST(XMLParser, EveryDiagnosticWithItsMessage)
     const Case cases[] = {
         {"", "[ERROR #175 in test.xml(1)]: Identifier (node name) expected, found \"\"."},
         {"<!DOCTYPE plan>\r\n<plan/>", "[ERROR #175 in test.xml(1)]: Identifier (node name) expected, found \"<!DOCTYPE plan>\"."},
+        // Blanks are ignored between an element's tags only.
+        {"<?xml version=\"1.0\"?>  <plan/>", "[ERROR #175 in test.xml(1)]: Identifier (node name) expected, found \"  \"."},
         {"<plan & />", "[ERROR #162 in test.xml(1)]: Unexpected token: \"&\"."},
         {"<plan / x>", "[ERROR #422 in test.xml(1)]: Unexpected token: \"x\"."},
         {"<plan ?>", "[ERROR #447 in test.xml(1)]: Unexpected question-mark: \"?\"."},
@@ -301,6 +303,17 @@ TEST(XMLParser, TextChildren)
     EXPECT_EQ(n->GetText(), QString()); // an element's own text stays empty
     // Only blank text between children: no text children.
     EXPECT_EQ(Parse("<a>\r\n  <b/>\r\n  <c/>\r\n</a>")->GetNodeList()->GetCount(), 2);
+    EXPECT_EQ(Parse("<a> \t<b/>\r \r<c/>\n\t</a>")->GetNodeList()->GetCount(), 2);
+}
+
+TEST(XMLParser, ClosingTagsMatchIgnoringAsciiCase)
+{
+    // Right after the name or with blanks before ">", and in nested elements.
+    const INodePtr n = Parse("<Plan><Leg n=\"1\">x</leg><Leg n=\"2\"><Fix/></LEG  ></PLAN>");
+    ASSERT_EQ(n->GetNodeList()->GetCount(), 2);
+    EXPECT_EQ(n->GetNodeList()->GetItem(0)->GetDeepText(), QStringLiteral("x"));
+    EXPECT_EQ(n->GetNodeList()->GetItem(1)->GetNodeList()->GetItem(0)->GetNodeName(), QStringLiteral("Fix"));
+    EXPECT_EQ(ParseError("<Plan><Leg></Legs></Plan>"), QStringLiteral("[ERROR #534 in test.xml(1)]: Unexpected closing tag: \"Legs\"."));
 }
 
 // Children are gathered while their element is open, across nesting levels
