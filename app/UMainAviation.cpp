@@ -8,6 +8,7 @@
 #include "UMainLayers.h"
 
 #include "foundation/UConfig.h"
+#include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "mapdata/ULayerFiles.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -31,6 +33,19 @@ const char* const MapDataEditorName = "the map-data editor";
 int ChildCount(const INodePtr& AList)
 {
     return AList ? AList->GetNodeList()->GetCount() : 0;
+}
+
+// A fresh copy (the copy is as new as the moment it was made, so that the
+// database is not newer than it). Raises EInOutError.
+void CopyFileThroughTemporary(const QString& AFrom, const QString& ATo)
+{
+    QFile source(AFrom);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EInOutError(Format(u"\"%s\" could not be read: %s", {AFrom, source.errorString()}));
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(ATo);
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+        throw EInOutError(Format(u"\"%s\" could not be written: %s", {ATo, target.errorString()}));
 }
 
 } // namespace
@@ -67,10 +82,19 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
     QElapsedTimer elapsed;
     elapsed.start();
 
+    // The file that the database's maker wrote beside it serves as well as
+    // one written now when its record names this very database file, and
+    // copying it spares a new user's first start the write.
+    const QString shipped = QFileInfo(database).absolutePath() + QStringLiteral("/aviation.mapdata");
+    const bool copy = !AForce && QFileInfo(shipped).absoluteFilePath() != QFileInfo(file).absoluteFilePath() &&
+                      AviationMapDataWrittenFrom(shipped, database, AviationFullMask);
     TAviationMapDataCounts counts;
     try
     {
-        WriteAviationMapData(*NavData, temporary, counts, AviationFullMask);
+        if (copy)
+            CopyFileThroughTemporary(shipped, temporary);
+        else
+            WriteAviationMapData(*NavData, temporary, counts, AviationFullMask);
     }
     catch (const std::exception& e)
     {
@@ -85,7 +109,11 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
         QFile::remove(temporary);
         return;
     }
-    Log(Format(u"\"%s\" written: %s (%d ms).", {file, AviationCountsText(counts), int(elapsed.elapsed())}));
+    if (copy)
+        Log(Format(u"\"%s\" copied from \"%s\", which was written from the same database (%d ms).",
+                   {file, shipped, int(elapsed.elapsed())}));
+    else
+        Log(Format(u"\"%s\" written: %s (%d ms).", {file, AviationCountsText(counts), int(elapsed.elapsed())}));
 
     const QString fileKey = MapDataFileKey(QStringLiteral("aviation.mapdata"));
     if (oldVersion >= 1 && oldVersion <= 20)
