@@ -271,6 +271,7 @@ void TFormMain::showEvent(QShowEvent* AEvent)
 void TFormMain::FormShow()
 {
     Log(QStringLiteral("Displaying the main window..."));
+    FStaticData->PrefetchNavDatabase();
     DefaultWindowPlacement();
     RestoreWindowPlacement();
     CenterSplashOverWindow(this);
