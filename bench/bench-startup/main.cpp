@@ -11,7 +11,8 @@
 // figures are printed apart from the median of the later starts, with the time
 // to the first frame that draws the aviation layers and the resident memory at
 // "Ready". --log prints each run's log, its lines timed from the first;
-// --keep keeps the user folder. Run
+// --memory prints the resident memory at each splash step; --keep keeps the
+// user folder. Run
 // under a display, for instance:
 // xvfb-run -a -s "-screen 0 1280x1024x24" bench-startup.
 #include "app/FMain.h"
@@ -155,6 +156,9 @@ int main(int argc, char** argv)
     parser.addOption(navdbOption);
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Print each run's log."));
     parser.addOption(logOption);
+    const QCommandLineOption memoryOption(QStringLiteral("memory"),
+                                          QStringLiteral("Print the resident memory at each splash step."));
+    parser.addOption(memoryOption);
     const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("Keep the user folder and print its name."));
     parser.addOption(keepOption);
     parser.addHelpOption();
@@ -204,7 +208,10 @@ int main(int argc, char** argv)
         double residentAtReady = -1;
         app.Clock = &clock;
         ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-        SetSplashStatusObserver([&](const QString& AText, int) {
+        const bool memory = parser.isSet(memoryOption);
+        SetSplashStatusObserver([&, memory](const QString& AText, int) {
+            if (memory)
+                std::printf("  %6lld ms %5.0f MB  %s\n", clock.elapsed(), ResidentMB(), qPrintable(AText));
             if (AText == QStringLiteral("Ready"))
             {
                 readyAt = clock.elapsed();
@@ -257,7 +264,9 @@ int main(int argc, char** argv)
             ready.erase(ready.begin());
         }
     }
-    std::printf("resident at Ready: %.0f MB at most over the runs\n", *std::max_element(resident.begin(), resident.end()));
+    // The later starts run in the same process and find its heap as the
+    // earlier ones left it: only the first start's figure is a fresh process's.
+    std::printf("resident at Ready: %.0f MB (the first start)\n", resident.front());
     std::printf("result: %.0f ms to first frame, %.0f ms to Ready\n", Median(frames), Median(ready));
     return 0;
 }
