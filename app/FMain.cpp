@@ -204,6 +204,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     AddShippedLayerFiles(FContext.ConfigFolder());
     CreateCommands();
     FToolbar->AddCommandGlyphs();
+    FAviation->CopyShippedAviationMapData();
     FAviation->SetAviationPackCarried(FLayers->CreateMapDataLayers());
 
     setWindowTitle(TData::AppName() + u' ' + TData::AppVersion());

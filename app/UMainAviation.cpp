@@ -6,6 +6,7 @@
 #include "UMainAviation.h"
 
 #include "UMainLayers.h"
+#include "UMainStaticData.h"
 
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
@@ -18,7 +19,6 @@
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,13 +66,66 @@ QString TMainAviation::AviationFileName() const
     return FContext.ConfigFolder() + QStringLiteral("aviation.mapdata");
 }
 
+QString TMainAviation::ShippedAviationFileName(const QString& ADatabase)
+{
+    return QFileInfo(ADatabase).absolutePath() + QStringLiteral("/aviation.mapdata");
+}
+
+bool TMainAviation::ShippedFileServes(const QString& ADatabase) const
+{
+    const QString shipped = ShippedAviationFileName(ADatabase);
+    return QFileInfo(shipped).absoluteFilePath() != QFileInfo(AviationFileName()).absoluteFilePath() &&
+           AviationMapDataWrittenFrom(shipped, ADatabase, AviationFullMask);
+}
+
+void TMainAviation::CopyShippedAviationMapData()
+{
+    const TNavLoadOptions options = TMainStaticData::ReadNavLoadOptions();
+    const QString file = AviationFileName();
+    if (!options.LoadNavData || QFileInfo::exists(file))
+        return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (!ShippedFileServes(options.FileName))
+        return;
+    const QString shipped = ShippedAviationFileName(options.FileName);
+    try
+    {
+        CopyFileThroughTemporary(shipped, file);
+    }
+    catch (const std::exception& e)
+    {
+        // The file is then written at the end of the start-up.
+        Log(QStringLiteral("WARNING: ") + QString::fromUtf8(e.what()) + u'.');
+        return;
+    }
+    LogCopied(file, shipped, int(elapsed.elapsed()));
+    FCopiedAtCreation = true;
+}
+
+void TMainAviation::LogCopied(const QString& AFile, const QString& AShipped, int AMilliseconds)
+{
+    Log(Format(u"\"%s\" copied from \"%s\", which was written from the same database (%d ms).",
+               {AFile, AShipped, AMilliseconds}));
+}
+
 void TMainAviation::UpdateAviationMapData(bool AForce)
 {
     if (NavDatabaseEmpty())
         return;
-    const QString database = Config->ReadString(
-        QStringLiteral("Global"), QStringLiteral("NavDatabaseName"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
+    const QString database = TMainStaticData::ReadNavLoadOptions().FileName;
+    if (FCopiedAtCreation && !AForce)
+    {
+        // Copied before the layer files were opened: what follows a write,
+        // but for reading the file again, is still to be done.
+        FCopiedAtCreation = false;
+        // There was no file before it (the layers of the older release's
+        // built-in ones when their settings were carried over).
+        FinishNewFile(FAviationPackCarried ? OlderAviationLayerMask : 0, 0, QString(), QString());
+        CheckAviationLayers();
+        return;
+    }
+    FCopiedAtCreation = false;
     if (!AForce && !AviationMapDataOutdated(FContext.ConfigFolder(), database, AviationFullMask))
         return;
     const QString file = AviationFileName();
@@ -83,16 +136,13 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
     elapsed.start();
 
     // The file that the database's maker wrote beside it serves as well as
-    // one written now when its record names this very database file, and
-    // copying it spares a new user's first start the write.
-    const QString shipped = QFileInfo(database).absolutePath() + QStringLiteral("/aviation.mapdata");
-    const bool copy = !AForce && QFileInfo(shipped).absoluteFilePath() != QFileInfo(file).absoluteFilePath() &&
-                      AviationMapDataWrittenFrom(shipped, database, AviationFullMask);
+    // one written now when its record names this very database file.
+    const bool copy = !AForce && ShippedFileServes(database);
     TAviationMapDataCounts counts;
     try
     {
         if (copy)
-            CopyFileThroughTemporary(shipped, temporary);
+            CopyFileThroughTemporary(ShippedAviationFileName(database), temporary);
         else
             WriteAviationMapData(*NavData, temporary, counts, AviationFullMask);
     }
@@ -110,13 +160,20 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
         return;
     }
     if (copy)
-        Log(Format(u"\"%s\" copied from \"%s\", which was written from the same database (%d ms).",
-                   {file, shipped, int(elapsed.elapsed())}));
+        LogCopied(file, ShippedAviationFileName(database), int(elapsed.elapsed()));
     else
         Log(Format(u"\"%s\" written: %s (%d ms).", {file, AviationCountsText(counts), int(elapsed.elapsed())}));
+    FinishNewFile(oldMask, oldVersion, kept, problem);
+    FLayers.ReloadLayersOfKind(lfkMapData);
+    CheckAviationLayers();
+}
 
+void TMainAviation::FinishNewFile(TAviationLayerMask AOldMask, int AOldVersion, const QString& AKept,
+                                  const QString& AProblem)
+{
+    const QString file = AviationFileName();
     const QString fileKey = MapDataFileKey(QStringLiteral("aviation.mapdata"));
-    if (oldVersion >= 1 && oldVersion <= 20)
+    if (AOldVersion >= 1 && AOldVersion <= 20)
     {
         for (int bit = 0; bit < AviationLayerCount; ++bit)
         {
@@ -134,7 +191,7 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
     const QString pinned = Config->ReadString(QStringLiteral("Layers"), QStringLiteral("Pinned"), QString(), false);
     const QString shippedPinned = TConfig::ReadDefaultString(QStringLiteral("Layers"), QStringLiteral("Pinned"), QString());
     QString added;
-    const QString merged = MergePinnedAviationLayers(pinned, shippedPinned, fileKey, oldMask, AviationFullMask, added);
+    const QString merged = MergePinnedAviationLayers(pinned, shippedPinned, fileKey, AOldMask, AviationFullMask, added);
     if (!added.isEmpty())
     {
         Config->WriteString(QStringLiteral("Layers"), QStringLiteral("Pinned"), merged);
@@ -145,12 +202,12 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
             QStringLiteral(", which \"") + file + QStringLiteral("\" has now and did not have before."));
     }
 
-    if (!kept.isEmpty())
+    if (!AKept.isEmpty())
     {
-        Log(u'"' + file + QStringLiteral("\" had been changed since Halvex wrote it (") + problem +
-            QStringLiteral("): it was kept as \"") + kept + QStringLiteral("\"."));
+        Log(u'"' + file + QStringLiteral("\" had been changed since Halvex wrote it (") + AProblem +
+            QStringLiteral("): it was kept as \"") + AKept + QStringLiteral("\"."));
         const QString editor = QString::fromUtf8(MapDataEditorName);
-        const QFileInfo keptInfo(kept);
+        const QFileInfo keptInfo(AKept);
         FContext.QueueMessageBox(QMessageBox::Information,
                         QStringLiteral("The map data file aviation.mapdata had been changed since Halvex wrote it (in ") +
                             editor +
@@ -162,8 +219,6 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
                                            "your changes are not lost. Copy what you need from it in ") +
                             editor + QStringLiteral(", or delete it."));
     }
-    FLayers.ReloadLayersOfKind(lfkMapData);
-    CheckAviationLayers();
 }
 
 void TMainAviation::CheckAviationLayers()

@@ -83,6 +83,8 @@ public:
     void PrefetchNavDatabase();
     // Reads what the loader needs of the configuration and starts it.
     void StartLoader();
+    // What the configuration says now of the database to load (main thread).
+    static TNavLoadOptions ReadNavLoadOptions();
     // The loader thread's body.
     void LoadNavDatabase();
     // Waits until a loader still reading has ended; from then on the loader
@@ -103,8 +105,6 @@ public:
 private:
     // Shows a status-bar text handed over by the loader thread.
     void ShowLoaderStatus(const QString& AText);
-    // What the configuration says now.
-    static TNavLoadOptions ReadNavLoadOptions();
     // The file read ahead when it is AFileName and unchanged on disk since,
     // else read now (on the loader thread).
     std::shared_ptr<TNavDatabaseFileRead> TakeNavDatabaseRead(const QString& AFileName);
