@@ -9,8 +9,8 @@
 // share one user folder, made fresh: the first run is a new user's first start
 // (the user's own aviation layers file is made then), and with --navdb its
 // figures are printed apart from the median of the later starts, with the time
-// to the first frame that draws the aviation layers and the resident memory at
-// "Ready". --log prints each run's log, its lines timed from the first;
+// to the first frame that draws the aviation layers and the resident memory
+// once the start-up is over. --log prints each run's log, its lines timed from the first;
 // --memory prints the resident memory at each splash step; --keep keeps the
 // user folder. Run
 // under a display, for instance:
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
         qint64 readyAt = -1;
         app.FirstFrame = -1;
         app.AviationFrame = -1;
-        double residentAtReady = -1;
+        double residentAfterStart = -1;
         app.Clock = &clock;
         ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
         const bool memory = parser.isSet(memoryOption);
@@ -213,10 +213,7 @@ int main(int argc, char** argv)
             if (memory)
                 std::printf("  %6lld ms %5.0f MB  %s\n", clock.elapsed(), ResidentMB(), qPrintable(AText));
             if (AText == QStringLiteral("Ready"))
-            {
                 readyAt = clock.elapsed();
-                residentAtReady = ResidentMB();
-            }
         });
         Data = new TData;
         NavData = new TNavData;
@@ -230,6 +227,8 @@ int main(int argc, char** argv)
             // The aviation layers are drawn at the latest a few frames after Ready.
             for (int wait = 0; app.AviationFrame < 0 && wait < 2000; wait += 10)
                 QTest::qWait(10);
+            QTest::qWait(20);
+            residentAfterStart = ResidentMB();
             form.close();
             app.Form = nullptr;
         }
@@ -244,20 +243,20 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench-startup: run %d did not finish its start-up.\n", run + 1);
             return 1;
         }
-        std::printf("run %d: first frame %lld ms, Ready %lld ms, aviation layers drawn %lld ms, %.0f MB resident at "
-                    "Ready\n",
-                    run + 1, app.FirstFrame, readyAt, app.AviationFrame, residentAtReady);
+        std::printf("run %d: first frame %lld ms, Ready %lld ms, aviation layers drawn %lld ms, %.0f MB resident after "
+                    "the start\n",
+                    run + 1, app.FirstFrame, readyAt, app.AviationFrame, residentAfterStart);
         if (parser.isSet(logOption))
             PrintLog();
         std::fflush(stdout);
         frames.push_back(app.FirstFrame);
         ready.push_back(readyAt);
         aviation.push_back(app.AviationFrame);
-        resident.push_back(residentAtReady);
+        resident.push_back(residentAfterStart);
     }
     if (!named.isEmpty()) {
         std::printf("first start: %lld ms to first frame, %lld ms to Ready, %lld ms to the aviation layers drawn, "
-                    "%.0f MB resident at Ready\n",
+                    "%.0f MB resident after the start\n",
                     frames.front(), ready.front(), aviation.front(), resident.front());
         if (frames.size() > 1) {
             frames.erase(frames.begin());
@@ -266,7 +265,7 @@ int main(int argc, char** argv)
     }
     // The later starts run in the same process and find its heap as the
     // earlier ones left it: only the first start's figure is a fresh process's.
-    std::printf("resident at Ready: %.0f MB (the first start)\n", resident.front());
+    std::printf("resident after the start: %.0f MB (the first start)\n", resident.front());
     std::printf("result: %.0f ms to first frame, %.0f ms to Ready\n", Median(frames), Median(ready));
     return 0;
 }
