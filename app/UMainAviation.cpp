@@ -91,6 +91,8 @@ void TMainAviation::CopyShippedAviationMapData()
     const QString shipped = ShippedAviationFileName(options.FileName);
     try
     {
+        // A new user's folder may not have been written to yet.
+        QDir().mkpath(QFileInfo(file).absolutePath());
         CopyFileThroughTemporary(shipped, file);
     }
     catch (const std::exception& e)
