@@ -204,6 +204,7 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     AddShippedLayerFiles(FContext.ConfigFolder());
     CreateCommands();
     FToolbar->AddCommandGlyphs();
+    FAviation->CopyShippedAviationMapData();
     FAviation->SetAviationPackCarried(FLayers->CreateMapDataLayers());
 
     setWindowTitle(TData::AppName() + u' ' + TData::AppVersion());
@@ -271,6 +272,7 @@ void TFormMain::showEvent(QShowEvent* AEvent)
 void TFormMain::FormShow()
 {
     Log(QStringLiteral("Displaying the main window..."));
+    FStaticData->PrefetchNavDatabase();
     DefaultWindowPlacement();
     RestoreWindowPlacement();
     CenterSplashOverWindow(this);

@@ -6,8 +6,10 @@
 #include "UMainAviation.h"
 
 #include "UMainLayers.h"
+#include "UMainStaticData.h"
 
 #include "foundation/UConfig.h"
+#include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "mapdata/ULayerFiles.h"
@@ -17,11 +19,11 @@
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -31,6 +33,19 @@ const char* const MapDataEditorName = "the map-data editor";
 int ChildCount(const INodePtr& AList)
 {
     return AList ? AList->GetNodeList()->GetCount() : 0;
+}
+
+// A fresh copy (the copy is as new as the moment it was made, so that the
+// database is not newer than it). Raises EInOutError.
+void CopyFileThroughTemporary(const QString& AFrom, const QString& ATo)
+{
+    QFile source(AFrom);
+    if (!source.open(QIODevice::ReadOnly))
+        throw EInOutError(Format(u"\"%s\" could not be read: %s", {AFrom, source.errorString()}));
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(ATo);
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
+        throw EInOutError(Format(u"\"%s\" could not be written: %s", {ATo, target.errorString()}));
 }
 
 } // namespace
@@ -51,13 +66,68 @@ QString TMainAviation::AviationFileName() const
     return FContext.ConfigFolder() + QStringLiteral("aviation.mapdata");
 }
 
+QString TMainAviation::ShippedAviationFileName(const QString& ADatabase)
+{
+    return QFileInfo(ADatabase).absolutePath() + QStringLiteral("/aviation.mapdata");
+}
+
+bool TMainAviation::ShippedFileServes(const QString& ADatabase) const
+{
+    const QString shipped = ShippedAviationFileName(ADatabase);
+    return QFileInfo(shipped).absoluteFilePath() != QFileInfo(AviationFileName()).absoluteFilePath() &&
+           AviationMapDataWrittenFrom(shipped, ADatabase, AviationFullMask);
+}
+
+void TMainAviation::CopyShippedAviationMapData()
+{
+    const TNavLoadOptions options = TMainStaticData::ReadNavLoadOptions();
+    const QString file = AviationFileName();
+    if (!options.LoadNavData || QFileInfo::exists(file))
+        return;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    if (!ShippedFileServes(options.FileName))
+        return;
+    const QString shipped = ShippedAviationFileName(options.FileName);
+    try
+    {
+        // A new user's folder may not have been written to yet.
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        CopyFileThroughTemporary(shipped, file);
+    }
+    catch (const std::exception& e)
+    {
+        // The file is then written at the end of the start-up.
+        Log(QStringLiteral("WARNING: ") + QString::fromUtf8(e.what()) + u'.');
+        return;
+    }
+    LogCopied(file, shipped, int(elapsed.elapsed()));
+    FCopiedAtCreation = true;
+}
+
+void TMainAviation::LogCopied(const QString& AFile, const QString& AShipped, int AMilliseconds)
+{
+    Log(Format(u"\"%s\" copied from \"%s\", which was written from the same database (%d ms).",
+               {AFile, AShipped, AMilliseconds}));
+}
+
 void TMainAviation::UpdateAviationMapData(bool AForce)
 {
     if (NavDatabaseEmpty())
         return;
-    const QString database = Config->ReadString(
-        QStringLiteral("Global"), QStringLiteral("NavDatabaseName"),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
+    const QString database = TMainStaticData::ReadNavLoadOptions().FileName;
+    if (FCopiedAtCreation && !AForce)
+    {
+        // Copied before the layer files were opened: what follows a write,
+        // but for reading the file again, is still to be done.
+        FCopiedAtCreation = false;
+        // There was no file before it (the layers of the older release's
+        // built-in ones when their settings were carried over).
+        FinishNewFile(FAviationPackCarried ? OlderAviationLayerMask : 0, 0, QString(), QString());
+        CheckAviationLayers();
+        return;
+    }
+    FCopiedAtCreation = false;
     if (!AForce && !AviationMapDataOutdated(FContext.ConfigFolder(), database, AviationFullMask))
         return;
     const QString file = AviationFileName();
@@ -67,10 +137,16 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
     QElapsedTimer elapsed;
     elapsed.start();
 
+    // The file that the database's maker wrote beside it serves as well as
+    // one written now when its record names this very database file.
+    const bool copy = !AForce && ShippedFileServes(database);
     TAviationMapDataCounts counts;
     try
     {
-        WriteAviationMapData(*NavData, temporary, counts, AviationFullMask);
+        if (copy)
+            CopyFileThroughTemporary(ShippedAviationFileName(database), temporary);
+        else
+            WriteAviationMapData(*NavData, temporary, counts, AviationFullMask);
     }
     catch (const std::exception& e)
     {
@@ -85,10 +161,21 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
         QFile::remove(temporary);
         return;
     }
-    Log(Format(u"\"%s\" written: %s (%d ms).", {file, AviationCountsText(counts), int(elapsed.elapsed())}));
+    if (copy)
+        LogCopied(file, ShippedAviationFileName(database), int(elapsed.elapsed()));
+    else
+        Log(Format(u"\"%s\" written: %s (%d ms).", {file, AviationCountsText(counts), int(elapsed.elapsed())}));
+    FinishNewFile(oldMask, oldVersion, kept, problem);
+    FLayers.ReloadLayersOfKind(lfkMapData);
+    CheckAviationLayers();
+}
 
+void TMainAviation::FinishNewFile(TAviationLayerMask AOldMask, int AOldVersion, const QString& AKept,
+                                  const QString& AProblem)
+{
+    const QString file = AviationFileName();
     const QString fileKey = MapDataFileKey(QStringLiteral("aviation.mapdata"));
-    if (oldVersion >= 1 && oldVersion <= 20)
+    if (AOldVersion >= 1 && AOldVersion <= 20)
     {
         for (int bit = 0; bit < AviationLayerCount; ++bit)
         {
@@ -106,7 +193,7 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
     const QString pinned = Config->ReadString(QStringLiteral("Layers"), QStringLiteral("Pinned"), QString(), false);
     const QString shippedPinned = TConfig::ReadDefaultString(QStringLiteral("Layers"), QStringLiteral("Pinned"), QString());
     QString added;
-    const QString merged = MergePinnedAviationLayers(pinned, shippedPinned, fileKey, oldMask, AviationFullMask, added);
+    const QString merged = MergePinnedAviationLayers(pinned, shippedPinned, fileKey, AOldMask, AviationFullMask, added);
     if (!added.isEmpty())
     {
         Config->WriteString(QStringLiteral("Layers"), QStringLiteral("Pinned"), merged);
@@ -117,12 +204,12 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
             QStringLiteral(", which \"") + file + QStringLiteral("\" has now and did not have before."));
     }
 
-    if (!kept.isEmpty())
+    if (!AKept.isEmpty())
     {
-        Log(u'"' + file + QStringLiteral("\" had been changed since Halvex wrote it (") + problem +
-            QStringLiteral("): it was kept as \"") + kept + QStringLiteral("\"."));
+        Log(u'"' + file + QStringLiteral("\" had been changed since Halvex wrote it (") + AProblem +
+            QStringLiteral("): it was kept as \"") + AKept + QStringLiteral("\"."));
         const QString editor = QString::fromUtf8(MapDataEditorName);
-        const QFileInfo keptInfo(kept);
+        const QFileInfo keptInfo(AKept);
         FContext.QueueMessageBox(QMessageBox::Information,
                         QStringLiteral("The map data file aviation.mapdata had been changed since Halvex wrote it (in ") +
                             editor +
@@ -134,8 +221,6 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
                                            "your changes are not lost. Copy what you need from it in ") +
                             editor + QStringLiteral(", or delete it."));
     }
-    FLayers.ReloadLayersOfKind(lfkMapData);
-    CheckAviationLayers();
 }
 
 void TMainAviation::CheckAviationLayers()

@@ -3,6 +3,8 @@
 // database when out of date, and the warnings when it lacks layers.
 #include "UMainContext.h"
 
+#include "navdb/UAviationMapData.h"
+
 class TMainLayers;
 
 class TMainAviation
@@ -10,7 +12,14 @@ class TMainAviation
 public:
     TMainAviation(TMainContext& AContext, TMainLayers& ALayers);
 
-    // Writes aviation.mapdata anew when it is out of date, or always with AForce.
+    // At a start without aviation.mapdata, before the layer files are opened:
+    // copies the file laid beside the navigation database when its record
+    // names that very database file, so that the first frames draw it; the
+    // rest of what follows a new file is done by UpdateAviationMapData.
+    void CopyShippedAviationMapData();
+    // Writes aviation.mapdata anew when it is out of date, or always with AForce
+    // (when not forced, the file beside the database is copied in its place
+    // when its record names that very database file).
     void UpdateAviationMapData(bool AForce);
     // Warns (logged each time, a box once per text) when it lacks layers.
     void CheckAviationLayers();
@@ -26,9 +35,20 @@ public:
     // CheckAviationLayers). No commands.
 
 private:
+    // "aviation.mapdata" in the database file's folder.
+    static QString ShippedAviationFileName(const QString& ADatabase);
+    // Whether that file may stand for one written now from the database.
+    bool ShippedFileServes(const QString& ADatabase) const;
+    static void LogCopied(const QString& AFile, const QString& AShipped, int AMilliseconds);
+    // What follows putting a new file in place: the procedure layers after a
+    // file of version 1 to 20, the pinned layers, the box for a kept file.
+    void FinishNewFile(TAviationLayerMask AOldMask, int AOldVersion, const QString& AKept, const QString& AProblem);
+
     TMainContext& FContext;
     TMainLayers& FLayers;
     bool FAviationPackCarried = false;
+    // Set by CopyShippedAviationMapData until UpdateAviationMapData ran.
+    bool FCopiedAtCreation = false;
     // The warnings of CheckAviationLayers shown in this run, each between two #1.
     QString FAviationWarned;
 };

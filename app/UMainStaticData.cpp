@@ -27,6 +27,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSemaphore>
 #include <QStatusBar>
@@ -363,15 +364,46 @@ void TMainStaticData::MapNeedTexture(TBaseWorldMapGL&, TMapTextureCat ACategory,
 // ---------------------------------------------------------------------------
 // The navigation database, on the loader thread
 
+TNavLoadOptions TMainStaticData::ReadNavLoadOptions()
+{
+    TNavLoadOptions options;
+    options.LoadNavData = Config->ReadBool(Global, QStringLiteral("LoadNavData"), true, true);
+    // The shipped "data" folder is the one Data/ folder beside the program.
+    options.FileName =
+        Config->ReadString(Global, QStringLiteral("NavDatabaseName"),
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
+    return options;
+}
+
+void TMainStaticData::PrefetchNavDatabase()
+{
+    const TNavLoadOptions options = ReadNavLoadOptions();
+    const QFileInfo file(options.FileName);
+    if (!options.LoadNavData || FPrefetch.valid() || !file.isFile())
+        return;
+    FPrefetchFile = options.FileName;
+    FPrefetchModified = file.lastModified();
+    FPrefetchSize = file.size();
+    FPrefetch = std::async(std::launch::async, [name = options.FileName] { return ReadNavDatabaseFile(name); });
+}
+
+std::shared_ptr<TNavDatabaseFileRead> TMainStaticData::TakeNavDatabaseRead(const QString& AFileName)
+{
+    if (FPrefetch.valid())
+    {
+        std::shared_ptr<TNavDatabaseFileRead> read = FPrefetch.get();
+        const QFileInfo file(AFileName);
+        if (AFileName == FPrefetchFile && file.lastModified() == FPrefetchModified && file.size() == FPrefetchSize)
+            return read;
+    }
+    return ReadNavDatabaseFile(AFileName);
+}
+
 void TMainStaticData::StartLoader()
 {
     // What the loader needs of the configuration is read here: the
     // configuration belongs to the main thread.
-    FNavLoadOptions.LoadNavData = Config->ReadBool(Global, QStringLiteral("LoadNavData"), true, true);
-    // The shipped "data" folder is the one Data/ folder beside the program.
-    FNavLoadOptions.FileName =
-        Config->ReadString(Global, QStringLiteral("NavDatabaseName"),
-                           QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
+    FNavLoadOptions = ReadNavLoadOptions();
     FLoader = new TMapLoader(this);
     FLoader->start();
 }
@@ -434,7 +466,7 @@ void TMainStaticData::LoadNavDatabase()
         QElapsedTimer time;
         time.start();
         status(QStringLiteral("Loading nav data..."));
-        if (!NavData->LoadDatabase(file))
+        if (!NavData->LoadDatabase(TakeNavDatabaseRead(file)))
             errorBox(QStringLiteral("Unable to fully load Nav database file: ") + file +
                      QStringLiteral("\r\nThe database file may be corrupted."));
         Log(QStringLiteral("Nav data loaded (%1 ms).").arg(time.elapsed()));

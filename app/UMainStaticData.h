@@ -6,14 +6,18 @@
 
 #include "globe/CtrlWorldMapGL.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QThread>
 
 #include <atomic>
 #include <functional>
+#include <future>
+#include <memory>
 
 class TFlightInfoRegionList;
+struct TNavDatabaseFileRead;
 class TMainDataSets;
 class TMainLayers;
 class TMainStaticData;
@@ -73,8 +77,14 @@ public:
     void SetTextureZip(const QString& AZipFile);
     void MapNeedTexture(TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture);
 
+    // Starts reading the database file on a thread of its own while the map
+    // and the static data are made; the loader then finds it read. The
+    // database itself is not touched before the loader's time.
+    void PrefetchNavDatabase();
     // Reads what the loader needs of the configuration and starts it.
     void StartLoader();
+    // What the configuration says now of the database to load (main thread).
+    static TNavLoadOptions ReadNavLoadOptions();
     // The loader thread's body.
     void LoadNavDatabase();
     // Waits until a loader still reading has ended; from then on the loader
@@ -95,6 +105,9 @@ public:
 private:
     // Shows a status-bar text handed over by the loader thread.
     void ShowLoaderStatus(const QString& AText);
+    // The file read ahead when it is AFileName and unchanged on disk since,
+    // else read now (on the loader thread).
+    std::shared_ptr<TNavDatabaseFileRead> TakeNavDatabaseRead(const QString& AFileName);
 
     TMainContext& FContext;
     TMainDataSets& FDataSets;
@@ -110,4 +123,11 @@ private:
     QPointer<TMapLoader> FLoader;
     // Set when the window waits for the loader at its end.
     std::atomic<bool> FClosing{false};
+    // The read ahead: its file, how the file was when it began, and the read
+    // (the future's destructor waits for it). Last, so that it goes first,
+    // after the destructor has waited for the loader.
+    QString FPrefetchFile;
+    QDateTime FPrefetchModified;
+    qint64 FPrefetchSize = -1;
+    std::future<std::shared_ptr<TNavDatabaseFileRead>> FPrefetch;
 };

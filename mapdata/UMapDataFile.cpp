@@ -451,7 +451,7 @@ TMapDataLayer ReadFirstLineLayer(QIODevice& AStream)
 // ---------------------------------------------------------------------------
 // Writers
 
-void WriteMapDataFile(QIODevice& AStream, const TMapDataFile& AData)
+std::vector<TMapDataEntry> MapDataFileEntries(const TMapDataFile& AData)
 {
     if (AData.Layers.empty())
         throw EMapData(QStringLiteral("A map data file needs a layer"));
@@ -474,37 +474,59 @@ void WriteMapDataFile(QIODevice& AStream, const TMapDataFile& AData)
                                   {layer.Folder, layer.Table.RowCount(), layer.FeatureCount()}));
     }
 
-    TMapZipWriter zip;
+    std::vector<TMapDataEntry> entries;
     TDataMetadata root = AData.Metadata;
     root.Map.removeIf([](const TMapSetting& ASetting) { return SameTextAscii(ASetting.Name, LayerSetting); });
     if (!singleRoot)
         for (const TMapDataLayer& layer : AData.Layers)
             root.AddMap(LayerSetting, layer.Folder);
-    zip.Add(MetadataEntry, MetadataToXML(root));
+    entries.push_back({MetadataEntry, MetadataToXML(root)});
 
     for (const TMapDataLayer& layer : AData.Layers)
     {
         const QString prefix = singleRoot ? QString() : layer.Folder + u'/';
         if (layer.HasGeometry)
-            zip.Add(prefix + GeometryEntry, WriteGeometry(layer.Features));
+            entries.push_back({prefix + GeometryEntry, WriteGeometry(layer.Features)});
         if (layer.HasTable)
-            zip.Add(prefix + TableEntry, WriteTable(layer.Table));
+            entries.push_back({prefix + TableEntry, WriteTable(layer.Table)});
         if (!singleRoot && !layer.Metadata.IsEmpty())
-            zip.Add(prefix + MetadataEntry, MetadataToXML(layer.Metadata));
+            entries.push_back({prefix + MetadataEntry, MetadataToXML(layer.Metadata)});
     }
+    return entries;
+}
+
+namespace {
+
+void WriteEntries(QIODevice& AStream, const std::vector<TMapDataEntry>& AEntries, int ALevel)
+{
+    TMapZipWriter zip;
+    for (const TMapDataEntry& entry : AEntries)
+        zip.Add(entry.Name, entry.Bytes, ALevel);
     const QByteArray bytes = zip.Finish();
     if (AStream.write(bytes) != bytes.size())
         throw EInOutError(QStringLiteral("Cannot write the map data: ") + AStream.errorString());
 }
 
-void WriteMapDataFile(const QString& AFileName, const TMapDataFile& AData)
+} // namespace
+
+void WriteMapDataFile(QIODevice& AStream, const TMapDataFile& AData)
+{
+    WriteEntries(AStream, MapDataFileEntries(AData), TMapZipWriter::DefaultLevel);
+}
+
+void WriteMapDataEntries(const QString& AFileName, const std::vector<TMapDataEntry>& AEntries, int ALevel)
 {
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(AFileName, file.errorString()));
-    WriteMapDataFile(file, AData); // on failure the temporary file is discarded
+    WriteEntries(file, AEntries, ALevel); // on failure the temporary file is discarded
     if (!file.commit())
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFileName, file.errorString()));
+}
+
+void WriteMapDataFile(const QString& AFileName, const TMapDataFile& AData)
+{
+    WriteMapDataEntries(AFileName, MapDataFileEntries(AData), TMapZipWriter::DefaultLevel);
 }
 
 void WriteMapDataLayerFile(const QString& AFileName, const TMapDataLayer& ALayer)

@@ -293,6 +293,18 @@ TMapDataLayer ReadFirstLineLayer(QIODevice& AStream);
 // file as it was and no new file behind.
 void WriteMapDataFile(QIODevice& AStream, const TMapDataFile& AData);
 void WriteMapDataFile(const QString& AFileName, const TMapDataFile& AData);
+// One member of a map-data archive: its name in the archive and its bytes.
+struct TMapDataEntry
+{
+    QString Name;
+    QByteArray Bytes;
+};
+// The members WriteMapDataFile writes, in its order, for a writer that adds
+// members of its own. Raises EMapData for data that WriteMapDataFile refuses.
+std::vector<TMapDataEntry> MapDataFileEntries(const TMapDataFile& AData);
+// The members as a zip archive, in their order, deflated at ALevel (zlib's
+// 1 the fastest .. 9 the smallest), through a temporary file as above.
+void WriteMapDataEntries(const QString& AFileName, const std::vector<TMapDataEntry>& AEntries, int ALevel);
 // A file of the one layer, whose root metadata holds only its title.
 void WriteMapDataLayerFile(const QString& AFileName, const TMapDataLayer& ALayer);
 

@@ -296,7 +296,7 @@ TMapZipWriter::~TMapZipWriter()
         zip_source_free(FBuffer);
 }
 
-void TMapZipWriter::Add(const QString& AName, QByteArray AData)
+void TMapZipWriter::Add(const QString& AName, QByteArray AData, int ALevel)
 {
     FData.push_back(std::move(AData));
     const QByteArray& data = FData.back();
@@ -309,7 +309,7 @@ void TMapZipWriter::Add(const QString& AName, QByteArray AData)
         zip_source_free(source);
         throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
     }
-    if (zip_set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) < 0)
+    if (zip_set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(ALevel)) < 0)
         throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
 }
 

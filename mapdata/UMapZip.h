@@ -59,8 +59,10 @@ public:
     TMapZipWriter(const TMapZipWriter&) = delete;
     TMapZipWriter& operator=(const TMapZipWriter&) = delete;
 
-    // Adds one entry, deflated.
-    void Add(const QString& AName, QByteArray AData);
+    // zlib's own balance of speed and size.
+    static constexpr int DefaultLevel = 6;
+    // Adds one entry, deflated at ALevel (1 the fastest .. 9 the smallest).
+    void Add(const QString& AName, QByteArray AData, int ALevel = DefaultLevel);
     // Closes the archive (writing its directory) and returns its bytes. The
     // writer is then spent.
     QByteArray Finish();

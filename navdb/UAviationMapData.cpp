@@ -130,12 +130,6 @@ TMapDataLayer PrepareLayer(int ALayer)
     return layer;
 }
 
-// The record of what was written, added to the closed file.
-void AddAviationManifest(const QString& AFileName, TAviationLayerMask AMask)
-{
-    WriteAviationManifest(AFileName, AMask);
-}
-
 const QString RootDescription = QStringLiteral(
     "The aviation data of the navigation database of Halvex (airports, runway ends, VORs, DMEs and TACANs, "
     "NDBs, "
@@ -178,16 +172,12 @@ TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
 }
 
 void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviationMapDataCounts& ACounts,
-                          TAviationLayerMask AMask)
+                          TAviationLayerMask AMask, const QString& ADatabaseFileName)
 {
     const TMapDataFile file = BuildAviationMapData(ADatabase, AMask, ACounts);
-    WriteMapDataFile(AFileName, file); // leaves no file behind when it fails
-    try {
-        AddAviationManifest(AFileName, ACounts.Layers);
-    } catch (...) {
-        QFile::remove(AFileName);
-        throw;
-    }
+    const QString signature =
+        ADatabaseFileName.isEmpty() ? QString() : AviationDatabaseSignature(ADatabaseFileName);
+    WriteAviationMembers(AFileName, MapDataFileEntries(file), ACounts.Layers, signature);
 }
 
 QString AviationCountsText(const TAviationMapDataCounts& ACounts)

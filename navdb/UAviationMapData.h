@@ -84,8 +84,12 @@ struct TAviationMapDataCounts
 // (nothing is created); any failure while writing raises and leaves no file
 // of that name behind. Records never stop the write: a record whose position
 // or numbers do not parse is left out or written with empty cells.
+// ADatabaseFileName, when given, is the saved file that ADatabase holds: the
+// record then names it (AviationDatabaseSignature), so that a copy of the
+// file can later be told to have been written from that very database.
 void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviationMapDataCounts& ACounts,
-                          TAviationLayerMask AMask = AviationFullMask);
+                          TAviationLayerMask AMask = AviationFullMask,
+                          const QString& ADatabaseFileName = QString());
 
 // The file as it would be written: the root metadata and the layers of AMask
 // in bit order, with ACounts filled. Raises EMapData for an empty mask.
@@ -275,8 +279,28 @@ QString AviationLayerList(TAviationLayerMask AMask);
 // Name TAB size TAB digest of every member of the open zip except folders
 // and the record itself, sorted by code unit (case-sensitive).
 QStringList AviationEntryLines(IUnzip& AZip);
-// The whole text of the record for these entry lines and layers.
-QString AviationManifestText(const QStringList& AEntryLines, TAviationLayerMask AMask);
+// Name TAB size TAB digest of one member.
+QString AviationEntryLine(const QString& AName, const QByteArray& ABytes);
+// The whole text of the record for these entry lines and layers, with the
+// line "database" TAB ADatabaseSignature when that is not empty.
+QString AviationManifestText(const QStringList& AEntryLines, TAviationLayerMask AMask,
+                             const QString& ADatabaseSignature = QString());
+// The identity of a database file: its size TAB the SHA-256 digest of its
+// bytes; empty when it cannot be read. Never raises.
+QString AviationDatabaseSignature(const QString& ADatabaseFileName);
+// The database signature the file's record holds; empty when it has none or
+// cannot be read. Never raises.
+QString RecordedAviationDatabase(const QString& AFileName);
+// True when the file can stand for one written now from the database file:
+// its record is of the current version with the layers of AMask, names this
+// database file's signature, and its members are as written. Never raises.
+bool AviationMapDataWrittenFrom(const QString& AFileName, const QString& ADatabaseFileName,
+                                TAviationLayerMask AMask);
+// Writes the members and, last, their record (with the database signature
+// when not empty) as the file, through a temporary file. Every failure raises
+// and leaves no new file behind.
+void WriteAviationMembers(const QString& AFileName, std::vector<TMapDataEntry> AMembers, TAviationLayerMask AMask,
+                          const QString& ADatabaseSignature = QString());
 // Adds the record to the written, closed file (the file is rewritten through
 // a temporary file with its members unchanged and the record last). Every
 // failure raises; the caller deletes the file.

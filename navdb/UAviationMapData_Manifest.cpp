@@ -32,6 +32,12 @@ namespace {
 const QString VersionPrefix = QStringLiteral("version\t");
 const QString LayersPrefix = QStringLiteral("layers\t");
 const QString EntryPrefix = QStringLiteral("entry\t");
+const QString DatabasePrefix = QStringLiteral("database\t");
+
+// The file is written on the main thread at a new user's first start and
+// after every change of the database: zlib's fastest level writes it in
+// about a third of the default's time for some tenth more bytes.
+constexpr int AviationDeflateLevel = 1;
 
 std::filesystem::path FsPath(const QString& AFileName)
 {
@@ -99,56 +105,71 @@ QString AviationLayerList(TAviationLayerMask AMask)
     return names.join(u',');
 }
 
+QString AviationEntryLine(const QString& AName, const QByteArray& ABytes)
+{
+    return AName + u'\t' + QString::number(ABytes.size()) + u'\t' + Sha256Hex(ABytes);
+}
+
 QStringList AviationEntryLines(IUnzip& AZip)
 {
     QStringList lines;
     for (const QString& name : FileMembers(AZip)) {
         if (name == AviationManifestName)
             continue;
-        const QByteArray bytes = MemberBytes(AZip, name);
-        lines.append(name + u'\t' + QString::number(bytes.size()) + u'\t' + Sha256Hex(bytes));
+        lines.append(AviationEntryLine(name, MemberBytes(AZip, name)));
     }
     std::sort(lines.begin(), lines.end()); // by UTF-16 code unit, case-sensitive
     return lines;
 }
 
-QString AviationManifestText(const QStringList& AEntryLines, TAviationLayerMask AMask)
+QString AviationManifestText(const QStringList& AEntryLines, TAviationLayerMask AMask,
+                             const QString& ADatabaseSignature)
 {
     QString text = AviationManifestTitle + u'\n' + VersionPrefix +
                    QString::number(AviationMapDataFormatVersion) + u'\n' + LayersPrefix +
                    AviationLayerList(AMask) + u'\n';
+    if (!ADatabaseSignature.isEmpty())
+        text += DatabasePrefix + ADatabaseSignature + u'\n';
     for (const QString& line : AEntryLines)
         text += EntryPrefix + line + u'\n';
     return text;
 }
 
+void WriteAviationMembers(const QString& AFileName, std::vector<TMapDataEntry> AMembers, TAviationLayerMask AMask,
+                          const QString& ADatabaseSignature)
+{
+    QStringList lines;
+    for (const TMapDataEntry& member : AMembers)
+        lines.append(AviationEntryLine(member.Name, member.Bytes));
+    std::sort(lines.begin(), lines.end()); // by UTF-16 code unit, case-sensitive
+    AMembers.push_back({AviationManifestName, AviationManifestText(lines, AMask, ADatabaseSignature).toUtf8()});
+    WriteMapDataEntries(AFileName, AMembers, AviationDeflateLevel);
+}
+
 void WriteAviationManifest(const QString& AFileName, TAviationLayerMask AMask)
 {
     // The zip writer cannot append to a file, so the members are copied into a
-    // new archive of the same name with the manifest last; the writer builds it
-    // beside the file and renames it into place when it is closed.
-    std::vector<std::pair<QString, QByteArray>> members;
-    QStringList lines;
+    // new archive of the same name with the record last.
+    std::vector<TMapDataEntry> members;
     {
         IUnzipPtr source = OpenZip(AFileName);
-        for (const QString& name : FileMembers(*source)) {
-            if (name == AviationManifestName)
-                continue;
-            QByteArray bytes = MemberBytes(*source, name);
-            lines.append(name + u'\t' + QString::number(bytes.size()) + u'\t' + Sha256Hex(bytes));
-            members.emplace_back(name, std::move(bytes));
-        }
+        for (const QString& name : FileMembers(*source))
+            if (name != AviationManifestName)
+                members.push_back({name, MemberBytes(*source, name)});
         source->Close();
     }
-    std::sort(lines.begin(), lines.end());
-    const QByteArray manifest = AviationManifestText(lines, AMask).toUtf8();
+    WriteAviationMembers(AFileName, std::move(members), AMask);
+}
 
-    IZipPtr target = NewZip();
-    target->CreateZip(AFileName);
-    for (const auto& [name, bytes] : members)
-        target->AddBytes(name, bytes.constData(), bytes.size());
-    target->AddBytes(AviationManifestName, manifest.constData(), manifest.size());
-    target->Close();
+QString AviationDatabaseSignature(const QString& ADatabaseFileName)
+{
+    QFile file(ADatabaseFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return QString::number(file.size()) + u'\t' + QString::fromLatin1(hash.result().toHex());
 }
 
 QStringList ReadAviationManifest(IUnzip& AZip)
@@ -233,6 +254,29 @@ bool AviationMapDataOutdated(const QString& AFolder, const QString& ADatabaseFil
                database.lastModified() > file.lastModified();
     }
     return true;
+}
+
+QString RecordedAviationDatabase(const QString& AFileName)
+{
+    if (!QFileInfo::exists(AFileName))
+        return {};
+    try {
+        return LastValue(ReadAviationManifest(*OpenZip(AFileName)), DatabasePrefix);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+bool AviationMapDataWrittenFrom(const QString& AFileName, const QString& ADatabaseFileName,
+                                TAviationLayerMask AMask)
+{
+    if (AviationMapDataVersion(AFileName) != AviationMapDataFormatVersion || ManifestLayerMask(AFileName) != AMask)
+        return false;
+    const QString recorded = RecordedAviationDatabase(AFileName);
+    if (recorded.isEmpty() || recorded != AviationDatabaseSignature(ADatabaseFileName))
+        return false;
+    QString reason;
+    return !AviationMapDataEdited(AFileName, reason);
 }
 
 bool AviationMapDataEdited(const QString& AFileName, QString& AReason)

@@ -36,6 +36,7 @@
 #include "foundation/UProgressIntf.h"
 #include "navdb/UProcedures.h"
 
+struct TNavDatabaseFileRead;
 struct TNavFileReport;
 
 class TNavData
@@ -77,6 +78,9 @@ public:
     // or a member cannot be read. Bad lines are skipped, counted and logged;
     // AReport, when given, receives what each member gave. Never raises.
     bool LoadDatabase(const QString& FN, TNavFileReport* AReport = nullptr);
+    // The same with the file read before by ReadNavDatabaseFile (the read is
+    // spent then).
+    bool LoadDatabase(const std::shared_ptr<TNavDatabaseFileRead>& ARead, TNavFileReport* AReport = nullptr);
     // Writes the whole database (procedures included, read from the current
     // file first) to FN: into a temporary file beside it that replaces FN
     // only when complete. A failure raises and leaves FN and FileName as they
@@ -176,6 +180,12 @@ private:
     std::unique_ptr<TProcedureList> FProcedures;
     bool FProceduresRead = true;
 };
+
+// The first half of LoadDatabase: the file read into lists of a database of
+// their own, which no other database shares, so that it may run on any
+// thread while the database it is meant for is in use. Logs nothing and never
+// raises: a failure is reported when the read is loaded.
+std::shared_ptr<TNavDatabaseFileRead> ReadNavDatabaseFile(const QString& FN);
 
 // The one navigation database of the program; the application sets it when
 // it creates the database and clears it when it frees it.

@@ -52,17 +52,27 @@ void LogBadLines(const QString& AFileName, const TNavFileReport& AReport)
 
 } // namespace
 
-bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
+// A database file read into a database of its own; Error says why not.
+struct TNavDatabaseFileRead
 {
-    TNavFileReport report;
-    bool loaded = false;
+    QString FileName;
+    std::unique_ptr<TNavData> Staged; // null when the file could not be read
+    TNavFileReport Report;
+    QString Error; // the reason of a failed read (may be empty)
+};
+
+std::shared_ptr<TNavDatabaseFileRead> ReadNavDatabaseFile(const QString& FN)
+{
+    auto read = std::make_shared<TNavDatabaseFileRead>();
+    read->FileName = FN;
+    TNavFileReport& report = read->Report;
     try {
         IUnzipPtr unzip = NewUnzip();
         unzip->Open(FN);
 
         // Everything is read into a database of its own first, so that a file
-        // that fails half way leaves this one whole.
-        TNavData staged;
+        // that fails half way leaves the one it is loaded into whole.
+        auto staged = std::make_unique<TNavData>();
         // The lines of a member; False when an optional member is missing.
         auto readMember = [&](const char* AMember, bool ANeeded, QStringList& ALines) {
             const QString name = QString::fromLatin1(AMember);
@@ -79,39 +89,60 @@ bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
 
         QStringList lines;
         readMember(NavMemberAirports, true, lines);
-        staged.DB_Airports = NavReadAirports(lines, newReport(NavMemberAirports));
+        staged->DB_Airports = NavReadAirports(lines, newReport(NavMemberAirports));
         readMember(NavMemberRunways, true, lines);
-        NavReadRunways(lines, staged, newReport(NavMemberRunways));
+        NavReadRunways(lines, *staged, newReport(NavMemberRunways));
         readMember(NavMemberVORs, true, lines);
-        staged.DB_VORs = NavReadVORs(lines, newReport(NavMemberVORs));
+        staged->DB_VORs = NavReadVORs(lines, newReport(NavMemberVORs));
         readMember(NavMemberNDBs, true, lines);
-        staged.DB_NDBs = NavReadNDBs(lines, newReport(NavMemberNDBs));
+        staged->DB_NDBs = NavReadNDBs(lines, newReport(NavMemberNDBs));
         readMember(NavMemberFIXes, true, lines);
-        staged.DB_FIXes = NavReadFIXes(lines, newReport(NavMemberFIXes));
+        staged->DB_FIXes = NavReadFIXes(lines, newReport(NavMemberFIXes));
         readMember(NavMemberAirways, true, lines);
-        staged.DB_Airways = NavReadAirways(lines, newReport(NavMemberAirways));
+        staged->DB_Airways = NavReadAirways(lines, newReport(NavMemberAirways));
         if (readMember(NavMemberDMEs, false, lines))
-            staged.DB_DMEs = NavReadDMEs(lines, newReport(NavMemberDMEs));
+            staged->DB_DMEs = NavReadDMEs(lines, newReport(NavMemberDMEs));
         if (readMember(NavMemberMarkers, false, lines))
-            staged.DB_Markers = NavReadMarkers(lines, newReport(NavMemberMarkers));
+            staged->DB_Markers = NavReadMarkers(lines, newReport(NavMemberMarkers));
         unzip->Close();
+        read->Staged = std::move(staged);
+    } catch (const std::exception& e) {
+        read->Error = ErrorMessage(e);
+    } catch (...) {
+    }
+    return read;
+}
 
+bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
+{
+    return LoadDatabase(ReadNavDatabaseFile(FN), AReport);
+}
+
+bool TNavData::LoadDatabase(const std::shared_ptr<TNavDatabaseFileRead>& ARead, TNavFileReport* AReport)
+{
+    const QString& FN = ARead->FileName;
+    TNavFileReport& report = ARead->Report;
+    bool loaded = false;
+    if (TNavData* staged = ARead->Staged.get()) {
         // The old lists go with the staged database, which unpairs their
         // runway ends when it is freed. Download threads may be looking
         // airports up: they wait for the exchange.
-        TNavDataWriteLock writing;
-        std::swap(DB_Airports, staged.DB_Airports);
-        std::swap(DB_Runways, staged.DB_Runways);
-        std::swap(DB_VORs, staged.DB_VORs);
-        std::swap(DB_NDBs, staged.DB_NDBs);
-        std::swap(DB_FIXes, staged.DB_FIXes);
-        std::swap(DB_Airways, staged.DB_Airways);
-        std::swap(DB_DMEs, staged.DB_DMEs);
-        std::swap(DB_Markers, staged.DB_Markers);
-        FProcedures->Clear();
-        FProceduresRead = false;
-        FFileName = FN;
-        loaded = true;
+        {
+            TNavDataWriteLock writing;
+            std::swap(DB_Airports, staged->DB_Airports);
+            std::swap(DB_Runways, staged->DB_Runways);
+            std::swap(DB_VORs, staged->DB_VORs);
+            std::swap(DB_NDBs, staged->DB_NDBs);
+            std::swap(DB_FIXes, staged->DB_FIXes);
+            std::swap(DB_Airways, staged->DB_Airways);
+            std::swap(DB_DMEs, staged->DB_DMEs);
+            std::swap(DB_Markers, staged->DB_Markers);
+            FProcedures->Clear();
+            FProceduresRead = false;
+            FFileName = FN;
+            loaded = true;
+        }
+        ARead->Staged.reset();
 
         LogBadLines(FN, report);
         Log(FormatInv(
@@ -120,15 +151,14 @@ bool TNavData::LoadDatabase(const QString& FN, TNavFileReport* AReport)
             {QDir::toNativeSeparators(FN), CountOf(DB_Airports), CountOf(DB_Runways), CountOf(DB_VORs),
              CountOf(DB_NDBs), CountOf(DB_FIXes), CountOf(DB_Airways), CountOf(DB_DMEs), CountOf(DB_Markers),
              report.BadLines()}));
-    } catch (const std::exception& e) {
+    } else if (!ARead->Error.isEmpty())
         Log(FormatInv(
             u"WARNING: The navigation database \"%s\" could not be loaded; the database stays as it was: %s",
-            {QDir::toNativeSeparators(FN), ErrorMessage(e)}));
-    } catch (...) {
+            {QDir::toNativeSeparators(FN), ARead->Error}));
+    else
         Log(FormatInv(
             u"WARNING: The navigation database \"%s\" could not be loaded; the database stays as it was.",
             {QDir::toNativeSeparators(FN)}));
-    }
     if (AReport)
         *AReport = std::move(report);
     return loaded;

@@ -8,9 +8,18 @@
 // database read on the loader thread and the start-up completed). All runs
 // share one user folder, made fresh: the first run is a new user's first start
 // (the user's own aviation layers file is made then), and with --navdb its
-// figures are printed apart from the median of the later starts. Run under a display, for
-// instance: xvfb-run -a -s "-screen 0 1280x1024x24" bench-startup.
+// figures are printed apart from the median of the later starts, with the time
+// to the first frame that draws the aviation layers and the resident memory
+// once the start-up is over. --log prints each run's log, its lines timed from the first;
+// --memory prints the resident memory at each splash step; --keep keeps the
+// user folder. Run
+// under a display, for instance:
+// xvfb-run -a -s "-screen 0 1280x1024x24" bench-startup.
 #include "app/FMain.h"
+#include "app/UMainAviation.h"
+#include "app/UMainLayers.h"
+#include "foundation/ULogger.h"
+#include "mapdata/UMapDataLayerSet.h"
 #include "dialogs/MMain.h"
 #include "app/USplash.h"
 #include "foundation/UAppFolder.h"
@@ -20,6 +29,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,14 +52,29 @@ public:
     using QApplication::QApplication;
     QElapsedTimer* Clock = nullptr;
     qint64 FirstFrame = -1;
+    // The first frame painted while the aviation layers file is open.
+    qint64 AviationFrame = -1;
+    TFormMain* Form = nullptr;
 
     bool notify(QObject* AReceiver, QEvent* AEvent) override
     {
         const bool paint = AEvent->type() == QEvent::UpdateRequest || AEvent->type() == QEvent::Paint;
         const bool result = QApplication::notify(AReceiver, AEvent);
-        if (paint && FirstFrame < 0 && Clock && qobject_cast<TWorldMapGL*>(AReceiver))
-            FirstFrame = Clock->elapsed();
+        if (paint && Clock && qobject_cast<TWorldMapGL*>(AReceiver))
+        {
+            if (FirstFrame < 0)
+                FirstFrame = Clock->elapsed();
+            if (AviationFrame < 0 && Form && AviationOpen())
+                AviationFrame = Clock->elapsed();
+        }
         return result;
+    }
+
+private:
+    bool AviationOpen() const
+    {
+        const TMapDataLayerSet* set = Form->Layers().MapDataLayers();
+        return set && set->IndexOfFile(Form->Aviation().AviationFileName()) >= 0;
     }
 };
 
@@ -76,6 +101,37 @@ QString WriteFixtureDatabase(const QString& AFolder)
     return file;
 }
 
+// The resident memory of this process in MB (VmRSS), -1 when unknown.
+double ResidentMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// The run's log with each line's milliseconds since the first line.
+void PrintLog()
+{
+    QFile file(LogFileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QDateTime first;
+    for (const QByteArray& raw : file.readAll().split('\n'))
+    {
+        const QString line = QString::fromLatin1(raw).trimmed();
+        const QDateTime at = QDateTime::fromString(line.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (!at.isValid())
+            continue;
+        if (!first.isValid())
+            first = at;
+        std::printf("  %6lld %s\n", first.msecsTo(at), qPrintable(line.mid(25, 160)));
+    }
+}
+
 double Median(std::vector<qint64> AValues)
 {
     std::sort(AValues.begin(), AValues.end());
@@ -98,11 +154,22 @@ int main(int argc, char** argv)
     const QCommandLineOption navdbOption(QStringLiteral("navdb"), QStringLiteral("Start with this database file."),
                                          QStringLiteral("FILE"));
     parser.addOption(navdbOption);
+    const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Print each run's log."));
+    parser.addOption(logOption);
+    const QCommandLineOption memoryOption(QStringLiteral("memory"),
+                                          QStringLiteral("Print the resident memory at each splash step."));
+    parser.addOption(memoryOption);
+    const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("Keep the user folder and print its name."));
+    parser.addOption(keepOption);
     parser.addHelpOption();
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
 
     QTemporaryDir home;
+    if (parser.isSet(keepOption)) {
+        home.setAutoRemove(false);
+        std::printf("user folder: %s\n", qPrintable(home.path()));
+    }
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     ResetAppFolders();
     const QString world = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip");
@@ -130,15 +197,21 @@ int main(int argc, char** argv)
         return QMessageBox::Ok;
     });
 
-    std::vector<qint64> frames, ready;
+    std::vector<qint64> frames, ready, aviation;
+    std::vector<double> resident;
     for (int run = 0; run < runs; ++run)
     {
         QElapsedTimer clock;
         qint64 readyAt = -1;
         app.FirstFrame = -1;
+        app.AviationFrame = -1;
+        double residentAfterStart = -1;
         app.Clock = &clock;
         ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-        SetSplashStatusObserver([&](const QString& AText, int) {
+        const bool memory = parser.isSet(memoryOption);
+        SetSplashStatusObserver([&, memory](const QString& AText, int) {
+            if (memory)
+                std::printf("  %6lld ms %5.0f MB  %s\n", clock.elapsed(), ResidentMB(), qPrintable(AText));
             if (AText == QStringLiteral("Ready"))
                 readyAt = clock.elapsed();
         });
@@ -147,10 +220,17 @@ int main(int argc, char** argv)
         clock.start();
         {
             TFormMain form(QStringLiteral("bench"));
+            app.Form = &form;
             form.show();
             while ((readyAt < 0 || app.FirstFrame < 0) && clock.elapsed() < 120000)
                 QTest::qWait(1);
+            // The aviation layers are drawn at the latest a few frames after Ready.
+            for (int wait = 0; app.AviationFrame < 0 && wait < 2000; wait += 10)
+                QTest::qWait(10);
+            QTest::qWait(20);
+            residentAfterStart = ResidentMB();
             form.close();
+            app.Form = nullptr;
         }
         SetSplashStatusObserver(nullptr);
         CloseSplash();
@@ -163,18 +243,29 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench-startup: run %d did not finish its start-up.\n", run + 1);
             return 1;
         }
-        std::printf("run %d: first frame %lld ms, Ready %lld ms\n", run + 1, app.FirstFrame, readyAt);
+        std::printf("run %d: first frame %lld ms, Ready %lld ms, aviation layers drawn %lld ms, %.0f MB resident after "
+                    "the start\n",
+                    run + 1, app.FirstFrame, readyAt, app.AviationFrame, residentAfterStart);
+        if (parser.isSet(logOption))
+            PrintLog();
         std::fflush(stdout);
         frames.push_back(app.FirstFrame);
         ready.push_back(readyAt);
+        aviation.push_back(app.AviationFrame);
+        resident.push_back(residentAfterStart);
     }
     if (!named.isEmpty()) {
-        std::printf("first start: %lld ms to first frame, %lld ms to Ready\n", frames.front(), ready.front());
+        std::printf("first start: %lld ms to first frame, %lld ms to Ready, %lld ms to the aviation layers drawn, "
+                    "%.0f MB resident after the start\n",
+                    frames.front(), ready.front(), aviation.front(), resident.front());
         if (frames.size() > 1) {
             frames.erase(frames.begin());
             ready.erase(ready.begin());
         }
     }
+    // The later starts run in the same process and find its heap as the
+    // earlier ones left it: only the first start's figure is a fresh process's.
+    std::printf("resident after the start: %.0f MB (the first start)\n", resident.front());
     std::printf("result: %.0f ms to first frame, %.0f ms to Ready\n", Median(frames), Median(ready));
     return 0;
 }

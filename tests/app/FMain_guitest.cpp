@@ -33,6 +33,7 @@
 #include "globe/URasterTileView.h"
 #include "platform/UMessages.h"
 #include "navdb/UAviationMapData.h"
+#include "RegistryDump.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataLock.h"
@@ -421,48 +422,6 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
 // The layer registry of the main window
 
 namespace {
-
-// Every field of every registered layer, one line each, then the drawing
-// sequence: a change of any table of the registry shows in the golden file.
-QString RegistryDump(const TLayerRegistry& ARegistry)
-{
-    QStringList lines;
-    for (int g = 0; g < ARegistry.GroupCount(); ++g)
-    {
-        const TLayerGroup* group = ARegistry.Groups(g);
-        lines << QStringLiteral("group ") + group->Name() + QStringLiteral(" master=") +
-                     (group->Master() ? group->Master()->Key() : QStringLiteral("-"));
-        for (int i = 0; i < group->Count(); ++i)
-        {
-            const TLayer* layer = group->Layers(i);
-            QString line = QStringLiteral("  ") + layer->Key() + u'|' + layer->Name() + u'|' + layer->TypeName() + u'|' +
-                           layer->KindName() + QStringLiteral("|parent=") +
-                           (layer->Parent() ? layer->Parent()->Key() : QStringLiteral("-")) +
-                           QStringLiteral("|persist=") + QString::number(layer->Persist()) +
-                           QStringLiteral("|visible=") + QString::number(layer->Visible());
-            if (layer->ZoomUsed())
-                line += QStringLiteral("|zoom=") + ZoomLevelText(layer->ZoomDefaultMin()) + u'-' +
-                        ZoomLevelText(layer->ZoomDefaultMax());
-            if (layer->HasColor())
-                line += QStringLiteral("|color=") + layer->ColorOption() + u'=' +
-                        QString::number(layer->DefaultColor(), 16).toUpper().rightJustified(8, u'0');
-            if (!layer->ColorNote().isEmpty())
-                line += QStringLiteral("|note=") + layer->ColorNote();
-            if (layer->HasFont())
-                line += QStringLiteral("|font=") + MapFontToText(layer->DefaultFont());
-            if (layer->HasChoice())
-                line += QStringLiteral("|choice=") + layer->ChoiceCaption() + u':' + layer->ChoiceCaptions().join(u'/') +
-                        u':' + layer->ChoiceValues().join(u'/');
-            line += QStringLiteral("|switch=") + layer->SwitchText() + QStringLiteral("|") + layer->Description();
-            lines << line;
-        }
-    }
-    QStringList order;
-    for (const TLayer* layer : ARegistry.DrawingSequence())
-        order << layer->Key();
-    lines << QStringLiteral("draw ") + order.join(u',');
-    return lines.join(u'\n') + u'\n';
-}
 
 // Counts the messages AMsg posted to the watched object.
 class TMessageCounter : public QObject

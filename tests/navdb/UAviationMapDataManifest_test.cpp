@@ -229,6 +229,57 @@ TEST(AviationManifest, Outdated)
     EXPECT_TRUE(AviationMapDataOutdated(folder, database + ".gone", AviationFullMask));
 }
 
+TEST(AviationManifest, TheDatabaseItWasWrittenFrom)
+{
+    const QString folder = testsupport::TempFolder();
+    TNavData source;
+    const INodePtr vor = NewNode(QStringLiteral("VOR"), ntElement);
+    for (const auto& [name, value] : {std::pair{u"ID", "FFM"}, {u"Lat", "50.05"}, {u"Lon", "8.63"}})
+        vor->SetAttr(name, QString::fromLatin1(value));
+    source.DB_VORs->GetNodeList()->Add(vor);
+    const QString database = QDir(folder).filePath("halvex.navdb.zip");
+    source.SaveDatabase(database);
+    const QString fn = QDir(folder).filePath("aviation.mapdata");
+    TAviationMapDataCounts counts;
+    WriteAviationMapData(source, fn, counts, AviationFullMask, database);
+
+    // The record names the file by its size and digest; the members are the
+    // same as those of a file written without a database file named.
+    QFile bytes(database);
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    const QString signature = QString::number(bytes.size()) + u'\t' + Sha256Hex(bytes.readAll());
+    EXPECT_EQ(AviationDatabaseSignature(database), signature);
+    EXPECT_EQ(RecordedAviationDatabase(fn), signature);
+    EXPECT_TRUE(ManifestOf(fn).contains(QStringLiteral("database\t") + signature));
+    const QString plain = QDir(folder).filePath("plain.mapdata");
+    WriteAviationMapData(source, plain, counts);
+    EXPECT_EQ(RecordedAviationDatabase(plain), QString());
+    auto entries = [](const QString& AFile) { return ManifestOf(AFile).filter(QStringLiteral("entry\t")); };
+    EXPECT_EQ(entries(fn), entries(plain));
+    EXPECT_EQ(Edited(fn), "");
+
+    EXPECT_TRUE(AviationMapDataWrittenFrom(fn, database, AviationFullMask));
+    // Not for other layers, nor without a record of the database, nor when
+    // the database file is gone.
+    EXPECT_FALSE(AviationMapDataWrittenFrom(fn, database, AviationLayerBit(alVORs)));
+    EXPECT_FALSE(AviationMapDataWrittenFrom(plain, database, AviationFullMask));
+    EXPECT_FALSE(AviationMapDataWrittenFrom(fn, database + ".gone", AviationFullMask));
+    EXPECT_EQ(AviationDatabaseSignature(database + ".gone"), QString());
+
+    // A copy with one member edited, and a database saved anew with one
+    // record more, are no longer the file of that database.
+    const QString edited = QDir(folder).filePath("edited.mapdata");
+    ASSERT_TRUE(QFile::copy(fn, edited));
+    EditMembers(edited, [](TMembers& AMembers) { Member(AMembers, "vors/table.tsv").append("X\n"); });
+    EXPECT_FALSE(AviationMapDataWrittenFrom(edited, database, AviationFullMask));
+    const INodePtr ndb = NewNode(QStringLiteral("NDB"), ntElement);
+    for (const auto& [name, value] : {std::pair{u"ID", "AB"}, {u"Lat", "40.2"}, {u"Lon", "-75.2"}})
+        ndb->SetAttr(name, QString::fromLatin1(value));
+    source.DB_NDBs->GetNodeList()->Add(ndb);
+    source.SaveDatabase(database);
+    EXPECT_FALSE(AviationMapDataWrittenFrom(fn, database, AviationFullMask));
+}
+
 TEST(AviationManifest, EditedFiles)
 {
     const QString folder = testsupport::TempFolder();

@@ -211,8 +211,14 @@ int main(int argc, char** argv)
         db.SaveDatabase(output);
         Print(stdout, QStringLiteral("Saved %1").arg(output));
         if (!aviation.isEmpty()) {
+            // Written from the database as the program reads it back (the
+            // loader orders some lists otherwise than the import leaves them),
+            // so that the file equals the program's own and can stand for it.
+            TNavData saved;
+            if (!saved.LoadDatabase(output))
+                throw EInOutError(QStringLiteral("%1 could not be read back").arg(output));
             TAviationMapDataCounts counts;
-            WriteAviationMapData(db, aviation, counts);
+            WriteAviationMapData(saved, aviation, counts, AviationFullMask, output);
             Print(stdout, QStringLiteral("Wrote %1: %2").arg(aviation, AviationCountsText(counts)));
         }
     } catch (const Exception& e) {

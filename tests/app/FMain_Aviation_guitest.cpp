@@ -1,0 +1,133 @@
+// The aviation map data at a new user's first start: the file that the
+// database's maker laid beside the database is copied when its record names
+// that very database file, and gives the same layers as the file the window
+// writes itself.
+#include "MainWindowTest.h"
+#include "RegistryDump.h"
+
+#include "app/UMainAviation.h"
+#include "app/UMainLayers.h"
+#include "mapdata/UMapDataLayerSet.h"
+#include "navdb/UAviationMapData.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A database of two airports, two VORs and a fix, saved as
+// AFolder/halvex.navdb.zip; its file name.
+QString SaveDatabase(const QString& AFolder)
+{
+    TNavData db;
+    auto record = [](const char* AKind, std::initializer_list<std::pair<const char16_t*, const char*>> AAttrs) {
+        const INodePtr node = NewNode(QString::fromLatin1(AKind), ntElement);
+        for (const auto& [name, value] : AAttrs)
+            node->SetAttr(name, QString::fromLatin1(value));
+        return node;
+    };
+    db.AddAirport(record("Airport", {{u"ID", "EDDF"}, {u"Name", "Frankfurt"}, {u"Lat", "50.0333"}, {u"Lon", "8.5706"}}));
+    db.AddAirport(record("Airport", {{u"ID", "EDDM"}, {u"Name", "Munich"}, {u"Lat", "48.3538"}, {u"Lon", "11.7861"}}));
+    db.DB_VORs->GetNodeList()->Add(record("VOR", {{u"ID", "FFM"}, {u"Freq", "114.20"}, {u"Lat", "50.05"}, {u"Lon", "8.63"}}));
+    db.DB_VORs->GetNodeList()->Add(record("VOR", {{u"ID", "MUN"}, {u"Freq", "112.30"}, {u"Lat", "48.18"}, {u"Lon", "11.82"}}));
+    db.DB_FIXes->GetNodeList()->Add(record("FIX", {{u"ID", "RIDSU"}, {u"Lat", "49.93"}, {u"Lon", "9.06"}}));
+    QDir().mkpath(AFolder);
+    const QString file = AFolder + QStringLiteral("/halvex.navdb.zip");
+    db.SaveDatabase(file);
+    return file;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, ANewUserStartCopiesTheAviationFileOfTheSameDatabase)
+{
+    // The same database twice: once with the file its maker wrote beside it
+    // (from the saved database, as the build's import does), once without.
+    const QString shippedFolder = testsupport::TempFolder() + QStringLiteral("/shipped");
+    const QString database = SaveDatabase(shippedFolder);
+    const QString shipped = shippedFolder + QStringLiteral("/aviation.mapdata");
+    {
+        TNavData saved;
+        ASSERT_TRUE(saved.LoadDatabase(database));
+        TAviationMapDataCounts counts;
+        WriteAviationMapData(saved, shipped, counts, AviationFullMask, database);
+    }
+    const QString bareFolder = testsupport::TempFolder() + QStringLiteral("/bare");
+    QDir().mkpath(bareFolder);
+    const QString bare = bareFolder + QStringLiteral("/halvex.navdb.zip");
+    ASSERT_TRUE(QFile::copy(database, bare));
+
+    struct TRun
+    {
+        QString Name;
+        QString Database;
+        QString Dump;
+        QStringList Log;
+        QString File;
+    };
+    TRun runs[] = {{QStringLiteral("copied"), database, {}, {}, {}}, {QStringLiteral("written"), bare, {}, {}, {}}};
+    for (TRun& run : runs)
+    {
+        WriteConfig(run.Name, [&run](TConfig& AConfig) {
+            AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), run.Database);
+        });
+        ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
+        Start(run.Name);
+        ASSERT_TRUE(Form->NavDataReady()) << run.Name.toStdString();
+        run.File = Form->Aviation().AviationFileName();
+        // Drawn from the first frames on when copied, after the rewrite when written.
+        EXPECT_GE(Form->Layers().MapDataLayers()->IndexOfFile(run.File), 0) << run.Name.toStdString();
+        run.Dump = RegistryDump(*Form->Layers().LayerRegistry());
+        run.Log = LogLines();
+        Close();
+        ASSERT_TRUE(QFile::remove(run.File));
+    }
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+
+    const TRun& copied = runs[0];
+    const TRun& written = runs[1];
+    EXPECT_GE(Find(copied.Log, u'"' + copied.File + QStringLiteral("\" copied from \"") +
+                                   QFileInfo(shipped).absoluteFilePath() +
+                                   QStringLiteral("\", which was written from the same database (")),
+              0);
+    EXPECT_LT(Find(copied.Log, u'"' + copied.File + QStringLiteral("\" written: ")), 0);
+    // Copied before the layer files were opened: not read a second time.
+    EXPECT_LT(Find(copied.Log, QStringLiteral("Aviation: VORs: 2 features"), Find(copied.Log, QStringLiteral("### Application is up"))), 0);
+    EXPECT_GE(Find(written.Log, u'"' + written.File + QStringLiteral("\" written: ")), 0);
+    EXPECT_LT(Find(written.Log, QStringLiteral("\" copied from \"")), 0);
+
+    EXPECT_NE(copied.Dump.indexOf(QStringLiteral("map.aviation.vors|")), -1);
+    EXPECT_EQ(copied.Dump.toStdString(), written.Dump.toStdString());
+}
+
+TEST_F(MainWindowTest, TheAviationFileOfAnotherDatabaseIsNotCopied)
+{
+    // The maker's file names the database as it was; the database was then
+    // saved anew with another fix.
+    const QString folder = testsupport::TempFolder() + QStringLiteral("/changed");
+    const QString database = SaveDatabase(folder);
+    {
+        TNavData saved;
+        ASSERT_TRUE(saved.LoadDatabase(database));
+        TAviationMapDataCounts counts;
+        WriteAviationMapData(saved, folder + QStringLiteral("/aviation.mapdata"), counts, AviationFullMask, database);
+        const INodePtr fix = NewNode(QStringLiteral("FIX"), ntElement);
+        fix->SetAttr(u"ID", QStringLiteral("NEWFX"));
+        fix->SetAttr(u"Lat", QStringLiteral("49.5"));
+        fix->SetAttr(u"Lon", QStringLiteral("9.5"));
+        saved.DB_FIXes->GetNodeList()->Add(fix);
+        saved.SaveDatabase(database);
+    }
+    WriteConfig(QStringLiteral("changed"), [&database](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start(QStringLiteral("changed"));
+    ASSERT_TRUE(Form->NavDataReady());
+    const QString file = Form->Aviation().AviationFileName();
+    const QStringList lines = LogLines();
+    EXPECT_LT(Find(lines, QStringLiteral("\" copied from \"")), 0);
+    const int written = Find(lines, u'"' + file + QStringLiteral("\" written: 2 airports"));
+    ASSERT_GE(written, 0);
+    EXPECT_TRUE(lines[written].contains(QStringLiteral(", 2 fixes,"))) << lines[written].toStdString();
+}
