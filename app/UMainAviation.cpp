@@ -28,22 +28,13 @@ namespace {
 // The name of the program in which users edit map-data files.
 const char* const MapDataEditorName = "the map-data editor";
 
-int ChildCount(const INodePtr& AList)
-{
-    return AList ? AList->GetNodeList()->GetCount() : 0;
-}
-
 } // namespace
 
 TMainAviation::TMainAviation(TMainContext& AContext, TMainLayers& ALayers) : FContext(AContext), FLayers(ALayers) {}
 
 bool TMainAviation::NavDatabaseEmpty() const
 {
-    if (!NavData)
-        return true;
-    return ChildCount(NavData->DB_VORs) + ChildCount(NavData->DB_NDBs) + ChildCount(NavData->DB_FIXes) +
-               ChildCount(NavData->DB_Airways) ==
-           0;
+    return !NavData || AviationMapDataEmpty(*NavData);
 }
 
 QString TMainAviation::AviationFileName() const

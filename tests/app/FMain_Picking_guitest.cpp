@@ -24,7 +24,7 @@ using namespace navdbtest;
 namespace {
 
 // KCCC: runway 09L with an ILS approach and no departures, its opposite end
-// 27R, and a VOR (a database of airports alone gets no aviation map data).
+// 27R, and a VOR.
 void FillRunwayFixture(TNavData& ADb)
 {
     ADb.AddAirport(Record("Airport", {{"ID", "KCCC"}, {"Name", "Alpha & Co"}, {"Lat", "40.0"}, {"Lon", "-75.0"}}));
