@@ -5,6 +5,7 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UAnsiCodePage.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
 #include "foundation/UStrUtils.h"
 #include "navdb/UNavData.h"
@@ -62,10 +63,9 @@ double NumberField(const TStrArray& AFields, int AIndex)
 {
     if (AIndex >= int(AFields.size()))
         throw ESectorLine{QStringLiteral("too few fields")};
-    bool ok = false;
-    const double value = QLocale::c().toDouble(AFields[std::size_t(AIndex)], &ok);
+    double value = 0;
     // An unreadable frequency gives an empty one, as a 0 does.
-    return ok ? value : 0.0;
+    return TryStrToFloatInv(AFields[std::size_t(AIndex)], value) ? value : 0.0;
 }
 
 const QString& Field(const TStrArray& AFields, int AIndex)
@@ -98,8 +98,8 @@ double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
     const auto bad = [&] {
         return ESectorLine{(ALatitude ? QStringLiteral("no latitude: ") : QStringLiteral("no longitude: ")) + text};
     };
-    bool ok = false;
-    double value = QLocale::c().toDouble(text, &ok);
+    double value = 0;
+    bool ok = TryStrToFloatInv(text, value);
     if (!ok && !text.isEmpty()) {
         const QChar letter = text[0].toUpper();
         const bool negative = letter == (ALatitude ? u'S' : u'W');
@@ -109,7 +109,12 @@ double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
         for (const QString& part : parts)
             if (!AllDigits(part))
                 throw bad();
-        const auto number = [](const QString& AText) { return QLocale::c().toDouble(AText); };
+        // Digits and at most one point: always a number.
+        const auto number = [](const QString& AText) {
+            double v = 0;
+            TryStrToFloatInv(AText, v);
+            return v;
+        };
         if (parts.size() <= 2) {
             value = number(text.mid(1));
         } else if (parts.size() <= 4) {

@@ -135,6 +135,8 @@ TEST(SectorFile, PositionsDecimalOrDegreesMinutesSeconds)
         {"N047.00.00.000.1", "E008.00.00.000", nullptr, nullptr},
         {"N47-27-43", "E008.00.00.000", nullptr, nullptr},
         {"47,5", "8.5", nullptr, nullptr}, // a decimal comma
+        {"47.5", "8,5", nullptr, nullptr},
+        {"47.5", "nan", nullptr, nullptr},
         {"91", "8.5", nullptr, nullptr},
         {"47.5", "8.1x", nullptr, nullptr},
         {"N", "E", nullptr, nullptr},
