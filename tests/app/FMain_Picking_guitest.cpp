@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 using namespace navdbtest;
 
@@ -73,6 +74,11 @@ protected:
         for (const char* name : {"airports", "runways"})
             if (TLayer* layer = Form->Procedures().AviationLayer(QString::fromLatin1(name)))
                 layer->SetVisible(true);
+        // The hint follows the pointer from the start; the tests tick it
+        // themselves, with a pointer of their own, so that wherever the real
+        // pointer rests nothing is searched in between.
+        ASSERT_TRUE(Form->Picking().HoverTimer()->isActive());
+        Form->Picking().HoverTimer()->stop();
     }
 
     // Centres the map on the point, zoomed in, and gives its pixel.
@@ -199,11 +205,14 @@ TEST_F(PickingTest, TheHoverHintShowsABookmarkAndStaysOnTheScreen)
     store->Clear();
     store->Add(MakeBookmark(QStringLiteral("Home"), 10.0, 10.0, QString()));
     const QPoint at = PixelOf(10.0, 10.0, 60);
-    Picking().PointerOnMap = [&at](QPoint& AClientPt) {
-        AClientPt = at;
+    Picking().PointerOnMap = [this](QPoint& AClientPt) {
+        AClientPt = Pointer;
         return true;
     };
     EXPECT_EQ(Picking().PopupBookmarkAt(at), 0);
+    Pointer = at + QPoint(30, 0);
+    Picking().HoverTimerTick();
+    Pointer = at;
     Picking().HoverTimerTick(); // the pointer comes to rest
     EXPECT_FALSE(Picking().HoverHint()->isVisible());
     Picking().HoverTimerTick(); // and rested one tick: searched
@@ -227,8 +236,7 @@ TEST_F(PickingTest, TheHoverHintShowsABookmarkAndStaysOnTheScreen)
     // "HoverPixels" 0: no radius, no hint, no bookmark under a click.
     Config->WriteInt(QStringLiteral("Global"), QStringLiteral("HoverPixels"), 0);
     EXPECT_EQ(Picking().PopupBookmarkAt(at), -1);
-    Picking().HoverTimerTick();
-    Picking().HoverTimerTick();
+    RestPointerOn(at);
     EXPECT_FALSE(Picking().HoverHint()->isVisible());
     Close();
 }
