@@ -464,7 +464,7 @@ void TMainNetworks::DrawNetworkData()
 
 bool TMainNetworks::PilotPointsDrawn() const
 {
-    return FCurrATCNet && FLiveData.ShowNetworkData() && PartDrawn(NetLayer("net.pilots.points"));
+    return FCurrATCNet && PartDrawn(NetLayer("net.pilots.points"));
 }
 
 void TMainNetworks::DrawImmediate(TOnlineATCNetwork* ANet)
