@@ -30,11 +30,6 @@ namespace {
 // The name of the program in which users edit map-data files.
 const char* const MapDataEditorName = "the map-data editor";
 
-int ChildCount(const INodePtr& AList)
-{
-    return AList ? AList->GetNodeList()->GetCount() : 0;
-}
-
 // A fresh copy (the copy is as new as the moment it was made, so that the
 // database is not newer than it). Raises EInOutError.
 void CopyFileThroughTemporary(const QString& AFrom, const QString& ATo)
@@ -54,11 +49,7 @@ TMainAviation::TMainAviation(TMainContext& AContext, TMainLayers& ALayers) : FCo
 
 bool TMainAviation::NavDatabaseEmpty() const
 {
-    if (!NavData)
-        return true;
-    return ChildCount(NavData->DB_VORs) + ChildCount(NavData->DB_NDBs) + ChildCount(NavData->DB_FIXes) +
-               ChildCount(NavData->DB_Airways) ==
-           0;
+    return !NavData || AviationMapDataEmpty(*NavData);
 }
 
 QString TMainAviation::AviationFileName() const

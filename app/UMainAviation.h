@@ -23,7 +23,8 @@ public:
     void UpdateAviationMapData(bool AForce);
     // Warns (logged each time, a box once per text) when it lacks layers.
     void CheckAviationLayers();
-    // No VOR, NDB, fix or airway (airports are not counted).
+    // Nothing the aviation map data are drawn from (AviationMapDataEmpty);
+    // a database of airports alone is not empty.
     bool NavDatabaseEmpty() const;
     QString AviationFileName() const;
     // Whether the settings of the older built-in aviation layers were carried

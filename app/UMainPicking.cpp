@@ -13,7 +13,6 @@
 #include "dialogs/UWebLinks.h"
 #include "foundation/UConfig.h"
 #include "foundation/UFormat.h"
-#include "livedata/UOnlineClients.h"
 #include "livedata/UOnlineNetworks.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/ULayers.h"
@@ -51,37 +50,6 @@ QString MenuText(const QString& AText)
 }
 
 } // namespace
-
-INodePtr NearestNetworkPilot(TOnlineATCNetwork& ANet, const TLatLon& AAt, double ARadiusNM)
-{
-    if (ARadiusNM <= 0)
-        return nullptr;
-    struct TUnlock
-    {
-        TOnlineATCNetwork& Net;
-        ~TUnlock() { Net.Unlock(); }
-    };
-    ANet.Lock();
-    TUnlock unlock{ANet};
-    TOnlineATCNetworkStatus* status = ANet.NetStat();
-    if (!status)
-        return nullptr;
-    const double latLimit = ARadiusNM / 60.0;
-    double best = ARadiusNM;
-    TOnlinePilotClient* found = nullptr;
-    for (int i = 0; i < status->NumPilots(); ++i) {
-        TOnlinePilotClient* pilot = status->GetPilotClient(i);
-        const TLatLon& ll = pilot->RealLatLon();
-        if (std::abs(ll.Latitude - AAt.Latitude) > latLimit)
-            continue;
-        const double d = SphereDistance(ll, AAt, EarthRadiusNM);
-        if (d <= best) {
-            best = d;
-            found = pilot;
-        }
-    }
-    return found ? found->AsNode() : nullptr;
-}
 
 int WebMapZoom(double AZoomLevel)
 {
@@ -174,7 +142,7 @@ INodePtr TMainPicking::NetworkPilotAt(const QPoint& AClientPt) const
         return nullptr;
     TLatLon at;
     const double radius = HoverRadiusNM(AClientPt, GlobalInt(QStringLiteral("PilotPickPixels"), 12), at);
-    return radius > 0 ? NearestNetworkPilot(*net, at, radius) : nullptr;
+    return radius > 0 ? net->NearestPilot(at, radius) : nullptr;
 }
 
 bool TMainPicking::BookmarkHoverShown() const

@@ -22,13 +22,6 @@ class TMainRecords;
 class TData;
 class TOnlineATCNetwork;
 
-// The pilot of ANet nearest to AAt within ARadiusNM (great circle on the
-// sphere of 3440.07 NM), as its node; null when none. Read under the
-// network's lock; a pilot whose latitude differs by more than ARadiusNM / 60
-// degrees is passed over without a distance, and of two at the same distance
-// the later one wins.
-INodePtr NearestNetworkPilot(TOnlineATCNetwork& ANet, const TLatLon& AAt, double ARadiusNM);
-
 // The zoom of the web maps for a map zoom level: level x 0.335 + 3.5,
 // halves rounded to the even number.
 int WebMapZoom(double AZoomLevel);

@@ -19,6 +19,7 @@
 #include <QMetaObject>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -65,6 +66,24 @@ void TOnlineATCNetworkStatus::FindNearestPilots(const INodePtr& AResult, const T
         if (NodeWithinDistance(node, ASearchFor, distance))
             AResult->GetNodeList()->Add(node);
     }
+}
+
+TOnlinePilotClient* TOnlineATCNetworkStatus::NearestPilot(const TLatLon& AAt, double ARadiusNM) const
+{
+    const double latLimit = ARadiusNM / 60.0;
+    double best = ARadiusNM;
+    TOnlinePilotClient* found = nullptr;
+    for (const auto& pilot : FPilotClients) {
+        const TLatLon& ll = pilot->RealLatLon();
+        if (std::abs(ll.Latitude - AAt.Latitude) > latLimit)
+            continue;
+        const double d = SphereDistance(ll, AAt, EarthRadiusNM);
+        if (d <= best) {
+            best = d;
+            found = pilot.get();
+        }
+    }
+    return found;
 }
 
 void TOnlineATCNetworkStatus::FindNearestATC(const INodePtr& AResult, const TLatLon& ASearchFor,
@@ -283,6 +302,15 @@ void TOnlineATCNetwork::FindNearest(const INodePtr& AResult, const TLatLon& ASea
     TGuard guard(FLock);
     FNetStat->FindNearestPilots(AResult, ASearchFor, ADistance);
     FNetStat->FindNearestATC(AResult, ASearchFor, ADistance);
+}
+
+INodePtr TOnlineATCNetwork::NearestPilot(const TLatLon& AAt, double ARadiusNM)
+{
+    if (ARadiusNM <= 0)
+        return nullptr;
+    TGuard guard(FLock);
+    const TOnlinePilotClient* pilot = FNetStat ? FNetStat->NearestPilot(AAt, ARadiusNM) : nullptr;
+    return pilot ? pilot->AsNode() : nullptr;
 }
 
 QString TOnlineATCNetwork::GetDataURL()

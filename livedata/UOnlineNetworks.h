@@ -87,6 +87,12 @@ public:
     // sphere of 3440.07 NM.
     void FindNearestPilots(const INodePtr& AResult, const TLatLon& ASearchFor, double ADistance) const;
     void FindNearestATC(const INodePtr& AResult, const TLatLon& ASearchFor, double ADistance) const;
+    // The pilot nearest to AAt within ARadiusNM (same sphere), null when
+    // none. A pilot whose latitude differs by more than ARadiusNM / 60
+    // degrees cannot be that near (a degree of latitude is a little over
+    // 60 NM) and is passed over without a distance; of two at the same
+    // distance the later one wins, as the map draws it over the earlier.
+    TOnlinePilotClient* NearestPilot(const TLatLon& AAt, double ARadiusNM) const;
 
 private:
     TOnlineATCNetwork* FNetwork;
@@ -194,6 +200,9 @@ public:
     void Clear();
     // Appends the nearby pilots, then controllers, to AResult's children.
     void FindNearest(const INodePtr& AResult, const TLatLon& ASearchFor, double ADistance);
+    // The node of the snapshot's NearestPilot, read under the lock; null when
+    // none or ARadiusNM is not above 0.
+    INodePtr NearestPilot(const TLatLon& AAt, double ARadiusNM);
     virtual void Lock();
     virtual void Unlock();
 

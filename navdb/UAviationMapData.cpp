@@ -171,6 +171,15 @@ TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
     return file;
 }
 
+bool AviationMapDataEmpty(const TNavData& ADatabase)
+{
+    for (const INodePtr& list : {ADatabase.DB_Airports, ADatabase.DB_VORs, ADatabase.DB_DMEs, ADatabase.DB_NDBs,
+                                 ADatabase.DB_FIXes, ADatabase.DB_Airways, ADatabase.DB_Markers})
+        if (list && list->GetNodeList()->GetCount() > 0)
+            return false;
+    return true;
+}
+
 void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviationMapDataCounts& ACounts,
                           TAviationLayerMask AMask, const QString& ADatabaseFileName)
 {

@@ -91,6 +91,12 @@ void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviati
                           TAviationLayerMask AMask = AviationFullMask,
                           const QString& ADatabaseFileName = QString());
 
+// True when the database holds none of the records the aviation map data
+// are drawn from: no airport, VOR, DME, NDB, fix, airway or marker beacon.
+// A database of airports alone is not empty: its airports and runways are
+// drawn.
+bool AviationMapDataEmpty(const TNavData& ADatabase);
+
 // The file as it would be written: the root metadata and the layers of AMask
 // in bit order, with ACounts filled. Raises EMapData for an empty mask.
 TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,

@@ -5,6 +5,7 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UAnsiCodePage.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
 #include "foundation/UStrUtils.h"
 #include "navdb/UNavData.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int MaxLoggedLines = 1000;
-// The earth's mean radius in feet: the runway length on the haversine sphere.
-constexpr double EarthRadiusFeet = 20902262.6136843;
 
 struct TSection
 {
@@ -50,14 +49,23 @@ QString Number(double AValue, int ADecimals)
     return text;
 }
 
+// A VOR's or an airport's frequency: one decimal, two when the second is
+// not 0 (the 50 kHz channels, "114.85", would lose their channel with one).
+QString FrequencyText(double AValue)
+{
+    QString text = Number(AValue, 2);
+    if (text.endsWith(u'0'))
+        text.chop(1);
+    return text;
+}
+
 double NumberField(const TStrArray& AFields, int AIndex)
 {
     if (AIndex >= int(AFields.size()))
         throw ESectorLine{QStringLiteral("too few fields")};
-    bool ok = false;
-    const double value = QLocale::c().toDouble(AFields[std::size_t(AIndex)], &ok);
+    double value = 0;
     // An unreadable frequency gives an empty one, as a 0 does.
-    return ok ? value : 0.0;
+    return TryStrToFloatInv(AFields[std::size_t(AIndex)], value) ? value : 0.0;
 }
 
 const QString& Field(const TStrArray& AFields, int AIndex)
@@ -65,6 +73,66 @@ const QString& Field(const TStrArray& AFields, int AIndex)
     if (AIndex >= int(AFields.size()))
         throw ESectorLine{QStringLiteral("too few fields")};
     return AFields[std::size_t(AIndex)];
+}
+
+// Digits only, at least one.
+bool AllDigits(QStringView AText)
+{
+    if (AText.isEmpty())
+        return false;
+    for (QChar c : AText)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// A position field: a number with a decimal point ("47.4582", "-8.5"), or
+// the hemisphere letter followed by degrees, minutes and seconds separated
+// by points, the form the ATC clients write ("N047.27.43.000"; "N047.5" is
+// decimal degrees). Anything else, or a value beyond the axis, makes the
+// line bad rather than putting the navaid at 0.
+double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
+{
+    const QString& text = Field(AFields, AIndex);
+    const double limit = ALatitude ? 90 : 180;
+    const auto bad = [&] {
+        return ESectorLine{(ALatitude ? QStringLiteral("no latitude: ") : QStringLiteral("no longitude: ")) + text};
+    };
+    double value = 0;
+    bool ok = TryStrToFloatInv(text, value);
+    if (!ok && !text.isEmpty()) {
+        const QChar letter = text[0].toUpper();
+        const bool negative = letter == (ALatitude ? u'S' : u'W');
+        if (!negative && letter != (ALatitude ? u'N' : u'E'))
+            throw bad();
+        const QStringList parts = text.mid(1).split(u'.');
+        for (const QString& part : parts)
+            if (!AllDigits(part))
+                throw bad();
+        // Digits and at most one point: always a number.
+        const auto number = [](const QString& AText) {
+            double v = 0;
+            TryStrToFloatInv(AText, v);
+            return v;
+        };
+        if (parts.size() <= 2) {
+            value = number(text.mid(1));
+        } else if (parts.size() <= 4) {
+            const double minutes = number(parts[1]);
+            const double seconds = number(parts.size() == 4 ? parts[2] + u'.' + parts[3] : parts[2]);
+            if (minutes >= 60 || seconds >= 60)
+                throw bad();
+            value = number(parts[0]) + minutes / 60 + seconds / 3600;
+        } else {
+            throw bad();
+        }
+        if (negative)
+            value = -value;
+        ok = true;
+    }
+    if (!ok || !(std::abs(value) <= limit))
+        throw bad();
+    return value;
 }
 
 INodePtr ListOf(const INodePtr& ASector, const QString& AName)
@@ -87,8 +155,8 @@ INodePtr MakeRecord(const TSection& ASection, const QString& ALine)
     const QString kind = QString::fromLatin1(ASection.Record);
     INodePtr record = NewNode(kind, ntElement);
     if (kind == u"Runway") {
-        const TLatLon first{ParseLatitude(Field(f, 4)), ParseLongitude(Field(f, 5))};
-        const TLatLon second{ParseLatitude(Field(f, 6)), ParseLongitude(Field(f, 7))};
+        const TLatLon first{CoordinateField(f, 4, true), CoordinateField(f, 5, false)};
+        const TLatLon second{CoordinateField(f, 6, true), CoordinateField(f, 7, false)};
         record->SetAttr(u"Rwy1", Field(f, 0));
         record->SetAttr(u"Rwy2", Field(f, 1));
         record->SetAttr(u"Head1", Field(f, 2));
@@ -102,13 +170,14 @@ INodePtr MakeRecord(const TSection& ASection, const QString& ALine)
     }
     record->SetAttr(u"ID", Field(f, 0));
     if (kind == u"FIX") {
-        record->SetAttr(u"Lat", Number(ParseLatitude(Field(f, 1)), -1));
-        record->SetAttr(u"Lon", Number(ParseLongitude(Field(f, 2)), -1));
+        record->SetAttr(u"Lat", Number(CoordinateField(f, 1, true), -1));
+        record->SetAttr(u"Lon", Number(CoordinateField(f, 2, false), -1));
         return record;
     }
-    record->SetAttr(u"Freq", Number(NumberField(f, 1), kind == u"NDB" ? -1 : 1));
-    record->SetAttr(u"Lat", Number(ParseLatitude(Field(f, 2)), 4));
-    record->SetAttr(u"Lon", Number(ParseLongitude(Field(f, 3)), 4));
+    const double frequency = NumberField(f, 1);
+    record->SetAttr(u"Freq", kind == u"NDB" ? Number(frequency, -1) : FrequencyText(frequency));
+    record->SetAttr(u"Lat", Number(CoordinateField(f, 2, true), 4));
+    record->SetAttr(u"Lon", Number(CoordinateField(f, 3, false), 4));
     if (kind == u"Airport")
         record->SetAttr(u"Type", Field(f, 4));
     record->SetAttr(u"Name", name);

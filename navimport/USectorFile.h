@@ -19,9 +19,11 @@ struct TSectorReadCounts
 };
 
 // Reads the lines into ASector (lists made once and reused). A line a record
-// cannot be made of (too few fields, a field that is no number) is passed
-// over, counted and logged (at most 1000 such lines per read, ASource naming
-// the file). Numbers are read with a decimal point and written the same way.
+// cannot be made of (too few fields, a position that is neither a number nor
+// a hemisphere letter with degrees, minutes and seconds as in
+// "N047.27.43.000") is passed over, counted and logged (at most 1000 such
+// lines per read, ASource naming the file). Numbers are read with a decimal
+// point and written the same way.
 void ParseSectorLines(const QStringList& ALines, const INodePtr& ASector, TSectorReadCounts& ACounts,
                       const QString& ASource);
 // A new "Sector" element of the file (its byte-order mark chooses the

@@ -2,29 +2,35 @@
 //
 // The hover search that runs when the pointer rests on the map, in its order:
 // the nearest of 1,000 bookmarks within the tolerance (NearestBookmark),
-// and, when none, the feature hit test (symbols and lines, then areas) over
-// an aviation file written from a generated world-sized navigation database
-// (30,000 airports, 120,000 runway ends, 8,000 navaids, 2,000 airways), for
-// 10,000 random points at the zoom levels 5 and 11 with a tolerance of 8
-// pixels. The network pilots are not part of it: the map does not draw them
-// yet. The floor beside it: the bookmark search alone.
+// when none the nearest of a network's 10,000 pilots within the pilots'
+// tolerance (read under the network's lock), and when none the feature hit
+// test (symbols and lines, then areas) over an aviation file written from a
+// generated world-sized navigation database (30,000 airports, 120,000 runway
+// ends, 8,000 navaids, 2,000 airways), for 10,000 random points at the zoom
+// levels 5 and 11 with a tolerance of 8 pixels (12 for the pilots). The
+// floor beside it: the bookmark search alone.
 //
 // The last line reads "result: X.XX us/search". Measure a Release build.
+#include "livedata/UOnlineNetworks.h"
 #include "mapdata/UBookmarks.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
 #include "tools/common/GeneratedNavData.h"
+#include "tools/common/GeneratedNetwork.h"
 #include "tools/common/RandomPoints.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -48,6 +54,16 @@ int main(int argc, char** argv)
         set.RegisterLayers(registry, registry.AddGroupLayer(map, lkBuiltIn, QStringLiteral("base.countries"),
                                                             QStringLiteral("Country borders"), ltLines, QString()));
 
+        const QString traffic = QDir(temporary.path()).filePath(QStringLiteral("network.txt"));
+        {
+            QFile out(traffic);
+            if (!out.open(QIODevice::WriteOnly) || out.write(generatednetwork::GeneratedNetworkText(10000, 0)) < 0)
+                throw std::runtime_error("the network file could not be written");
+        }
+        const auto shared = std::make_shared<TOnlineATCNetwork>(QStringLiteral("Bench"), QString());
+        TOnlineATCNetwork& network = *shared;
+        network.LoadFromFile(traffic);
+
         TBookmarkArray bookmarks;
         for (const TRandomPoint& p : RandomPoints(1000, 777))
             bookmarks << MakeBookmark(QStringLiteral("Bookmark"), p.Lat, p.Lon, QString());
@@ -61,7 +77,7 @@ int main(int argc, char** argv)
 
         QElapsedTimer watch;
         watch.start();
-        int bookmarkHits = 0, featureHits = 0, searches = 0;
+        int bookmarkHits = 0, pilotHits = 0, featureHits = 0, searches = 0;
         for (const double zoom : zooms) {
             // About 20 km per pixel at zoom 0 on a window of a thousand pixels.
             const double kmPerPixel = 20 / std::pow(1.25, zoom);
@@ -70,6 +86,10 @@ int main(int argc, char** argv)
                 ++searches;
                 if (NearestBookmark(bookmarks, p.Lat, p.Lon, radiusKm) >= 0) {
                     ++bookmarkHits;
+                    continue;
+                }
+                if (network.NearestPilot(TLatLon{p.Lat, p.Lon}, 12 * kmPerPixel / 1.852)) {
+                    ++pilotHits;
                     continue;
                 }
                 int flat = -1, feature = -1;
@@ -87,7 +107,14 @@ int main(int argc, char** argv)
                 floorHits += NearestBookmark(bookmarks, p.Lat, p.Lon, 8 * 20 / std::pow(1.25, zoom)) >= 0 ? 1 : 0;
         const double bookmarkNs = double(watch.nsecsElapsed()) / searches;
 
-        std::printf("%d searches: %d bookmarks, %d features found\n", searches, bookmarkHits, featureHits);
+        {
+            network.Lock();
+            const int pilots = network.NetStat() ? network.NetStat()->NumPilots() : 0;
+            network.Unlock();
+            std::printf("%d bookmarks, %d pilots\n", int(bookmarks.size()), pilots);
+        }
+        std::printf("%d searches: %d bookmarks, %d pilots, %d features found\n", searches, bookmarkHits, pilotHits,
+                    featureHits);
         std::printf("bookmark search alone: %.2f us/search (%d found)\n", bookmarkNs / 1000, floorHits);
         std::printf("ratio hover search/bookmark search: %.2f\n", bookmarkNs > 0 ? searchNs / bookmarkNs : 0.0);
         std::printf("result: %.2f us/search\n", searchNs / 1000);

@@ -11,12 +11,12 @@
 #include "foundation/UConfig.h"
 #include "livedata/UOnlineNetworks.h"
 #include "navdb/UNavData.h"
+#include "tools/common/GeneratedNetwork.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,37 +26,6 @@
 #include <vector>
 
 namespace {
-
-QString Line(std::initializer_list<std::pair<int, QString>> AFields)
-{
-    QStringList fields(46);
-    for (const auto& [index, value] : AFields)
-        fields[index] = value;
-    return fields.join(u':');
-}
-
-// The network data text: controllers of every drawn role and pilots spread
-// over the half of the globe that faces the map's home.
-QByteArray GeneratedNetwork(int APilots, int AControllers)
-{
-    QRandomGenerator random(37);
-    auto between = [&random](double ALow, double AHigh) { return ALow + random.generateDouble() * (AHigh - ALow); };
-    const char* const suffixes[] = {"_CTR", "_APP", "_TWR", "_GND", "_OBS", "_FSS", "_DEL", "_DEP"};
-    QStringList lines = {QStringLiteral("!GENERAL:"), QStringLiteral("VERSION = 8"),
-                         QStringLiteral("UPDATE = 20250303140509"), QStringLiteral("!CLIENTS:")};
-    for (int i = 0; i < AControllers; ++i)
-        lines << Line({{0, QStringLiteral("C%1").arg(i) + QLatin1String(suffixes[i % 8])},
-                       {1, QString::number(i)}, {3, QStringLiteral("ATC")}, {4, QStringLiteral("118.500")},
-                       {5, QString::number(between(-60, 70), 'f', 4)}, {6, QString::number(between(-80, 100), 'f', 4)},
-                       {19, QString::number(int(between(20, 400)))}});
-    for (int i = 0; i < APilots; ++i)
-        lines << Line({{0, QStringLiteral("P%1").arg(i)}, {1, QString::number(100000 + i)}, {3, QStringLiteral("PILOT")},
-                       {5, QString::number(between(-60, 70), 'f', 4)}, {6, QString::number(between(-80, 100), 'f', 4)},
-                       {7, QStringLiteral("35000")}, {8, QString::number(int(between(0, 520)))},
-                       {45, QString::number(int(between(0, 360)))}});
-    lines << QStringLiteral("!SERVERS:");
-    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
-}
 
 double Median(std::vector<double> AValues)
 {
@@ -107,7 +76,8 @@ int main(int argc, char** argv)
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
-        out.write(GeneratedNetwork(5000, 800));
+        // Spread over the half of the globe that faces the map's home.
+        out.write(generatednetwork::GeneratedNetworkText(5000, 800, {-60, 70, -80, 100}));
     }
     TFormMain::SetMessageBoxFunc(
         [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {

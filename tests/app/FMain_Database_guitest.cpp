@@ -130,8 +130,8 @@ TEST_F(MainWindowTest, ASectorFileImportAddsItsNavaidsOnceAndSaysWhatItRead)
     Boxes.clear();
     Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
     ASSERT_EQ(Boxes.size(), 1);
-    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("5 new navaids"))) << Boxes[0].toStdString();
-    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("2 lines could not be read"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("7 new navaids"))) << Boxes[0].toStdString();
+    EXPECT_TRUE(Boxes[0].contains(QStringLiteral("5 lines could not be read"))) << Boxes[0].toStdString();
     EXPECT_NE(NavData->SearchDBForVORByID(QStringLiteral("KLO")), nullptr);
     EXPECT_EQ(NavData->SearchDBForVORByID(QStringLiteral("KLO"))->GetAttr(u"Freq"), QStringLiteral("114.3"));
 
@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, ASectorFileImportAddsItsNavaidsOnceAndSaysWhatItRead)
     Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_TRUE(Boxes[0].contains(QStringLiteral("0 new navaids"))) << Boxes[0].toStdString();
-    EXPECT_EQ(NavData->DB_VORs->GetNodeList()->GetCount(), 3);
+    EXPECT_EQ(NavData->DB_VORs->GetNodeList()->GetCount(), 4);
 
     // "All files" is refused.
     filter = 2;

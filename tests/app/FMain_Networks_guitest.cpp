@@ -12,6 +12,7 @@
 #include "livedata/UOnlineNetworks.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "platform/UMessages.h"
+#include "tools/common/GeneratedNetwork.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,43 +24,22 @@
 
 namespace {
 
-// One client line of a network data text: the fields by index.
-QString ClientLine(std::initializer_list<std::pair<int, QString>> AFields)
-{
-    QStringList fields(46);
-    for (const auto& [index, value] : AFields)
-        fields[index] = value;
-    return fields.join(u':');
-}
-
-QString Controller(const QString& ACallsign, double ALat, double ALon, int ARange)
-{
-    return ClientLine({{0, ACallsign}, {1, QStringLiteral("100")}, {2, QStringLiteral("Someone")},
-                       {3, QStringLiteral("ATC")}, {4, QStringLiteral("118.500")}, {5, QString::number(ALat)},
-                       {6, QString::number(ALon)}, {19, QString::number(ARange)}});
-}
-
-QString Pilot(const QString& ACallsign, double ALat, double ALon, int ASpeed, int AHeading)
-{
-    return ClientLine({{0, ACallsign}, {1, QStringLiteral("200")}, {2, QStringLiteral("Pilot")},
-                       {3, QStringLiteral("PILOT")}, {5, QString::number(ALat)}, {6, QString::number(ALon)},
-                       {7, QStringLiteral("35000")}, {8, QString::number(ASpeed)}, {45, QString::number(AHeading)}});
-}
+using generatednetwork::ControllerLine;
+using generatednetwork::PilotLine;
 
 // A network data text around the map's home with every kind of controller
-// and pilots below and at the trail's speed (written by this test, no
-// header line of its own).
+// and pilots below and at the trail's speed (written by this test).
 QByteArray FixtureNetwork()
 {
-    const QStringList lines = {
-        QStringLiteral("!GENERAL:"), QStringLiteral("VERSION = 8"), QStringLiteral("UPDATE = 20250303140509"),
-        QStringLiteral("CONNECTED CLIENTS = 9"), QStringLiteral("!CLIENTS:"),
-        Controller(QStringLiteral("EDGG_CTR"), 50.0, 8.5, 300), Controller(QStringLiteral("EDDF_APP"), 50.03, 8.57, 60),
-        Controller(QStringLiteral("EDDF_TWR"), 50.03, 8.57, 150), Controller(QStringLiteral("EDDF_GND"), 50.04, 8.56, 5),
-        Controller(QStringLiteral("EDDF_ATIS"), 50.03, 8.57, 5), Controller(QStringLiteral("EDGG_FSS"), 49.5, 9.0, 200),
-        Controller(QStringLiteral("XX_OBS"), 51.0, 7.0, 100), Pilot(QStringLiteral("SLOW49"), 50.2, 8.2, 49, 90),
-        Pilot(QStringLiteral("FAST50"), 50.4, 8.9, 50, 180), QStringLiteral("!SERVERS:")};
-    return lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+    return generatednetwork::NetworkText(
+        {ControllerLine(QStringLiteral("EDGG_CTR"), 50.0, 8.5, 300),
+         ControllerLine(QStringLiteral("EDDF_APP"), 50.03, 8.57, 60),
+         ControllerLine(QStringLiteral("EDDF_TWR"), 50.03, 8.57, 150),
+         ControllerLine(QStringLiteral("EDDF_GND"), 50.04, 8.56, 5),
+         ControllerLine(QStringLiteral("EDDF_ATIS"), 50.03, 8.57, 5),
+         ControllerLine(QStringLiteral("EDGG_FSS"), 49.5, 9.0, 200),
+         ControllerLine(QStringLiteral("XX_OBS"), 51.0, 7.0, 100), PilotLine(QStringLiteral("SLOW49"), 50.2, 8.2, 49, 90),
+         PilotLine(QStringLiteral("FAST50"), 50.4, 8.9, 50, 180)});
 }
 
 class NetworksTest : public MainWindowTest

@@ -1,8 +1,9 @@
 // What lies under the pointer: the map's context menu over runways and
-// airports of the aviation map data, the hover hint over bookmarks, and the
-// web maps' addresses.
+// airports of the aviation map data, the hover hint over bookmarks and the
+// pilots of a network, and the web maps' addresses.
 #include "MainWindowTest.h"
 
+#include "app/UMainNetworks.h"
 #include "app/UMainPicking.h"
 #include "dialogs/FAirportProps.h"
 #include "mapdata/UBookmarks.h"
@@ -12,17 +13,19 @@
 #include "navdb/NavDataRecords.h"
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
+#include "tools/common/GeneratedNetwork.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 using namespace navdbtest;
 
 namespace {
 
 // KCCC: runway 09L with an ILS approach and no departures, its opposite end
-// 27R, and a VOR (a database of airports alone gets no aviation map data).
+// 27R, and a VOR.
 void FillRunwayFixture(TNavData& ADb)
 {
     ADb.AddAirport(Record("Airport", {{"ID", "KCCC"}, {"Name", "Alpha & Co"}, {"Lat", "40.0"}, {"Lon", "-75.0"}}));
@@ -71,6 +74,11 @@ protected:
         for (const char* name : {"airports", "runways"})
             if (TLayer* layer = Form->Procedures().AviationLayer(QString::fromLatin1(name)))
                 layer->SetVisible(true);
+        // The hint follows the pointer from the start; the tests tick it
+        // themselves, with a pointer of their own, so that wherever the real
+        // pointer rests nothing is searched in between.
+        ASSERT_TRUE(Form->Picking().HoverTimer()->isActive());
+        Form->Picking().HoverTimer()->stop();
     }
 
     // Centres the map on the point, zoomed in, and gives its pixel.
@@ -86,7 +94,29 @@ protected:
     }
 
     TMainPicking& Picking() const { return Form->Picking(); }
+
+    // The pointer rests on the pixel for two ticks (it came to rest, then
+    // it is searched), after a tick elsewhere so that the pixel is new.
+    void RestPointerOn(const QPoint& APixel)
+    {
+        Pointer = APixel + QPoint(30, 0);
+        Picking().PointerOnMap = [this](QPoint& AClientPt) {
+            AClientPt = Pointer;
+            return true;
+        };
+        Picking().HoverTimerTick();
+        Pointer = APixel;
+        Picking().HoverTimerTick();
+        Picking().HoverTimerTick();
+    }
+
+    QPoint Pointer;
 };
+
+QString Callsign(const INodePtr& APilot)
+{
+    return APilot ? APilot->GetAttr(u"Callsign") : QStringLiteral("none");
+}
 
 } // namespace
 
@@ -175,11 +205,14 @@ TEST_F(PickingTest, TheHoverHintShowsABookmarkAndStaysOnTheScreen)
     store->Clear();
     store->Add(MakeBookmark(QStringLiteral("Home"), 10.0, 10.0, QString()));
     const QPoint at = PixelOf(10.0, 10.0, 60);
-    Picking().PointerOnMap = [&at](QPoint& AClientPt) {
-        AClientPt = at;
+    Picking().PointerOnMap = [this](QPoint& AClientPt) {
+        AClientPt = Pointer;
         return true;
     };
     EXPECT_EQ(Picking().PopupBookmarkAt(at), 0);
+    Pointer = at + QPoint(30, 0);
+    Picking().HoverTimerTick();
+    Pointer = at;
     Picking().HoverTimerTick(); // the pointer comes to rest
     EXPECT_FALSE(Picking().HoverHint()->isVisible());
     Picking().HoverTimerTick(); // and rested one tick: searched
@@ -203,9 +236,64 @@ TEST_F(PickingTest, TheHoverHintShowsABookmarkAndStaysOnTheScreen)
     // "HoverPixels" 0: no radius, no hint, no bookmark under a click.
     Config->WriteInt(QStringLiteral("Global"), QStringLiteral("HoverPixels"), 0);
     EXPECT_EQ(Picking().PopupBookmarkAt(at), -1);
-    Picking().HoverTimerTick();
-    Picking().HoverTimerTick();
+    RestPointerOn(at);
     EXPECT_FALSE(Picking().HoverHint()->isVisible());
+    Close();
+}
+
+TEST_F(PickingTest, PilotsAnswerHoverAndTheMenuTheLaterOfTwoAndABookmarkBeforeThem)
+{
+    using generatednetwork::PilotLine;
+    // Two pilots at one place, the later drawn over the earlier, and one a
+    // degree north (far beyond the pilots' 12 pixels at this zoom).
+    const QString file = WriteTestFile(
+        QStringLiteral("Pilots.txt"),
+        generatednetwork::NetworkText({PilotLine(QStringLiteral("FIRST1"), 10.0, 20.0, 300, 90),
+                                       PilotLine(QStringLiteral("LATER2"), 10.0, 20.0, 300, 90),
+                                       PilotLine(QStringLiteral("NORTH3"), 11.0, 20.0, 300, 90)}));
+    Form->Networks().OpenNetworkFiles({file});
+    ASSERT_NE(Form->Networks().CurrATCNet(), nullptr);
+    const QPoint at = PixelOf(10.0, 20.0, 60);
+    ASSERT_TRUE(Form->Networks().PilotPointsDrawn());
+
+    EXPECT_EQ(Callsign(Picking().NetworkPilotAt(at)), QStringLiteral("LATER2"));
+    RestPointerOn(at);
+    EXPECT_EQ(Callsign(Picking().FHoverNode), QStringLiteral("LATER2"));
+    EXPECT_TRUE(Picking().HoverHint()->isVisible());
+    EXPECT_TRUE(Picking().HoverHint()->text().startsWith(QStringLiteral("LATER2")))
+        << Picking().HoverHint()->text().toStdString();
+    Picking().PopupMenuMapPopup(at);
+    EXPECT_EQ(Callsign(Picking().FPopupPilot), QStringLiteral("LATER2"));
+    EXPECT_TRUE(Picking().FFlightPropsItem->isVisible());
+    EXPECT_EQ(Picking().Nearest1->text(), QStringLiteral("Nearby Objects..."));
+    EXPECT_FALSE(Picking().HoverHint()->isVisible()) << "the menu hides the hint";
+
+    // The map does not draw the network's data: no pilot is picked.
+    QAction* show = Form->Command(QStringLiteral("CmdShowNetworkData"));
+    show->setChecked(false);
+    EXPECT_EQ(Picking().NetworkPilotAt(at), nullptr);
+    RestPointerOn(at);
+    EXPECT_EQ(Picking().FHoverNode, nullptr) << "the hint is of the country under the pointer, if any";
+    show->setChecked(true);
+
+    // A bookmark at the same place comes first, in the hint and in the menu.
+    TBookmarkStore* store = Form->MapCommands().Bookmarks();
+    store->Clear();
+    store->Add(MakeBookmark(QStringLiteral("Home"), 10.0, 20.0, QString()));
+    RestPointerOn(at);
+    EXPECT_EQ(Picking().FHoverBookmark, 0);
+    EXPECT_EQ(Picking().FHoverNode, nullptr);
+    EXPECT_TRUE(Picking().HoverHint()->text().startsWith(QStringLiteral("Home")));
+    Picking().PopupMenuMapPopup(at);
+    EXPECT_EQ(Picking().FPopupBookmark, 0);
+    EXPECT_EQ(Picking().FPopupPilot, nullptr);
+
+    // "HoverPixels" 0: no hint at all, neither of the bookmark nor of a pilot.
+    Config->WriteInt(QStringLiteral("Global"), QStringLiteral("HoverPixels"), 0);
+    RestPointerOn(at);
+    EXPECT_FALSE(Picking().HoverHint()->isVisible());
+    EXPECT_EQ(Picking().FHoverBookmark, -1);
+    EXPECT_EQ(Picking().FHoverNode, nullptr);
     Close();
 }
 

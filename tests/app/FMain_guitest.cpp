@@ -187,6 +187,12 @@ TEST_F(MainWindowTest, ReadsAFixtureDatabaseAndAnswersItsMessages)
     const QStringList lines = LogLines();
     EXPECT_GE(Find(lines, QStringLiteral("Loading nav data from \"") + file + QStringLiteral("\".")), 0);
     EXPECT_GE(Find(lines, QStringLiteral("  1 airports.")), 0);
+    // A database of airports alone is drawn: its aviation file is written
+    // with the airport and opened.
+    const QString aviation = Form->Aviation().AviationFileName();
+    ASSERT_GE(Find(lines, u'"' + aviation + QStringLiteral("\" written: 1 airports")), 0);
+    EXPECT_EQ(ReadMapDataFile(aviation).Layers.at(alAirports).FeatureCount(), 1);
+    EXPECT_GE(Form->Layers().MapDataLayers()->IndexOfFile(aviation), 0);
 
     // UM_CENTERMAP: a position sent by value moves the map; 0 changes nothing.
     const TLatLon target = MakeLatLon(50, 8.5);

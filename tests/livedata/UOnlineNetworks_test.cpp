@@ -5,11 +5,13 @@
 #include "foundation/UConfig.h"
 #include "livedata/UOnlineClients.h"
 #include "mapdata/MapDataTestConfig.h"
+#include "tools/common/GeneratedNetwork.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -405,6 +407,52 @@ TEST(OnlineNetworks, NetworkDataFiles)
     net->Lock();
     EXPECT_EQ(net->NetStat()->NumPilots(), 0);
     net->Unlock();
+}
+
+// The pilot under the pointer: the nearest within the radius, the later of
+// two at the same distance (drawn over the earlier), pilots beyond the
+// radius in latitude passed over, and distances across the pole and the
+// antimeridian as on the globe.
+TEST(OnlineNetworks, NearestPilotWithinARadius)
+{
+    using generatednetwork::PilotLine;
+    const double degree = EarthRadiusNM * M_PI / 180; // NM per degree of latitude
+    const struct
+    {
+        const char* Case;
+        TLatLon At;
+        double RadiusNM;
+        std::vector<std::pair<const char*, TLatLon>> Pilots;
+        const char* Expected; // null: none
+    } cases[] = {
+        {"a tie picks the later", {50, 8}, 5, {{"FIRST", {50, 8}}, {"LATER", {50, 8}}}, "LATER"},
+        {"the nearer before the later", {50, 8}, 5, {{"NEAR", {50.01, 8}}, {"FAR", {50.03, 8}}}, "NEAR"},
+        {"just inside in latitude", {50, 8}, 10, {{"EDGE", {50 + 0.999 * 10 / degree, 8}}}, "EDGE"},
+        {"just outside in latitude", {50, 8}, 10, {{"EDGE", {50 + 1.001 * 10 / degree, 8}}}, nullptr},
+        {"far in latitude, near in longitude", {50, 8}, 10, {{"NORTH", {60, 8}}, {"CLOSE", {50.1, 8.1}}}, "CLOSE"},
+        {"south just inside", {-50, 8}, 10, {{"SOUTH", {-50 - 0.999 * 10 / degree, 8}}}, "SOUTH"},
+        {"across the pole", {89.95, 0}, 10, {{"POLAR", {89.95, 180}}}, "POLAR"},
+        {"across the antimeridian", {0, 179.99}, 2, {{"DATELINE", {0, -179.99}}}, "DATELINE"},
+        {"no radius", {50, 8}, 0, {{"HERE", {50, 8}}}, nullptr},
+    };
+    const QString path = testsupport::TempFolder() + "/pilots.txt";
+    for (const auto& c : cases) {
+        QStringList lines;
+        for (const auto& [callsign, at] : c.Pilots)
+            lines << PilotLine(QString::fromLatin1(callsign), at.Latitude, at.Longitude, 300, 90);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(generatednetwork::NetworkText(lines));
+        file.close();
+        const auto net = std::make_shared<TOnlineATCNetwork>(QStringLiteral("pilots"), QString());
+        net->LoadFromFile(path);
+        const INodePtr found = net->NearestPilot(c.At, c.RadiusNM);
+        if (c.Expected)
+            EXPECT_EQ(found ? found->GetAttr(u"Callsign") : QStringLiteral("none"), QString::fromLatin1(c.Expected))
+                << c.Case;
+        else
+            EXPECT_EQ(found, nullptr) << c.Case;
+    }
 }
 
 // A reader that holds the lock while it walks the snapshot sees whole

@@ -484,6 +484,33 @@ TEST(AviationMapDataFile, EmptyDatabase)
         "procedures, 0 fixes of procedures, 0 marker beacons");
 }
 
+// A database holding records of any one kind the file draws is not empty;
+// a database of airports alone writes its airport.
+TEST(AviationMapDataFile, ADatabaseOfOneKindIsNotEmpty)
+{
+    EXPECT_TRUE(AviationMapDataEmpty(TNavData()));
+    const struct
+    {
+        const char* Kind;
+        INodePtr TNavData::*List;
+    } kinds[] = {{"Airport", &TNavData::DB_Airports}, {"VOR", &TNavData::DB_VORs},   {"DME", &TNavData::DB_DMEs},
+                 {"NDB", &TNavData::DB_NDBs},         {"FIX", &TNavData::DB_FIXes},  {"Airway", &TNavData::DB_Airways},
+                 {"Marker", &TNavData::DB_Markers}};
+    for (const auto& kind : kinds) {
+        TNavData db;
+        Append(db.*kind.List, Record(kind.Kind, {{"ID", "X"}, {"Lat", "50"}, {"Lon", "8"}}));
+        EXPECT_FALSE(AviationMapDataEmpty(db)) << kind.Kind;
+    }
+
+    TNavData airports;
+    airports.AddAirport(Record("Airport", {{"ID", "EDDF"}, {"Lat", "50.033"}, {"Lon", "8.570"}}));
+    const QString fn = QDir(testsupport::TempFolder()).filePath("airports.mapdata");
+    TAviationMapDataCounts counts;
+    WriteAviationMapData(airports, fn, counts);
+    EXPECT_EQ(counts.Airports, 1);
+    EXPECT_EQ(ReadMapDataFile(fn).Layers.at(alAirports).FeatureCount(), 1);
+}
+
 TEST(AviationMapDataFile, MasksAndFailures)
 {
     TNavData db;

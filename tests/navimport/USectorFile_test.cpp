@@ -26,32 +26,45 @@ void ExpectFixtureRead(const QLocale& ALocale)
     testsupport::LocaleScope locale(ALocale);
     TSectorReadCounts counts;
     const INodePtr sector = ReadSectorFile(testsupport::FixturePath(QStringLiteral("navimport/sector/test.sct")), counts);
-    EXPECT_EQ(counts.BadLines, 2) << "the short VOR and the short runway";
-    EXPECT_EQ(counts.Records, 7);
+    EXPECT_EQ(counts.BadLines, 5) << "the short VOR and runway, and three positions that cannot be read";
+    EXPECT_EQ(counts.Records, 10);
     EXPECT_EQ(sector->GetNodeList()->GetCount(), 5) << "one list per kind, the second [VOR] reuses its list";
 
     const INodePtr vors = ListNamed(sector, "VORList");
     ASSERT_NE(vors, nullptr);
-    ASSERT_EQ(vors->GetNodeList()->GetCount(), 3);
+    ASSERT_EQ(vors->GetNodeList()->GetCount(), 4);
     const INodePtr klo = vors->GetNodeList()->GetItem(0);
     EXPECT_EQ(klo->GetAttr(u"ID"), QStringLiteral("KLO"));
     EXPECT_EQ(klo->GetAttr(u"Freq"), QStringLiteral("114.3"));
     EXPECT_EQ(klo->GetAttr(u"Lat"), QStringLiteral("47.4582"));
     EXPECT_EQ(klo->GetAttr(u"Name"), QStringLiteral("Kloten"));
     EXPECT_EQ(vors->GetNodeList()->GetItem(1)->GetAttr(u"Name"), QString());
-    EXPECT_EQ(vors->GetNodeList()->GetItem(2)->GetAttr(u"ID"), QStringLiteral("HOC"));
+    EXPECT_EQ(vors->GetNodeList()->GetItem(1)->GetAttr(u"Freq"), QStringLiteral("114.85")) << "a 50 kHz channel";
+    // Degrees, minutes and seconds: 47 35 31, 8 49 03.
+    const INodePtr zue = vors->GetNodeList()->GetItem(2);
+    EXPECT_EQ(zue->GetAttr(u"ID"), QStringLiteral("ZUE"));
+    EXPECT_EQ(zue->GetAttr(u"Freq"), QStringLiteral("110.05"));
+    EXPECT_EQ(zue->GetAttr(u"Lat"), QStringLiteral("47.5919"));
+    EXPECT_EQ(zue->GetAttr(u"Lon"), QStringLiteral("8.8175"));
+    EXPECT_EQ(vors->GetNodeList()->GetItem(3)->GetAttr(u"ID"), QStringLiteral("HOC"));
 
     const INodePtr ndbs = ListNamed(sector, "NDBList");
     ASSERT_NE(ndbs, nullptr);
     EXPECT_EQ(ndbs->GetNodeList()->GetItem(0)->GetAttr(u"Freq"), QStringLiteral("375.5"));
     const INodePtr fixes = ListNamed(sector, "FIXList");
     ASSERT_NE(fixes, nullptr);
-    EXPECT_EQ(fixes->GetNodeList()->GetCount(), 1) << "the unknown section's line is passed over";
+    ASSERT_EQ(fixes->GetNodeList()->GetCount(), 2) << "the unknown section's line is passed over";
     EXPECT_EQ(fixes->GetNodeList()->GetItem(0)->GetAttr(u"Lon"), QStringLiteral("8.1"));
+    // South and west negative, all decimals, with a point.
+    const INodePtr dms = fixes->GetNodeList()->GetItem(1);
+    EXPECT_NEAR(QLocale::c().toDouble(dms->GetAttr(u"Lat")), -(33 + 56 / 60.0 + 49.5 / 3600), 1e-9)
+        << dms->GetAttr(u"Lat").toStdString();
+    EXPECT_NEAR(QLocale::c().toDouble(dms->GetAttr(u"Lon")), -(151 + 10 / 60.0 + 38.25 / 3600), 1e-9)
+        << dms->GetAttr(u"Lon").toStdString();
 
     const INodePtr runways = ListNamed(sector, "RunwayList");
     ASSERT_NE(runways, nullptr);
-    ASSERT_EQ(runways->GetNodeList()->GetCount(), 1);
+    ASSERT_EQ(runways->GetNodeList()->GetCount(), 2);
     const INodePtr runway = runways->GetNodeList()->GetItem(0);
     EXPECT_EQ(runway->GetAttr(u"Rwy1"), QStringLiteral("14"));
     EXPECT_EQ(runway->GetAttr(u"Head2"), QStringLiteral("317"));
@@ -61,6 +74,11 @@ void ExpectFixtureRead(const QLocale& ALocale)
     EXPECT_NEAR(feet, 10900, 300) << runway->GetAttr(u"Len").toStdString();
     EXPECT_FALSE(runway->GetAttr(u"Len").contains(u',')) << runway->GetAttr(u"Len").toStdString();
     EXPECT_FALSE(runway->GetAttr(u"Len").contains(u'.'));
+    // Its ends in degrees, minutes and seconds: 13,782 feet on the sphere.
+    const INodePtr dmsRunway = runways->GetNodeList()->GetItem(1);
+    EXPECT_EQ(dmsRunway->GetAttr(u"Lat1"), QStringLiteral("47.4756"));
+    EXPECT_EQ(dmsRunway->GetAttr(u"Lon2"), QStringLiteral("8.5644"));
+    EXPECT_EQ(dmsRunway->GetAttr(u"Len"), QStringLiteral("13782"));
 }
 
 } // namespace
@@ -80,13 +98,70 @@ TEST(SectorFile, AMergeAddsEachIdentifierOnce)
     TNavData db;
     TSectorReadCounts counts;
     const QString file = testsupport::FixturePath(QStringLiteral("navimport/sector/test.sct"));
-    EXPECT_EQ(MergeSectorData(db, ReadSectorFile(file, counts)), 5);
-    EXPECT_EQ(db.DB_VORs->GetNodeList()->GetCount(), 3);
+    EXPECT_EQ(MergeSectorData(db, ReadSectorFile(file, counts)), 7);
+    EXPECT_EQ(db.DB_VORs->GetNodeList()->GetCount(), 4);
     EXPECT_EQ(db.DB_NDBs->GetNodeList()->GetCount(), 1);
-    EXPECT_EQ(db.DB_FIXes->GetNodeList()->GetCount(), 1);
+    EXPECT_EQ(db.DB_FIXes->GetNodeList()->GetCount(), 2);
     EXPECT_EQ(db.DB_Airports->GetNodeList()->GetCount(), 0) << "airports are read, not merged";
     EXPECT_EQ(MergeSectorData(db, ReadSectorFile(file, counts)), 0);
-    EXPECT_EQ(db.DB_VORs->GetNodeList()->GetCount(), 3);
+    EXPECT_EQ(db.DB_VORs->GetNodeList()->GetCount(), 4);
+}
+
+// Positions as numbers with a point or as a hemisphere letter with degrees,
+// minutes and seconds; a position that is neither, or beyond its axis, makes
+// the line bad (it is not read as 0), under either locale.
+TEST(SectorFile, PositionsDecimalOrDegreesMinutesSeconds)
+{
+    const struct
+    {
+        const char* Lat;
+        const char* Lon;
+        const char* ExpectedLat; // null: the line is bad
+        const char* ExpectedLon;
+    } cases[] = {
+        {"47.4582", "-8.547", "47.4582", "-8.5470"},
+        {"N047.27.43.000", "E008.33.21.000", "47.4619", "8.5558"},
+        {"n047.27.43", "w008.33.21", "47.4619", "-8.5558"},
+        {"S000.30.00.000", "W179.59.59.999", "-0.5000", "-180.0000"},
+        {"N047.5", "E008", "47.5000", "8.0000"},
+        {"N090.00.00.000", "E180.00.00.000", "90.0000", "180.0000"},
+        {"0", "0", "", ""},
+        {"N047.60.00.000", "E008.00.00.000", nullptr, nullptr}, // minutes of 60
+        {"N047.00.60.000", "E008.00.00.000", nullptr, nullptr}, // seconds of 60
+        {"N091.00.00.000", "E008.00.00.000", nullptr, nullptr}, // beyond the pole
+        {"47.0", "E181.00.00.000", nullptr, nullptr},
+        {"E047.00.00.000", "N008.00.00.000", nullptr, nullptr}, // axes swapped
+        {"N047..00.000", "E008.00.00.000", nullptr, nullptr},
+        {"N047.00.00.000.1", "E008.00.00.000", nullptr, nullptr},
+        {"N47-27-43", "E008.00.00.000", nullptr, nullptr},
+        {"47,5", "8.5", nullptr, nullptr}, // a decimal comma
+        {"47.5", "8,5", nullptr, nullptr},
+        {"47.5", "nan", nullptr, nullptr},
+        {"91", "8.5", nullptr, nullptr},
+        {"47.5", "8.1x", nullptr, nullptr},
+        {"N", "E", nullptr, nullptr},
+    };
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        testsupport::LocaleScope scope(locale);
+        for (const auto& c : cases) {
+            const QString line =
+                QStringLiteral("VVV 113.00 %1 %2 ;Test").arg(QLatin1String(c.Lat), QLatin1String(c.Lon));
+            const INodePtr sector = NewNode(QStringLiteral("Sector"), ntElement);
+            TSectorReadCounts counts;
+            ParseSectorLines({QStringLiteral("[VOR]"), line}, sector, counts, QStringLiteral("test.sct"));
+            const std::string what = line.toStdString() + " under " + locale.name().toStdString();
+            if (!c.ExpectedLat) {
+                EXPECT_EQ(counts.BadLines, 1) << what;
+                EXPECT_EQ(counts.Records, 0) << what;
+                continue;
+            }
+            ASSERT_EQ(counts.Records, 1) << what;
+            const INodePtr vor = ListNamed(sector, "VORList")->GetNodeList()->GetItem(0);
+            EXPECT_EQ(vor->GetAttr(u"Lat"), QString::fromLatin1(c.ExpectedLat)) << what;
+            EXPECT_EQ(vor->GetAttr(u"Lon"), QString::fromLatin1(c.ExpectedLon)) << what;
+        }
+    }
 }
 
 TEST(SectorFile, AMissingFileRaises)
