@@ -47,7 +47,7 @@ TBaseWorldMapGL::TExceptionHandler& ExceptionHandler()
 
 TBaseWorldMapGL::TBaseWorldMapGL(QWidget* AParent) : QOpenGLWidget(AParent)
 {
-    // Double-buffered RGBA with a depth buffer, in a context that still has
+    // Double-buffered RGB with a depth buffer, in a context that still has
     // the fixed-function pipeline (display lists, immediate mode). No alpha
     // channel: the frame is opaque and copies of it are 24-bit pictures.
     QSurfaceFormat format;
@@ -60,6 +60,16 @@ TBaseWorldMapGL::TBaseWorldMapGL(QWidget* AParent) : QOpenGLWidget(AParent)
     format.setBlueBufferSize(8);
     format.setDepthBufferSize(24);
     setFormat(format);
+    // The widget draws into a framebuffer object of its own, which is RGBA
+    // unless told otherwise, whatever the context's format says. Blending
+    // also blends its alpha, which translucent drawing over other drawing
+    // leaves below 1, and Qt takes the frame for premultiplied when it grabs
+    // or composes the widget: colours brighter than their alpha come out
+    // wrong (yellow symbols over the country fills turn blue). Without an
+    // alpha channel every pixel reads as opaque, for free; a masked clear of
+    // the alpha at the end of each frame would cost a full-screen pass
+    // (llvmpipe draws it as a quad).
+    setTextureFormat(GL_RGB8);
     // A paint that is skipped while updates nest keeps the last frame.
     setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     // A tab stop that takes the arrow keys; the mouse is captured by Qt's
@@ -303,24 +313,10 @@ void TBaseWorldMapGL::DrawScene()
     DrawEditOverlay();
     DrawNorthArrow();
     DrawFrameCredits();
-    MakeFrameOpaque();
 
     CheckGLError(QStringLiteral("after DrawScene"));
     // Qt swaps (composes) the frame after paintGL returns.
     CheckGLError(QStringLiteral("End of DrawScene"));
-}
-
-void TBaseWorldMapGL::MakeFrameOpaque()
-{
-    // Blending also blends the framebuffer's alpha, which translucent drawing
-    // over other drawing leaves below 1. Qt takes the frame for premultiplied
-    // when it grabs or composes the widget, and colours brighter than their
-    // alpha come out wrong there (yellow symbols over the country fills turn
-    // blue): the frame ends opaque everywhere, its colours untouched.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void TBaseWorldMapGL::DoDrawScene()

@@ -606,8 +606,6 @@ protected:
     void InitOpenGL();
     void DrawScene();
     void DoDrawScene();
-    // Sets the alpha of the whole frame to 1 (see the .cpp).
-    void MakeFrameOpaque();
     // Raises EOpenGLError when GL reports an error.
     void CheckGLError(const QString& APlace);
     // The current GL colour from a colour with alpha.
