@@ -809,8 +809,19 @@ protected:
     // per area layer: the fill and outline lists (GL names, 0: none), the
     // Serial each was built with, whether the outline list holds joins and
     // the FillColors the fill list was built with; the user-fill lists by
-    // area index and the Serial they belong to
+    // area index and the Serial they belong to. The fills are one list per
+    // area, FAreaFillLists the first of their range, each area's cap and
+    // colour in FAreaFillPieces.
+    struct TAreaFillPiece
+    {
+        TMapCap Cap;
+        bool Filled = false; // a mesh was compiled
+        bool Custom = false; // in Color, else in the layer's colour
+        TColor Color = 0;
+    };
+    void DeleteAreaFillLists(size_t ALayer);
     std::vector<quint32> FAreaFillLists;
+    std::vector<std::vector<TAreaFillPiece>> FAreaFillPieces;
     std::vector<quint32> FAreaOutlineLists;
     std::vector<int> FAreaFillSerials;
     std::vector<int> FAreaOutlineSerials;

@@ -340,6 +340,35 @@ bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius
     return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
 }
 
+TMapCap CapOfVertices(std::span<const float> AXYZ, double ARadius)
+{
+    TCapSum sum;
+    for (size_t i = 0; i + 2 < AXYZ.size(); i += 3) {
+        const double x = AXYZ[i], y = AXYZ[i + 1], z = AXYZ[i + 2];
+        const double len = std::sqrt(x * x + y * y + z * z);
+        if (len > 0)
+            AddToSum(sum, TVec3{x / len, y / len, z / len});
+    }
+    if (sum.N == 0)
+        return TMapCap{0, 0, 1, Pi};
+    TMapCap cap = CapOfSum(sum, TVec3{0, 0, 1});
+    if (cap.Radius >= Pi)
+        return cap;
+    const TVec3 centre = CapCentre(cap);
+    double widest = 0;
+    for (size_t i = 0; i + 2 < AXYZ.size(); i += 3)
+        widest = std::max(widest, VectorAngle(centre, TVec3{AXYZ[i], AXYZ[i + 1], AXYZ[i + 2]}));
+    // The points lie up to ARadius - 1 off the unit sphere.
+    cap.Radius = widest >= Pi / 2 ? Pi : widest + std::max(ARadius - 1, 0.0) + 1e-6;
+    return cap;
+}
+
+bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView)
+{
+    const double chord = ACap.Radius >= Pi ? 2 : 2 * std::sin(ACap.Radius / 2);
+    return chord * AView.Scale > 4 * AView.Size;
+}
+
 double VectorAngle(const TVec3& A, const TVec3& B)
 {
     const double cx = A.Y * B.Z - A.Z * B.Y;

@@ -105,6 +105,16 @@ void TileViewProject(const TTileView& AView, double X, double Y, double Z, doubl
 // pixels, can be on the screen.
 bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius, double AExtraPixels);
 
+// The cap round the points of an (x, y, z) float array near the unit sphere
+// (at most ARadius from the centre), grown so that the flat triangles and
+// segments between the points lie within what CapVisible tests; the whole
+// sphere for no points.
+TMapCap CapOfVertices(std::span<const float> AXYZ, double ARadius);
+
+// Whether a cap spans many times the view's larger side on the screen (the
+// map zoomed in far into it), so that testing its items one by one pays.
+bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView);
+
 // The angle between two vectors, atan2(|a x b|, a . b).
 double VectorAngle(const TVec3& A, const TVec3& B);
 

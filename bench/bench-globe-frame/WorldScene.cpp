@@ -238,10 +238,14 @@ int RunWorldScene(const TWorldSceneOptions& AOptions)
                     int(map.AreaLayers().size()), int(map.LabelLayers().size()));
 
         std::vector<TViewFigures> figures;
+        std::vector<const TSceneView*> views;
         for (const TSceneView& view : SceneViews)
-            figures.push_back(TimeView(form, view, AOptions));
+            if (AOptions.View.isEmpty() || AOptions.View == QLatin1String(view.Name))
+                views.push_back(&view);
+        for (const TSceneView* view : views)
+            figures.push_back(TimeView(form, *view, AOptions));
         for (size_t i = 0; i < figures.size(); ++i)
-            std::printf("result: %.2f ms/frame (world scene, %s)\n", figures[i].Median, SceneViews[i].Name);
+            std::printf("result: %.2f ms/frame (world scene, %s)\n", figures[i].Median, views[i]->Name);
         form.close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-globe-frame: %s\n", e.what());

@@ -8,7 +8,7 @@
 // shipped day picture, the night shade and the terminator of 21 June 2024
 // 12:00 UTC. The last line is the bare globe's median; the line before it
 // the textured, night-shaded one's.
-// bench-globe-frame --scene world [--navdb FILE] [--pictures FOLDER] times the
+// bench-globe-frame --scene world [--navdb FILE] [--pictures FOLDER] [--view NAME] times the
 // main window's map with all its layers instead (see WorldScene.cpp): the
 // last three lines read "result: X.XX ms/frame (world scene, VIEW)".
 #include "bench/bench-globe-frame/WorldScene.h"
@@ -66,6 +66,10 @@ int main(int argc, char** argv)
         QStringLiteral("pictures"), QStringLiteral("Save the world scene's last frame of each view here."),
         QStringLiteral("FOLDER"));
     parser.addOption(picturesOption);
+    const QCommandLineOption viewOption(
+        QStringLiteral("view"), QStringLiteral("Only this view of the world scene (\"whole globe\", \"Europe\", \"New York\")."),
+        QStringLiteral("NAME"));
+    parser.addOption(viewOption);
     parser.process(app);
     const int frames = std::max(1, parser.value(framesOption).toInt());
     if (parser.isSet(sceneOption)) {
@@ -73,7 +77,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench-globe-frame: the only scene is \"world\".\n");
             return 2;
         }
-        return RunWorldScene({frames, parser.value(navdbOption), parser.value(picturesOption)});
+        return RunWorldScene({frames, parser.value(navdbOption), parser.value(picturesOption),
+                              parser.value(viewOption)});
     }
 
     QWidget window;
