@@ -341,8 +341,11 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
     const TMapAreaLayer& layer = std::as_const(FAreaLayers)[ALayer];
     const TCountries& areas = *layer.Areas;
     const int n = areas.Count();
-    DeleteAreaFillLists(k);
-    FAreaFillLists[k] = n > 0 ? glGenLists(n) : 0;
+    // The lists keep their numbers while the number of areas stays.
+    if (FAreaFillLists[k] == 0 || FAreaFillPieces[k].size() != size_t(n)) {
+        DeleteAreaFillLists(k);
+        FAreaFillLists[k] = n > 0 ? glGenLists(n) : 0;
+    }
     FAreaFillSerials[k] = layer.Serial;
     FAreaListColors[k] = layer.FillColors;
     if (FAreaFillLists[k] == 0)
@@ -356,6 +359,9 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
     TAreaFillPiece current;
     glEnableClientState(GL_VERTEX_ARRAY);
     for (int a = 0; a < n; ++a) {
+        // What an earlier build left in the area's list goes.
+        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
+        glEndList();
         bool custom = false;
         TColor color = 0;
         if (!AreaListColor(layer, a, n, custom, color))

@@ -218,6 +218,16 @@ struct TLabelTileCache
     std::vector<std::vector<int>> PointLabels;
     std::vector<std::vector<int>> LineLabels;
     std::vector<int> Always; // the area labels: always candidates
+    // Per point label, what it can reach: a cap round its anchors, their
+    // largest radius in pixels and on the ground, and room for its text.
+    struct TReach
+    {
+        TMapCap Anchors{0, 0, 1, -1}; // radius below 0: no anchor
+        double Px = 0;
+        double Km = 0;
+        double TextPx = 0;
+    };
+    std::vector<TReach> Reach;
     // Per label, the stamp of the last frame in which it was a candidate.
     std::vector<quint32> Mark;
     quint32 Stamp = 0; // the current frame's stamp
