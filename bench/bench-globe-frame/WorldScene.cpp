@@ -132,37 +132,31 @@ TViewFigures TimeView(TFormMain& AForm, const TSceneView& AView, const TWorldSce
     map.SetCenter(AView.Center);
     // The main window reads the levels of the new zoom and sets the layers.
     WaitForQuiet(300);
-    const auto turn = [&](int AFrame) {
+    // Frame AFrame of the turn, in milliseconds.
+    const auto turnedFrame = [&](int AFrame) {
         map.SetCenter({AView.Center.Latitude, AView.Center.Longitude + AView.TurnPerFrame * AFrame});
-    };
-    for (int i = 0; i < 10; ++i) { // the first frames compile the lists
-        turn(i - 10);
-        PaintNow(map);
-    }
-    std::vector<double> times;
-    for (int i = 0; i < AOptions.Frames; ++i) {
-        turn(i);
         QElapsedTimer t;
         t.start();
         PaintNow(map);
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+        return double(t.nsecsElapsed()) / 1e6;
+    };
+    for (int i = 0; i < 10; ++i) // the first frames compile the lists
+        turnedFrame(i - 10);
+    std::vector<double> times;
+    for (int i = 0; i < AOptions.Frames; ++i)
+        times.push_back(turnedFrame(i));
     TViewFigures figures{Percentile(times, 0.5), Percentile(times, 0.95)};
     std::printf("%s (centre %.2f, %.2f, zoom %d, factor %.1f): %d frames at %dx%d, median %.2f ms, "
                 "95th percentile %.2f ms\n",
-                AView.Name, AView.Center.Latitude, AView.Center.Longitude, AView.Zoom, map.ZoomFactor(), AOptions.Frames,
-                map.width(), map.height(), figures.Median, figures.P95);
+                AView.Name, AView.Center.Latitude, AView.Center.Longitude, AView.Zoom, map.ZoomFactor(),
+                AOptions.Frames, map.width(), map.height(), figures.Median, figures.P95);
 
     // The parts, timed apart.
     map.SetPartTiming(true);
     std::vector<std::vector<double>> parts(FramePartCount);
     std::vector<double> whole;
     for (int i = 0; i < AOptions.Frames; ++i) {
-        turn(i);
-        QElapsedTimer t;
-        t.start();
-        PaintNow(map);
-        whole.push_back(double(t.nsecsElapsed()) / 1e6);
+        whole.push_back(turnedFrame(i));
         for (int p = 0; p < FramePartCount; ++p)
             parts[size_t(p)].push_back(map.FramePartTimes()[size_t(p)]);
     }
@@ -172,8 +166,9 @@ TViewFigures TimeView(TFormMain& AForm, const TSceneView& AView, const TWorldSce
         std::printf(" %s %.2f", FramePartName(TFramePart(p)), Percentile(parts[size_t(p)], 0.5));
     std::printf("\n");
     if (!AOptions.PictureFolder.isEmpty()) {
-        const QString file = AOptions.PictureFolder + QStringLiteral("/world-scene-%1.png")
-                                                          .arg(QString::fromLatin1(AView.Name).replace(' ', '-'));
+        const QString file =
+            AOptions.PictureFolder +
+            QStringLiteral("/world-scene-%1.png").arg(QString::fromLatin1(AView.Name).replace(' ', '-'));
         map.grabFramebuffer().save(file);
     }
     std::fflush(stdout);
@@ -184,9 +179,9 @@ TViewFigures TimeView(TFormMain& AForm, const TSceneView& AView, const TWorldSce
 
 int RunWorldScene(const TWorldSceneOptions& AOptions)
 {
-    const QString database = !AOptions.NavDatabase.isEmpty()
-                                 ? AOptions.NavDatabase
-                                 : QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip");
+    const QString database = !AOptions.NavDatabase.isEmpty() ? AOptions.NavDatabase
+                                                             : QCoreApplication::applicationDirPath() +
+                                                                   QStringLiteral("/Data/halvex.navdb.zip");
     if (!QFile::exists(database)) {
         std::fprintf(stderr,
                      "bench-globe-frame: the world database %s does not exist (tools/make-default-navdb "
@@ -233,9 +228,10 @@ int RunWorldScene(const TWorldSceneOptions& AOptions)
         map.makeCurrent();
         std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         map.doneCurrent();
-        std::printf("database: %s; %d layers on, %d circle, %d line, %d area and %d label layers in the map\n",
-                    qPrintable(database), on, int(map.CircleLayers().size()), int(map.LineLayers().size()),
-                    int(map.AreaLayers().size()), int(map.LabelLayers().size()));
+        std::printf(
+            "database: %s; %d layers on, %d circle, %d line, %d area and %d label layers in the map\n",
+            qPrintable(database), on, int(map.CircleLayers().size()), int(map.LineLayers().size()),
+            int(map.AreaLayers().size()), int(map.LabelLayers().size()));
 
         std::vector<TViewFigures> figures;
         std::vector<const TSceneView*> views;

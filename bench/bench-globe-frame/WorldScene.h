@@ -6,7 +6,7 @@
 struct TWorldSceneOptions
 {
     int Frames = 200;
-    QString NavDatabase;  // empty: the default world database beside the program
+    QString NavDatabase;   // empty: the default world database beside the program
     QString PictureFolder; // where each view's last frame is saved, or empty
     QString View;          // only the view of this name, or every view
 };

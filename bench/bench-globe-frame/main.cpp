@@ -58,16 +58,18 @@ int main(int argc, char** argv)
                                          QStringLiteral("\"world\": the main window with all its layers."),
                                          QStringLiteral("NAME"));
     parser.addOption(sceneOption);
-    const QCommandLineOption navdbOption(QStringLiteral("navdb"),
-                                         QStringLiteral("The world scene's database (default Data/halvex.navdb.zip)."),
-                                         QStringLiteral("FILE"));
+    const QCommandLineOption navdbOption(
+        QStringLiteral("navdb"),
+        QStringLiteral("The world scene's database (default Data/halvex.navdb.zip)."),
+        QStringLiteral("FILE"));
     parser.addOption(navdbOption);
     const QCommandLineOption picturesOption(
         QStringLiteral("pictures"), QStringLiteral("Save the world scene's last frame of each view here."),
         QStringLiteral("FOLDER"));
     parser.addOption(picturesOption);
     const QCommandLineOption viewOption(
-        QStringLiteral("view"), QStringLiteral("Only this view of the world scene (\"whole globe\", \"Europe\", \"New York\")."),
+        QStringLiteral("view"),
+        QStringLiteral("Only this view of the world scene (\"whole globe\", \"Europe\", \"New York\")."),
         QStringLiteral("NAME"));
     parser.addOption(viewOption);
     parser.process(app);
@@ -77,8 +79,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench-globe-frame: the only scene is \"world\".\n");
             return 2;
         }
-        return RunWorldScene({frames, parser.value(navdbOption), parser.value(picturesOption),
-                              parser.value(viewOption)});
+        return RunWorldScene(
+            {frames, parser.value(navdbOption), parser.value(picturesOption), parser.value(viewOption)});
     }
 
     QWidget window;
