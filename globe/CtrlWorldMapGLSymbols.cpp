@@ -186,8 +186,8 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
             // handing OpenGL all of its symbols would cost more the deeper
             // the zoom: only those that can be seen are drawn, each as its
             // list would draw it.
-            SymbolsInView(cache.Symbols, tiles.Items[size_t(t)], view, p, reach, layer.Style.OutlineWidth + 2,
-                          seen);
+            SymbolsInView(cache.Symbols, cache.Points, tiles.Items[size_t(t)], view, p, reach,
+                          layer.Style.OutlineWidth + 2, seen);
             if (seen.empty())
                 continue;
             if (small) {

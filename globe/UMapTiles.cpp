@@ -363,6 +363,15 @@ TMapCap CapOfVertices(std::span<const float> AXYZ, double ARadius)
     return cap;
 }
 
+std::vector<TVec3> SymbolPoints(const TMapSymbols& ASymbols)
+{
+    std::vector<TVec3> points;
+    points.reserve(size_t(ASymbols.size()));
+    for (const TMapSymbol& symbol : ASymbols)
+        points.push_back(LatLonToVec3(MakeLatLon(symbol.Lat, symbol.Lon)));
+    return points;
+}
+
 bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView)
 {
     const double chord = ACap.Radius >= Pi ? 2 : 2 * std::sin(ACap.Radius / 2);
@@ -461,6 +470,7 @@ bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols
     if (!SameArray(ACache.Symbols, ASymbols)) {
         FreeTileLists(ACache.Lists, AFree);
         ACache.Symbols = ASymbols;
+        ACache.Points = SymbolPoints(ACache.Symbols);
         ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024);
         const size_t slotCount = size_t(TileCount(ACache.Tiles)) * 3;
         ACache.Lists.assign(slotCount, 0);

@@ -111,6 +111,9 @@ bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius
 // sphere for no points.
 TMapCap CapOfVertices(std::span<const float> AXYZ, double ARadius);
 
+// The unit vector of each symbol's centre.
+std::vector<TVec3> SymbolPoints(const TMapSymbols& ASymbols);
+
 // Whether a cap spans many times the view's larger side on the screen (the
 // map zoomed in far into it), so that testing its items one by one pays.
 bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView);
@@ -160,6 +163,7 @@ bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B);
 struct TSymbolTileCache
 {
     TMapSymbols Symbols; // the array the cache was built from
+    std::vector<TVec3> Points; // the unit vector of each symbol's centre
     TMapTiles Tiles;
     TSymbolLook Look;
     std::vector<quint32> Lists; // three display-list slots per tile (tile * 3 + mode), 0 until built

@@ -381,14 +381,15 @@ TEST(MapTiles, DeepViewsTestTheSymbolsOfLargeTilesOneByOne)
         Symbol(40, -73.7, 0, 50),        // 4: 25 km east, 50 km across on the ground
         Symbol(-40, 106),                // 5: the other side of the globe
     };
+    const std::vector<TVec3> points = SymbolPoints(symbols);
     const std::vector<int> tile = {0, 1, 2, 3, 4, 5};
     std::vector<int> seen = {99};
-    SymbolsInView(symbols, tile, deep, DeepScale, 1, 2, seen);
+    SymbolsInView(symbols, points, tile, deep, DeepScale, 1, 2, seen);
     EXPECT_EQ(seen, std::vector<int>({0, 2, 4}));
     // The outline margin and the shape's reach count.
-    SymbolsInView(symbols, tile, deep, DeepScale, 1, 60, seen);
+    SymbolsInView(symbols, points, tile, deep, DeepScale, 1, 60, seen);
     EXPECT_EQ(seen, std::vector<int>({0, 2, 3, 4}));
-    SymbolsInView(symbols, {1, 5}, deep, DeepScale, 1, 2, seen);
+    SymbolsInView(symbols, points, {1, 5}, deep, DeepScale, 1, 2, seen);
     EXPECT_TRUE(seen.empty());
 }
 
