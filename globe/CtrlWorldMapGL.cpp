@@ -239,10 +239,21 @@ void TBaseWorldMapGL::paintGL()
     try {
         QElapsedTimer timer;
         timer.start();
+        if (FPartTiming) {
+            // What earlier frames left OpenGL to do is not this frame's.
+            glFinish();
+            FPartRunning.fill(0);
+            FPartClock.start();
+            FPartMark = 0;
+        }
         FPainting = true;
         DrawScene();
         FPainting = false;
         PaintCenterTexts();
+        if (FPartTiming) {
+            EndFramePart(fpOverlays);
+            FPartTimes = FPartRunning;
+        }
         const qint64 elapsed = timer.elapsed();
         FTick = quint32(elapsed);
         if (elapsed != 0)
@@ -252,6 +263,23 @@ void TBaseWorldMapGL::paintGL()
         FCenterTexts.clear();
         HandleException(e);
     }
+}
+
+const char* FramePartName(TFramePart APart)
+{
+    static constexpr const char* Names[FramePartCount] = {"surface", "areas",  "lines",
+                                                          "symbols", "labels", "overlays"};
+    return Names[int(APart)];
+}
+
+void TBaseWorldMapGL::EndFramePart(TFramePart APart)
+{
+    if (!FPartTiming)
+        return;
+    glFinish();
+    const qint64 now = FPartClock.nsecsElapsed();
+    FPartRunning[size_t(APart)] += double(now - FPartMark) / 1e6;
+    FPartMark = now;
 }
 
 void TBaseWorldMapGL::DrawScene()
@@ -283,8 +311,10 @@ void TBaseWorldMapGL::DrawScene()
         glDisable(GL_POINT_SMOOTH);
     }
 
+    EndFramePart(fpSurface);
     if (OnBeforeDrawMap)
         OnBeforeDrawMap(*this);
+    EndFramePart(fpOverlays);
     DoDrawScene();
     if (OnDrawMap)
         OnDrawMap(*this);
@@ -333,24 +363,31 @@ void TBaseWorldMapGL::DoDrawScene()
             DrawTerminator();
     } else
         DrawUserFills();
+    EndFramePart(fpSurface);
 
     ClearLabelPlacer();
     PrepareCircleLayers();
     DrawCircleLayers(false);
     AddCircleLayerCredits();
+    EndFramePart(fpSymbols);
 
     if (FOptions.Contains(moShowCoastlines) && PartDrawn(mpMapGroup))
         DrawCoastSets();
 
     DrawLineLayers();
+    EndFramePart(fpLines);
     DrawCircleLayers(true);
+    EndFramePart(fpSymbols);
     DrawAreaLayers();
+    EndFramePart(fpAreas);
     DrawMapLabels();
+    EndFramePart(fpLabels);
     if (FOptions.Contains(moShowGrid) && GridLinesPresent()) {
         glDepthFunc(GL_ALWAYS);
         DrawGridLines();
         glDepthFunc(GL_LEQUAL);
     }
+    EndFramePart(fpLines);
 }
 
 void TBaseWorldMapGL::DrawSurface()

@@ -112,6 +112,17 @@ private:
 };
 
 enum TMapTextureCat { mtcNone, mtcFlat, mtcGradient, mtcNight, mtcDay };
+
+// The parts of a frame that its time is split into: the surface (clear,
+// globe, raster tiles, fills of the user, night shade, terminator), the area
+// layers, the lines (coastlines, borders, line layers, grid), the symbols of
+// the circle layers, the labels, and the overlays (the owner's hooks before,
+// during and after the map, measures, markers, credits, the frame's end).
+enum TFramePart { fpSurface, fpAreas, fpLines, fpSymbols, fpLabels, fpOverlays };
+inline constexpr int FramePartCount = 6;
+// "surface", "areas", "lines", "symbols", "labels", "overlays".
+const char* FramePartName(TFramePart APart);
+using TFramePartTimes = std::array<double, FramePartCount>; // milliseconds
 enum TMapEditMouse { emHover, emDown, emDrag, emUp, emClick, emDblClick };
 
 class TBaseWorldMapGL;
@@ -271,6 +282,13 @@ public:
     // Duration of the last frame in milliseconds and frames per second.
     quint32 Tick() const { return FTick; }
     int FPS() const { return FPerSec; }
+    // The time of each part of the last frame, while part timing is on. Off
+    // (the default) it costs nothing; on, each part ends with glFinish, so
+    // that a part is charged with the work OpenGL does for it, and the frame
+    // as a whole gets slower.
+    bool PartTiming() const { return FPartTiming; }
+    void SetPartTiming(bool AValue) { FPartTiming = AValue; }
+    const TFramePartTimes& FramePartTimes() const { return FPartTimes; }
     bool IsOpenGLReady() const { return OpenGLReady; }
 
     // --- Updates, lists and frames ---------------------------------------
@@ -741,6 +759,13 @@ protected:
     TLatLon FDragOrigin;
 
     // paint
+    // Ends the running part of the frame while part timing is on.
+    void EndFramePart(TFramePart APart);
+    bool FPartTiming = false;
+    TFramePartTimes FPartTimes{};
+    TFramePartTimes FPartRunning{};
+    QElapsedTimer FPartClock;
+    qint64 FPartMark = 0;
     int FUpdateCount = 0;
     quint32 FTick = 0;
     int FPerSec = 0;
@@ -782,8 +807,19 @@ protected:
     // per area layer: the fill and outline lists (GL names, 0: none), the
     // Serial each was built with, whether the outline list holds joins and
     // the FillColors the fill list was built with; the user-fill lists by
-    // area index and the Serial they belong to
+    // area index and the Serial they belong to. The fills are one list per
+    // area, FAreaFillLists the first of their range, each area's cap and
+    // colour in FAreaFillPieces.
+    struct TAreaFillPiece
+    {
+        TMapCap Cap;
+        bool Filled = false; // a mesh was compiled
+        bool Custom = false; // in Color, else in the layer's colour
+        TColor Color = 0;
+    };
+    void DeleteAreaFillLists(size_t ALayer);
     std::vector<quint32> FAreaFillLists;
+    std::vector<std::vector<TAreaFillPiece>> FAreaFillPieces;
     std::vector<quint32> FAreaOutlineLists;
     std::vector<int> FAreaFillSerials;
     std::vector<int> FAreaOutlineSerials;

@@ -5,12 +5,13 @@
 // drawn from a display list of the pool, compiled when the tile is first
 // seen, so that a large layer costs one list call per visible tile. Lines
 // with a width on the ground are ribbons drawn every frame. Area layers are
-// compiled into one fill list and one outline list per layer (names from the
-// GL name generator), rebuilt only when the layer's Serial, its FillColors or
-// the joins of its outline change; the fills are the areas' triangle meshes
+// compiled into fill lists, one per area and drawn only when the area's cap
+// can be seen, and one outline list per layer (names from the GL name
+// generator), rebuilt only when the layer's Serial, its FillColors or the
+// joins of its outline change; the fills are the areas' triangle meshes
 // (UCountryMesh). User fills are one list per area, kept until the layer's
-// Serial changes. Nothing here is rebuilt because the view or the zoom
-// changed. What is drawn and when a list is stale is worked out in
+// Serial changes. Nothing here is rebuilt because the
+// view or the zoom changed. What is drawn and when a list is stale is worked out in
 // UMapLineLayers.
 #include "globe/CtrlWorldMapGL.h"
 
@@ -256,12 +257,12 @@ void TBaseWorldMapGL::DrawAreaLayers()
 {
     const size_t count = size_t(FAreaLayers.size());
     for (size_t i = count; i < FAreaFillLists.size(); ++i) {
-        if (FAreaFillLists[i])
-            glDeleteLists(FAreaFillLists[i], 1);
+        DeleteAreaFillLists(i);
         if (FAreaOutlineLists[i])
             glDeleteLists(FAreaOutlineLists[i], 1);
     }
     FAreaFillLists.resize(count, 0);
+    FAreaFillPieces.resize(count);
     FAreaOutlineLists.resize(count, 0);
     FAreaFillSerials.resize(count, 0);
     FAreaOutlineSerials.resize(count, 0);
@@ -284,14 +285,31 @@ void TBaseWorldMapGL::DrawAreaLayers()
     }
 
     if (std::find(fills.begin(), fills.end(), true) != fills.end()) {
+        // Only the areas that can be seen are handed to OpenGL, each in the
+        // colour the whole layer's drawing would give it.
+        TTileView view;
+        const bool culled = MakeTileView(view);
         TFillState state;
         state.Begin();
         for (size_t k = 0; k < count; ++k) {
             if (!fills[k] || FAreaFillLists[k] == 0)
                 continue;
             const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
-            GLSetColor(layer.FillColor, EffectiveFillOpacity(layer.FillOpacity));
-            glCallList(FAreaFillLists[k]);
+            const double opacity = EffectiveFillOpacity(layer.FillOpacity);
+            const std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[k];
+            bool colored = false;
+            TColor last = 0;
+            for (size_t a = 0; a < pieces.size(); ++a) {
+                const TAreaFillPiece& piece = pieces[a];
+                if (!piece.Filled || (culled && !CapVisible(piece.Cap, view, 0, 1)))
+                    continue;
+                const TColor color = piece.Custom ? piece.Color : layer.FillColor;
+                if (!colored || color != last)
+                    GLSetColor(color, opacity);
+                colored = true;
+                last = color;
+                glCallList(FAreaFillLists[k] + quint32(a));
+            }
         }
         state.End();
     }
@@ -321,26 +339,37 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
 {
     const size_t k = size_t(ALayer);
     const TMapAreaLayer& layer = std::as_const(FAreaLayers)[ALayer];
-    if (FAreaFillLists[k] == 0)
-        FAreaFillLists[k] = glGenLists(1);
+    const TCountries& areas = *layer.Areas;
+    const int n = areas.Count();
+    // The lists keep their numbers while the number of areas stays.
+    if (FAreaFillLists[k] == 0 || FAreaFillPieces[k].size() != size_t(n)) {
+        DeleteAreaFillLists(k);
+        FAreaFillLists[k] = n > 0 ? glGenLists(n) : 0;
+    }
     FAreaFillSerials[k] = layer.Serial;
     FAreaListColors[k] = layer.FillColors;
     if (FAreaFillLists[k] == 0)
         return;
-    const TCountries& areas = *layer.Areas;
-    const int n = areas.Count();
-    const double opacity = EffectiveFillOpacity(layer.FillOpacity);
+    std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[k];
+    pieces.assign(size_t(n), TAreaFillPiece());
     int failed = 0;
     QString failure;
-    glNewList(FAreaFillLists[k], GL_COMPILE);
+    // An area without a colour of its own keeps the colour last set, as
+    // when all areas were drawn in order.
+    TAreaFillPiece current;
     glEnableClientState(GL_VERTEX_ARRAY);
     for (int a = 0; a < n; ++a) {
+        // What an earlier build left in the area's list goes.
+        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
+        glEndList();
         bool custom = false;
         TColor color = 0;
         if (!AreaListColor(layer, a, n, custom, color))
             continue;
-        if (custom)
-            GLSetColor(color, opacity);
+        if (custom) {
+            current.Custom = true;
+            current.Color = color;
+        }
         std::vector<float> mesh;
         try {
             mesh = AreaMesh(areas.Items(a));
@@ -349,10 +378,17 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
                 failure = QString::fromUtf8(e.what());
             continue;
         }
+        if (mesh.size() < 9)
+            continue;
+        TAreaFillPiece& piece = pieces[size_t(a)];
+        piece = current;
+        piece.Filled = true;
+        piece.Cap = CapOfVertices(mesh, CountryMeshRadius);
+        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
         DrawMesh(mesh);
+        glEndList();
     }
     glDisableClientState(GL_VERTEX_ARRAY);
-    glEndList();
     if (failed > 0)
         Log(Format(u"WARNING: %d areas of area layer %d are not filled: %s", {failed, ALayer, failure}));
 }
@@ -384,19 +420,32 @@ void TBaseWorldMapGL::BuildAreaOutlineList(int ALayer)
     glEndList();
 }
 
+void TBaseWorldMapGL::DeleteAreaFillLists(size_t ALayer)
+{
+    if (ALayer >= FAreaFillLists.size())
+        return;
+    if (FAreaFillLists[ALayer] && ALayer < FAreaFillPieces.size() && !FAreaFillPieces[ALayer].empty())
+        glDeleteLists(FAreaFillLists[ALayer], GLsizei(FAreaFillPieces[ALayer].size()));
+    FAreaFillLists[ALayer] = 0;
+    if (ALayer < FAreaFillPieces.size())
+        FAreaFillPieces[ALayer].clear();
+}
+
 void TBaseWorldMapGL::DeleteAreaLists()
 {
-    for (std::vector<quint32>* lists : {&FAreaFillLists, &FAreaOutlineLists})
-        for (quint32& list : *lists) {
-            if (list)
-                glDeleteLists(list, 1);
-            list = 0;
-        }
+    for (size_t k = 0; k < FAreaFillLists.size(); ++k)
+        DeleteAreaFillLists(k);
+    for (quint32& list : FAreaOutlineLists) {
+        if (list)
+            glDeleteLists(list, 1);
+        list = 0;
+    }
 }
 
 void TBaseWorldMapGL::ForgetAreaLists()
 {
     FAreaFillLists.clear();
+    FAreaFillPieces.clear();
     FAreaOutlineLists.clear();
     FAreaFillSerials.clear();
     FAreaOutlineSerials.clear();

@@ -174,12 +174,29 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
 
     const TMapTiles& tiles = cache.Tiles;
     const int choice = cache.Look.Choice;
+    std::vector<int> seen;
     for (int t = 0; t < TileCount(tiles); ++t) {
         const double reach = TileReachFactor(tiles, t, choice);
         const double radius = TileSymbolRadius(tiles, t, p);
         if (!CapVisible(tiles.Caps[size_t(t)], view, radius * reach, layer.Style.OutlineWidth + 2))
             continue;
         const bool small = IsSmallSymbolTile(tiles, t, reach, p);
+        if (TileMuchLargerThanView(tiles.Caps[size_t(t)], view)) {
+            // Zoomed in deep, a tile reaches far beyond the window, and
+            // handing OpenGL all of its symbols would cost more the deeper
+            // the zoom: only those that can be seen are drawn, each as its
+            // list would draw it.
+            SymbolsInView(cache.Symbols, cache.Points, tiles.Items[size_t(t)], view, p, reach,
+                          layer.Style.OutlineWidth + 2, seen);
+            if (seen.empty())
+                continue;
+            if (small) {
+                DrawScreenSymbols(cache, seen, mode, true);
+                DrawScreenSymbols(cache, seen, mode, false);
+            } else
+                DrawGroundSymbols(cache, seen, mode, p);
+            continue;
+        }
         const double stamp = SymbolTileStamp(small, p);
         const size_t slot = size_t(t) * 3 + size_t(mode);
         const std::vector<int>& items = tiles.Items[size_t(t)];

@@ -472,6 +472,21 @@ bool SymbolTileVisible(const TMapTiles& ATiles, int ATile, int AChoice, const TT
     return CapVisible(ATiles.Caps[size_t(ATile)], AView, radius * reach, AOutlineWidth + 2);
 }
 
+void SymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                   const std::vector<int>& ATileItems, const TTileView& AView, double APixelsPerRadian,
+                   double AReach, double APixels, std::vector<int>& AItems)
+{
+    AItems.clear();
+    const double least = 3 / APixelsPerRadian;
+    for (const int index : ATileItems) {
+        const TMapSymbol& symbol = ASymbols.at(index);
+        const TVec3& v = APoints.at(size_t(index));
+        const double radius = std::max(SymbolAngularRadius(symbol, APixelsPerRadian), least);
+        if (CapVisible(TMapCap{v.X, v.Y, v.Z, 0}, AView, radius * AReach, APixels))
+            AItems.push_back(index);
+    }
+}
+
 double SymbolTileStamp(bool ASmall, double APixelsPerRadian)
 {
     return ASmall ? 0 : APixelsPerRadian;

@@ -159,6 +159,13 @@ bool IsSmallSymbolTile(const TMapTiles& ATiles, int ATile, double AReach, double
 // reach and a margin of the outline width + 2 pixels.
 bool SymbolTileVisible(const TMapTiles& ATiles, int ATile, int AChoice, const TTileView& AView,
                        double AOutlineWidth);
+// The items of a tile whose symbols can be seen, into AItems (cleared
+// first): CapVisible of each symbol's centre (APoints, SymbolPoints) with
+// its angular radius (at least 3 pixels) times the tile's reach and a
+// margin of APixels.
+void SymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                   const std::vector<int>& ATileItems, const TTileView& AView, double APixelsPerRadian,
+                   double AReach, double APixels, std::vector<int>& AItems);
 // The stamp a tile list is built for (0 for a small tile: any zoom), and
 // whether a slot must be (re)compiled for it.
 double SymbolTileStamp(bool ASmall, double APixelsPerRadian);

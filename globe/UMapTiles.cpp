@@ -340,6 +340,44 @@ bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius
     return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
 }
 
+TMapCap CapOfVertices(std::span<const float> AXYZ, double ARadius)
+{
+    TCapSum sum;
+    for (size_t i = 0; i + 2 < AXYZ.size(); i += 3) {
+        const double x = AXYZ[i], y = AXYZ[i + 1], z = AXYZ[i + 2];
+        const double len = std::sqrt(x * x + y * y + z * z);
+        if (len > 0)
+            AddToSum(sum, TVec3{x / len, y / len, z / len});
+    }
+    if (sum.N == 0)
+        return TMapCap{0, 0, 1, Pi};
+    TMapCap cap = CapOfSum(sum, TVec3{0, 0, 1});
+    if (cap.Radius >= Pi)
+        return cap;
+    const TVec3 centre = CapCentre(cap);
+    double widest = 0;
+    for (size_t i = 0; i + 2 < AXYZ.size(); i += 3)
+        widest = std::max(widest, VectorAngle(centre, TVec3{AXYZ[i], AXYZ[i + 1], AXYZ[i + 2]}));
+    // The points lie up to ARadius - 1 off the unit sphere.
+    cap.Radius = widest >= Pi / 2 ? Pi : widest + std::max(ARadius - 1, 0.0) + 1e-6;
+    return cap;
+}
+
+std::vector<TVec3> SymbolPoints(const TMapSymbols& ASymbols)
+{
+    std::vector<TVec3> points;
+    points.reserve(size_t(ASymbols.size()));
+    for (const TMapSymbol& symbol : ASymbols)
+        points.push_back(LatLonToVec3(MakeLatLon(symbol.Lat, symbol.Lon)));
+    return points;
+}
+
+bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView)
+{
+    const double chord = ACap.Radius >= Pi ? 2 : 2 * std::sin(ACap.Radius / 2);
+    return chord * AView.Scale > 4 * AView.Size;
+}
+
 double VectorAngle(const TVec3& A, const TVec3& B)
 {
     const double cx = A.Y * B.Z - A.Z * B.Y;
@@ -432,6 +470,7 @@ bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols
     if (!SameArray(ACache.Symbols, ASymbols)) {
         FreeTileLists(ACache.Lists, AFree);
         ACache.Symbols = ASymbols;
+        ACache.Points = SymbolPoints(ACache.Symbols);
         ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024);
         const size_t slotCount = size_t(TileCount(ACache.Tiles)) * 3;
         ACache.Lists.assign(slotCount, 0);
@@ -495,6 +534,39 @@ bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& 
            SameArray(ACache.Lines, ALayer.Lines) && ACache.Mark.size() == size_t(ALayer.Labels.size());
 }
 
+namespace {
+
+// What a point label can reach: its anchor symbols grown by their radius
+// and, generously, by the pixels of its text.
+TLabelTileCache::TReach PointLabelReach(const TMapSymbols& ACircles, const TMapLabel& ALabel)
+{
+    TLabelTileCache::TReach reach;
+    reach.TextPx = 64 + 32 * double(ALabel.Text.size());
+    for (const int a : ALabel.Items) {
+        if (a < 0 || a >= ACircles.size())
+            continue;
+        const TMapSymbol& circle = ACircles.at(a);
+        const TVec3 v = LatLonToVec3(MakeLatLon(circle.Lat, circle.Lon));
+        if (reach.Anchors.Radius < 0)
+            reach.Anchors = TMapCap{v.X, v.Y, v.Z, 0};
+        else
+            reach.Anchors.Radius = std::max(reach.Anchors.Radius, VectorAngle(CapCentre(reach.Anchors), v));
+        reach.Px = std::max({reach.Px, circle.RadiusPx, circle.MinRadiusPx, 3.0});
+        reach.Km = std::max(reach.Km, circle.RadiusKm);
+    }
+    return reach;
+}
+
+bool PointLabelNearView(const TLabelTileCache::TReach& AReach, const TTileView& AView, double AGap)
+{
+    if (AReach.Anchors.Radius < 0)
+        return false;
+    const double reach = std::max(AReach.Px / AView.Scale, AReach.Km / TileEarthRadiusKm) + AGap;
+    return CapVisible(AReach.Anchors, AView, reach, AReach.TextPx);
+}
+
+} // namespace
+
 void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
 {
     ACache.Labels = ALayer.Labels;
@@ -515,10 +587,12 @@ void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
     std::vector<std::vector<int>> pointLists(count);
     std::vector<std::vector<int>> lineLists(count);
     ACache.Always.clear();
+    ACache.Reach.assign(count, TLabelTileCache::TReach());
     for (size_t i = 0; i < count; ++i) {
         const TMapLabel& label = ACache.Labels.at(qsizetype(i)); // const: no copy of the held array
         switch (label.Kind) {
         case mlkPoint:
+            ACache.Reach[i] = PointLabelReach(ACache.Circles, label);
             for (int a : label.Items)
                 if (a >= 0 && size_t(a) < tileOfCircle.size())
                     pointLists[i].push_back(tileOfCircle[size_t(a)]);
@@ -561,10 +635,18 @@ bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, 
     for (size_t t = 0; t < points.Caps.size(); ++t) {
         const double reach =
             std::max(std::max(points.MaxRadiusPx[t], 3.0) / p, points.MaxRadiusKm[t] / TileEarthRadiusKm) + gap;
-        if (CapVisible(points.Caps[t], AView, reach, 2))
-            stampAll(ACache.PointLabels[t]);
-        else
+        if (!CapVisible(points.Caps[t], AView, reach, 2))
             allVisible = false;
+        else if (!TileMuchLargerThanView(points.Caps[t], AView))
+            stampAll(ACache.PointLabels[t]);
+        else {
+            // Zoomed in deep: the labels of a tile one by one, each by its
+            // own anchors, with room for its whole text beside them.
+            allVisible = false;
+            for (const int i : ACache.PointLabels[t])
+                if (PointLabelNearView(ACache.Reach[size_t(i)], AView, gap))
+                    ACache.Mark[size_t(i)] = stamp;
+        }
     }
     const TMapTiles& lines = ACache.LineTiles;
     for (size_t t = 0; t < lines.Caps.size(); ++t) {

@@ -105,6 +105,19 @@ void TileViewProject(const TTileView& AView, double X, double Y, double Z, doubl
 // pixels, can be on the screen.
 bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius, double AExtraPixels);
 
+// The cap round the points of an (x, y, z) float array near the unit sphere
+// (at most ARadius from the centre), grown so that the flat triangles and
+// segments between the points lie within what CapVisible tests; the whole
+// sphere for no points.
+TMapCap CapOfVertices(std::span<const float> AXYZ, double ARadius);
+
+// The unit vector of each symbol's centre.
+std::vector<TVec3> SymbolPoints(const TMapSymbols& ASymbols);
+
+// Whether a cap spans many times the view's larger side on the screen (the
+// map zoomed in far into it), so that testing its items one by one pays.
+bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView);
+
 // The angle between two vectors, atan2(|a x b|, a . b).
 double VectorAngle(const TVec3& A, const TVec3& B);
 
@@ -150,6 +163,7 @@ bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B);
 struct TSymbolTileCache
 {
     TMapSymbols Symbols; // the array the cache was built from
+    std::vector<TVec3> Points; // the unit vector of each symbol's centre
     TMapTiles Tiles;
     TSymbolLook Look;
     std::vector<quint32> Lists; // three display-list slots per tile (tile * 3 + mode), 0 until built
@@ -208,6 +222,16 @@ struct TLabelTileCache
     std::vector<std::vector<int>> PointLabels;
     std::vector<std::vector<int>> LineLabels;
     std::vector<int> Always; // the area labels: always candidates
+    // Per point label, what it can reach: a cap round its anchors, their
+    // largest radius in pixels and on the ground, and room for its text.
+    struct TReach
+    {
+        TMapCap Anchors{0, 0, 1, -1}; // radius below 0: no anchor
+        double Px = 0;
+        double Km = 0;
+        double TextPx = 0;
+    };
+    std::vector<TReach> Reach;
     // Per label, the stamp of the last frame in which it was a candidate.
     std::vector<quint32> Mark;
     quint32 Stamp = 0; // the current frame's stamp

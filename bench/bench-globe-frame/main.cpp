@@ -8,6 +8,10 @@
 // shipped day picture, the night shade and the terminator of 21 June 2024
 // 12:00 UTC. The last line is the bare globe's median; the line before it
 // the textured, night-shaded one's.
+// bench-globe-frame --scene world [--navdb FILE] [--pictures FOLDER] [--view NAME] times the
+// main window's map with all its layers instead (see WorldScene.cpp): the
+// last three lines read "result: X.XX ms/frame (world scene, VIEW)".
+#include "bench/bench-globe-frame/WorldScene.h"
 #include "foundation/UDateTime.h"
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
@@ -50,8 +54,34 @@ int main(int argc, char** argv)
     const QCommandLineOption framesOption(QStringLiteral("frames"), QStringLiteral("Frames to time (default 200)."),
                                           QStringLiteral("N"), QStringLiteral("200"));
     parser.addOption(framesOption);
+    const QCommandLineOption sceneOption(QStringLiteral("scene"),
+                                         QStringLiteral("\"world\": the main window with all its layers."),
+                                         QStringLiteral("NAME"));
+    parser.addOption(sceneOption);
+    const QCommandLineOption navdbOption(
+        QStringLiteral("navdb"),
+        QStringLiteral("The world scene's database (default Data/halvex.navdb.zip)."),
+        QStringLiteral("FILE"));
+    parser.addOption(navdbOption);
+    const QCommandLineOption picturesOption(
+        QStringLiteral("pictures"), QStringLiteral("Save the world scene's last frame of each view here."),
+        QStringLiteral("FOLDER"));
+    parser.addOption(picturesOption);
+    const QCommandLineOption viewOption(
+        QStringLiteral("view"),
+        QStringLiteral("Only this view of the world scene (\"whole globe\", \"Europe\", \"New York\")."),
+        QStringLiteral("NAME"));
+    parser.addOption(viewOption);
     parser.process(app);
     const int frames = std::max(1, parser.value(framesOption).toInt());
+    if (parser.isSet(sceneOption)) {
+        if (parser.value(sceneOption) != QStringLiteral("world")) {
+            std::fprintf(stderr, "bench-globe-frame: the only scene is \"world\".\n");
+            return 2;
+        }
+        return RunWorldScene(
+            {frames, parser.value(navdbOption), parser.value(picturesOption), parser.value(viewOption)});
+    }
 
     QWidget window;
     auto* map = new TBenchMap(&window);

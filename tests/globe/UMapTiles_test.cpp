@@ -1,5 +1,7 @@
 #include "globe/UMapTiles.h"
 
+#include "globe/UMapSymbolShapes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -342,6 +344,77 @@ TEST(MapTiles, CapsOffTheScreen)
     EXPECT_TRUE(CapVisible(CapAt(0, justOff * 180 / Pi, 0.01), view, 0, 25));
 }
 
+// Zoomed in far over New York: an 800 x 600 window some 46 metres a pixel,
+// in which a degree of longitude is about 13,370 pixels.
+namespace {
+
+constexpr double DeepScale = 1e6;
+constexpr double DeepPxPerDegreeLon = DeepScale * Pi / 180 * 0.766044443; // cos 40
+
+TTileView DeepView()
+{
+    return ViewFrom(40, -74, 800, 600, DeepScale);
+}
+
+// The longitude APixels east of the view's right edge at its centre line.
+// CapVisible itself allows 0.002 radians beyond the edge: some 2,000 pixels.
+double EastOfView(double APixels)
+{
+    return -74 + (400 + APixels) / DeepPxPerDegreeLon;
+}
+
+} // namespace
+
+TEST(MapTiles, DeepViewsTestTheSymbolsOfLargeTilesOneByOne)
+{
+    const TTileView deep = DeepView();
+    EXPECT_TRUE(TileMuchLargerThanView(CapAt(40, -74, 2.5 * Pi / 180), deep));
+    EXPECT_TRUE(TileMuchLargerThanView(CapAt(0, 0, Pi), deep)); // one tile for a whole layer
+    EXPECT_FALSE(TileMuchLargerThanView(CapAt(40, -74, 2.5 * Pi / 180), ViewFrom(40, -74, 800, 600, 3000)));
+    EXPECT_FALSE(TileMuchLargerThanView(CapAt(40, -74, 1e-5), deep));
+
+    const TMapSymbols symbols = {
+        Symbol(40, -74),                 // 0: in the middle
+        Symbol(41, -74),                 // 1: a degree north, far off the window
+        Symbol(40, EastOfView(2011), 20), // 2: its centre off the window, its radius reaching in
+        Symbol(40, EastOfView(2051), 5),  // 3: off the window by more than its radius
+        Symbol(40, -73.7, 0, 50),        // 4: 25 km east, 50 km across on the ground
+        Symbol(-40, 106),                // 5: the other side of the globe
+    };
+    const std::vector<TVec3> points = SymbolPoints(symbols);
+    const std::vector<int> tile = {0, 1, 2, 3, 4, 5};
+    std::vector<int> seen = {99};
+    SymbolsInView(symbols, points, tile, deep, DeepScale, 1, 2, seen);
+    EXPECT_EQ(seen, std::vector<int>({0, 2, 4}));
+    // The outline margin and the shape's reach count.
+    SymbolsInView(symbols, points, tile, deep, DeepScale, 1, 60, seen);
+    EXPECT_EQ(seen, std::vector<int>({0, 2, 3, 4}));
+    SymbolsInView(symbols, points, {1, 5}, deep, DeepScale, 1, 2, seen);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST(MapTiles, CapOfVerticesHoldsThePointsAndWhatLiesBetween)
+{
+    EXPECT_EQ(CapOfVertices({}, 1).Radius, Pi);
+    std::vector<float> mesh;
+    for (const auto& [lat, lon] : {std::pair{10.0, 20.0}, {12.0, 20.0}, {10.0, 24.0}, {11.0, 21.0}}) {
+        const TVec3 v = Vec(lat, lon);
+        for (const double c : {v.X, v.Y, v.Z})
+            mesh.push_back(float(c * 1.0004));
+    }
+    const TMapCap cap = CapOfVertices(mesh, 1.0004);
+    ASSERT_LT(cap.Radius, 0.1);
+    for (const auto& [lat, lon] : {std::pair{10.0, 20.0}, {12.0, 20.0}, {10.0, 24.0}, {11.0, 22.0}})
+        EXPECT_LE(VectorAngle(CentreOf(cap), Vec(lat, lon)), cap.Radius) << lat << " " << lon;
+    // Points round the whole globe: the whole sphere.
+    std::vector<float> round;
+    for (const double lon : {0.0, 90.0, 180.0, 270.0}) {
+        const TVec3 v = Vec(0, lon);
+        round.insert(round.end(), {float(v.X), float(v.Y), float(v.Z)});
+    }
+    EXPECT_EQ(CapOfVertices(round, 1).Radius, Pi);
+}
+
 TEST(MapTiles, VectorAngle)
 {
     EXPECT_NEAR(VectorAngle(Vec(0, 0), Vec(0, 90)), Pi / 2, 1e-15);
@@ -546,6 +619,22 @@ TEST(LabelTiles, OnlyTheLabelsOfVisibleTilesAreCandidates)
     // the far side is gone, and so is the near line 2 degrees north.
     EXPECT_TRUE(MarkLabelCandidates(cache, layer, ViewFrom(0, 0.5, 800, 600, 20000)));
     EXPECT_EQ(Marked(cache), std::vector<int>({0, 2, 5}));
+}
+
+TEST(LabelTiles, ZoomedInDeepOnlyLabelsThatCanReachTheViewAreCandidates)
+{
+    TMapLabelLayer layer;
+    layer.Circles = {Symbol(40, -74), Symbol(41, -74), Symbol(40, EastOfView(2200)), Symbol(40, EastOfView(4001))};
+    layer.Labels = {Label(mlkPoint, {0}), Label(mlkPoint, {1}), Label(mlkPoint, {2}), Label(mlkPoint, {3}),
+                    Label(mlkPoint, {1, 0}), Label(mlkArea, {0})};
+    // The text of a label off the window may still reach in.
+    layer.Labels[2].Text = QStringLiteral("KJRB/DOWNTOWN");
+    TLabelTileCache cache;
+    EXPECT_TRUE(MarkLabelCandidates(cache, layer, DeepView()));
+    EXPECT_EQ(Marked(cache), std::vector<int>({0, 2, 4, 5}));
+    // Zoomed out, the same tile is a candidate as a whole.
+    EXPECT_FALSE(MarkLabelCandidates(cache, layer, ViewFrom(40, -74, 800, 600, 3000)));
+    EXPECT_EQ(Marked(cache), std::vector<int>({0, 1, 2, 3, 4, 5}));
 }
 
 TEST(LabelTiles, EveryTileVisibleLeavesTheMarksUnread)
