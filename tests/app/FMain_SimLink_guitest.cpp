@@ -14,10 +14,16 @@
 #include "app/UMainToolbar.h"
 #include "app/UMainView.h"
 #include "dialogs/FSimConnectConnect.h"
+#include "foundation/UAppFolder.h"
 #include "foundation/UDateTime.h"
 
 #include <QAction>
+#include <QDir>
 #include <QImage>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QLabel>
 #include <QToolBar>
 
@@ -133,11 +139,14 @@ TEST_F(SimLinkTest, AFlightOnTheMapAndTheClockAndTheQuitLeavesTheHandleToClose)
 TEST_F(SimLinkTest, APortOutOfRangeIsRefusedBeforeTheFileIsWritten)
 {
     StartAt(70000);
+    const QString before = QDir::currentPath();
     Connect()->trigger();
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_TRUE(Boxes[0].startsWith(u"Failure opening connection to the simulator (SimConnect)"));
     EXPECT_TRUE(Boxes[0].contains(u"70000"));
     EXPECT_FALSE(Form->SimLink().IsConnectedToFSX());
+    EXPECT_FALSE(QFile::exists(QDir(UserDataFolder()).filePath(QStringLiteral("SimConnect.cfg"))));
+    EXPECT_EQ(QDir::currentPath(), before);
     TSimConnectSettings bad{1, QStringLiteral("10.0.0.1\r\nPort=1"), 500, QStringLiteral("IPv4"), 0};
     EXPECT_THROW(CheckSimConnectSettings(bad), EArgumentException);
     bad.Address = QStringLiteral("::1");
@@ -145,5 +154,123 @@ TEST_F(SimLinkTest, APortOutOfRangeIsRefusedBeforeTheFileIsWritten)
     EXPECT_NO_THROW(CheckSimConnectSettings(bad));
     bad.Protocol = QStringLiteral("IPX");
     EXPECT_THROW(CheckSimConnectSettings(bad), EArgumentException);
+    Close();
+}
+
+namespace {
+
+// What the library was asked to open with, and what it found.
+struct TOpenCall
+{
+    int Calls = 0;
+    DWORD Index = 0;
+    QString Folder;
+    QByteArray CfgBytes; // SimConnect.cfg of the current folder; empty: none
+};
+TOpenCall LastOpen;
+
+// A loopback port that was free a moment ago: bound, looked at, let go.
+int FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
+
+HRESULT RecordingOpen(HANDLE*, const char*, HWND, DWORD, HANDLE, DWORD AConfigIndex)
+{
+    ++LastOpen.Calls;
+    LastOpen.Index = AConfigIndex;
+    LastOpen.Folder = QDir::currentPath();
+    QFile cfg(QStringLiteral("SimConnect.cfg"));
+    LastOpen.CfgBytes = cfg.open(QIODevice::ReadOnly) ? cfg.readAll() : QByteArray();
+    return E_FAIL;
+}
+
+} // namespace
+
+TEST_F(SimLinkTest, EachModeOpensWithItsIndexAndFolderAndTheFolderIsBackAfterAFailedOpen)
+{
+    StartAt(500);
+    // The library's entry point and the process's folder are back after
+    // the test, whatever happens.
+    struct TRestore
+    {
+        TSimConnect_Open Open = SimConnect_Open;
+        QString Folder = QDir::currentPath();
+        ~TRestore()
+        {
+            SimConnect_Open = Open;
+            QDir::setCurrent(Folder);
+        }
+    } restore;
+    const QString user = QDir(UserDataFolder()).canonicalPath();
+    QDir::setCurrent(testsupport::TempFolder());
+    const QString before = QDir::currentPath();
+    ASSERT_NE(QDir(before).canonicalPath(), user);
+    QFile::remove(QDir(user).filePath(QStringLiteral("SimConnect.cfg")));
+    struct TCase
+    {
+        const char* Name;
+        int Mode;
+        const char* Address;
+        int Port;
+        const char* Protocol;
+        int Index;
+        DWORD OpenIndex;
+        bool InUserFolder;
+        QByteArray Cfg; // the file the library finds in the folder; empty: none
+    };
+    const TCase cases[] = {
+        {"this computer", 0, "127.0.0.1", 500, "IPv4", 3, DWORD(-1), false, {}},
+        {"another computer", 1, "192.168.1.20", 500, "IPv4", 3, 0, true,
+         "[SimConnect]\r\nProtocol=IPv4\r\nAddress=192.168.1.20\r\nPort=500\r\nMaxReceiveSize=4096\r\n"
+         "DisableNagle=0\r\n"},
+        {"another computer over IPv6", 1, "fe80::1", 50500, "IPv6", 0, 0, true,
+         "[SimConnect]\r\nProtocol=IPv6\r\nAddress=fe80::1\r\nPort=50500\r\nMaxReceiveSize=4096\r\n"
+         "DisableNagle=0\r\n"},
+        {"an entry of the user's file", 2, "127.0.0.1", 500, "IPv4", 3, 3, false, {}},
+        {"an unknown mode is an entry too", 7, "127.0.0.1", 500, "IPv4", 4, 4, false, {}},
+    };
+    ASSERT_NE(restore.Open, nullptr);
+    SimConnect_Open = &RecordingOpen;
+    for (const TCase& c : cases)
+    {
+        WriteSimConnectSettings(*Config, {c.Mode, QString::fromLatin1(c.Address), c.Port,
+                                          QString::fromLatin1(c.Protocol), c.Index});
+        LastOpen = {};
+        Boxes.clear();
+        Connect()->trigger();
+        ASSERT_EQ(LastOpen.Calls, 1) << c.Name;
+        EXPECT_EQ(LastOpen.Index, c.OpenIndex) << c.Name;
+        EXPECT_EQ(QDir(LastOpen.Folder).canonicalPath(), c.InUserFolder ? user : QDir(before).canonicalPath())
+            << c.Name;
+        EXPECT_EQ(LastOpen.CfgBytes, c.Cfg) << c.Name;
+        EXPECT_EQ(QDir::currentPath(), before) << c.Name;
+        ASSERT_EQ(Boxes.size(), 1) << c.Name;
+        EXPECT_TRUE(Boxes[0].startsWith(u"Unable to connect via SimConnect.")) << c.Name;
+        EXPECT_FALSE(Form->SimLink().IsConnectedToFSX()) << c.Name;
+    }
+    SimConnect_Open = restore.Open;
+
+    // The library itself, with nobody listening at the port.
+    const int closedPort = FreeLoopbackPort();
+    ASSERT_GT(closedPort, 0);
+    WriteSimConnectSettings(*Config, {1, QStringLiteral("127.0.0.1"), closedPort, QStringLiteral("IPv4"), 0});
+    Boxes.clear();
+    Connect()->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(u"Unable to connect via SimConnect."));
+    EXPECT_EQ(QDir::currentPath(), before);
+    EXPECT_FALSE(Form->SimLink().IsConnectedToFSX());
     Close();
 }
