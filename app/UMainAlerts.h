@@ -1,7 +1,8 @@
 #pragma once
 // The alerts of the main window: the alert list, creating and editing alerts
-// (UM_ALERTNEW, UM_EDITALERT) and the one alert pop-up of a raised alert
-// (UM_TRIGGERALERT). The alerts are the navigation database's alert list.
+// (UM_ALERTNEW, UM_EDITALERT), the one alert pop-up of a raised alert
+// (UM_TRIGGERALERT) and "Speak Now...", which speaks a phrase the user types.
+// The alerts are the navigation database's alert list.
 #include "UMainContext.h"
 
 #include "platform/UMessages.h"

@@ -74,21 +74,6 @@ protected:
         return frame;
     }
 
-    static bool Near(QRgb APixel, QRgb AColor)
-    {
-        return std::abs(qRed(APixel) - qRed(AColor)) < 40 && std::abs(qGreen(APixel) - qGreen(AColor)) < 40 &&
-               std::abs(qBlue(APixel) - qBlue(AColor)) < 40;
-    }
-
-    static int Count(const QImage& AImage, QRgb AColor)
-    {
-        int n = 0;
-        for (int y = 0; y < AImage.height(); ++y)
-            for (int x = 0; x < AImage.width(); ++x)
-                n += Near(AImage.pixel(x, y), AColor);
-        return n;
-    }
-
     // The part of the frame round its centre, where the pictures compared
     // with the references are: the rest is the bare globe.
     static QImage Middle(const QImage& AFrame, int AWidth, int AHeight)
@@ -116,7 +101,7 @@ protected:
 
 TEST_F(PaintersTest, AircraftAndTrackWithDistinctFixesThatOnceCollided)
 {
-    const int before = Count(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 0));
+    const int before = CountColor(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 0));
     // 10.00/5.00 and 10.01/4.00 have the same latitude x 100 + longitude:
     // both are drawn.
     AddFix(10.00, 5.00);
@@ -126,13 +111,13 @@ TEST_F(PaintersTest, AircraftAndTrackWithDistinctFixesThatOnceCollided)
     Data->CurrPos.TrueHeading = 270;
     Data->CurrPos.Altitude = 350;
     const QImage frame = Grab(MakeLatLon(10, 4.5), 10);
-    EXPECT_GT(Count(frame, qRgb(0, 255, 0)) - before, 30) << "track";
-    EXPECT_GT(Count(frame, qRgb(0, 255, 255)), 30) << "inactive aircraft";
-    EXPECT_GT(Count(frame, qRgb(255, 128, 0)), 30) << "label";
+    EXPECT_GT(CountColor(frame, qRgb(0, 255, 0)) - before, 30) << "track";
+    EXPECT_GT(CountColor(frame, qRgb(0, 255, 255)), 30) << "inactive aircraft";
+    EXPECT_GT(CountColor(frame, qRgb(255, 128, 0)), 30) << "label";
     EXPECT_TRUE(LooksLike(Middle(frame, 400, 460), "aircraft-track"));
     // On the prime meridian or the equator there is no aircraft.
     Data->CurrPos.Longitude = 0;
-    EXPECT_LT(Count(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 255)), 5);
+    EXPECT_LT(CountColor(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 255)), 5);
     Close();
 }
 
@@ -154,15 +139,15 @@ TEST_F(PaintersTest, ThePlanIsDrawnOverTheTour)
     Data->FTour->GetNodeList()->Add(plan(22));
     Data->FTour->GetNodeList()->Add(Data->FFlightPlan);
     const QImage frame = Grab(MakeLatLon(21, 0), 5);
-    const int red = Count(frame, qRgb(255, 0, 255)), blue = Count(frame, qRgb(0, 0, 255));
+    const int red = CountColor(frame, qRgb(255, 0, 255)), blue = CountColor(frame, qRgb(0, 0, 255));
     EXPECT_GT(red, 30);
     EXPECT_GT(blue, 30) << "the tour's own plan";
     EXPECT_TRUE(LooksLike(Middle(frame, 400, 300), "plan-over-tour"));
     // Hidden, the active plan is drawn in the tour's colours.
     Form->Command(QStringLiteral("CmdShowFlightPlan"))->trigger();
     const QImage hidden = Grab(MakeLatLon(21, 0), 5);
-    EXPECT_LT(Count(hidden, qRgb(255, 0, 255)), 5);
-    EXPECT_GT(Count(hidden, qRgb(0, 0, 255)), blue + 20);
+    EXPECT_LT(CountColor(hidden, qRgb(255, 0, 255)), 5);
+    EXPECT_GT(CountColor(hidden, qRgb(0, 0, 255)), blue + 20);
     Close();
 }
 
@@ -190,7 +175,7 @@ TEST_F(PaintersTest, AnApproachConePointsOutAlongTheApproachCourse)
         {QStringLiteral("east"), false, 0, 0, nullptr},
     };
     const QImage bare = Grab(end, 17);
-    const int bareYellow = Count(bare, qRgb(255, 255, 0));
+    const int bareYellow = CountColor(bare, qRgb(255, 255, 0));
     for (const auto& c : cases)
     {
         const std::string row = c.Missing ? "missing" : c.Heading.toStdString();
@@ -208,7 +193,7 @@ TEST_F(PaintersTest, AnApproachConePointsOutAlongTheApproachCourse)
         int n = 0;
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
-                if (Near(frame.pixel(x, y), qRgb(255, 255, 0)) && !Near(bare.pixel(x, y), qRgb(255, 255, 0)))
+                if (NearColor(frame.pixel(x, y), qRgb(255, 255, 0)) && !NearColor(bare.pixel(x, y), qRgb(255, 255, 0)))
                 {
                     sx += x - frame.width() / 2.0;
                     sy += y - frame.height() / 2.0;
@@ -217,7 +202,7 @@ TEST_F(PaintersTest, AnApproachConePointsOutAlongTheApproachCourse)
         if (c.Dx == 0 && c.Dy == 0)
         {
             EXPECT_LT(n, 5) << row << ": no cone";
-            EXPECT_EQ(Count(frame, qRgb(255, 255, 0)), bareYellow) << row;
+            EXPECT_EQ(CountColor(frame, qRgb(255, 255, 0)), bareYellow) << row;
             continue;
         }
         ASSERT_GT(n, 100) << row;

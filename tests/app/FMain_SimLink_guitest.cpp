@@ -43,18 +43,6 @@ protected:
         Start();
     }
 
-    static int Count(const QImage& AImage, QRgb AColor)
-    {
-        int n = 0;
-        for (int y = 0; y < AImage.height(); ++y)
-            for (int x = 0; x < AImage.width(); ++x)
-            {
-                const QRgb p = AImage.pixel(x, y);
-                n += std::abs(qRed(p) - qRed(AColor)) < 40 && std::abs(qGreen(p) - qGreen(AColor)) < 40 &&
-                     std::abs(qBlue(p) - qBlue(AColor)) < 40;
-            }
-        return n;
-    }
     QAction* Connect() const { return Form->findChild<QAction*>(QStringLiteral("CmdConnectToFSX")); }
 };
 
@@ -97,9 +85,9 @@ TEST_F(SimLinkTest, AFlightOnTheMapAndTheClockAndTheQuitLeavesTheHandleToClose)
     map->SetZoom(24);
     QImage frame;
     map->CopyFrameToBitmap(frame);
-    EXPECT_GT(Count(frame, qRgb(0, 255, 255)), 30) << "aircraft";
-    EXPECT_GT(Count(frame, qRgb(255, 128, 0)), 30) << "label";
-    EXPECT_GT(Count(frame, qRgb(0, 255, 0)), 60) << "track";
+    EXPECT_GT(CountColor(frame, qRgb(0, 255, 255)), 30) << "aircraft";
+    EXPECT_GT(CountColor(frame, qRgb(255, 128, 0)), 30) << "label";
+    EXPECT_GT(CountColor(frame, qRgb(0, 255, 0)), 60) << "track";
     const TLatLon centre = map->MapCenter();
     EXPECT_NEAR(centre.Latitude, 47.44, 1e-3);
     EXPECT_NEAR(centre.Longitude, -122.34, 1e-3);
