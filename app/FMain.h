@@ -41,7 +41,7 @@
 //   TMainLiveData     UMainLiveData.*     the traffic timer and live switches
 //   TMainSimLink      UMainSimLink.*, UMainSimRecords.*
 //                                         the simulator library, the connection, its records, the METAR request
-//   TMainClock        UMainClock.*        the 400 ms tick: alerts by bins, the clock, the night time
+//   TMainClock        UMainClock.*        the 400 ms tick: alerts by bins, the clock (and its toolbar click), the night time
 //   TMainPainters     UMainPainters.*     the tour, plan, track, aircraft and approach cones drawn over the map
 //   TMainRecords      UMainRecords.*      the record property windows (UM_PROPERTIES), one per record
 //   TMainPlans        UMainPlans*.*       the plan editor, the tour window, the plan from a route text
@@ -51,7 +51,7 @@
 //   TMainWindowCommands UMainWindowCommands.*
 //                                         the Window, Track, Debug and Help items, the tool windows'
 //                                         check marks, the map's keys
-//   TMainAlerts       UMainAlerts.*       the alert list, the alert editor and the alert pop-up
+//   TMainAlerts       UMainAlerts.*       the alert list, the alert editor, the alert pop-up, Speak Now
 //   TMainLayersPane   UMainLayersPane.*   the Layers pane (FLayers*.*, FLayersHost.*) and View > Layers
 //   TMainNightTime    UMainNightTime.*    the night shading's time: the chosen one, the animation's offset
 //   TMainAnimation    UMainAnimation.*    the globe's animation about its axis and the orbit

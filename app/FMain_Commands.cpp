@@ -95,6 +95,7 @@ void TFormMain::CreateCommands()
     FAnimation->CreateAnimationCommands(map);
     FOptions->CreateToolsMenu(map);
     FSimLink->CreateSimLinkCommands();
+    FAlerts->CreateAlertCommands();
     FHelp->CreateHelpCommands(map, FContext.Menu(QStringLiteral("Edit")), view);
     FRecords->CreateRecordCommands();
     FDatabase->CreateDatabaseCommands();

@@ -5,7 +5,12 @@
 #include "dialogs/FAlertList.h"
 #include "dialogs/FAlertProperties.h"
 #include "dialogs/FShowAlert.h"
+#include "components/UVoice.h"
 #include "navdb/UNavData.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
 
 namespace {
 
@@ -21,6 +26,47 @@ INodePtr MessageElement(WPARAM AParam)
 
 TMainAlerts::TMainAlerts(TMainContext& AContext) : FContext(AContext)
 {
+    SpeakTextInput = [](QWidget* AParent, QString& AText) {
+        bool ok = false;
+        AText = QInputDialog::getText(AParent, QStringLiteral("Speak"), QStringLiteral("Enter the phrase to speak:"),
+                                      QLineEdit::Normal, QString(), &ok);
+        return ok;
+    };
+}
+
+TMainAlerts::~TMainAlerts() = default;
+
+void TMainAlerts::CreateAlertCommands()
+{
+    QMenu* track = FContext.Menu(QStringLiteral("Track"));
+    track->addSeparator();
+    auto add = [&](const char* AName, const QString& ACaption, const QString& ATip, std::function<void()> AExecute) {
+        auto* action = new QAction(ACaption, &FContext.Form);
+        action->setObjectName(QString::fromLatin1(AName));
+        action->setStatusTip(ATip);
+        track->addAction(action);
+        QObject::connect(action, &QAction::triggered, &FContext.Form, std::move(AExecute));
+        FContext.AddToTable(action);
+    };
+    add("CmdNewAlert", QStringLiteral("Create Alert..."), QStringLiteral("Set up a new alert"),
+        [this] { CmdNewAlertExecute(); });
+    add("CmdAlertsShowAlertList", QStringLiteral("List of Alerts..."), QStringLiteral("The list of alerts"),
+        [this] { ShowAlertList(); });
+    add("CmdSpeakNow", QStringLiteral("Speak Now..."), QStringLiteral("Speak a phrase of your own"),
+        [this] { CmdSpeakNowExecute(); });
+}
+
+void TMainAlerts::CmdSpeakNowExecute()
+{
+    QString phrase;
+    while (SpeakTextInput && SpeakTextInput(FContext.Parent(), phrase) && !phrase.isEmpty())
+    {
+        if (!FVoice)
+            FVoice = std::make_unique<TVoice>();
+        // Queued to the speech thread: the box is back at once.
+        FVoice->Speak(phrase);
+        phrase.clear();
+    }
 }
 
 void TMainAlerts::ShowAlertList()

@@ -1,15 +1,28 @@
 #pragma once
 // The alerts of the main window: the alert list, creating and editing alerts
-// (UM_ALERTNEW, UM_EDITALERT) and the one alert pop-up of a raised alert
-// (UM_TRIGGERALERT). The alerts are the navigation database's alert list.
+// (UM_ALERTNEW, UM_EDITALERT), the one alert pop-up of a raised alert
+// (UM_TRIGGERALERT) and "Speak Now...", which speaks a phrase the user types.
+// The alerts are the navigation database's alert list.
 #include "UMainContext.h"
 
 #include "platform/UMessages.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+class TVoice;
 
 class TMainAlerts
 {
 public:
     explicit TMainAlerts(TMainContext& AContext);
+    ~TMainAlerts();
+
+    // "Create Alert...", "List of Alerts..." and "Speak Now..." (Track).
+    void CreateAlertCommands();
 
     // The one alert list (TFormAlerts::CreateAndShow), brought to the front:
     // the entry point of the Window menu's alert command.
@@ -24,9 +37,19 @@ public:
     void UMEditAlert(WPARAM AAlert, LPARAM AOwner);
     // UM_ALERTNEW: the index of the new alert, -1 when none was made.
     LRESULT UMAlertNew();
+    // "Speak Now...": asks for a phrase and speaks it (without waiting for
+    // the speech), then asks again, until the answer is empty or cancelled.
+    void CmdSpeakNowExecute();
+    // The voice, once a phrase was spoken.
+    TVoice* Voice() const { return FVoice.get(); }
+
+    // The box that asks for the phrase: true with the text on OK. Tests put
+    // their own answer here.
+    std::function<bool(QWidget* AParent, QString& AText)> SpeakTextInput;
 
     // Answers to the hub: UM_TRIGGERALERT, UM_EDITALERT, UM_ALERTNEW.
 
 private:
     TMainContext& FContext;
+    std::unique_ptr<TVoice> FVoice;
 };

@@ -18,7 +18,9 @@
 #include "navdb/UNavData.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -62,15 +64,68 @@ TMainClock::TMainClock(TMainContext& AContext, TMainToolbar& AToolbar, TMainView
     QObject::connect(FAlertTimer, &QTimer::timeout, &FContext.Form, [this] { AlertTimerTimer(); });
 }
 
+TMainClock::~TMainClock()
+{
+    if (QToolBar* bar = FToolbar.ToolBar())
+        bar->removeEventFilter(this);
+    FContext.Form.removeEventFilter(this);
+}
+
 void TMainClock::Start()
 {
-    if (!FLblTime && FToolbar.ToolBar())
+    if (QToolBar* bar = FToolbar.ToolBar(); !FLblTime && bar)
     {
-        FLblTime = new QLabel(FToolbar.ToolBar());
+        FLblTime = new QLabel(bar);
         FLblTime->setObjectName(QStringLiteral("LblTime"));
+        // A click on the clock is a click on the toolbar's free space.
         FLblTime->setAttribute(Qt::WA_TransparentForMouseEvents);
+        bar->installEventFilter(this);
+        FContext.Form.installEventFilter(this);
+        ShowClockText();
+        PlaceClock();
     }
     FAlertTimer->start();
+}
+
+bool TMainClock::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    QToolBar* bar = FToolbar.ToolBar();
+    const QEvent::Type type = AEvent->type();
+    if (AWatched == &FContext.Form)
+    {
+        if (type == QEvent::Resize)
+            PlaceClock();
+        return false;
+    }
+    if (AWatched != bar)
+        return false;
+    switch (type)
+    {
+    case QEvent::Resize:
+    case QEvent::Show:
+        PlaceClock();
+        break;
+    case QEvent::LayoutRequest:
+        // The buttons move once the toolbar's layout ran.
+        QMetaObject::invokeMethod(this, [this] { PlaceClock(); }, Qt::QueuedConnection);
+        break;
+    case QEvent::MouseButtonPress:
+        // Only presses that no button took reach the toolbar itself.
+        FToolBarPressed = static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton;
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        const bool click = FToolBarPressed && mouse->button() == Qt::LeftButton &&
+                           bar->rect().contains(mouse->position().toPoint());
+        FToolBarPressed = false;
+        if (click)
+            ToolBarClick();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 void TMainClock::StopTimers()
@@ -94,11 +149,9 @@ void TMainClock::AlertTimerTimer()
     try
     {
         ProcessAlertBin(FAlertBinNo);
-        if (FLblTime)
-            FLblTime->setText(ClockText());
+        ShowClockText();
         FNightTime.ApplyNightTime();
         FAlertBinNo = (FAlertBinNo + 1) % FAlertBins;
-        PlaceClock();
     }
     catch (const std::exception& e)
     {
@@ -119,6 +172,16 @@ QString TMainClock::ClockText() const
     return Format(u"%s | %s UTC | %s LOC (UTC%s)",
                   {QStringLiteral(" REAL"), utc.toString(QStringLiteral("hh:mm")),
                    local.toString(QStringLiteral("hh:mm")), UtcOffsetText(Data->FComputerOffsetToZulu)});
+}
+
+void TMainClock::ShowClockText()
+{
+    if (!FLblTime)
+        return;
+    FLblTime->setText(ClockText());
+    // Right-aligned: a wider or narrower text moves its left edge.
+    if (FLblTime->sizeHint() != FLblTime->size())
+        PlaceClock();
 }
 
 void TMainClock::PlaceClock()
@@ -216,6 +279,7 @@ void TMainClock::ToolBarClick()
         FOptions.SetNightSimTime(FReportSimTime);
         Config->WriteBool(QStringLiteral("Global"), QStringLiteral("NightShadeSimTime"), FReportSimTime);
         FNightTime.ApplyNightTime();
+        ShowClockText();
     }
 }
 

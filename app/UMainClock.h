@@ -8,6 +8,8 @@
 #include "foundation/UDateTime.h"
 #include "platform/UMessages.h"
 
+#include <QObject>
+
 #include <functional>
 
 class QLabel;
@@ -18,13 +20,17 @@ class TMainSimLink;
 class TMainToolbar;
 class TMainView;
 
-class TMainClock
+class TMainClock : public QObject
 {
 public:
     TMainClock(TMainContext& AContext, TMainToolbar& AToolbar, TMainView& AView, TMainNightTime& ANightTime,
                TMainOptions& AOptions, TMainSimLink& ASimLink, int AAlertBins);
+    ~TMainClock() override;
 
-    // The timer starts (at creation, once the toolbar exists).
+    // The clock is made on the toolbar and the timer starts (at creation,
+    // once the toolbar exists). From then on a click on the toolbar's free
+    // space runs ToolBarClick, and the clock is placed again whenever the
+    // window or the toolbar changes size.
     void Start();
     void StopTimers();
 
@@ -44,6 +50,8 @@ public:
     // would cover a button.
     void PlaceClock();
 
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
     QLabel* LblTime() const { return FLblTime; }
     bool ReportSimTime() const { return FReportSimTime; }
 
@@ -54,6 +62,8 @@ public:
 
 private:
     void Trigger(WPARAM AType, const INodePtr& AAlert);
+    // LblTime shows the clock's text, placed again when its width changed.
+    void ShowClockText();
 
     TMainContext& FContext;
     TMainToolbar& FToolbar;
@@ -67,4 +77,6 @@ private:
     int FAlertBinNo = 0;
     bool FReportSimTime = false;
     bool FAlertTimerBusy = false;
+    // A left press on the toolbar's free space, waiting for its release.
+    bool FToolBarPressed = false;
 };

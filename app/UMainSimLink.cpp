@@ -31,6 +31,25 @@ HANDLE SessionHandle()
     return reinterpret_cast<HANDLE>(std::uintptr_t(Data->HSimConnect));
 }
 
+// The library reads SimConnect.cfg from the current folder while it opens:
+// that folder is current while this lives, the one before it is back
+// afterwards whatever happens.
+class TCurrentFolder
+{
+public:
+    explicit TCurrentFolder(const QString& AFolder) : FPrevious(QDir::currentPath())
+    {
+        if (!AFolder.isEmpty())
+            QDir::setCurrent(AFolder);
+    }
+    ~TCurrentFolder() { QDir::setCurrent(FPrevious); }
+    TCurrentFolder(const TCurrentFolder&) = delete;
+    TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+private:
+    QString FPrevious;
+};
+
 void SimConnectDispatchProc(SIMCONNECT_RECV* pData, DWORD cbData, void* pContext)
 {
     if (pContext)
@@ -172,16 +191,17 @@ void TMainSimLink::ConnectToFSX()
             return;
         }
         FLink = std::make_unique<TSimConnectWindow>(&FContext.Form);
-        const QString old = QDir::currentPath();
-        if (!folder.isEmpty())
-            QDir::setCurrent(folder);
         HANDLE handle = nullptr;
-        result = SimConnect_Open(&handle, "Vantrel", FLink->Handle(), UM_SIMCONNECT, nullptr, DWORD(FSimConnectIndex));
-        QDir::setCurrent(old);
+        {
+            const TCurrentFolder current(folder);
+            result = SimConnect_Open(&handle, "Vantrel", FLink->Handle(), UM_SIMCONNECT, nullptr,
+                                     DWORD(FSimConnectIndex));
+        }
         Data->HSimConnect = result >= 0 ? std::uint64_t(reinterpret_cast<std::uintptr_t>(handle)) : 0;
     }
     catch (const std::exception& e)
     {
+        FLink.reset();
         Log(QStringLiteral("WARNING: ") + QString::fromUtf8(e.what()));
         FContext.MessageBox(QMessageBox::Critical, QStringLiteral("Failure opening connection to the simulator "
                                                                   "(SimConnect)\r\n\r\n") +

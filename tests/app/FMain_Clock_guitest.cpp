@@ -1,11 +1,18 @@
 // The main window's 400 ms tick: the alerts looked at one bin a tick, their
-// rules on an injected clock, and the clock's text.
+// rules on an injected clock, and the clock's text; the clock at the
+// toolbar's end as the window's width changes, and a click on the toolbar's
+// free space switching it between real and simulator time.
 #include "MainWindowTest.h"
 
 #include "app/UMainClock.h"
+#include "app/UMainNightTime.h"
+#include "app/UMainOptions.h"
+#include "app/UMainToolbar.h"
+#include "app/UMainView.h"
 #include "dialogs/FAlertProperties.h"
 
 #include <QLabel>
+#include <QToolBar>
 
 class ClockTest : public MainWindowTest
 {
@@ -117,6 +124,111 @@ TEST_F(ClockTest, ClockTextEndsWithTheOffset)
     Form->Clock().ToolBarClick();
     ASSERT_TRUE(Form->Clock().ReportSimTime());
     EXPECT_TRUE(Form->Clock().ClockText().endsWith(u"(UTC+5)")) << Form->Clock().ClockText().toStdString();
+    Data->HSimConnect = 0;
+    Close();
+}
+
+// The right edge of the last widget on the toolbar other than the clock.
+static int LastButtonRight(QToolBar* ABar, const QLabel* AClock)
+{
+    int right = 0;
+    for (QAction* action : ABar->actions())
+        if (QWidget* w = ABar->widgetForAction(action); w && w->isVisible() && w != AClock)
+            right = std::max(right, w->geometry().right());
+    return right;
+}
+
+TEST_F(ClockTest, TheClockFollowsTheWindowsWidthAndHidesRatherThanCoverAButton)
+{
+    // No tick runs (the timer is stopped): only the resizes place the clock.
+    QToolBar* bar = Form->Toolbar().ToolBar();
+    QLabel* clock = Form->Clock().LblTime();
+    ASSERT_TRUE(bar && clock && bar->isVisible());
+    const QString text = clock->text();
+    ASSERT_FALSE(text.isEmpty()) << "the text is there before the first tick";
+    const int buttons = LastButtonRight(bar, clock);
+    const int width = clock->sizeHint().width();
+    struct TCase
+    {
+        const char* Name;
+        int FormWidth;
+        bool Shown;
+    };
+    const TCase cases[] = {
+        {"room to spare", buttons + width + 200, true},
+        {"wider still", buttons + width + 400, true},
+        {"the clock would cover the last button", buttons + width - 20, false},
+        {"room again", buttons + width + 60, true},
+    };
+    for (const TCase& c : cases)
+    {
+        Form->resize(c.FormWidth, Form->height());
+        QTest::qWait(50);
+        ASSERT_EQ(Form->width(), c.FormWidth) << c.Name;
+        EXPECT_EQ(clock->isVisible(), c.Shown) << c.Name;
+        if (c.Shown) {
+            EXPECT_EQ(clock->geometry().right() + 1, bar->width() - 10) << c.Name << ": 10 px from the toolbar's end";
+        }
+        EXPECT_EQ(LastButtonRight(bar, clock), buttons) << c.Name;
+    }
+    EXPECT_EQ(clock->text(), text);
+    Close();
+}
+
+TEST_F(ClockTest, AClickOnTheToolbarsFreeSpaceSwitchesToSimulatorTimeWhileConnected)
+{
+    QToolBar* bar = Form->Toolbar().ToolBar();
+    QLabel* clock = Form->Clock().LblTime();
+    ASSERT_TRUE(bar && clock);
+    Form->resize(LastButtonRight(bar, clock) + clock->sizeHint().width() + 200, Form->height());
+    QTest::qWait(50);
+    QWidget* firstButton = bar->widgetForAction(Form->Command(QStringLiteral("CmdZoom1x")));
+    ASSERT_NE(firstButton, nullptr);
+    const QPoint onButton = firstButton->geometry().center();
+    // On the clock itself: it lets the click through to the toolbar.
+    const QPoint freeSpace = clock->geometry().center();
+    auto click = [bar](QPoint AAt) {
+        QWidget* target = bar->childAt(AAt);
+        if (!target)
+            target = bar;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(bar, AAt));
+        QTest::qWait(10);
+    };
+    struct TCase
+    {
+        const char* Name;
+        bool Connected;
+        QPoint At;
+        bool SimTime;
+    };
+    const TCase cases[] = {
+        {"not connected: stays on real time", false, freeSpace, false},
+        {"a button's click is the button's", true, onButton, false},
+        {"connected: simulator time", true, freeSpace, true},
+        {"and back", true, freeSpace, false},
+        {"simulator time again", true, freeSpace, true},
+    };
+    Data->SimOffsetToZULU = -18000;
+    for (const TCase& c : cases)
+    {
+        Data->SetIsFSXConnected(c.Connected);
+        Data->HSimConnect = c.Connected ? 1 : 0;
+        // A chosen night-shading time is given up by a click that switches.
+        Form->NightTime().SetNightCustomTime(46000.25);
+        Form->Clock().UpdateShadePanel();
+        ASSERT_TRUE(Form->View().Panel(7)->text().startsWith(u"Shade: 2025-12-09 06:00:00")) << Form->View().Panel(7)->text().toStdString();
+        click(c.At);
+        EXPECT_EQ(Form->Clock().ReportSimTime(), c.SimTime) << c.Name;
+        EXPECT_EQ(Form->Options().NightSimTime(), c.SimTime) << c.Name;
+        EXPECT_EQ(Config->ReadBool(QStringLiteral("Global"), QStringLiteral("NightShadeSimTime"), !c.SimTime),
+                  c.SimTime)
+            << c.Name;
+        EXPECT_EQ(clock->text().startsWith(c.SimTime ? u"    SIM | " : u" REAL | "), true)
+            << c.Name << ": " << clock->text().toStdString();
+        const bool onFreeSpace = c.At == freeSpace;
+        EXPECT_EQ(Form->NightTime().NightCustomTime() == 0, onFreeSpace) << c.Name;
+        EXPECT_EQ(Form->View().Panel(7)->text().isEmpty(), onFreeSpace) << c.Name;
+    }
     Data->HSimConnect = 0;
     Close();
 }

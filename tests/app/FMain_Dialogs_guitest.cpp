@@ -1,6 +1,8 @@
 // The main window's options, tools manager, alerts and record windows.
 #include "MainWindowTest.h"
 
+#include "app/UMainAlerts.h"
+
 #include "components/UVoice.h"
 #include "dialogs/FOptions.h"
 #include "dialogs/FShowAlert.h"
@@ -104,6 +106,59 @@ TEST_F(MainWindowTest, ATriggeredAlertPopsUpOnceAndSpeaksItsMessage)
     const INodePtr stranger = NewNode(QStringLiteral("Alert"), ntElement);
     SendMessage(Form.get(), UM_TRIGGERALERT, 0, LPARAM(stranger.get()));
     EXPECT_EQ(TFormAlert::Instance(), nullptr);
+}
+
+TEST_F(MainWindowTest, SpeakNowSpeaksEachPhraseWithoutWaitingAndAsksAgain)
+{
+    WriteConfig(QString(), NoDatabaseNorShippedLayerFiles);
+    Start();
+    const QString wave = testsupport::TempFolder() + QStringLiteral("/speak-now.wav");
+    SetVoiceOutputFile(wave);
+    struct TCase
+    {
+        const char* Name;
+        // The box's answers in turn; nullptr is Cancel.
+        std::vector<const char*> Answers;
+        int Asked;
+        bool Spoken;
+    };
+    const TCase cases[] = {
+        {"cancelled at once", {nullptr, "never asked"}, 1, false},
+        {"empty answer", {"", "never asked"}, 1, false},
+        {"a phrase, then empty", {"Gear down and locked. Three green. Cleared to land on runway three four right.", ""}, 2, true},
+        {"two phrases, then cancelled", {"Flaps fifteen.", "Flaps thirty.", nullptr}, 3, true},
+    };
+    TMainAlerts& alerts = Form->Alerts();
+    QAction* command = Form->Command(QStringLiteral("CmdSpeakNow"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QStringLiteral("Speak Now..."));
+    for (const TCase& c : cases)
+    {
+        ASSERT_TRUE(WaitForVoicesIdle(60000));
+        QFile::remove(wave);
+        std::size_t asked = 0;
+        alerts.SpeakTextInput = [&](QWidget*, QString& AText) {
+            EXPECT_TRUE(AText.isEmpty()) << c.Name << ": the box starts empty";
+            const char* answer = asked < c.Answers.size() ? c.Answers[asked] : nullptr;
+            ++asked;
+            AText = QString::fromUtf8(answer ? answer : "");
+            return answer != nullptr;
+        };
+        command->trigger();
+        EXPECT_EQ(int(asked), c.Asked) << c.Name;
+        // Back from the command while the speech thread still works.
+        EXPECT_EQ(alerts.Voice() && alerts.Voice()->Speaking(), c.Spoken) << c.Name;
+        ASSERT_TRUE(WaitForVoicesIdle(60000));
+        QFile file(wave);
+        EXPECT_EQ(file.exists(), c.Spoken) << c.Name;
+        if (c.Spoken)
+        {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_GT(file.size(), 44 + 22050 / 2) << c.Name << ": half a second of speech at least";
+        }
+    }
+    SetVoiceOutputFile(QString());
+    Close();
 }
 
 TEST_F(MainWindowTest, ARecordsPropertiesOpenOneWindowPerRecord)

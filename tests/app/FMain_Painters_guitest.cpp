@@ -1,10 +1,12 @@
 // The main window's painters over the map: the aircraft's label texts, the
-// airway label's middle, and frames with the aircraft, its track, a plan
-// over the tour and the approach cones of the chosen runway ends.
+// airway label's middle, and frames with the aircraft and its label, its
+// track, a plan over the tour and the approach cones of the chosen runway
+// ends, compared with reference pictures (tests/data/app/painters).
 #include "MainWindowTest.h"
 
 #include "app/UMainPainters.h"
 #include "app/UMainProcedures.h"
+#include "common/ImageCompare.h"
 
 #include <QImage>
 #include <QLocale>
@@ -59,6 +61,8 @@ protected:
             C.WriteString(QStringLiteral("Global"), QStringLiteral("AirplaneBorderColorInop"), QStringLiteral("00FFFF00"));
             C.WriteString(QStringLiteral("Global"), QStringLiteral("PlanPathColor"), QStringLiteral("FF00FF00"));
             C.WriteString(QStringLiteral("Global"), QStringLiteral("TourPathColor"), QStringLiteral("0000FF00"));
+            C.WriteString(QStringLiteral("Global"), QStringLiteral("ILSConeColor"), QStringLiteral("FFFF0000"));
+            C.WriteString(QStringLiteral("Global"), QStringLiteral("AirplaneLabelColorInop"), QStringLiteral("FF800000"));
         });
         Start();
     }
@@ -73,19 +77,20 @@ protected:
         return frame;
     }
 
-    static bool Near(QRgb APixel, QRgb AColor)
+    // The part of the frame round its centre, where the pictures compared
+    // with the references are: the rest is the bare globe.
+    static QImage Middle(const QImage& AFrame, int AWidth, int AHeight)
     {
-        return std::abs(qRed(APixel) - qRed(AColor)) < 40 && std::abs(qGreen(APixel) - qGreen(AColor)) < 40 &&
-               std::abs(qBlue(APixel) - qBlue(AColor)) < 40;
+        return AFrame.copy((AFrame.width() - AWidth) / 2, (AFrame.height() - AHeight) / 2, AWidth, AHeight)
+            .convertToFormat(QImage::Format_RGB32);
     }
 
-    static int Count(const QImage& AImage, QRgb AColor)
+    static ::testing::AssertionResult LooksLike(const QImage& APicture, const char* AName)
     {
-        int n = 0;
-        for (int y = 0; y < AImage.height(); ++y)
-            for (int x = 0; x < AImage.width(); ++x)
-                n += Near(AImage.pixel(x, y), AColor);
-        return n;
+        // A hundred or so pixels at the edges of lines and letters may shade
+        // differently on another renderer.
+        return testsupport::MatchesFixtureImage(APicture, QStringLiteral("app/painters/") + QLatin1String(AName), 150,
+                                                48);
     }
 
     static void AddFix(double ALat, double ALon)
@@ -99,7 +104,7 @@ protected:
 
 TEST_F(PaintersTest, AircraftAndTrackWithDistinctFixesThatOnceCollided)
 {
-    const int before = Count(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 0));
+    const int before = CountColor(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 0));
     // 10.00/5.00 and 10.01/4.00 have the same latitude x 100 + longitude:
     // both are drawn.
     AddFix(10.00, 5.00);
@@ -109,12 +114,13 @@ TEST_F(PaintersTest, AircraftAndTrackWithDistinctFixesThatOnceCollided)
     Data->CurrPos.TrueHeading = 270;
     Data->CurrPos.Altitude = 350;
     const QImage frame = Grab(MakeLatLon(10, 4.5), 10);
-    
-    EXPECT_GT(Count(frame, qRgb(0, 255, 0)) - before, 30) << "track";
-    EXPECT_GT(Count(frame, qRgb(0, 255, 255)), 30) << "inactive aircraft";
+    EXPECT_GT(CountColor(frame, qRgb(0, 255, 0)) - before, 30) << "track";
+    EXPECT_GT(CountColor(frame, qRgb(0, 255, 255)), 30) << "inactive aircraft";
+    EXPECT_GT(CountColor(frame, qRgb(255, 128, 0)), 30) << "label";
+    EXPECT_TRUE(LooksLike(Middle(frame, 400, 460), "aircraft-track"));
     // On the prime meridian or the equator there is no aircraft.
     Data->CurrPos.Longitude = 0;
-    EXPECT_LT(Count(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 255)), 5);
+    EXPECT_LT(CountColor(Grab(MakeLatLon(10, 4.5), 10), qRgb(0, 255, 255)), 5);
     Close();
 }
 
@@ -136,15 +142,80 @@ TEST_F(PaintersTest, ThePlanIsDrawnOverTheTour)
     Data->FTour->GetNodeList()->Add(plan(22));
     Data->FTour->GetNodeList()->Add(Data->FFlightPlan);
     const QImage frame = Grab(MakeLatLon(21, 0), 5);
-    
-    const int red = Count(frame, qRgb(255, 0, 255)), blue = Count(frame, qRgb(0, 0, 255));
+    const int red = CountColor(frame, qRgb(255, 0, 255)), blue = CountColor(frame, qRgb(0, 0, 255));
     EXPECT_GT(red, 30);
     EXPECT_GT(blue, 30) << "the tour's own plan";
+    EXPECT_TRUE(LooksLike(Middle(frame, 400, 300), "plan-over-tour"));
     // Hidden, the active plan is drawn in the tour's colours.
     Form->Command(QStringLiteral("CmdShowFlightPlan"))->trigger();
     const QImage hidden = Grab(MakeLatLon(21, 0), 5);
-    EXPECT_LT(Count(hidden, qRgb(255, 0, 255)), 5);
-    EXPECT_GT(Count(hidden, qRgb(0, 0, 255)), blue + 20);
+    EXPECT_LT(CountColor(hidden, qRgb(255, 0, 255)), 5);
+    EXPECT_GT(CountColor(hidden, qRgb(0, 0, 255)), blue + 20);
+    Close();
+}
+
+TEST_F(PaintersTest, AnApproachConePointsOutAlongTheApproachCourse)
+{
+    // A runway end at the frame's centre; the cone lies on the side the
+    // aircraft comes from: opposite to the runway's heading.
+    const TLatLon end = MakeLatLon(10, 20);
+    const QLocale locale;
+    // West, no heading and out of range are rows of the colour test below.
+    const QString h270 = locale.toString(270.0), h0 = locale.toString(0.0), h180 = locale.toString(180.0);
+    const struct
+    {
+        QString Heading; // "TrueHeading" in the user's numbers
+        bool Missing;
+        int Dx, Dy; // where the cone lies in the frame: right +1, down +1; 0, 0: no cone
+        const char* Picture;
+    } cases[] = {
+        {h270, false, 1, 0, "cone-270"},
+        {h0, false, 0, 1, nullptr},
+        {h180, false, 0, -1, nullptr},
+        {QStringLiteral("east"), false, 0, 0, nullptr},
+    };
+    const QImage bare = Grab(end, 17);
+    const int bareYellow = CountColor(bare, qRgb(255, 255, 0));
+    for (const auto& c : cases)
+    {
+        const std::string row = c.Missing ? "missing" : c.Heading.toStdString();
+        INodePtr runway = NewNode(QStringLiteral("Runway"), ntElement);
+        runway->SetAttr(u"Lat", locale.toString(end.Latitude));
+        runway->SetAttr(u"Lon", locale.toString(end.Longitude));
+        runway->SetAttr(u"Freq", QStringLiteral("110.30"));
+        if (!c.Missing)
+            runway->SetAttr(u"TrueHeading", c.Heading);
+        Data->ToggleILSShown(runway);
+        const QImage frame = Grab(end, 17);
+        Data->ToggleILSShown(runway);
+        // The middle of the cone's pixels against the frame's centre.
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (NearColor(frame.pixel(x, y), qRgb(255, 255, 0)) && !NearColor(bare.pixel(x, y), qRgb(255, 255, 0)))
+                {
+                    sx += x - frame.width() / 2.0;
+                    sy += y - frame.height() / 2.0;
+                    ++n;
+                }
+        if (c.Dx == 0 && c.Dy == 0)
+        {
+            EXPECT_LT(n, 5) << row << ": no cone";
+            EXPECT_EQ(CountColor(frame, qRgb(255, 255, 0)), bareYellow) << row;
+            continue;
+        }
+        ASSERT_GT(n, 100) << row;
+        sx /= n;
+        sy /= n;
+        // Well out along the course, and close to its line.
+        const double along = sx * c.Dx + sy * c.Dy, across = std::fabs(sx * c.Dy - sy * c.Dx);
+        EXPECT_GT(along, 20) << row;
+        EXPECT_LT(across, along / 5) << row;
+        if (c.Picture) {
+            EXPECT_TRUE(LooksLike(Middle(frame, 400, 300), c.Picture)) << row;
+        }
+    }
     Close();
 }
 
@@ -208,7 +279,7 @@ TEST_F(PaintersTest, ApproachConesPointAlongTheApproachInTheColourOfTheirKind)
                     continue;
                 east += x > tx + 3;
                 west += x < tx - 3;
-                colored += Near(frame.pixel(x, y), c.Color);
+                colored += NearColor(frame.pixel(x, y), c.Color);
             }
         const std::string row = std::string("heading \"") + c.Heading + "\"";
         if (c.Side == 0)

@@ -14,11 +14,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -132,6 +134,24 @@ protected:
             if (ALines[i].contains(AText))
                 return i;
         return -1;
+    }
+
+    // Whether APixel is AColor, give or take 40 in each channel: the plain
+    // colours the painters' tests give the things they look for.
+    static bool NearColor(QRgb APixel, QRgb AColor)
+    {
+        return std::abs(qRed(APixel) - qRed(AColor)) < 40 && std::abs(qGreen(APixel) - qGreen(AColor)) < 40 &&
+               std::abs(qBlue(APixel) - qBlue(AColor)) < 40;
+    }
+
+    // How many pixels of AImage are near AColor.
+    static int CountColor(const QImage& AImage, QRgb AColor)
+    {
+        int n = 0;
+        for (int y = 0; y < AImage.height(); ++y)
+            for (int x = 0; x < AImage.width(); ++x)
+                n += NearColor(AImage.pixel(x, y), AColor);
+        return n;
     }
 
     std::unique_ptr<TFormMain> Form;
