@@ -369,6 +369,14 @@ void TOSMTileLoader::Download(quint64 AKey)
         NotifyTileReady();
         return;
     }
+    // One line per session, whichever loader fails first: enough to find a
+    // missing network, a wrong address or a dead server without filling the
+    // log while the user pans or switches layers. Logged before the tile is
+    // marked as failed, so that whoever sees the mark finds the line.
+    if (!notFound && !FailureLogged().exchange(true))
+        Log(Format(u"WARNING: The map tile %s could not be downloaded: %s. Later failures to download map tiles "
+                   u"are not logged.",
+                   {url, failure}));
     {
         std::lock_guard<std::mutex> guard(FLock);
         if (notFound)
@@ -376,13 +384,6 @@ void TOSMTileLoader::Download(quint64 AKey)
         else
             FFailedAt.insert(AKey, TickCount());
     }
-    // One line per session, whichever loader fails first: enough to find a
-    // missing network, a wrong address or a dead server without filling the
-    // log while the user pans or switches layers.
-    if (!notFound && !FailureLogged().exchange(true))
-        Log(Format(u"WARNING: The map tile %s could not be downloaded: %s. Later failures to download map tiles "
-                   u"are not logged.",
-                   {url, failure}));
 }
 
 void TOSMTileLoader::NotifyTileReady()
