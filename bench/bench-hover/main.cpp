@@ -13,11 +13,7 @@
 // The last line reads "result: X.XX us/search". Measure a Release build.
 #include "livedata/UOnlineNetworks.h"
 #include "mapdata/UBookmarks.h"
-#include "mapdata/ULayers.h"
-#include "mapdata/UMapDataLayerSet.h"
-#include "navdb/UAviationMapData.h"
-#include "navdb/UNavData.h"
-#include "tools/common/GeneratedNavData.h"
+#include "tools/common/BenchLayerSet.h"
 #include "tools/common/GeneratedNetwork.h"
 #include "tools/common/RandomPoints.h"
 
@@ -39,20 +35,9 @@ int main(int argc, char** argv)
     try {
         QTemporaryDir temporary;
         const QString file = QDir(temporary.path()).filePath(QStringLiteral("aviation.mapdata"));
-        {
-            TNavData db;
-            FillGeneratedNavData(db, TGeneratedNavDataSize{30000, 120000, 4000, 4000, 2000});
-            TAviationMapDataCounts counts;
-            WriteAviationMapData(db, file, counts);
-        }
-        std::vector<TMapDataFileLayer> opened;
-        opened.push_back(OpenMapDataFile(file, false));
-        GiveLayerKeys(opened);
-        TMapDataLayerSet set(std::move(opened));
-        TLayerRegistry registry;
-        TLayerGroup* map = registry.AddGroup(QStringLiteral("Map"));
-        set.RegisterLayers(registry, registry.AddGroupLayer(map, lkBuiltIn, QStringLiteral("base.countries"),
-                                                            QStringLiteral("Country borders"), ltLines, QString()));
+        WriteGeneratedWorldAviationFile(file);
+        TBenchLayerSet layers({file});
+        TMapDataLayerSet& set = layers.Set;
 
         const QString traffic = QDir(temporary.path()).filePath(QStringLiteral("network.txt"));
         {
