@@ -8,6 +8,7 @@
 #include "tools/common/BenchMainWindow.h"
 #include "tools/common/BenchStatistics.h"
 #include "tools/common/GeneratedNetwork.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
