@@ -41,11 +41,6 @@ int main(int argc, char** argv)
 
         const std::vector<TRandomPoint> points = RandomPoints(10000);
         const double zooms[] = {2, 5, 8, 11};
-        TMapDataParts near;
-        near.Include(mdpSymbols);
-        near.Include(mdpLines);
-        TMapDataParts areas;
-        areas.Include(mdpFills);
 
         QElapsedTimer watch;
         watch.start();
@@ -54,9 +49,7 @@ int main(int argc, char** argv)
             // About 20 km per pixel at zoom 0 on a window of a thousand pixels.
             const double kmPerPixel = 20 / std::pow(1.25, zoom);
             for (const TRandomPoint& p : points) {
-                int flat = -1, feature = -1;
-                if (set.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, kmPerPixel, zoom, near, flat, feature) ||
-                    set.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, 0, zoom, areas, flat, feature))
+                if (layers.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, kmPerPixel, zoom))
                     ++found;
                 ++tests;
             }

@@ -37,7 +37,6 @@ int main(int argc, char** argv)
         const QString file = QDir(temporary.path()).filePath(QStringLiteral("aviation.mapdata"));
         WriteGeneratedWorldAviationFile(file);
         TBenchLayerSet layers({file});
-        TMapDataLayerSet& set = layers.Set;
 
         const QString traffic = QDir(temporary.path()).filePath(QStringLiteral("network.txt"));
         {
@@ -54,11 +53,6 @@ int main(int argc, char** argv)
             bookmarks << MakeBookmark(QStringLiteral("Bookmark"), p.Lat, p.Lon, QString());
         const std::vector<TRandomPoint> points = RandomPoints(10000, 12345);
         const double zooms[] = {5, 11};
-        TMapDataParts near;
-        near.Include(mdpSymbols);
-        near.Include(mdpLines);
-        TMapDataParts areas;
-        areas.Include(mdpFills);
 
         QElapsedTimer watch;
         watch.start();
@@ -77,9 +71,7 @@ int main(int argc, char** argv)
                     ++pilotHits;
                     continue;
                 }
-                int flat = -1, feature = -1;
-                if (set.FeatureAt(p.Lat, p.Lon, radiusKm, kmPerPixel, zoom, near, flat, feature) ||
-                    set.FeatureAt(p.Lat, p.Lon, radiusKm, 0, zoom, areas, flat, feature))
+                if (layers.FeatureAt(p.Lat, p.Lon, radiusKm, kmPerPixel, zoom))
                     ++featureHits;
             }
         }

@@ -35,12 +35,26 @@ struct TBenchLayerSet
     explicit TBenchLayerSet(const QStringList& AFiles)
         : Set(Open(AFiles))
     {
+        FNear.Include(mdpSymbols);
+        FNear.Include(mdpLines);
+        FAreas.Include(mdpFills);
         TLayerGroup* map = Registry.AddGroup(QStringLiteral("Map"));
         Set.RegisterLayers(Registry, Registry.AddGroupLayer(map, lkBuiltIn, QStringLiteral("base.countries"),
                                                             QStringLiteral("Country borders"), ltLines, QString()));
     }
 
+    // The feature under the pointer as the map looks for it: a symbol or a
+    // line within ARadiusKm, when none an area under the point.
+    bool FeatureAt(double ALat, double ALon, double ARadiusKm, double AKmPerPixel, double AZoom) const
+    {
+        int flat = -1, feature = -1;
+        return Set.FeatureAt(ALat, ALon, ARadiusKm, AKmPerPixel, AZoom, FNear, flat, feature) ||
+               Set.FeatureAt(ALat, ALon, ARadiusKm, 0, AZoom, FAreas, flat, feature);
+    }
+
 private:
+    TMapDataParts FNear, FAreas;
+
     static std::vector<TMapDataFileLayer> Open(const QStringList& AFiles)
     {
         std::vector<TMapDataFileLayer> opened;
