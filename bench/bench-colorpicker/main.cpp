@@ -4,6 +4,8 @@
 // and (in a child run with QT_SCALE_FACTOR=2) 2. The reference is the same
 // square filled pixel by pixel through QColor::fromHsvF, in the same run.
 #include "components/ColorPicker_Controls.h"
+#include "tools/common/BenchStatistics.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,20 +19,9 @@
 #include <numbers>
 #include <vector>
 
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
-
 namespace {
 
 constexpr int kSteps = 240;
-
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
 
 // The wheel's drag steps; returns the median ms and the reference's.
 std::pair<double, double> Measure()
@@ -68,7 +59,7 @@ std::pair<double, double> Measure()
         }
         reference.push_back(timer.nsecsElapsed() / 1e6);
     }
-    return {Median(steps), Median(reference)};
+    return {Percentile(steps, 0.5), Percentile(reference, 0.5)};
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "dialogs/FDatabase.h"
 #include "dialogs/MMain.h"
 #include "navdb/UNavData.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,11 +20,6 @@
 #include <QTest>
 
 #include <cstdio>
-
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 int main(int argc, char** argv)
 {

@@ -11,24 +11,18 @@
 // which waits for OpenGL after every part, for the time of each part.
 #include "bench/bench-globe-frame/WorldScene.h"
 
-#include "app/FMain.h"
-#include "app/USplash.h"
-#include "dialogs/MMain.h"
-#include "foundation/UAppFolder.h"
-#include "foundation/UConfig.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataFile.h"
-#include "navdb/UNavData.h"
+#include "tools/common/BenchMainWindow.h"
+#include "tools/common/BenchStatistics.h"
 #include "tools/common/RandomPoints.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
@@ -66,13 +60,6 @@ void PaintNow(TWorldMapGL& AMap)
     (AMap.*paint)();
     glFinish();
     AMap.doneCurrent();
-}
-
-double Percentile(std::vector<double> AValues, double AFraction)
-{
-    std::sort(AValues.begin(), AValues.end());
-    const size_t at = std::min(AValues.size() - 1, size_t(AFraction * double(AValues.size())));
-    return AValues[at];
 }
 
 // A map-data file of one point layer, the symbols spread over the globe.
@@ -179,9 +166,7 @@ TViewFigures TimeView(TFormMain& AForm, const TSceneView& AView, const TWorldSce
 
 int RunWorldScene(const TWorldSceneOptions& AOptions)
 {
-    const QString database = !AOptions.NavDatabase.isEmpty() ? AOptions.NavDatabase
-                                                             : QCoreApplication::applicationDirPath() +
-                                                                   QStringLiteral("/Data/halvex.navdb.zip");
+    const QString database = !AOptions.NavDatabase.isEmpty() ? AOptions.NavDatabase : DefaultWorldDatabase();
     if (!QFile::exists(database)) {
         std::fprintf(stderr,
                      "bench-globe-frame: the world database %s does not exist (tools/make-default-navdb "
@@ -189,34 +174,19 @@ int RunWorldScene(const TWorldSceneOptions& AOptions)
                      qPrintable(database));
         return 1;
     }
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    ResetAppFolders();
-    {
-        TConfig config;
-        config.LoadUserConfig(QStringLiteral("bench"));
-        config.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
-        config.SaveUserConfig();
-    }
-    TFormMain::SetMessageBoxFunc(
-        [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {
-            std::fprintf(stderr, "bench-globe-frame: box: %s\n", qPrintable(AText));
-            return QMessageBox::Ok;
-        });
-    const QString extra = WriteExtraSymbols(home.path());
+    TBenchUserFolder home;
+    UseBenchNavDatabase(database);
+    const QString extra = WriteExtraSymbols(home.Path());
 
     int status = 0;
-    ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-    Data = new TData;
-    NavData = new TNavData;
+    TBenchMainWindowSession session("bench-globe-frame");
     try {
         QElapsedTimer setup;
         setup.start();
         TFormMain form(QStringLiteral("bench"));
         form.setGeometry(0, 0, 1920, 1080);
         form.show();
-        while (!(form.MapCtrl() && !SplashActive() && form.NavDataReady()) && setup.elapsed() < 300000)
-            QTest::qWait(10);
+        WaitForMainWindow(form, true, setup, 300000);
         if (!form.NavDataReady() || !form.MapCtrl())
             throw std::runtime_error("the main window did not get ready with its database");
         const QString opened = form.Layers().OpenLayerFiles({extra});
@@ -247,10 +217,5 @@ int RunWorldScene(const TWorldSceneOptions& AOptions)
         std::fprintf(stderr, "bench-globe-frame: %s\n", e.what());
         status = 1;
     }
-    CloseSplash();
-    delete NavData;
-    NavData = nullptr;
-    delete Data;
-    Data = nullptr;
     return status;
 }

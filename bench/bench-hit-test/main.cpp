@@ -13,11 +13,7 @@
 // level with areas) for the same points ("ratio hit test/area lookup").
 //
 // The last line reads "result: X.X us/hit test". Measure a Release build.
-#include "mapdata/ULayers.h"
-#include "mapdata/UMapDataLayerSet.h"
-#include "navdb/UAviationMapData.h"
-#include "navdb/UNavData.h"
-#include "tools/common/GeneratedNavData.h"
+#include "tools/common/BenchLayerSet.h"
 #include "tools/common/RandomPoints.h"
 #include "tools/common/NaturalEarthData.h"
 
@@ -39,30 +35,12 @@ int main(int argc, char** argv)
         const QStringList files{folder.filePath(QStringLiteral("natural-earth-10m.mapdata")),
                                 folder.filePath(QStringLiteral("aviation.mapdata"))};
         WriteMapDataFile(files[0], NaturalEarth10mMapData());
-        {
-            TNavData db;
-            FillGeneratedNavData(db, TGeneratedNavDataSize{30000, 120000, 4000, 4000, 2000});
-            TAviationMapDataCounts counts;
-            WriteAviationMapData(db, files[1], counts);
-        }
-        std::vector<TMapDataFileLayer> opened;
-        for (const QString& file : files)
-            opened.push_back(OpenMapDataFile(file, false));
-        GiveLayerKeys(opened);
-        TMapDataLayerSet set(std::move(opened));
-        TLayerRegistry registry;
-        TLayerGroup* map = registry.AddGroup(QStringLiteral("Map"));
-        set.RegisterLayers(registry,
-                           registry.AddGroupLayer(map, lkBuiltIn, QStringLiteral("base.countries"),
-                                                  QStringLiteral("Country borders"), ltLines, QString()));
+        WriteGeneratedWorldAviationFile(files[1]);
+        TBenchLayerSet layers(files);
+        TMapDataLayerSet& set = layers.Set;
 
         const std::vector<TRandomPoint> points = RandomPoints(10000);
         const double zooms[] = {2, 5, 8, 11};
-        TMapDataParts near;
-        near.Include(mdpSymbols);
-        near.Include(mdpLines);
-        TMapDataParts areas;
-        areas.Include(mdpFills);
 
         QElapsedTimer watch;
         watch.start();
@@ -71,9 +49,7 @@ int main(int argc, char** argv)
             // About 20 km per pixel at zoom 0 on a window of a thousand pixels.
             const double kmPerPixel = 20 / std::pow(1.25, zoom);
             for (const TRandomPoint& p : points) {
-                int flat = -1, feature = -1;
-                if (set.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, kmPerPixel, zoom, near, flat, feature) ||
-                    set.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, 0, zoom, areas, flat, feature))
+                if (layers.FeatureAt(p.Lat, p.Lon, 8 * kmPerPixel, kmPerPixel, zoom))
                     ++found;
                 ++tests;
             }

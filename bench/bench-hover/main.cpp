@@ -13,11 +13,7 @@
 // The last line reads "result: X.XX us/search". Measure a Release build.
 #include "livedata/UOnlineNetworks.h"
 #include "mapdata/UBookmarks.h"
-#include "mapdata/ULayers.h"
-#include "mapdata/UMapDataLayerSet.h"
-#include "navdb/UAviationMapData.h"
-#include "navdb/UNavData.h"
-#include "tools/common/GeneratedNavData.h"
+#include "tools/common/BenchLayerSet.h"
 #include "tools/common/GeneratedNetwork.h"
 #include "tools/common/RandomPoints.h"
 
@@ -39,20 +35,8 @@ int main(int argc, char** argv)
     try {
         QTemporaryDir temporary;
         const QString file = QDir(temporary.path()).filePath(QStringLiteral("aviation.mapdata"));
-        {
-            TNavData db;
-            FillGeneratedNavData(db, TGeneratedNavDataSize{30000, 120000, 4000, 4000, 2000});
-            TAviationMapDataCounts counts;
-            WriteAviationMapData(db, file, counts);
-        }
-        std::vector<TMapDataFileLayer> opened;
-        opened.push_back(OpenMapDataFile(file, false));
-        GiveLayerKeys(opened);
-        TMapDataLayerSet set(std::move(opened));
-        TLayerRegistry registry;
-        TLayerGroup* map = registry.AddGroup(QStringLiteral("Map"));
-        set.RegisterLayers(registry, registry.AddGroupLayer(map, lkBuiltIn, QStringLiteral("base.countries"),
-                                                            QStringLiteral("Country borders"), ltLines, QString()));
+        WriteGeneratedWorldAviationFile(file);
+        TBenchLayerSet layers({file});
 
         const QString traffic = QDir(temporary.path()).filePath(QStringLiteral("network.txt"));
         {
@@ -69,11 +53,6 @@ int main(int argc, char** argv)
             bookmarks << MakeBookmark(QStringLiteral("Bookmark"), p.Lat, p.Lon, QString());
         const std::vector<TRandomPoint> points = RandomPoints(10000, 12345);
         const double zooms[] = {5, 11};
-        TMapDataParts near;
-        near.Include(mdpSymbols);
-        near.Include(mdpLines);
-        TMapDataParts areas;
-        areas.Include(mdpFills);
 
         QElapsedTimer watch;
         watch.start();
@@ -92,9 +71,7 @@ int main(int argc, char** argv)
                     ++pilotHits;
                     continue;
                 }
-                int flat = -1, feature = -1;
-                if (set.FeatureAt(p.Lat, p.Lon, radiusKm, kmPerPixel, zoom, near, flat, feature) ||
-                    set.FeatureAt(p.Lat, p.Lon, radiusKm, 0, zoom, areas, flat, feature))
+                if (layers.FeatureAt(p.Lat, p.Lon, radiusKm, kmPerPixel, zoom))
                     ++featureHits;
             }
         }

@@ -8,20 +8,16 @@
 // 1280x1024x24". The last line reads "result: X.XX ms/rebuild, Y.YY us/poll".
 #include "app/FLayers.h"
 #include "mapdata/ULayers.h"
+#include "tools/common/BenchStatistics.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
-
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 namespace {
 
@@ -29,12 +25,6 @@ constexpr int kGroups = 10;
 constexpr int kLayersPerGroup = 100;
 constexpr int kRebuilds = 30;
 constexpr int kPolls = 2000;
-
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
 
 void FillRegistry(TLayerRegistry& ARegistry)
 {
@@ -105,6 +95,6 @@ int main(int argc, char** argv)
     }
     std::printf("layers: %d in %d groups, tree rows: %d\n", count, registry.GroupCount(),
                 form.Tree()->topLevelItemCount());
-    std::printf("result: %.2f ms/rebuild, %.2f us/poll\n", Median(rebuilds), Median(polls));
+    std::printf("result: %.2f ms/rebuild, %.2f us/poll\n", Percentile(rebuilds, 0.5), Percentile(polls, 0.5));
     return 0;
 }

@@ -18,33 +18,24 @@
 // The last line reads "result: X.XX us/frame" (nothing changed). Run a
 // Release build under a display, for instance:
 // xvfb-run -a -s "-screen 0 1280x1024x24" bench-layers.
-#include "app/FMain.h"
-#include "dialogs/MMain.h"
-#include "app/USplash.h"
-#include "foundation/UAppFolder.h"
-#include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "navdb/UAviationMapData.h"
-#include "navdb/UNavData.h"
+#include "tools/common/BenchMainWindow.h"
+#include "tools/common/BenchStatistics.h"
 #include "tools/common/GeneratedNavData.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
-
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 namespace {
 
@@ -93,13 +84,6 @@ int RowCount(TMapDataLayerSet& ASet, const QString& AKey)
     return ASet.Level(file, level).Data.Table.RowCount();
 }
 
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    const std::size_t n = AValues.size();
-    return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,33 +98,17 @@ int main(int argc, char** argv)
     parser.process(app);
     const int frames = std::max(1, parser.value(framesOption).toInt());
 
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    ResetAppFolders();
+    TBenchUserFolder home;
     QElapsedTimer setup;
     setup.start();
-    const QString database = WriteWorldDatabase(home.path());
-    {
-        TConfig config;
-        config.LoadUserConfig(QStringLiteral("bench"));
-        config.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
-        config.SaveUserConfig();
-    }
-    TFormMain::SetMessageBoxFunc(
-        [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {
-            std::fprintf(stderr, "bench-layers: box: %s\n", qPrintable(AText));
-            return QMessageBox::Ok;
-        });
+    UseBenchNavDatabase(WriteWorldDatabase(home.Path()));
 
     int status = 0;
-    ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-    Data = new TData;
-    NavData = new TNavData;
+    TBenchMainWindowSession session("bench-layers");
     try {
         TFormMain form(QStringLiteral("bench"));
         form.show();
-        while (!(form.MapCtrl() && !SplashActive() && form.NavDataReady()) && setup.elapsed() < 900000)
-            QTest::qWait(10);
+        WaitForMainWindow(form, true, setup, 900000);
         TMapDataLayerSet* set = form.Layers().MapDataLayers();
         if (!form.NavDataReady() || !set || set->IndexOfFile(form.Aviation().AviationFileName()) < 0)
             throw std::runtime_error("the window did not start with its aviation map data");
@@ -212,10 +180,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-layers: %s\n", e.what());
         status = 1;
     }
-    CloseSplash();
-    delete NavData;
-    NavData = nullptr;
-    delete Data;
-    Data = nullptr;
     return status;
 }

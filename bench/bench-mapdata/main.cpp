@@ -13,6 +13,7 @@
 #include "mapdata/UMapZip.h"
 #include "mapdata/UTopoJSON.h"
 #include "tools/common/NaturalEarthData.h"
+#include "tools/common/BenchStatistics.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -23,7 +24,6 @@
 #include <zip.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -92,12 +92,6 @@ double InflateAll(const std::vector<TRawEntry>& AEntries, std::vector<QByteArray
     return timer.nsecsElapsed() / 1e9;
 }
 
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,13 +135,13 @@ int main(int argc, char** argv)
                     geometryBytes += WriteGeometry(layer.Features).size();
                 }
         }
-        const double oursTime = Median(ours);
-        const double floorTime = Median(floor);
+        const double oursTime = Percentile(ours, 0.5);
+        const double floorTime = Percentile(floor, 0.5);
         std::printf("file: %.1f MB, %zu entries, %lld points, %.1f MB of geometry unpacked\n", bytes.size() / 1e6,
                     raw.size(), static_cast<long long>(points), geometryBytes / 1e6);
         std::printf("ReadMapDataFile: %.1f ms, %.2f M points/s, %.1f MB/s of geometry\n", oursTime * 1e3,
                     points / oursTime / 1e6, geometryBytes / oursTime / 1e6);
-        std::printf("of which the zip reader (inflate and CRC): %.1f ms\n", Median(unpack) * 1e3);
+        std::printf("of which the zip reader (inflate and CRC): %.1f ms\n", Percentile(unpack, 0.5) * 1e3);
         std::printf("zlib inflate of the same entries: %.1f ms\n", floorTime * 1e3);
         std::printf("ratio ours/inflate: %.2f\n", oursTime / floorTime);
         return 0;

@@ -4,20 +4,16 @@
 // compile of its lists and the frame at 1920x1080 drawn from the lists
 // against the same geometry drawn straight into each frame, in one run.
 // Run under a display (xvfb-run -a -s "-screen 0 2560x1600x24").
-#include "app/FMain.h"
-#include "app/USplash.h"
-#include "dialogs/MMain.h"
-#include "foundation/UAppFolder.h"
-#include "foundation/UConfig.h"
 #include "livedata/UOnlineNetworks.h"
-#include "navdb/UNavData.h"
+#include "tools/common/BenchMainWindow.h"
+#include "tools/common/BenchStatistics.h"
 #include "tools/common/GeneratedNetwork.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -26,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    const std::size_t n = AValues.size();
-    return n % 2 ? AValues[n / 2] : (AValues[n / 2 - 1] + AValues[n / 2]) / 2.0;
-}
 
 // Milliseconds per frame (median of AFrames), each frame drawn and read back.
 double FrameMs(TWorldMapGL& AMap, int AFrames)
@@ -62,16 +51,9 @@ int main(int argc, char** argv)
     parser.process(app);
     const int frames = std::max(1, parser.value(framesOption).toInt());
 
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    ResetAppFolders();
-    {
-        TConfig config;
-        config.LoadUserConfig(QStringLiteral("bench"));
-        config.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
-        config.SaveUserConfig();
-    }
-    const QString file = home.path() + QStringLiteral("/bench-network.txt");
+    TBenchUserFolder home;
+    SkipBenchNavData();
+    const QString file = home.Path() + QStringLiteral("/bench-network.txt");
     {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
@@ -79,24 +61,16 @@ int main(int argc, char** argv)
         // Spread over the half of the globe that faces the map's home.
         out.write(generatednetwork::GeneratedNetworkText(5000, 800, {-60, 70, -80, 100}));
     }
-    TFormMain::SetMessageBoxFunc(
-        [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {
-            std::fprintf(stderr, "bench-network-layers: box: %s\n", qPrintable(AText));
-            return QMessageBox::Ok;
-        });
 
     int status = 0;
-    ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-    Data = new TData;
-    NavData = new TNavData;
+    TBenchMainWindowSession session("bench-network-layers");
     try
     {
         TFormMain form(QStringLiteral("bench"));
         form.show();
         QElapsedTimer setup;
         setup.start();
-        while (!(form.MapCtrl() && !SplashActive()) && setup.elapsed() < 120000)
-            QTest::qWait(10);
+        WaitForMainWindow(form, false, setup, 120000);
         TWorldMapGL* map = form.MapCtrl();
         if (!map)
             throw std::runtime_error("the window did not make its map");
@@ -143,10 +117,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-network-layers: %s\n", e.what());
         status = 1;
     }
-    CloseSplash();
-    delete NavData;
-    NavData = nullptr;
-    delete Data;
-    Data = nullptr;
     return status;
 }

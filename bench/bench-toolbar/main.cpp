@@ -14,41 +14,24 @@
 // The window needs a display: run it under xvfb-run -a -s "-screen 0
 // 1280x1024x24". The last line reads "result: X.XX ms": the painted images
 // and one rebuild together.
-#include "app/FMain.h"
-#include "app/USplash.h"
 #include "app/UToolbarGlyphs.h"
 #include "components/UScaledImages.h"
-#include "dialogs/MMain.h"
-#include "foundation/UAppFolder.h"
-#include "foundation/UConfig.h"
 #include "mapdata/ULayers.h"
-#include "navdb/UNavData.h"
+#include "tools/common/BenchMainWindow.h"
+#include "tools/common/BenchStatistics.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
-
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 namespace {
 
 constexpr int kRuns = 50;
 constexpr int kLayerGlyphs = 40;
 constexpr int kScaledSize = 32;
-
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[AValues.size() / 2];
-}
 
 double Ms(const QElapsedTimer& AClock)
 {
@@ -74,31 +57,16 @@ std::vector<QImage> PaintAll()
 // five layers on the toolbar; negative when the window did not start.
 double LayerButtonRebuild()
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
-    ResetAppFolders();
-    {
-        TConfig config;
-        config.LoadUserConfig(QStringLiteral("bench"));
-        config.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
-        config.SaveUserConfig();
-    }
-    TFormMain::SetMessageBoxFunc(
-        [](QWidget*, QMessageBox::Icon, const QString&, const QString& AText, QMessageBox::StandardButtons) {
-            std::fprintf(stderr, "bench-toolbar: box: %s\n", qPrintable(AText));
-            return QMessageBox::Ok;
-        });
-    ShowSplash(QStringLiteral("Halvex"), QStringLiteral("Version"), QStringLiteral("Copyright"));
-    Data = new TData;
-    NavData = new TNavData;
+    TBenchUserFolder home;
+    SkipBenchNavData();
+    TBenchMainWindowSession session("bench-toolbar");
     double result = -1;
     {
         TFormMain form(QStringLiteral("bench"));
         form.show();
         QElapsedTimer wait;
         wait.start();
-        while (!(form.MapCtrl() && !SplashActive()) && wait.elapsed() < 120000)
-            QTest::qWait(10);
+        WaitForMainWindow(form, false, wait, 120000);
         if (TLayerRegistry* registry = form.Layers().LayerRegistry(); registry && form.MapCtrl())
         {
             for (const char* key : {"base.night.terminator", "base.night", "map.cities", "base.grid", "plan.track"})
@@ -113,16 +81,10 @@ double LayerButtonRebuild()
                 form.LayerButtons().RebuildLayerButtons();
                 rebuild.push_back(Ms(clock));
             }
-            result = Median(rebuild);
+            result = Percentile(rebuild, 0.5);
         }
         form.close();
     }
-    CloseSplash();
-    TFormMain::SetMessageBoxFunc(nullptr);
-    delete NavData;
-    NavData = nullptr;
-    delete Data;
-    Data = nullptr;
     return result;
 }
 
@@ -155,9 +117,9 @@ int main(int argc, char** argv)
                 image.scaled(kScaledSize, kScaledSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         reference.push_back(Ms(clock));
     }
-    const double scaleMs = Median(scale), referenceMs = Median(reference);
+    const double scaleMs = Percentile(scale, 0.5), referenceMs = Percentile(reference, 0.5);
     std::printf("images: %zu (16 px painted, then %d px)\n", count, kScaledSize);
-    std::printf("painting and masking: %.2f ms\n", Median(paint));
+    std::printf("painting and masking: %.2f ms\n", Percentile(paint, 0.5));
     std::printf("enlarging: %.2f ms (Qt's smooth scaling: %.2f ms, ratio %.1f)\n", scaleMs, referenceMs,
                 referenceMs > 0 ? scaleMs / referenceMs : 0.0);
     const double rebuild = LayerButtonRebuild();
@@ -167,6 +129,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("one rebuild of the layer buttons: %.2f ms\n", rebuild);
-    std::printf("result: %.2f ms\n", Median(total) + rebuild);
+    std::printf("result: %.2f ms\n", Percentile(total, 0.5) + rebuild);
     return 0;
 }

@@ -5,6 +5,8 @@
 // row 900,000.
 #include "components/VGrids.h"
 #include "tools/common/DemoGridTexts.h"
+#include "tools/common/BenchStatistics.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -15,16 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
-
-// The sanitizer build of the benchmark must not fail for what the platform's
-// libraries keep to the end.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 namespace {
 
@@ -55,12 +49,6 @@ public:
         return QVariant();
     }
 };
-
-double Median(std::vector<double> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    return AValues.empty() ? 0 : AValues[AValues.size() / 2];
-}
 
 void Settle(QWidget& AWidget)
 {
@@ -157,7 +145,8 @@ int main(int argc, char** argv)
         tableTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 
-    const double gridMs = Median(gridTimes), tableMs = Median(tableTimes), dragMs = Median(dragTimes);
+    const double gridMs = Percentile(gridTimes, 0.5), tableMs = Percentile(tableTimes, 0.5),
+                 dragMs = Percentile(dragTimes, 0.5);
     std::printf("rows %d, columns %d, window %dx%d, %d page scrolls each\n", kRows, DemoColumnCount, kSize.width(),
                 kSize.height(), kPages);
     std::printf("vgrid page-scroll repaint: median %.3f ms\n", gridMs);

@@ -3,6 +3,7 @@
 // own, shown and with its OpenGL context. Include it from one source file of
 // a program: it also sets the program's sanitizer options.
 #include "globe/CtrlWorldMapGL.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,14 +11,6 @@
 #include <QSize>
 #include <QThread>
 #include <QWidget>
-
-// Mesa's software driver leaks a few allocations at exit from a module it has
-// already unloaded; a sanitizer build of a program that hosts the map must
-// not fail for that.
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 // Sizes AWindow and its child AMap to ASize, shows the window and lets events
 // happen until the control has its GL context or ATimeoutMs have passed.

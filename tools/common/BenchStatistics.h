@@ -1,0 +1,31 @@
+#pragma once
+// The figures a benchmark reports of its repeated timings.
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// The value at AFraction of the way through the sorted values (0.5: the
+// middle one, of an even count the upper of the two middle ones; 0.95: the
+// 95th percentile); 0 when there are none. Benchmarks that report the middle
+// value as it was measured, never a mean of two, take Percentile(..., 0.5).
+template <typename T>
+double Percentile(std::vector<T> AValues, double AFraction)
+{
+    if (AValues.empty())
+        return 0;
+    std::sort(AValues.begin(), AValues.end());
+    const std::size_t at = std::min(AValues.size() - 1, std::size_t(AFraction * double(AValues.size())));
+    return double(AValues[at]);
+}
+
+// The middle value; of an even count the mean of the two middle ones; 0 when
+// there are none.
+template <typename T>
+double Median(std::vector<T> AValues)
+{
+    if (AValues.empty())
+        return 0;
+    std::sort(AValues.begin(), AValues.end());
+    const std::size_t n = AValues.size();
+    return n % 2 ? double(AValues[n / 2]) : (double(AValues[n / 2 - 1]) + double(AValues[n / 2])) / 2.0;
+}
