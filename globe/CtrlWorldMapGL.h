@@ -702,7 +702,8 @@ protected:
     // layer with ground widths, drawn every frame; the fill and outline
     // lists of area layer ALayer; one area's user-fill list (0 when it has no
     // mesh); the area's triangle mesh (UCountryMesh; a test may stand in
-    // another); the user-fill lists deleted and emptied (with the globe's
+    // another; for the fill lists it is called on worker threads, several
+    // areas at once); the user-fill lists deleted and emptied (with the globe's
     // lists); the fill and outline lists deleted (the context stays) or
     // forgotten with the user fills (the context is gone).
     void DrawGroundWidthLines(const TMapLineLayer& ALayer, const TLineTileCache& ACache, const TTileView& AView);

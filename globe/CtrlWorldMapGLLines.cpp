@@ -20,8 +20,13 @@
 #include "globe/UCountryMesh.h"
 #include "globe/UMapLineLayers.h"
 
+#include <QThread>
+
 #include <GL/gl.h>
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <future>
 #include <utility>
 
 namespace {
@@ -132,6 +137,64 @@ public:
 
 private:
     GLint FDepthFunc = GL_LESS;
+};
+
+
+// An area's fill mesh and the cap around it, as the worker threads hand them
+// to the list compiler.
+struct TAreaMeshResult
+{
+    std::vector<float> Mesh;
+    TMapCap Cap;
+};
+
+// Makes the meshes of a layer's areas on worker threads while the main thread
+// takes them in order: each area's result comes through its own future, so
+// an area can be used as soon as its mesh is made. Tessellating a world of
+// countries takes a few hundred milliseconds on one core. The destructor
+// waits for the workers.
+class TAreaMeshMaker
+{
+public:
+    TAreaMeshMaker(size_t ACount, std::function<TAreaMeshResult(size_t)> AMake) : FMake(std::move(AMake))
+    {
+        FResults.resize(ACount);
+        FFutures.reserve(ACount);
+        for (std::promise<TAreaMeshResult>& result : FResults)
+            FFutures.push_back(result.get_future());
+        const size_t workers = std::min(ACount, size_t(std::clamp(QThread::idealThreadCount(), 1, 4)));
+        for (size_t w = 0; w < workers; ++w)
+            FWorkers.push_back(std::async(std::launch::async, [this] { Work(); }));
+    }
+    ~TAreaMeshMaker()
+    {
+        FNext = FResults.size();
+        FWorkers.clear();
+    }
+    TAreaMeshMaker(const TAreaMeshMaker&) = delete;
+    TAreaMeshMaker& operator=(const TAreaMeshMaker&) = delete;
+
+    // The result of the AOrder-th area, waited for; what the maker raised is
+    // raised again.
+    TAreaMeshResult Take(size_t AOrder) { return FFutures[AOrder].get(); }
+
+private:
+    void Work()
+    {
+        for (size_t i = FNext++; i < FResults.size(); i = FNext++) {
+            try {
+                FResults[i].set_value(FMake(i));
+            } catch (...) {
+                FResults[i].set_exception(std::current_exception());
+            }
+        }
+    }
+
+    std::function<TAreaMeshResult(size_t)> FMake;
+    std::vector<std::promise<TAreaMeshResult>> FResults;
+    std::vector<std::future<TAreaMeshResult>> FFutures;
+    std::atomic<size_t> FNext = 0;
+    std::vector<std::future<void>> FWorkers;
 };
 
 } // namespace
@@ -357,11 +420,9 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
     // An area without a colour of its own keeps the colour last set, as
     // when all areas were drawn in order.
     TAreaFillPiece current;
-    glEnableClientState(GL_VERTEX_ARRAY);
+    std::vector<int> meshed;
+    std::vector<TAreaFillPiece> looks;
     for (int a = 0; a < n; ++a) {
-        // What an earlier build left in the area's list goes.
-        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
-        glEndList();
         bool custom = false;
         TColor color = 0;
         if (!AreaListColor(layer, a, n, custom, color))
@@ -370,22 +431,43 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
             current.Custom = true;
             current.Color = color;
         }
-        std::vector<float> mesh;
+        meshed.push_back(a);
+        looks.push_back(current);
+    }
+    // The meshes are made on worker threads; the lists are compiled here, in
+    // order, as the meshes come.
+    TAreaMeshMaker maker(meshed.size(), [this, &areas, &meshed](size_t AOrder) {
+        TAreaMeshResult result;
+        result.Mesh = AreaMesh(areas.Items(meshed[AOrder]));
+        if (result.Mesh.size() >= 9)
+            result.Cap = CapOfVertices(result.Mesh, CountryMeshRadius);
+        return result;
+    });
+    glEnableClientState(GL_VERTEX_ARRAY);
+    size_t order = 0;
+    for (int a = 0; a < n; ++a) {
+        // What an earlier build left in the area's list goes.
+        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
+        glEndList();
+        if (order >= meshed.size() || meshed[order] != a)
+            continue;
+        const TAreaFillPiece look = looks[order];
+        TAreaMeshResult made;
         try {
-            mesh = AreaMesh(areas.Items(a));
+            made = maker.Take(order++);
         } catch (const std::exception& e) {
             if (failed++ == 0)
                 failure = QString::fromUtf8(e.what());
             continue;
         }
-        if (mesh.size() < 9)
+        if (made.Mesh.size() < 9)
             continue;
         TAreaFillPiece& piece = pieces[size_t(a)];
-        piece = current;
+        piece = look;
         piece.Filled = true;
-        piece.Cap = CapOfVertices(mesh, CountryMeshRadius);
+        piece.Cap = made.Cap;
         glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
-        DrawMesh(mesh);
+        DrawMesh(made.Mesh);
         glEndList();
     }
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTest>
 #include <QWidget>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ public:
     const std::vector<QHash<int, quint32>>& UserFillLists() const { return FUserFillLists; }
     const TTileListPool& Pool() const { return FTileLists; }
     QString FailId;
-    int Meshes = 0;
+    std::atomic<int> Meshes = 0; // meshes are made on worker threads
 
 protected:
     std::vector<float> AreaMesh(const TCountry& AArea) override
@@ -385,7 +386,7 @@ TEST(MapAreaLayers, FillsOutlinesAndWhenTheyAreBuilt)
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, 15)), kGreen));
     EXPECT_TRUE(ColorNear(image, view.Client(0, 5), kBlue)); // the outline of the unfilled one
     EXPECT_TRUE(ColorNear(image, view.Client(5, -15), kBlue));
-    EXPECT_EQ(map.Meshes, 2); // the unfilled area is not meshed
+    EXPECT_EQ(map.Meshes.load(), 2); // the unfilled area is not meshed
     ASSERT_EQ(map.AreaFillLists().size(), 1u);
     const quint32 fillList = map.AreaFillLists()[0];
     const quint32 outlineList = map.AreaOutlineLists()[0];
@@ -401,19 +402,19 @@ TEST(MapAreaLayers, FillsOutlinesAndWhenTheyAreBuilt)
     layer.FillColors = QList<TColor>{kRed, NoFillColor, kGreen};
     map.SetAreaLayers({layer});
     view.Frame();
-    EXPECT_EQ(map.Meshes, 2);
+    EXPECT_EQ(map.Meshes.load(), 2);
 
     // Other areas under the same Serial are not seen; a new Serial shows them.
     const auto moved = Squares(20);
     layer.Areas = moved.get();
     map.SetAreaLayers({layer});
     image = view.Frame();
-    EXPECT_EQ(map.Meshes, 2);
+    EXPECT_EQ(map.Meshes.load(), 2);
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, -15)), kRed));
     layer.Serial = 2;
     map.SetAreaLayers({layer});
     image = view.Frame();
-    EXPECT_EQ(map.Meshes, 4);
+    EXPECT_EQ(map.Meshes.load(), 4);
     EXPECT_FALSE(Near(PixelAt(image, view.Client(0, -15)), kRed));
     EXPECT_TRUE(Near(PixelAt(image, view.Client(20, -15)), kRed));
     EXPECT_EQ(map.AreaFillLists()[0], fillList); // the list keeps its number
@@ -422,7 +423,7 @@ TEST(MapAreaLayers, FillsOutlinesAndWhenTheyAreBuilt)
     layer.FillColors = {kGreen, kGreen, NoFillColor};
     map.SetAreaLayers({layer});
     image = view.Frame();
-    EXPECT_EQ(map.Meshes, 6);
+    EXPECT_EQ(map.Meshes.load(), 6);
     EXPECT_TRUE(Near(PixelAt(image, view.Client(20, -15)), kGreen));
     EXPECT_TRUE(Near(PixelAt(image, view.Client(20, 0)), kGreen));
     // Without per-area colours (one entry short) every area takes FillColor.
@@ -478,7 +479,7 @@ TEST(MapAreaLayers, AreaWithoutMeshStaysUnfilled)
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, -15)), kRed));
     EXPECT_FALSE(Near(PixelAt(image, view.Client(0, 0)), kRed));
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, 15)), kRed));
-    EXPECT_EQ(map.Meshes, 3);
+    EXPECT_EQ(map.Meshes.load(), 3);
 }
 
 TEST(MapAreaLayers, UserFills)
@@ -499,7 +500,7 @@ TEST(MapAreaLayers, UserFills)
     EXPECT_FALSE(Near(east, kBlue) || Near(east, kRed)) << std::hex << east;
     ASSERT_EQ(map.UserFillLists().size(), 1u);
     EXPECT_EQ(map.UserFillLists()[0].size(), 2); // the fills out of range are skipped
-    EXPECT_EQ(map.Meshes, 2);
+    EXPECT_EQ(map.Meshes.load(), 2);
     EXPECT_TRUE(map.AreaFillLists()[0] == 0); // no layer fill
 
     // Kept until the Serial changes.
@@ -507,12 +508,12 @@ TEST(MapAreaLayers, UserFills)
     layer.Areas = moved.get();
     map.SetAreaLayers({layer});
     image = view.Frame();
-    EXPECT_EQ(map.Meshes, 2);
+    EXPECT_EQ(map.Meshes.load(), 2);
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, 0)), kGreen));
     layer.Serial = 5;
     map.SetAreaLayers({layer});
     image = view.Frame();
-    EXPECT_EQ(map.Meshes, 4);
+    EXPECT_EQ(map.Meshes.load(), 4);
     EXPECT_FALSE(Near(PixelAt(image, view.Client(0, 0)), kGreen));
     EXPECT_TRUE(Near(PixelAt(image, view.Client(20, 0)), kGreen));
 
@@ -522,7 +523,7 @@ TEST(MapAreaLayers, UserFills)
     map.SetAreaLayers({layer});
     view.Frame();
     view.Frame();
-    EXPECT_EQ(map.Meshes, 5);
+    EXPECT_EQ(map.Meshes.load(), 5);
     EXPECT_EQ(map.UserFillLists()[0].value(2, 99), 0u);
 
     // The lists go with the globe's lists.
@@ -618,7 +619,7 @@ TEST(MapAreaLayers, ListsGoWithTheContext)
     const quint32 user = map.UserFillLists().at(0).value(2);
     for (quint32 list : {fill, outline, user})
         EXPECT_TRUE(view.IsList(list)) << list;
-    EXPECT_EQ(map.Meshes, 3);
+    EXPECT_EQ(map.Meshes.load(), 3);
 
     // The end of the context deletes and forgets them all.
     map.FinalizeOpenGL();
@@ -637,5 +638,5 @@ TEST(MapAreaLayers, ListsGoWithTheContext)
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, -15)), kRed));
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, 15)), kGreen));
     EXPECT_TRUE(ColorNear(image, view.Client(0, 5), kBlue));
-    EXPECT_EQ(map.Meshes, 6);
+    EXPECT_EQ(map.Meshes.load(), 6);
 }
