@@ -25,6 +25,9 @@
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "navdb/UNavData.h"
+#include "tools/common/BenchMainWindow.h"
+#include "tools/common/BenchStatistics.h"
+#include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -37,11 +40,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-extern "C" const char* __asan_default_options()
-{
-    return "detect_leaks=0";
-}
 
 namespace {
 
@@ -132,13 +130,6 @@ void PrintLog()
     }
 }
 
-double Median(std::vector<qint64> AValues)
-{
-    std::sort(AValues.begin(), AValues.end());
-    const std::size_t n = AValues.size();
-    return n % 2 ? double(AValues[n / 2]) : (AValues[n / 2 - 1] + AValues[n / 2]) / 2.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,7 +163,7 @@ int main(int argc, char** argv)
     }
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     ResetAppFolders();
-    const QString world = QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip");
+    const QString world = DefaultWorldDatabase();
     const QString named = parser.value(navdbOption);
     if (!named.isEmpty() && !QFile::exists(named)) {
         std::fprintf(stderr, "bench-startup: the database %s does not exist.\n", qPrintable(named));
