@@ -10,8 +10,8 @@
 // generator), rebuilt only when the layer's Serial, its FillColors or the
 // joins of its outline change; the fills are the areas' triangle meshes
 // (UCountryMesh). User fills are one list per area, kept until the layer's
-// Serial changes. Nothing here is rebuilt because the
-// view or the zoom changed. What is drawn and when a list is stale is worked out in
+// Serial changes. Nothing here is rebuilt because the view or the zoom
+// changed. What is drawn and when a list is stale is worked out in
 // UMapLineLayers.
 #include "globe/CtrlWorldMapGL.h"
 
@@ -138,7 +138,6 @@ public:
 private:
     GLint FDepthFunc = GL_LESS;
 };
-
 
 // An area's fill mesh and the cap around it, as the worker threads hand them
 // to the list compiler.
