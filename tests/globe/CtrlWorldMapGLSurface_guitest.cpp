@@ -306,3 +306,57 @@ TEST(EditOverlay, DrawnInClientPixelsOverTheMapWithTheStateRestored)
     EXPECT_EQ(widthAfter, widthPrior);
     EXPECT_TRUE(culling);
 }
+
+// The shade mixed into the sphere's own pass (texture unit 1) looks as the
+// blended pass over it: over the twilight at the date line and near the
+// poles, at the whole globe and deep in, on the plain, the white and the
+// textured sphere.
+TEST(NightShade, ShadeInTheSpheresPassMatchesTheBlendedPass)
+{
+    TMapWindow view(360, 240);
+    AnswerTextures(*view.Map);
+    view.Map->SetNightTime(SolsticeNoon());
+    view.Map->SetNightShading(true);
+    double sunLat = 0, sunLon = 0;
+    view.Map->SunPosition(sunLat, sunLon);
+    const TLatLon sun = MakeLatLon(sunLat, sunLon);
+    struct TShadeView
+    {
+        const char* Name;
+        TLatLon Centre;
+        int Zoom;
+    };
+    const TShadeView views[] = {
+        {"the whole globe", {0, 0}, 0},
+        {"the north pole", {90, 0}, 0},
+        {"the south pole in the night", {-90, 0}, 6},
+        {"the twilight on the date line", Destination(sun, 0, 94.5), 8},
+        {"deep in the twilight on the date line", Destination(sun, 0, 94.5), 30},
+        {"the twilight near the south pole", Destination(sun, 180, 94.5), 12},
+        {"the night at the date line", MakeLatLon(0, 180), 4},
+    };
+    std::vector<TMapTextureCat> textures{mtcGradient, mtcFlat};
+    if (ShippedTexturesPresent())
+        textures.push_back(mtcDay);
+    for (TMapTextureCat texture : textures) {
+        // The flat sphere white, where the shade shows most.
+        if (texture == mtcFlat)
+            WhiteGlobe(view);
+        view.Map->SetMapTexture(texture);
+        for (const TShadeView& v : views) {
+            SCOPED_TRACE(testing::Message() << v.Name << ", texture " << int(texture));
+            view.Map->SetZoom(v.Zoom);
+            view.Map->SetCenter(v.Centre);
+            view.Map->SetShadeInSurfaceAllowed(false);
+            const QImage blended = view.Frame();
+            view.Map->SetShadeInSurfaceAllowed(true);
+            const QImage mixed = view.Frame();
+            int maxDelta = 0;
+            const int differing = testsupport::CountDifferingPixels(mixed, blended, 4, &maxDelta);
+            // A few pixels of the limb, where the blended shade reaches a
+            // little beyond the sphere, and the rounding of the mix.
+            EXPECT_LE(differing, 100) << "max delta " << maxDelta;
+            EXPECT_LE(maxDelta, 12);
+        }
+    }
+}
