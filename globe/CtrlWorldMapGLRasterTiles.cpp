@@ -8,7 +8,6 @@
 #include "foundation/UAnsiCodePage.h"
 #include "foundation/UAppFolder.h"
 #include "globe/CtrlWorldMapUtils.h"
-#include "globe/Textures.h"
 #include "globe/UOSMTiles.h"
 
 #include <GL/gl.h>
@@ -152,7 +151,10 @@ bool TBaseWorldMapGL::DrawTileLayer(TOSMTileLoader* ALoader, TTileTextureCache& 
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        SetLinearTextureSampling(GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, AWidth, AHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      APixels.constData());
         return quint32(texture);

@@ -140,14 +140,6 @@ const QString& LastTextureInfo()
     return InfoText();
 }
 
-void SetLinearTextureSampling(unsigned AWrapS, unsigned AWrapT)
-{
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GLint(AWrapS));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GLint(AWrapT));
-}
-
 bool IsPowerOfTwo(qint64 N)
 {
     return N >= 1 && (N & (N - 1)) == 0;

@@ -39,11 +39,6 @@ struct TTextureLimits
 };
 bool LoadJpegTexture(QIODevice& AStream, quint32& ATexture, const TTextureLimits& ALimits);
 
-// Linear filtering without mipmaps (which llvmpipe samples much slower) and
-// the wrap modes (GL_REPEAT, GL_CLAMP_TO_EDGE) of the texture bound to
-// GL_TEXTURE_2D.
-void SetLinearTextureSampling(unsigned AWrapS, unsigned AWrapT);
-
 // n >= 1 with a single bit set.
 bool IsPowerOfTwo(qint64 N);
 // The leading decimal digits of GL_VERSION; 1 when it does not start with a
