@@ -164,7 +164,6 @@ void TBaseWorldMapGL::ContextLost()
     FGlobeNoTexPatches.clear();
     FNightPatches.clear();
     FNightCompiled = false;
-    FNightShadeTex = 0;
     FTerminatorList = 0;
     DayTex = NightTex = 0;
     FDayTexAsked = FNightTexAsked = false;
@@ -361,18 +360,10 @@ void TBaseWorldMapGL::DoDrawScene()
         // The sphere's and the shade's patches out of view are not drawn.
         TTileView surfaceView;
         FSurfaceView = FCullSurface && MakeTileView(surfaceView) ? &surfaceView : nullptr;
-        // The shade is mixed into the sphere's own pass when nothing lies
-        // between them (one pass over the globe's pixels instead of two).
-        const bool shading = FNightShading && PartDrawn(mpNightShade);
-        const bool shadeInSurface = shading && NightShadeInSurface();
-        if (shadeInSurface)
-            PrepareNightShade();
-        FShadeInSurface = shadeInSurface;
         DrawSurface();
-        FShadeInSurface = false;
         DrawRasterTiles();
         DrawUserFills();
-        if (shading && !shadeInSurface)
+        if (FNightShading && PartDrawn(mpNightShade))
             DrawNightShade();
         if (FNightTerminator && PartDrawn(mpTerminator))
             DrawTerminator();
@@ -413,8 +404,6 @@ void TBaseWorldMapGL::DrawSurface()
     const bool blending = glIsEnabled(GL_BLEND);
     glDisable(GL_BLEND);
     GLColorRGBA(FGlobeColorBackground);
-    if (FShadeInSurface)
-        BeginSurfaceShade();
     glEnable(GL_TEXTURE_2D);
     switch (FMapTexture) {
     case mtcFlat:
@@ -434,8 +423,6 @@ void TBaseWorldMapGL::DrawSurface()
         break;
     }
     glDisable(GL_TEXTURE_2D);
-    if (FShadeInSurface)
-        EndSurfaceShade();
     if (blending)
         glEnable(GL_BLEND);
 }
@@ -560,11 +547,6 @@ void TBaseWorldMapGL::DeleteGlobe()
     DeleteSpherePatches(FGlobeTexPatches);
     DeleteSpherePatches(FNightPatches);
     FNightCompiled = false;
-    if (FNightShadeTex) {
-        const GLuint name = FNightShadeTex;
-        glDeleteTextures(1, &name);
-    }
-    FNightShadeTex = 0;
     ClearUserFillLists();
     if (FTerminatorList)
         glDeleteLists(FTerminatorList, 1);

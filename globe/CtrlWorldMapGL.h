@@ -293,11 +293,6 @@ public:
     // off draws them all, which shows the same picture).
     bool CullSurface() const { return FCullSurface; }
     void SetCullSurface(bool AValue) { FCullSurface = AValue; }
-    // Whether the sphere may draw the night shade in its own pass (on) when
-    // nothing between them needs shading; off always draws the shade as a
-    // blended pass over the sphere.
-    bool ShadeInSurfaceAllowed() const { return FShadeInSurfaceAllowed; }
-    void SetShadeInSurfaceAllowed(bool AValue) { FShadeInSurfaceAllowed = AValue; }
     const TFramePartTimes& FramePartTimes() const { return FPartTimes; }
     bool IsOpenGLReady() const { return OpenGLReady; }
 
@@ -656,13 +651,6 @@ protected:
     void ReleaseRasterTileTextures(bool ADelete);
     void DrawUserFills();
     void DrawNightShade();
-    // The shade's lists and texture for the sun of now.
-    void PrepareNightShade();
-    // Whether the sphere can draw the shade in its own pass: nothing drawn
-    // between the two would need shading.
-    bool NightShadeInSurface();
-    void BeginSurfaceShade();
-    void EndSurfaceShade();
     void DrawTerminator();
     void ClearLabelPlacer();
     void PrepareCircleLayers();
@@ -815,11 +803,6 @@ protected:
     double FSunLon = 0;
     TSpherePatches FNightPatches;
     bool FNightCompiled = false;
-    // The shade's opacity as a texture, for the sphere's own pass.
-    quint32 FNightShadeTex = 0;
-    // Whether this frame's sphere draws the shade itself (NightShadeInSurface).
-    bool FShadeInSurface = false;
-    bool FShadeInSurfaceAllowed = true;
     qint64 FNightListKey = 0;
     TColor FNightShadeColor = 0x240A05;
     float FNightShadeOpacity = 0.26f;
@@ -1002,12 +985,8 @@ protected:
     int FWheelRest = 0; // wheel angle short of a whole notch
 
     // --- Night shading and the terminator (CtrlWorldMapGLSurface.cpp) ----
-    // Compiles the night shade for the sub-solar point into FNightPatches
-    // and FNightShadeTex.
+    // Compiles the night shade for the sub-solar point into FNightPatches.
     void CompileNightShade(double ASunLat, double ASunLon);
-    // Uploads the opacity AAlpha(row, column) of the shade grid's corners
-    // into FNightShadeTex.
-    void CompileNightShadeTexture(const std::function<float(int, int)>& AAlpha);
     // Compiles the terminator line for the sub-solar point into FTerminatorList.
     void BuildTerminatorList(double ASunLat, double ASunLon);
     // Applies a free-rotation orientation: centre, centre event, repaint.

@@ -8,13 +8,9 @@
 // changes the shade's look sets its key to -1, which forces a rebuild.
 #include "globe/CtrlWorldMapGL.h"
 
-#include "globe/Textures.h"
-#include "globe/UMapLineLayers.h"
-
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -28,7 +24,7 @@ constexpr double kTerminatorRadius = 1.0009;
 constexpr double kTerminatorTheta = 1.5754486764490125;
 constexpr int kTerminatorPoints = 1440;
 // The shade mesh: bands of 3 degrees of latitude, 121 meridians each.
-constexpr int kShadeStep = NightShadeStep;
+constexpr int kShadeStep = 3;
 
 } // namespace
 
@@ -136,7 +132,6 @@ void TBaseWorldMapGL::CompileNightShade(double ASunLat, double ASunLon)
             corners[size_t(i * (cols + 1) + j)] = TCorner{p, float(opacity * f * f * (3 - 2 * f))};
         }
     const auto corner = [&](int i, int j) -> const TCorner& { return corners[size_t(i * (cols + 1) + j)]; };
-    CompileNightShadeTexture([&](int i, int j) { return corner(i, j).Alpha; });
     // A cell whose four corners are clear leaves every pixel as it was (the
     // day side, some half of the globe): it is not drawn at all. The others
     // go in quad strips along their band, each run of them one strip.
@@ -172,35 +167,7 @@ void TBaseWorldMapGL::CompileNightShade(double ASunLat, double ASunLon)
     FNightCompiled = true;
 }
 
-void TBaseWorldMapGL::CompileNightShadeTexture(const std::function<float(int, int)>& AAlpha)
-{
-    if (FNightShadeTex == 0) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        FNightShadeTex = name;
-    }
-    std::vector<GLubyte> texels(size_t(NightShadeTextureWidth * NightShadeTextureHeight));
-    for (int i = 0; i < NightShadeTextureHeight; ++i)
-        for (int j = 0; j < NightShadeTextureWidth; ++j)
-            texels[size_t(i * NightShadeTextureWidth + j)] = GLubyte(std::lround(AAlpha(i, j) * 255));
-    GLint bound = 0, alignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glBindTexture(GL_TEXTURE_2D, FNightShadeTex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    // Round the globe in longitude (the date line's texel is column 0);
-    // the poles are the first and the last row.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, NightShadeTextureWidth, NightShadeTextureHeight, 0, GL_ALPHA,
-                 GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-}
-
-void TBaseWorldMapGL::PrepareNightShade()
+void TBaseWorldMapGL::DrawNightShade()
 {
     const qint64 key = SunKey();
     if (!FNightCompiled || key != FNightListKey) {
@@ -209,65 +176,6 @@ void TBaseWorldMapGL::PrepareNightShade()
         CompileNightShade(lat, lon);
         FNightListKey = key;
     }
-}
-
-bool TBaseWorldMapGL::NightShadeInSurface()
-{
-    // What lies between the sphere and the shade (raster tiles, user fills)
-    // is shaded too: then the shade is a pass of its own. A texture of 120 x
-    // 61 texels needs OpenGL 2 (or one that takes any size).
-    if (!FShadeInSurfaceAllowed || GLMajorVersion() < 2)
-        return false;
-    if (FOSMTiles && FOSMLoader && PartDrawn(mpOSMTiles))
-        return false;
-    for (const std::unique_ptr<TMapTileLayer>& layer : FTileLayers)
-        if (layer && layer->Drawn && layer->Drawn())
-            return false;
-    if (AreaPartDrawn)
-        for (int i = 0; i < int(FAreaLayers.size()); ++i) {
-            const TMapAreaLayer& layer = std::as_const(FAreaLayers)[i];
-            if (!layer.UserFills.empty() && UserFillsDrawn(layer, i, FHiddenAreaLayer, AreaPartDrawn))
-                return false;
-        }
-    return true;
-}
-
-void TBaseWorldMapGL::BeginSurfaceShade()
-{
-    // Texture unit 1 mixes the shade's colour into what unit 0 made by the
-    // shade's opacity: c a + previous (1 - a), as the blended pass would.
-    const TColorRGBA c = ColorToRGBA(FNightShadeColor);
-    const GLfloat color[4] = {c.R, c.G, c.B, 1.0f};
-    glActiveTexture(GL_TEXTURE1);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, FNightShadeTex);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_INTERPOLATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_CONSTANT);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PREVIOUS);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
-    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, color);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-void TBaseWorldMapGL::EndSurfaceShade()
-{
-    glActiveTexture(GL_TEXTURE1);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-void TBaseWorldMapGL::DrawNightShade()
-{
-    PrepareNightShade();
     glDisable(GL_TEXTURE_2D);
     const bool blending = glIsEnabled(GL_BLEND);
     glEnable(GL_BLEND);

@@ -87,9 +87,6 @@ void CompileTexturedSpherePatches(TSpherePatches& APatches, int ASlices, TColor 
                                  const auto& strip = strips[size_t(i)];
                                  for (size_t k = size_t(2 * APatch.Col0); k < size_t(2 * APatch.Col1 + 2); ++k) {
                                      const TSphereVertex& v = strip[k];
-                                     float s1 = 0, t1 = 0;
-                                     ShadeTexCoord(v.S, v.T, s1, t1);
-                                     glMultiTexCoord2f(GL_TEXTURE1, s1, t1);
                                      glTexCoord2f(v.S, v.T);
                                      glVertex3f(v.X, v.Y, v.Z);
                                      AXYZ.insert(AXYZ.end(), {v.X, v.Y, v.Z});
@@ -120,9 +117,6 @@ void CompileGradientSpherePatches(TSpherePatches& APatches, int ASteps, TColor A
     CompileSpherePatches(APatches, grid, 1.0, [&](const TGridPatch& APatch, std::vector<float>& AXYZ) {
         auto vertex = [&](double lat, double lon) {
             const double x = SphereX(lat, lon), y = SphereY(lat, lon), z = SphereZ(lat, lon);
-            float s1 = 0, t1 = 0;
-            ShadeTexCoord((lon + 180) / 360, (lat + 90) / 180, s1, t1);
-            glMultiTexCoord2f(GL_TEXTURE1, s1, t1);
             glVertex3d(x, y, z);
             AXYZ.insert(AXYZ.end(), {float(x), float(y), float(z)});
         };

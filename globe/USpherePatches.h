@@ -52,27 +52,10 @@ void DrawSpherePatches(const TSpherePatches& APatches, const TTileView* AView);
 bool SpherePatchDrawn(const TSpherePatch& APatch, const TTileView* AView);
 void DeleteSpherePatches(TSpherePatches& APatches);
 
-// The night shade's grid: cells of NightShadeStep degrees, corner (i, j) at
-// latitude NightShadeStep i - 90 and longitude NightShadeStep j - 180. Its
-// opacity at the corners is also a texture of NightShadeTextureWidth x
-// NightShadeTextureHeight texels (one per corner, the date line's once),
-// which the spheres can apply in their own pass (their second texture
-// unit); ShadeTexCoord gives a sphere vertex's coordinates in it from
-// AS = (longitude + 180) / 360 and AT = (latitude + 90) / 180.
-inline constexpr int NightShadeStep = 3;
-inline constexpr int NightShadeTextureWidth = 360 / NightShadeStep;
-inline constexpr int NightShadeTextureHeight = 180 / NightShadeStep + 1;
-inline void ShadeTexCoord(double AS, double AT, float& S, float& T)
-{
-    S = float(AS + 0.5 / NightShadeTextureWidth);
-    T = float((AT * (NightShadeTextureHeight - 1) + 0.5) / NightShadeTextureHeight);
-}
-
 // The globe's spheres as patches of their cells (radius 1 about the centre):
 // the textured sphere of ASlices slices (the cells and texture coordinates
 // of TexturedSphereStrips, colour AColor with alpha 1), and the sphere of
 // 90 div ASteps by 180 div ASteps degree cells coloured by latitude from the
-// equator colour to the pole colour. Both carry the night shade texture's
-// coordinates (ShadeTexCoord) in texture unit 1.
+// equator colour to the pole colour.
 void CompileTexturedSpherePatches(TSpherePatches& APatches, int ASlices, TColor AColor);
 void CompileGradientSpherePatches(TSpherePatches& APatches, int ASteps, TColor AColorEqu, TColor AColorPol);
