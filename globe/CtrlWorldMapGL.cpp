@@ -159,8 +159,11 @@ void TBaseWorldMapGL::ContextLost()
         Log(QStringLiteral("WARNING: The map's OpenGL context went away; the globe is made again in the next "
                            "one, the owner's display lists and textures are lost."));
     OpenGLReady = false;
-    FGLMapGlobeTex = FGLMapGlobeNoTex = 0;
-    FNightList = 0;
+    // The lists went with the context.
+    FGlobeTexPatches.clear();
+    FGlobeNoTexPatches.clear();
+    FNightPatches.clear();
+    FNightCompiled = false;
     FTerminatorList = 0;
     DayTex = NightTex = 0;
     FDayTexAsked = FNightTexAsked = false;
@@ -354,6 +357,9 @@ void TBaseWorldMapGL::DoDrawScene()
     FFrameCredits.clear();
     FOSMCredit = false;
     if (SurfaceShown()) {
+        // The sphere's and the shade's patches out of view are not drawn.
+        TTileView surfaceView;
+        FSurfaceView = FCullSurface && MakeTileView(surfaceView) ? &surfaceView : nullptr;
         DrawSurface();
         DrawRasterTiles();
         DrawUserFills();
@@ -361,6 +367,7 @@ void TBaseWorldMapGL::DoDrawScene()
             DrawNightShade();
         if (FNightTerminator && PartDrawn(mpTerminator))
             DrawTerminator();
+        FSurfaceView = nullptr;
     } else
         DrawUserFills();
     EndFramePart(fpSurface);
@@ -392,26 +399,32 @@ void TBaseWorldMapGL::DoDrawScene()
 
 void TBaseWorldMapGL::DrawSurface()
 {
+    // The sphere is opaque (alpha 1): blending it would only cost a read of
+    // every pixel it covers.
+    const bool blending = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
     GLColorRGBA(FGlobeColorBackground);
     glEnable(GL_TEXTURE_2D);
     switch (FMapTexture) {
     case mtcFlat:
         glBindTexture(GL_TEXTURE_2D, 0);
-        glCallList(FGLMapGlobeTex);
+        DrawSpherePatches(FGlobeTexPatches, FSurfaceView);
         break;
     case mtcGradient:
     case mtcNone:
         glBindTexture(GL_TEXTURE_2D, 0);
-        glCallList(FGLMapGlobeNoTex);
+        DrawSpherePatches(FGlobeNoTexPatches, FSurfaceView);
         break;
     case mtcNight:
     case mtcDay:
         // Without a texture the sphere shows untextured in the background colour.
         glBindTexture(GL_TEXTURE_2D, SurfaceTexture(FMapTexture));
-        glCallList(FGLMapGlobeTex);
+        DrawSpherePatches(FGlobeTexPatches, FSurfaceView);
         break;
     }
     glDisable(GL_TEXTURE_2D);
+    if (blending)
+        glEnable(GL_BLEND);
 }
 
 quint32 TBaseWorldMapGL::SurfaceTexture(TMapTextureCat AChoice)
@@ -523,21 +536,17 @@ void TBaseWorldMapGL::InitClientMode(int AOriginX, int AOriginY)
 void TBaseWorldMapGL::CompileGlobe()
 {
     GLColorRGBA(FGlobeColorBackground);
-    FGLMapGlobeTex = CompileTexturedSphere(0, 0, 0, 1.0f, 180, FGlobeColorBackground);
-    FGLMapGlobeNoTex = CompileGradientSphere(180, FGlobeColorEqu, FGlobeColorPol);
+    CompileTexturedSpherePatches(FGlobeTexPatches, 180, FGlobeColorBackground);
+    CompileGradientSpherePatches(FGlobeNoTexPatches, 180, FGlobeColorEqu, FGlobeColorPol);
 }
 
 void TBaseWorldMapGL::DeleteGlobe()
 {
     DeleteGridLists();
-    if (FGLMapGlobeNoTex)
-        glDeleteLists(FGLMapGlobeNoTex, 1);
-    if (FGLMapGlobeTex)
-        glDeleteLists(FGLMapGlobeTex, 1);
-    FGLMapGlobeNoTex = FGLMapGlobeTex = 0;
-    if (FNightList)
-        glDeleteLists(FNightList, 1);
-    FNightList = 0;
+    DeleteSpherePatches(FGlobeNoTexPatches);
+    DeleteSpherePatches(FGlobeTexPatches);
+    DeleteSpherePatches(FNightPatches);
+    FNightCompiled = false;
     ClearUserFillLists();
     if (FTerminatorList)
         glDeleteLists(FTerminatorList, 1);

@@ -32,6 +32,7 @@
 #include "globe/UMapTiles.h"
 #include "globe/UMapTilt.h"
 #include "globe/UOSMTiles.h"
+#include "globe/USpherePatches.h"
 #include "globe/URasterTileView.h"
 #include "globe/UMeasureTools.h"
 #include "mapdata/UMapDataSets.h" // ICoastSetTarget, what the data sets load into
@@ -288,6 +289,10 @@ public:
     // as a whole gets slower.
     bool PartTiming() const { return FPartTiming; }
     void SetPartTiming(bool AValue) { FPartTiming = AValue; }
+    // Whether the surface's patches out of view are left out of a frame (on;
+    // off draws them all, which shows the same picture).
+    bool CullSurface() const { return FCullSurface; }
+    void SetCullSurface(bool AValue) { FCullSurface = AValue; }
     const TFramePartTimes& FramePartTimes() const { return FPartTimes; }
     bool IsOpenGLReady() const { return OpenGLReady; }
 
@@ -782,8 +787,12 @@ protected:
     int FCrossHairLineWidth = 1;
     int FCrosssHairSizePixels = 9;
     TColor FCrossHairColor = 0;
-    quint32 FGLMapGlobeTex = 0;
-    quint32 FGLMapGlobeNoTex = 0;
+    TSpherePatches FGlobeTexPatches;
+    TSpherePatches FGlobeNoTexPatches;
+    // The view the surface's patches are culled against in this frame; null
+    // when they are all drawn.
+    const TTileView* FSurfaceView = nullptr;
+    bool FCullSurface = true;
 
     // night
     bool FNightShading = false;
@@ -792,7 +801,8 @@ protected:
     bool FSunFixed = false;
     double FSunLat = 0;
     double FSunLon = 0;
-    quint32 FNightList = 0;
+    TSpherePatches FNightPatches;
+    bool FNightCompiled = false;
     qint64 FNightListKey = 0;
     TColor FNightShadeColor = 0x240A05;
     float FNightShadeOpacity = 0.26f;
@@ -975,7 +985,7 @@ protected:
     int FWheelRest = 0; // wheel angle short of a whole notch
 
     // --- Night shading and the terminator (CtrlWorldMapGLSurface.cpp) ----
-    // Compiles the night shade for the sub-solar point into FNightList.
+    // Compiles the night shade for the sub-solar point into FNightPatches.
     void CompileNightShade(double ASunLat, double ASunLon);
     // Compiles the terminator line for the sub-solar point into FTerminatorList.
     void BuildTerminatorList(double ASunLat, double ASunLon);

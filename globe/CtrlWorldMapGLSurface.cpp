@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -115,33 +116,61 @@ void TBaseWorldMapGL::CompileNightShade(double ASunLat, double ASunLon)
     const TVec3 s = LatLonToVec(ASunLat, ASunLon);
     const float opacity = FNightShadeOpacity;
 
-    if (FNightList == 0)
-        FNightList = glGenLists(1);
-    glNewList(FNightList, GL_COMPILE);
-    auto vertex = [&](int ALat, int ALon) {
-        const TVec3 p = LatLonToVec(ALat, ALon);
-        const double e = Vec3Dot(p, s);
-        const double f = std::clamp((sS - e) / span, 0.0, 1.0);
-        glColor4f(c.R, c.G, c.B, float(opacity * f * f * (3 - 2 * f)));
-        glVertex3d(p.X * kNightShadeRadius, p.Y * kNightShadeRadius, p.Z * kNightShadeRadius);
+    // The grid's corners: row i at latitude 3 i - 90, column j at longitude
+    // 3 j - 180.
+    constexpr int rows = 180 / kShadeStep, cols = 360 / kShadeStep;
+    struct TCorner
+    {
+        TVec3 P;
+        float Alpha = 0;
     };
-    for (int i = 0; i < 180 / kShadeStep; ++i) {
-        const int lat = i * kShadeStep - 90;
-        glBegin(GL_QUAD_STRIP);
-        for (int j = 0; j <= 360 / kShadeStep; ++j) {
-            const int lon = j * kShadeStep - 180;
-            vertex(lat, lon);
-            vertex(lat + kShadeStep, lon);
+    std::vector<TCorner> corners(size_t((rows + 1) * (cols + 1)));
+    for (int i = 0; i <= rows; ++i)
+        for (int j = 0; j <= cols; ++j) {
+            const TVec3 p = LatLonToVec(i * kShadeStep - 90, j * kShadeStep - 180);
+            const double f = std::clamp((sS - Vec3Dot(p, s)) / span, 0.0, 1.0);
+            corners[size_t(i * (cols + 1) + j)] = TCorner{p, float(opacity * f * f * (3 - 2 * f))};
         }
-        glEnd();
-    }
-    glEndList();
+    const auto corner = [&](int i, int j) -> const TCorner& { return corners[size_t(i * (cols + 1) + j)]; };
+    // A cell whose four corners are clear leaves every pixel as it was (the
+    // day side, some half of the globe): it is not drawn at all. The others
+    // go in quad strips along their band, each run of them one strip.
+    const auto shaded = [&](int i, int j) {
+        return corner(i, j).Alpha != 0 || corner(i + 1, j).Alpha != 0 || corner(i, j + 1).Alpha != 0 ||
+               corner(i + 1, j + 1).Alpha != 0;
+    };
+    const auto vertex = [&](const TCorner& AC, std::vector<float>& AXYZ) {
+        const double x = AC.P.X * kNightShadeRadius, y = AC.P.Y * kNightShadeRadius, z = AC.P.Z * kNightShadeRadius;
+        glColor4f(c.R, c.G, c.B, AC.Alpha);
+        glVertex3d(x, y, z);
+        AXYZ.insert(AXYZ.end(), {float(x), float(y), float(z)});
+    };
+    const int patchCells = 30 / kShadeStep;
+    CompileSpherePatches(FNightPatches, GridPatches(rows, cols, patchCells, patchCells), kNightShadeRadius,
+                         [&](const TGridPatch& APatch, std::vector<float>& AXYZ) {
+                             for (int i = APatch.Row0; i < APatch.Row1; ++i)
+                                 for (int j = APatch.Col0; j < APatch.Col1;) {
+                                     if (!shaded(i, j)) {
+                                         ++j;
+                                         continue;
+                                     }
+                                     glBegin(GL_QUAD_STRIP);
+                                     vertex(corner(i, j), AXYZ);
+                                     vertex(corner(i + 1, j), AXYZ);
+                                     for (; j < APatch.Col1 && shaded(i, j); ++j) {
+                                         vertex(corner(i, j + 1), AXYZ);
+                                         vertex(corner(i + 1, j + 1), AXYZ);
+                                     }
+                                     glEnd();
+                                 }
+                         });
+    FNightCompiled = true;
 }
 
 void TBaseWorldMapGL::DrawNightShade()
 {
     const qint64 key = SunKey();
-    if (FNightList == 0 || key != FNightListKey) {
+    if (!FNightCompiled || key != FNightListKey) {
         double lat = 0, lon = 0;
         SunPosition(lat, lon);
         CompileNightShade(lat, lon);
@@ -154,7 +183,7 @@ void TBaseWorldMapGL::DrawNightShade()
     // The depth test stays on (the shade lies on the visible hemisphere
     // only); the shade itself hides nothing.
     glDepthMask(GL_FALSE);
-    glCallList(FNightList);
+    DrawSpherePatches(FNightPatches, FSurfaceView);
     glDepthMask(GL_TRUE);
     if (!blending)
         glDisable(GL_BLEND);

@@ -168,66 +168,6 @@ std::vector<std::vector<TSphereVertex>> TexturedSphereStrips(float ACx, float AC
     return strips;
 }
 
-quint32 CompileTexturedSphere(float ACx, float ACy, float ACz, float ARadius, int ASlices, TColor AColor)
-{
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    const auto strips = TexturedSphereStrips(ACx, ACy, ACz, ARadius, ASlices);
-    if (strips.empty()) {
-        glBegin(GL_POINTS);
-        glVertex3f(ACx, ACy, ACz);
-        glEnd();
-    } else {
-        const TColorRGBA c = ColorToRGBA(AColor);
-        for (const auto& strip : strips) {
-            glColor4f(c.R, c.G, c.B, 1.0f);
-            glBegin(GL_QUAD_STRIP);
-            for (const TSphereVertex& v : strip) {
-                glTexCoord2f(v.S, v.T);
-                glVertex3f(v.X, v.Y, v.Z);
-            }
-            glEnd();
-        }
-    }
-    glEndList();
-    return list;
-}
-
-quint32 CompileGradientSphere(int ASteps, TColor AColorEqu, TColor AColorPol)
-{
-    const int steps = std::max(ASteps, 1);
-    const int latStep = std::max(90 / steps, 1);
-    const int lonStep = std::max(180 / steps, 1);
-    const TColorRGBA equ = ColorToRGBA(AColorEqu);
-    const TColorRGBA pol = ColorToRGBA(AColorPol);
-    auto colorAt = [&](double lat) {
-        const float f = float(std::fabs(lat / 90.0));
-        glColor4f(equ.R + f * (pol.R - equ.R), equ.G + f * (pol.G - equ.G), equ.B + f * (pol.B - equ.B), 1.0f);
-    };
-    auto vertex = [](double lat, double lon) { glVertex3d(SphereX(lat, lon), SphereY(lat, lon), SphereZ(lat, lon)); };
-
-    // Each cell is a four-cornered polygon; one quads primitive holds them
-    // all (the same faces, far quicker to compile than a polygon each).
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    glBegin(GL_QUADS);
-    for (int lat = -90; lat <= 90 - latStep; lat += latStep) {
-        const int upper = lat + latStep;
-        for (int lon = -180; lon <= 180 - lonStep; lon += lonStep) {
-            const int east = lon + lonStep;
-            colorAt(upper);
-            vertex(upper, lon);
-            vertex(upper, east);
-            colorAt(lat);
-            vertex(lat, east);
-            vertex(lat, lon);
-        }
-    }
-    glEnd();
-    glEndList();
-    return list;
-}
-
 double SphericalCapArea(double D, double R)
 {
     if (D <= 0 || R <= 0)

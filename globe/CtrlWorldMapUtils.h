@@ -171,12 +171,7 @@ struct TSphereVertex
 // eastwards; t = 0 is the south pole. Single precision throughout.
 std::vector<std::vector<TSphereVertex>> TexturedSphereStrips(float ACx, float ACy, float ACz, float ARadius,
                                                              int ASlices);
-// Compiles the textured sphere into a new display list and returns its name.
-// The list sets the colour (alpha 1) and needs a current GL context.
-quint32 CompileTexturedSphere(float ACx, float ACy, float ACz, float ARadius, int ASlices, TColor AColor);
-// Compiles a sphere coloured from the equator colour to the pole colour by
-// latitude, in cells of 90 div steps by 180 div steps degrees (at least 1).
-quint32 CompileGradientSphere(int ASteps, TColor AColorEqu, TColor AColorPol);
+// (The spheres' display lists are made in patches: USpherePatches.h.)
 
 // Areas
 // Area of a circle of surface radius d on a sphere of radius R.

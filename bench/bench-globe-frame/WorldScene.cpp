@@ -4,13 +4,18 @@
 // map data switched on (aviation.mapdata, the Natural Earth countries with
 // their fills and borders, the cities and their names), the built-in
 // coastlines, the grid, the night shade, and a map-data file of 50,000 extra
-// symbols opened as a user opens one. Each view is timed while it turns: the
+// symbols opened as a user opens one. The night shade is drawn for a fixed
+// time, chosen as a user chooses one (the sunrise over Europe on 21 December
+// 2024, 07:30 UTC: the twilight band crosses the whole globe's and Europe's
+// views, New York lies in the night), so that the pictures and the shade's
+// share of the time do not change with the hour the bench runs. Each view is timed while it turns: the
 // map control paints one frame after each small turn, timed to the end of
 // OpenGL's work on it (glFinish); Qt's composition of the window is not
 // counted. Then the same frames again with the control's part timing on,
 // which waits for OpenGL after every part, for the time of each part.
 #include "bench/bench-globe-frame/WorldScene.h"
 
+#include "foundation/UDateTime.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataFile.h"
 #include "tools/common/BenchMainWindow.h"
@@ -30,6 +35,16 @@
 namespace {
 
 constexpr int ExtraSymbolCount = 50000;
+
+// The night shade's time (UTC), as a user picks one.
+void FixNightTime(TFormMain& AForm)
+{
+    double time = 0;
+    if (!TryEncodeDateTime(2024, 12, 21, 7, 30, 0, 0, time))
+        throw std::runtime_error("the night shade's time cannot be encoded");
+    AForm.NightTime().SetNightCustomTime(time);
+    AForm.NightTime().ApplyNightTime();
+}
 
 struct TSceneView
 {
@@ -193,6 +208,7 @@ int RunWorldScene(const TWorldSceneOptions& AOptions)
         if (!opened.isEmpty())
             std::printf("opening the extra symbols: %s\n", qPrintable(opened));
         const int on = SwitchLayersOn(*form.Layers().LayerRegistry());
+        FixNightTime(form);
         WaitForQuiet(500);
         TWorldMapGL& map = *form.MapCtrl();
         map.makeCurrent();

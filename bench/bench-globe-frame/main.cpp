@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         QStringLiteral("FILE"));
     parser.addOption(navdbOption);
     const QCommandLineOption picturesOption(
-        QStringLiteral("pictures"), QStringLiteral("Save the world scene's last frame of each view here."),
+        QStringLiteral("pictures"), QStringLiteral("Save the last frame of each view here."),
         QStringLiteral("FOLDER"));
     parser.addOption(picturesOption);
     const QCommandLineOption viewOption(
@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         return double(t.nsecsElapsed()) / 1e6;
     };
     // The median of the frames of one view; -1 when frames were not drawn.
-    auto timeView = [&](const char* AName) {
+    auto timeView = [&](const char* AName, const QString& APicture) {
         drawn = 0;
         for (int i = 0; i < 10; ++i) // warm up (the first frame compiles and loads)
             frame();
@@ -119,6 +119,8 @@ int main(int argc, char** argv)
         const double median = times[times.size() / 2];
         std::printf("%s: %d frames at %dx%d, fastest %.2f ms, slowest %.2f ms, median %.2f ms\n", AName, frames,
                     map->width(), map->height(), times.front(), times.back(), median);
+        if (parser.isSet(picturesOption))
+            map->grabFramebuffer().save(parser.value(picturesOption) + QStringLiteral("/") + APicture);
         return median;
     };
 
@@ -126,7 +128,7 @@ int main(int argc, char** argv)
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     map->doneCurrent();
 
-    const double bare = timeView("bare globe");
+    const double bare = timeView("bare globe", QStringLiteral("bare-globe.png"));
     if (bare < 0)
         return 1;
 
@@ -143,7 +145,7 @@ int main(int argc, char** argv)
     map->SetNightTime(nightTime);
     map->SetNightShading(true);
     map->SetNightTerminator(true);
-    const double shaded = timeView("textured, night-shaded globe");
+    const double shaded = timeView("textured, night-shaded globe", QStringLiteral("textured-globe.png"));
     if (shaded < 0)
         return 1;
     if (!textured || map->DayTex == 0) {

@@ -3,6 +3,7 @@
 // with their colours and meshes, outlines, user fills, the hidden area layer
 // and when the lists are built again; reference pictures of lines and of the
 // world's countries.
+#include "foundation/UDateTime.h"
 #include "globe/CtrlWorldMapGL.h"
 #include "mapdata/UTopoJSON.h"
 
@@ -639,4 +640,26 @@ TEST(MapAreaLayers, ListsGoWithTheContext)
     EXPECT_TRUE(Near(PixelAt(image, view.Client(0, 15)), kGreen));
     EXPECT_TRUE(ColorNear(image, view.Client(0, 5), kBlue));
     EXPECT_EQ(map.Meshes.load(), 6);
+}
+
+// A user fill lies on the surface under the night shade, which darkens it.
+TEST(MapAreaLayers, UserFillsLieUnderTheNightShade)
+{
+    TLinesView view;
+    TLinesMap& map = *view.Map;
+    const auto squares = Squares();
+    TMapAreaLayer layer = AreaLayer(squares.get(), 1);
+    layer.Filled = false;
+    layer.FillOpacity = 1;
+    layer.UserFills = {TCountryFill{1, kGreen}};
+    map.SetAreaLayers({layer});
+    const QRgb day = PixelAt(view.Frame(), view.Client(0, 0));
+    EXPECT_TRUE(Near(day, kGreen));
+    // Midnight at the prime meridian: the full shade (0.26) over (0, 0).
+    double midnight = 0;
+    ASSERT_TRUE(TryEncodeDateTime(2024, 6, 21, 0, 0, 0, 0, midnight));
+    map.SetNightTime(midnight);
+    map.SetNightShading(true);
+    const QRgb night = PixelAt(view.Frame(), view.Client(0, 0));
+    EXPECT_NEAR(qGreen(night), 0.74 * qGreen(day) + 0.26 * 0x0A, 4);
 }
