@@ -17,8 +17,9 @@
 // Memory: the navigation database keeps hundreds of thousands of nodes, so a
 // node is kept small. Its attributes live in one block per node: attribute
 // names are interned (one copy per distinct name in the process) and values
-// are stored inline; a per-node table of 20 hash buckets, made with the first
-// attribute, serves lookups by name. The parser writes the texts of a
+// are stored inline. A node of a few attributes (up to 16, nearly every
+// record) is searched from the front by the names' hashes; a larger one gets
+// a table of 20 hash buckets in its block. The parser writes the texts of a
 // document (values, texts) one after the other into shared blocks, each
 // value a QString looking into its block. An attribute becomes a separate
 // TAttribute object only when someone asks for its IAttribute handle (FindAttr,
@@ -336,7 +337,7 @@ public:
     // The children in use, for fast loops.
     std::span<const INodePtr> ChildNodes() const;
     int AttrCount() const;
-    // The number of attribute hash buckets (fixed).
+    // The number of attribute hash buckets of a node with many attributes.
     static constexpr int AttrHashSize() { return 20; }
     QString Attr_GetValue(QAnyStringView AName) const { return GetAttr(AName); }
     void Attr_SetValue(QAnyStringView AName, const QString& AValue) { SetAttr(AName, AValue); }

@@ -5,13 +5,18 @@
 // Children: one block per node, a count and a capacity followed by the
 // INodePtr entries; the capacity starts at 1 and doubles.
 //
-// Attributes: one block per node, made with the first attribute:
-//   Count, Capacity, Heads[20]   the bucket table: first slot of each bucket
+// Attributes: one block per node, made with the first attribute and sized to
+// what the node holds:
+//   Count, Capacity
 //   Slots[Capacity]              in list order
+// A block of up to kLinearAttrs places (nearly every record) is searched from
+// the front, comparing the interned names' hashes first. A larger one adds a
+// bucket table behind the slots:
+//   Heads[20]                    the first slot of each bucket
 //   Next[Capacity]               the next slot of the same bucket
 // A bucket's chain keeps the order in which its attributes were filed.
 // Indexes are 16-bit; a block of more than 65535 places has no chains and is
-// searched from the front instead (same results: names are unique per node).
+// searched from the front as well (same results: names are unique per node).
 //
 // A slot holds an interned name and the value, or, once someone has asked for
 // the attribute's IAttribute handle, that attribute object (Name null).
@@ -26,24 +31,35 @@
 constexpr int kAttrBuckets = TNode::AttrHashSize();
 constexpr quint16 kNoSlot = 0xFFFF;
 constexpr int kMaxHashedCapacity = 0xFFFF;
+// Blocks of at most this many places have no bucket table.
+constexpr int kLinearAttrs = 16;
 
 struct TAttrSlot
 {
+    // An attribute object and the name it was filed under: renamed directly
+    // (IAttribute::SetAttrName) it is not found by name until renamed back
+    // or renamed within the node.
+    struct TObjectPart
+    {
+        IAttributePtr Object;
+        const TAttrName* Filed;
+    };
+
     const TAttrName* Name; // null: the slot holds an attribute object
     union {
         QString FValue;
-        IAttributePtr FObject;
+        TObjectPart FObject;
     };
 
     TAttrSlot(const TAttrName* AName, const QString& AValue) : Name(AName), FValue(AValue) {}
     TAttrSlot(const TAttrName* AName, QString&& AValue) : Name(AName), FValue(std::move(AValue)) {}
-    explicit TAttrSlot(IAttributePtr AObject) : Name(nullptr), FObject(std::move(AObject)) {}
+    TAttrSlot(IAttributePtr AObject, const TAttrName* AFiled) : Name(nullptr), FObject{std::move(AObject), AFiled} {}
     TAttrSlot(TAttrSlot&& AOther) noexcept : Name(AOther.Name)
     {
         if (Name)
             new (&FValue) QString(std::move(AOther.FValue));
         else
-            new (&FObject) IAttributePtr(std::move(AOther.FObject));
+            new (&FObject) TObjectPart(std::move(AOther.FObject));
     }
     TAttrSlot(const TAttrSlot&) = delete;
     TAttrSlot& operator=(const TAttrSlot&) = delete;
@@ -52,51 +68,58 @@ struct TAttrSlot
         if (Name)
             FValue.~QString();
         else
-            FObject.~IAttributePtr();
+            FObject.~TObjectPart();
     }
 
     const QString& Value() const { return FValue; }
-    const IAttributePtr& Object() const { return FObject; }
-    QString GetValue() const { return Name ? FValue : FObject->GetValue(); }
-    QString GetName() const { return Name ? Name->Text : FObject->GetAttrName(); }
+    const IAttributePtr& Object() const { return FObject.Object; }
+    // The name the slot is filed under.
+    const TAttrName* FiledName() const { return Name ? Name : FObject.Filed; }
+    QString GetValue() const { return Name ? FValue : FObject.Object->GetValue(); }
+    QString GetName() const { return Name ? Name->Text : FObject.Object->GetAttrName(); }
     void SetValue(const QString& AValue)
     {
         if (Name)
             FValue = AValue;
         else
-            FObject->SetValue(AValue);
+            FObject.Object->SetValue(AValue);
     }
+    // A lookup by name: the name filed under, and an object's present name.
     bool Matches(QStringView AName, quint32 AHash) const
     {
-        if (Name)
-            return Name->Hash == AHash && Name->Text == AName;
-        return FObject->GetAttrName() == AName;
+        const TAttrName* filed = FiledName();
+        return filed->Hash == AHash && filed->Text == AName && (Name || FObject.Object->GetAttrName() == AName);
     }
-    // Turns an inline slot into one holding AObject.
+    // Turns an inline slot into one holding AObject, filed under the same name.
     void BecomeObject(IAttributePtr AObject)
     {
+        const TAttrName* filed = FiledName();
         if (Name)
             FValue.~QString();
         else
-            FObject.~IAttributePtr();
+            FObject.~TObjectPart();
         Name = nullptr;
-        new (&FObject) IAttributePtr(std::move(AObject));
+        new (&FObject) TObjectPart{std::move(AObject), filed};
     }
 };
+static_assert(sizeof(TAttrSlot::TObjectPart) <= sizeof(QString));
 
 struct TAttrBlock
 {
     int Count;
     int Capacity;
-    quint16 Heads[kAttrBuckets];
 
     TAttrSlot* Slots() { return reinterpret_cast<TAttrSlot*>(this + 1); }
     const TAttrSlot* Slots() const { return reinterpret_cast<const TAttrSlot*>(this + 1); }
-    quint16* Next() { return reinterpret_cast<quint16*>(Slots() + Capacity); }
-    const quint16* Next() const { return reinterpret_cast<const quint16*>(Slots() + Capacity); }
-    bool Hashed() const { return Capacity <= kMaxHashedCapacity; }
+    static bool HashedCapacity(int ACapacity) { return ACapacity > kLinearAttrs && ACapacity <= kMaxHashedCapacity; }
+    bool Hashed() const { return HashedCapacity(Capacity); }
+    // The bucket table of a hashed block.
+    quint16* Heads() { return reinterpret_cast<quint16*>(Slots() + Capacity); }
+    const quint16* Heads() const { return reinterpret_cast<const quint16*>(Slots() + Capacity); }
+    quint16* Next() { return Heads() + kAttrBuckets; }
+    const quint16* Next() const { return Heads() + kAttrBuckets; }
 
-    // An empty block of ACapacity places with empty buckets.
+    // An empty block of ACapacity places (with empty buckets when hashed).
     static TAttrBlock* Allocate(int ACapacity);
     // Destroys the slots in use and frees the block (null does nothing).
     static void Free(TAttrBlock* ABlock);
