@@ -317,6 +317,9 @@ public:
     TNode& operator=(const TNode&) = delete;
 
     static std::shared_ptr<TNode> Create(const QString& AName, TNodeType ANodeType);
+    // A text node (ntText) taking AText over, which it keeps in its own
+    // memory block instead of a holder of its own (the parser's texts).
+    static std::shared_ptr<TNode> CreateText(const QString& AName, QString&& AText);
     // The initial value of NewNode.
     static INodePtr DefaultFactory(const QString& AName, TNodeType ANodeType);
 
@@ -463,18 +466,19 @@ public:
 
 protected:
     TNodeType FNodeType;
+    bool FTextInBlock = false; // see FText
     QString FNodeName;
     // The own text, held apart: most nodes (elements) have none. Its holder
-    // comes from the node memory of CorDOMArena, like the node itself.
-    struct TTextDeleter
-    {
-        void operator()(QString* AText) const noexcept;
-    };
-    std::unique_ptr<QString, TTextDeleter> FText;
+    // comes from the node memory of CorDOMArena, like the node itself, or,
+    // for a node of CreateText, lies in the node's own block (FTextInBlock:
+    // it is never freed apart then, only emptied).
+    QString* FText = nullptr;
     void* FData = nullptr;
 
 private:
     static const QString& EmptyText();
+    void SetTextHolder(QString&& AText);
+    void FreeText() noexcept;
     TAttrBlock* FAttrs = nullptr;
     TChildBlock* FChildren = nullptr;
 

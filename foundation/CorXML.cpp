@@ -566,9 +566,7 @@ void TXMLParserImpl::ParseText(TNode* ANode)
         // With the library's factory every element of the parse is a plain
         // TNode, this one too.
         if (FPlainNodes) {
-            std::shared_ptr<TNode> child = TNode::Create(FTextName, ntText);
-            child->TakeText(std::move(text));
-            FPending.Push(std::move(child));
+            FPending.Push(TNode::CreateText(FTextName, std::move(text)));
         } else {
             INodePtr child = ANode->CreateNode(FTextName, ntElement);
             child->Instance()->SetNodeType(ntText);

@@ -166,6 +166,21 @@ TFigures Measure(const QString& AName, const QByteArray& ABytes, int ARuns)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // --profile FILE [N]: only our parser, N times (5) parse and free, to be
+    // run under a profiler.
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QStringLiteral("--profile")) {
+        QFile f(args[2]);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray bytes = WithoutDoctype(f.readAll());
+        const int runs = args.size() > 3 ? std::max(1, args[3].toInt()) : 5;
+        long long count = 0;
+        for (int i = 0; i < runs; ++i)
+            count += CountOurs(TXMLParser::LoadFromBytes(bytes, f.fileName()));
+        std::printf("%lld elements and attributes\n", count / runs);
+        return 0;
+    }
     const char* const files[] = {
         "/usr/share/mime/packages/freedesktop.org.xml", // shared-mime-info, installed by the setup
         "/usr/share/vulkan/registry/vk.xml",            // present with libvulkan-dev
