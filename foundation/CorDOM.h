@@ -451,6 +451,9 @@ public:
     void AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount);
     // Frees spare attribute places.
     void SqueezeAttrs();
+    // Makes room for ACount attributes in all, exactly, so that appending up
+    // to that many allocates nothing (a reader that knows a record's size).
+    void ReserveAttrs(int ACount);
     // Makes room for ACount children in all, exactly, so that adding up to
     // that many allocates nothing (the parser knows a tag's children before
     // it adds them).

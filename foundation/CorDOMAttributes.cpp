@@ -636,6 +636,12 @@ void TNode::SqueezeAttrs()
         FAttrs = ResizeAttrBlock(FAttrs, FAttrs->Count);
 }
 
+void TNode::ReserveAttrs(int ACount)
+{
+    if (ACount > (FAttrs ? FAttrs->Capacity : 0))
+        FAttrs = ResizeAttrBlock(FAttrs, ACount);
+}
+
 void TNode::VisitAttrs(void* AContext, TAttrVisitor AVisitor) const
 {
     for (int i = 0; i < AttrCount(); ++i) {

@@ -516,25 +516,41 @@ INodePtr NavReadAirways(const QStringList& ALines, TNavMemberReport& AReport)
     QString previousAirway;
     TRecordFiller filler(ALines, {"ID", "Lat", "Lon"}, 3);
     const QStringList noFields;
+    // The fixes of an airway go to it together, in a list of their number.
+    std::vector<INodePtr> fixes;
+    const auto endAirway = [&] {
+        if (!airway)
+            return;
+        airway->Instance()->ReserveChildren(int(fixes.size()));
+        const INodeCollectionPtr children = airway->GetNodeList();
+        for (const INodePtr& fix : fixes)
+            children->Add(fix);
+        fixes.clear();
+    };
     ReadLines(ALines, FileLineOrder(ALines), 5, TFieldCount::WithTrailingEmpty, AReport,
               [&](const QStringList& AFields) {
-                  INodePtr fix = NewNode(fixName, ntElement);
-                  filler.Fill(fix, noFields, {AFields[2], AFields[3], AFields[4]});
                   int sequence = 0;
                   if (!TryStrToIntInv(AFields[1], sequence))
                       sequence = 0;
-                  if (!airway || sequence == 0 || AFields[0] != previousAirway) {
+                  const bool first = !airway || sequence == 0 || AFields[0] != previousAirway;
+                  INodePtr fix = NewNode(fixName, ntElement);
+                  if (!first)
+                      fix->Instance()->ReserveAttrs(4); // Dist follows
+                  filler.Fill(fix, noFields, {AFields[2], AFields[3], AFields[4]});
+                  if (first) {
+                      endAirway();
                       airway = NewNode(airwayName, ntElement);
                       filler.Add(airway, "ID", AFields[0]);
                       items->Add(airway);
                   } else {
                       filler.Add(fix, "Dist", FormatInv(u"%.0f", {double(NodeDistance(previousFix, fix))}));
                   }
-                  airway->GetNodeList()->Add(fix);
+                  fixes.push_back(fix);
                   previousFix = fix;
                   previousAirway = AFields[0];
                   return true;
               });
+    endAirway();
     return list;
 }
 

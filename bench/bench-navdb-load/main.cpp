@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <vector>
 
+#include "foundation/CorDOMArena.h"
 #include "foundation/CorZip.h"
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataFile.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv)
     unzip->Open(file);
     auto lines = [&](const char* AMember) { return NavMemberLines(ReadNavMember(*unzip, QString::fromLatin1(AMember))); };
     TNavData target;
+    // As ReadNavDatabaseFile reads: the nodes from slabs.
+    const cordom_arena::TParseScope arena;
     long long total = 0;
     auto measure = [&](const char* AMember, const std::function<int(const QStringList&)>& ARead) {
         QStringList text = lines(AMember);
