@@ -109,6 +109,37 @@ TNameView::TNameView(QAnyStringView AName, TMode AMode)
 
 } // namespace cordom_store
 
+// ---- slots ----
+
+void TAttrSlot::Adopt(QString&& AValue)
+{
+    QString::DataPointer& value = AValue.data_ptr();
+    if (value.size > qsizetype(kRaw - 1))
+        throw EArgumentOutOfRangeException(QStringLiteral("An attribute value cannot hold that many characters."));
+    TData* data = value.d_ptr();
+    const char* chars = reinterpret_cast<const char*>(value.data());
+    if (data && (chars < reinterpret_cast<const char*>(data) ||
+                 chars - reinterpret_cast<const char*>(data) >= qptrdiff(kRaw))) {
+        // Characters far from their block's start (never seen in practice):
+        // a copy of their own puts them right behind it.
+        AValue = QStringView(value.data(), value.size).toString();
+        Adopt(std::move(AValue));
+        return;
+    }
+    Size = quint32(value.size);
+    if (data) {
+        Place = data;
+        Offset = quint32(chars - reinterpret_cast<const char*>(data));
+    } else {
+        Place = value.data();
+        Offset = kRaw;
+    }
+    // The reference is the slot's now.
+    value.d = nullptr;
+    value.ptr = nullptr;
+    value.size = 0;
+}
+
 // ---- blocks ----
 
 namespace {
@@ -647,7 +678,7 @@ void TNode::VisitAttrs(void* AContext, TAttrVisitor AVisitor) const
     for (int i = 0; i < AttrCount(); ++i) {
         const TAttrSlot& slot = FAttrs->Slots()[i];
         if (slot.Name) {
-            AVisitor(AContext, slot.Name->Text, slot.Value());
+            AVisitor(AContext, slot.Name->Text, slot.ValueView());
         } else {
             const QString name = slot.Object()->GetAttrName();
             const QString value = slot.Object()->GetValue();

@@ -34,75 +34,120 @@ constexpr int kMaxHashedCapacity = 0xFFFF;
 // Blocks of at most this many places have no bucket table.
 constexpr int kLinearAttrs = 16;
 
+// A slot keeps its value in 24 bytes with the name: the value's character
+// data (the QString's shared block, or for raw data the characters
+// themselves) and the characters' place in it, taken over from the QString
+// and given back as one (QString copies share the block as before).
 struct TAttrSlot
 {
     // An attribute object and the name it was filed under: renamed directly
     // (IAttribute::SetAttrName) it is not found by name until renamed back
-    // or renamed within the node.
+    // or renamed within the node. Kept in a node block of its own: handles
+    // are asked for rarely.
     struct TObjectPart
     {
         IAttributePtr Object;
         const TAttrName* Filed;
     };
+    using TData = QTypedArrayData<char16_t>;
+    static constexpr quint32 kRaw = 0xFFFFFFFF; // Offset of raw data (no block)
 
-    const TAttrName* Name; // null: the slot holds an attribute object
-    union {
-        QString FValue;
-        TObjectPart FObject;
-    };
+    const TAttrName* Name; // null: the slot holds an attribute object (Place)
+    void* Place;           // the value's block, raw characters, or the TObjectPart
+    quint32 Offset;        // bytes from the block to the characters, or kRaw
+    quint32 Size;          // characters
 
-    TAttrSlot(const TAttrName* AName, const QString& AValue) : Name(AName), FValue(AValue) {}
-    TAttrSlot(const TAttrName* AName, QString&& AValue) : Name(AName), FValue(std::move(AValue)) {}
-    TAttrSlot(IAttributePtr AObject, const TAttrName* AFiled) : Name(nullptr), FObject{std::move(AObject), AFiled} {}
-    TAttrSlot(TAttrSlot&& AOther) noexcept : Name(AOther.Name)
+    TAttrSlot(const TAttrName* AName, const QString& AValue) : Name(AName) { Adopt(QString(AValue)); }
+    TAttrSlot(const TAttrName* AName, QString&& AValue) : Name(AName) { Adopt(std::move(AValue)); }
+    TAttrSlot(IAttributePtr AObject, const TAttrName* AFiled) : Name(nullptr), Offset(kRaw), Size(0)
     {
-        if (Name)
-            new (&FValue) QString(std::move(AOther.FValue));
-        else
-            new (&FObject) TObjectPart(std::move(AOther.FObject));
+        Place = NewObjectPart(std::move(AObject), AFiled);
+    }
+    TAttrSlot(TAttrSlot&& AOther) noexcept
+        : Name(AOther.Name), Place(AOther.Place), Offset(AOther.Offset), Size(AOther.Size)
+    {
+        AOther.Name = nullptr;
+        AOther.Place = nullptr;
     }
     TAttrSlot(const TAttrSlot&) = delete;
     TAttrSlot& operator=(const TAttrSlot&) = delete;
-    ~TAttrSlot()
-    {
-        if (Name)
-            FValue.~QString();
-        else
-            FObject.~TObjectPart();
-    }
+    ~TAttrSlot() { Release(); }
 
-    const QString& Value() const { return FValue; }
-    const IAttributePtr& Object() const { return FObject.Object; }
+    QString Value() const
+    {
+        TData* data = Offset == kRaw ? nullptr : static_cast<TData*>(Place);
+        if (data)
+            data->ref();
+        return QString(QString::DataPointer(data, const_cast<char16_t*>(Chars()), Size));
+    }
+    QStringView ValueView() const { return QStringView(Chars(), qsizetype(Size)); }
+    const IAttributePtr& Object() const { return Part()->Object; }
     // The name the slot is filed under.
-    const TAttrName* FiledName() const { return Name ? Name : FObject.Filed; }
-    QString GetValue() const { return Name ? FValue : FObject.Object->GetValue(); }
-    QString GetName() const { return Name ? Name->Text : FObject.Object->GetAttrName(); }
+    const TAttrName* FiledName() const { return Name ? Name : Part()->Filed; }
+    QString GetValue() const { return Name ? Value() : Object()->GetValue(); }
+    QString GetName() const { return Name ? Name->Text : Object()->GetAttrName(); }
     void SetValue(const QString& AValue)
     {
-        if (Name)
-            FValue = AValue;
-        else
-            FObject.Object->SetValue(AValue);
+        if (!Name) {
+            Object()->SetValue(AValue);
+            return;
+        }
+        QString value(AValue);
+        ReleaseValue();
+        Adopt(std::move(value));
     }
     // A lookup by name: the name filed under, and an object's present name.
     bool Matches(QStringView AName, quint32 AHash) const
     {
         const TAttrName* filed = FiledName();
-        return filed->Hash == AHash && filed->Text == AName && (Name || FObject.Object->GetAttrName() == AName);
+        return filed->Hash == AHash && filed->Text == AName && (Name || Object()->GetAttrName() == AName);
     }
     // Turns an inline slot into one holding AObject, filed under the same name.
     void BecomeObject(IAttributePtr AObject)
     {
         const TAttrName* filed = FiledName();
-        if (Name)
-            FValue.~QString();
-        else
-            FObject.~TObjectPart();
+        void* part = NewObjectPart(std::move(AObject), filed);
+        Release();
         Name = nullptr;
-        new (&FObject) TObjectPart{std::move(AObject), filed};
+        Place = part;
+        Offset = kRaw;
+        Size = 0;
+    }
+
+private:
+    const char16_t* Chars() const
+    {
+        return Offset == kRaw ? static_cast<const char16_t*>(Place)
+                              : reinterpret_cast<const char16_t*>(static_cast<const char*>(Place) + Offset);
+    }
+    TObjectPart* Part() const { return static_cast<TObjectPart*>(Place); }
+    static void* NewObjectPart(IAttributePtr AObject, const TAttrName* AFiled)
+    {
+        return new (cordom_arena::Allocate(sizeof(TObjectPart))) TObjectPart{std::move(AObject), AFiled};
+    }
+    // Takes over the value's characters and its reference to their block.
+    void Adopt(QString&& AValue);
+    void ReleaseValue() noexcept
+    {
+        if (Offset != kRaw && Place) { // the reference goes back through a QString
+            const QString dropped{QString::DataPointer{static_cast<TData*>(Place), const_cast<char16_t*>(Chars()), Size}};
+        }
+        Place = nullptr;
+        Offset = kRaw;
+        Size = 0;
+    }
+    void Release() noexcept
+    {
+        if (Name) {
+            ReleaseValue();
+        } else if (Place) {
+            Part()->~TObjectPart();
+            cordom_arena::Free(Place);
+            Place = nullptr;
+        }
     }
 };
-static_assert(sizeof(TAttrSlot::TObjectPart) <= sizeof(QString));
+static_assert(sizeof(TAttrSlot) == 24);
 
 struct TAttrBlock
 {
