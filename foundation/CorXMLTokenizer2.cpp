@@ -3,6 +3,7 @@
 #include "UStrUtils.h"
 
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -367,6 +368,25 @@ bool TXMLTokenizer::TakeEqualAndString()
     FBufferPos = pos + 1;
     ClearToken();
     ScanString();
+    return true;
+}
+
+bool TXMLTokenizer::TakeClosingTag(std::string_view ANameBytes, QStringView AName)
+{
+    const char* src = FSource;
+    const int slash = FBufferPos;
+    const int end = slash + 1 + int(ANameBytes.size());
+    if (ANameBytes.empty() || FState != tokInsideTag || end >= FSourceLength || src[slash] != '/' ||
+        src[end] != '>' || std::memcmp(src + slash + 1, ANameBytes.data(), ANameBytes.size()) != 0)
+        return TakeClosingTag(AName);
+    // The bytes are those of a name token: what the "/" and name tokens would
+    // have counted; ">" is made.
+    FTokenCount += 2;
+    FNonJunkCount += 2;
+    Make(tkGreater, end, 1);
+    FBufferPos = end + 1;
+    FState = tokText;
+    FPrevPos = FBufferPos;
     return true;
 }
 

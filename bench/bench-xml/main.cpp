@@ -8,6 +8,7 @@
 #include "foundation/CorXML.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -179,6 +180,24 @@ int main(int argc, char** argv)
         for (int i = 0; i < runs; ++i)
             count += CountOurs(TXMLParser::LoadFromBytes(bytes, f.fileName()));
         std::printf("%lld elements and attributes\n", count / runs);
+        return 0;
+    }
+    // --digest FILE...: for each file the parse's outcome (a digest of the
+    // document written back, whether it was cut short, or the error), to
+    // compare two builds of the parser on many files.
+    if (args.size() >= 2 && args[1] == QStringLiteral("--digest")) {
+        for (qsizetype i = 2; i < args.size(); ++i) {
+            QByteArray outcome;
+            try {
+                bool cutShort = false;
+                const INodePtr root = TXMLParser::LoadFromFile(args[i], &cutShort);
+                outcome = QCryptographicHash::hash(TXMLGenerator::ToBytes(root), QCryptographicHash::Sha1).toHex();
+                outcome += cutShort ? " cut short" : "";
+            } catch (const Exception& e) {
+                outcome = "error: " + e.Message().toUtf8();
+            }
+            std::printf("%s: %s\n", qPrintable(args[i]), outcome.constData());
+        }
         return 0;
     }
     const char* const files[] = {
