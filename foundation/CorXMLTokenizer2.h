@@ -73,6 +73,9 @@ protected:
 
 private:
     void ScanComment();
+    // Finishes a closing tag whose ">" is at AEnd: counts the tokens passed
+    // over and makes the ">" the current one.
+    void EndClosingTag(int AEnd);
     // The quoted string at FBufferPos.
     void ScanString();
     // In the parser's mode, passes over the blank text run from FPrevPos to
