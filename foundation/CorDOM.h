@@ -17,11 +17,13 @@
 // Memory: the navigation database keeps hundreds of thousands of nodes, so a
 // node is kept small. Its attributes live in one block per node: attribute
 // names are interned (one copy per distinct name in the process) and values
-// are stored inline. A node of a few attributes (up to 16, nearly every
-// record) is searched from the front by the names' hashes; a larger one gets
-// a table of 20 hash buckets in its block. The parser writes the texts of a
+// are stored inline, 24 bytes a name and value. A node of a few attributes
+// (up to 16, nearly every record) is searched from the front by the names'
+// hashes; a larger one gets a table of 20 hash buckets in its block. The
+// parser (and the navigation database's reader) writes the texts of a
 // document (values, texts) one after the other into shared blocks, each
-// value a QString looking into its block. An attribute becomes a separate
+// value a QString looking into its block; a text node of the parser keeps its
+// text in the node's own memory block. An attribute becomes a separate
 // TAttribute object only when someone asks for its IAttribute handle (FindAttr,
 // GetItem, AddNew...), and stays one from then on, so that handles keep their
 // identity and every change through them shows in the node.

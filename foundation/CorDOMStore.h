@@ -19,7 +19,8 @@
 // searched from the front as well (same results: names are unique per node).
 //
 // A slot holds an interned name and the value, or, once someone has asked for
-// the attribute's IAttribute handle, that attribute object (Name null).
+// the attribute's IAttribute handle, that attribute object (Name null) with
+// the name it was filed under.
 //
 // Both kinds of block come from the node memory of CorDOMArena. A parsed
 // document's values share the document's text blocks (TTextBlocks).
