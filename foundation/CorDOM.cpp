@@ -128,6 +128,7 @@ TNode::TNode(const QString& AName, TNodeType ANodeType) : FNodeType(ANodeType), 
 
 TNode::~TNode()
 {
+    FreeText();
     TAttrBlock::Free(FAttrs);
     FAttrs = nullptr;
     TChildBlock* children = FChildren;
@@ -138,6 +139,47 @@ TNode::~TNode()
 std::shared_ptr<TNode> TNode::Create(const QString& AName, TNodeType ANodeType)
 {
     return std::allocate_shared<TNode>(cordom_arena::TAllocator<TNode>(), AName, ANodeType);
+}
+
+namespace {
+
+// For std::allocate_shared: the block of the node and its control block with
+// room for a QString behind them, whose place goes to *Room.
+template <class T>
+struct TTextRoomAllocator
+{
+    using value_type = T;
+    void** Room;
+    explicit TTextRoomAllocator(void** ARoom) noexcept : Room(ARoom) {}
+    template <class U>
+    TTextRoomAllocator(const TTextRoomAllocator<U>& AOther) noexcept : Room(AOther.Room)
+    {
+    }
+    T* allocate(std::size_t ACount)
+    {
+        constexpr std::size_t align = alignof(QString);
+        const std::size_t body = (ACount * sizeof(T) + align - 1) / align * align;
+        char* block = static_cast<char*>(cordom_arena::Allocate(body + sizeof(QString)));
+        *Room = block + body;
+        return reinterpret_cast<T*>(block);
+    }
+    void deallocate(T* ABlock, std::size_t) noexcept { cordom_arena::Free(ABlock); }
+    template <class U>
+    bool operator==(const TTextRoomAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<TNode> TNode::CreateText(const QString& AName, QString&& AText)
+{
+    void* room = nullptr;
+    std::shared_ptr<TNode> node = std::allocate_shared<TNode>(TTextRoomAllocator<TNode>(&room), AName, ntText);
+    node->FText = new (room) QString(AText.isEmpty() ? QString() : std::move(AText));
+    node->FTextInBlock = true;
+    return node;
 }
 
 INodePtr TNode::DefaultFactory(const QString& AName, TNodeType ANodeType)
@@ -160,28 +202,32 @@ const QString& TNode::EmptyText()
 
 void TNode::SetText(const QString& AText)
 {
-    if (AText.isEmpty())
-        FText.reset();
-    else if (FText)
-        *FText = AText;
-    else
-        FText.reset(new (cordom_arena::Allocate(sizeof(QString))) QString(AText));
+    SetTextHolder(QString(AText));
 }
 
 void TNode::TakeText(QString&& AText)
 {
-    if (AText.isEmpty())
-        FText.reset();
-    else if (FText)
-        *FText = std::move(AText);
-    else
-        FText.reset(new (cordom_arena::Allocate(sizeof(QString))) QString(std::move(AText)));
+    SetTextHolder(std::move(AText));
 }
 
-void TNode::TTextDeleter::operator()(QString* AText) const noexcept
+void TNode::SetTextHolder(QString&& AText)
 {
-    AText->~QString();
-    cordom_arena::Free(AText);
+    if (AText.isEmpty() && !FTextInBlock)
+        FreeText();
+    else if (FText)
+        *FText = AText.isEmpty() ? QString() : std::move(AText);
+    else
+        FText = new (cordom_arena::Allocate(sizeof(QString))) QString(std::move(AText));
+}
+
+void TNode::FreeText() noexcept
+{
+    if (!FText)
+        return;
+    FText->~QString();
+    if (!FTextInBlock)
+        cordom_arena::Free(FText);
+    FText = nullptr;
 }
 
 void TNode::SetNodeName(const QString& AName)

@@ -17,10 +17,13 @@
 // Memory: the navigation database keeps hundreds of thousands of nodes, so a
 // node is kept small. Its attributes live in one block per node: attribute
 // names are interned (one copy per distinct name in the process) and values
-// are stored inline; a per-node table of 20 hash buckets, made with the first
-// attribute, serves lookups by name. The parser writes the texts of a
+// are stored inline, 24 bytes a name and value. A node of a few attributes
+// (up to 16, nearly every record) is searched from the front by the names'
+// hashes; a larger one gets a table of 20 hash buckets in its block. The
+// parser (and the navigation database's reader) writes the texts of a
 // document (values, texts) one after the other into shared blocks, each
-// value a QString looking into its block. An attribute becomes a separate
+// value a QString looking into its block; a text node of the parser keeps its
+// text in the node's own memory block. An attribute becomes a separate
 // TAttribute object only when someone asks for its IAttribute handle (FindAttr,
 // GetItem, AddNew...), and stays one from then on, so that handles keep their
 // identity and every change through them shows in the node.
@@ -316,6 +319,9 @@ public:
     TNode& operator=(const TNode&) = delete;
 
     static std::shared_ptr<TNode> Create(const QString& AName, TNodeType ANodeType);
+    // A text node (ntText) taking AText over, which it keeps in its own
+    // memory block instead of a holder of its own (the parser's texts).
+    static std::shared_ptr<TNode> CreateText(const QString& AName, QString&& AText);
     // The initial value of NewNode.
     static INodePtr DefaultFactory(const QString& AName, TNodeType ANodeType);
 
@@ -336,7 +342,7 @@ public:
     // The children in use, for fast loops.
     std::span<const INodePtr> ChildNodes() const;
     int AttrCount() const;
-    // The number of attribute hash buckets (fixed).
+    // The number of attribute hash buckets of a node with many attributes.
     static constexpr int AttrHashSize() { return 20; }
     QString Attr_GetValue(QAnyStringView AName) const { return GetAttr(AName); }
     void Attr_SetValue(QAnyStringView AName, const QString& AValue) { SetAttr(AName, AValue); }
@@ -447,6 +453,9 @@ public:
     void AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount);
     // Frees spare attribute places.
     void SqueezeAttrs();
+    // Makes room for ACount attributes in all, exactly, so that appending up
+    // to that many allocates nothing (a reader that knows a record's size).
+    void ReserveAttrs(int ACount);
     // Makes room for ACount children in all, exactly, so that adding up to
     // that many allocates nothing (the parser knows a tag's children before
     // it adds them).
@@ -462,18 +471,19 @@ public:
 
 protected:
     TNodeType FNodeType;
+    bool FTextInBlock = false; // see FText
     QString FNodeName;
     // The own text, held apart: most nodes (elements) have none. Its holder
-    // comes from the node memory of CorDOMArena, like the node itself.
-    struct TTextDeleter
-    {
-        void operator()(QString* AText) const noexcept;
-    };
-    std::unique_ptr<QString, TTextDeleter> FText;
+    // comes from the node memory of CorDOMArena, like the node itself, or,
+    // for a node of CreateText, lies in the node's own block (FTextInBlock:
+    // it is never freed apart then, only emptied).
+    QString* FText = nullptr;
     void* FData = nullptr;
 
 private:
     static const QString& EmptyText();
+    void SetTextHolder(QString&& AText);
+    void FreeText() noexcept;
     TAttrBlock* FAttrs = nullptr;
     TChildBlock* FChildren = nullptr;
 

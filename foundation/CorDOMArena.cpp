@@ -36,12 +36,19 @@ struct alignas(16) TSlab
     std::atomic<std::size_t> Users;
 };
 
-// Before every block: its slab, or null for a heap block.
-struct alignas(16) THeader
+// Before every block: its slab, or null for a heap block. Blocks are cut at
+// 8-byte steps, the alignment of every node type: a node and its attributes
+// cost 8 bytes of header each in a slab. Under AddressSanitizer the header
+// also keeps the block's size, to poison the block when it is freed.
+struct THeader
 {
     TSlab* Slab;
-    std::size_t Size; // of the block after the header
+#if defined(__SANITIZE_ADDRESS__)
+    std::size_t Size = 0; // of the block after the header
+#endif
 };
+constexpr std::size_t kAlign = 8;
+static_assert(sizeof(THeader) % kAlign == 0 && sizeof(TSlab) % kAlign == 0);
 
 struct TThreadState
 {
@@ -132,7 +139,10 @@ void CloseSlab(TThreadState& AState) noexcept
     void* memory = std::malloc(sizeof(THeader) + ABody);
     if (!memory)
         throw std::bad_alloc();
-    auto* header = new (memory) THeader{nullptr, ABody};
+    auto* header = new (memory) THeader{nullptr};
+#if defined(__SANITIZE_ADDRESS__)
+    header->Size = ABody;
+#endif
     return header + 1;
 }
 
@@ -142,7 +152,10 @@ inline void* CutBlock(TThreadState& AState, std::size_t ABody)
 {
     const std::size_t size = sizeof(THeader) + ABody;
     ARENA_UNPOISON(AState.Next, size);
-    auto* header = new (AState.Next) THeader{AState.Slab, ABody};
+    auto* header = new (AState.Next) THeader{AState.Slab};
+#if defined(__SANITIZE_ADDRESS__)
+    header->Size = ABody;
+#endif
     AState.Next += size;
     ++AState.Cut;
     return header + 1;
@@ -158,7 +171,7 @@ inline void* CutBlock(TThreadState& AState, std::size_t ABody)
 
 void* Allocate(std::size_t ASize)
 {
-    const std::size_t body = (ASize + 15) & ~std::size_t(15);
+    const std::size_t body = (ASize + kAlign - 1) & ~(kAlign - 1);
     const std::size_t size = sizeof(THeader) + body;
     TThreadState& state = tlsState;
     if (state.Depth == 0 || size > kLargest)
@@ -174,7 +187,9 @@ void Free(void* ABlock) noexcept
         return;
     THeader* header = static_cast<THeader*>(ABlock) - 1;
     if (TSlab* slab = header->Slab) {
+#if defined(__SANITIZE_ADDRESS__)
         ARENA_POISON(header, sizeof(THeader) + header->Size);
+#endif
         ReleaseSlab(slab, 1);
     } else {
         std::free(header);

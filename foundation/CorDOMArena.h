@@ -21,8 +21,10 @@
 
 namespace cordom_arena {
 
-// ASize bytes, aligned for any node type. Never null (throws std::bad_alloc).
+// ASize bytes, aligned to 8 bytes (what every node type needs). Never null
+// (throws std::bad_alloc).
 void* Allocate(std::size_t ASize);
+inline constexpr std::size_t BlockAlignment = 8;
 // Frees a block of Allocate (null does nothing); safe on any thread.
 void Free(void* ABlock) noexcept;
 
@@ -46,6 +48,7 @@ struct TAllocator
     TAllocator(const TAllocator<U>&) noexcept
     {
     }
+    static_assert(alignof(T) <= BlockAlignment, "node types are aligned to 8 bytes at most");
     T* allocate(std::size_t ACount) { return static_cast<T*>(Allocate(ACount * sizeof(T))); }
     void deallocate(T* ABlock, std::size_t) noexcept { Free(ABlock); }
     template <class U>

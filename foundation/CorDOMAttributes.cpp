@@ -109,6 +109,37 @@ TNameView::TNameView(QAnyStringView AName, TMode AMode)
 
 } // namespace cordom_store
 
+// ---- slots ----
+
+void TAttrSlot::Adopt(QString&& AValue)
+{
+    QString::DataPointer& value = AValue.data_ptr();
+    if (value.size > qsizetype(kRaw - 1))
+        throw EArgumentOutOfRangeException(QStringLiteral("An attribute value cannot hold that many characters."));
+    TData* data = value.d_ptr();
+    const char* chars = reinterpret_cast<const char*>(value.data());
+    if (data && (chars < reinterpret_cast<const char*>(data) ||
+                 chars - reinterpret_cast<const char*>(data) >= qptrdiff(kRaw))) {
+        // Characters far from their block's start (never seen in practice):
+        // a copy of their own puts them right behind it.
+        AValue = QStringView(value.data(), value.size).toString();
+        Adopt(std::move(AValue));
+        return;
+    }
+    Size = quint32(value.size);
+    if (data) {
+        Place = data;
+        Offset = quint32(chars - reinterpret_cast<const char*>(data));
+    } else {
+        Place = value.data();
+        Offset = kRaw;
+    }
+    // The reference is the slot's now.
+    value.d = nullptr;
+    value.ptr = nullptr;
+    value.size = 0;
+}
+
 // ---- blocks ----
 
 namespace {
@@ -128,7 +159,7 @@ int GrownAttrCapacity(int ACapacity)
 
 quint32 SlotHash(const TAttrSlot& ASlot)
 {
-    return ASlot.Name ? ASlot.Name->Hash : HashName(ASlot.Object()->GetAttrName());
+    return ASlot.FiledName()->Hash;
 }
 
 void LinkSlot(TAttrBlock* ABlock, int AIndex, quint32 AHash)
@@ -136,7 +167,7 @@ void LinkSlot(TAttrBlock* ABlock, int AIndex, quint32 AHash)
     if (!ABlock->Hashed())
         return;
     quint16* next = ABlock->Next();
-    quint16& head = ABlock->Heads[AHash % kAttrBuckets];
+    quint16& head = ABlock->Heads()[AHash % kAttrBuckets];
     next[AIndex] = kNoSlot;
     if (head == kNoSlot) {
         head = quint16(AIndex);
@@ -148,25 +179,19 @@ void LinkSlot(TAttrBlock* ABlock, int AIndex, quint32 AHash)
     next[i] = quint16(AIndex);
 }
 
-// Takes slot AIndex out of its bucket's chain. It is looked for in the bucket
-// of its present name first; an attribute object renamed since it was filed
-// sits in another chain, so the others are searched after.
+// Takes slot AIndex out of the chain of the bucket it is filed in.
 void UnlinkSlot(TAttrBlock* ABlock, int AIndex)
 {
     if (!ABlock->Hashed())
         return;
     quint16* next = ABlock->Next();
-    const int home = int(SlotHash(ABlock->Slots()[AIndex]) % kAttrBuckets);
-    for (int step = 0; step <= kAttrBuckets; ++step) {
-        const int bucket = step == 0 ? home : step - 1;
-        quint16* link = &ABlock->Heads[bucket];
-        while (*link != kNoSlot) {
-            if (*link == AIndex) {
-                *link = next[AIndex];
-                return;
-            }
-            link = &next[*link];
+    quint16* link = &ABlock->Heads()[SlotHash(ABlock->Slots()[AIndex]) % kAttrBuckets];
+    while (*link != kNoSlot) {
+        if (*link == AIndex) {
+            *link = next[AIndex];
+            return;
         }
+        link = &next[*link];
     }
 }
 
@@ -178,8 +203,9 @@ void RenumberLinks(TAttrBlock* ABlock, int AFrom, int ADelta, int ALinks, int AS
         if (v != kNoSlot && v >= AFrom)
             v = quint16(v + ADelta);
     };
-    for (quint16& head : ABlock->Heads)
-        adjust(head);
+    quint16* heads = ABlock->Heads();
+    for (int i = 0; i < kAttrBuckets; ++i)
+        adjust(heads[i]);
     quint16* next = ABlock->Next();
     for (int i = 0; i < ALinks; ++i)
         if (i != ASkip)
@@ -188,7 +214,7 @@ void RenumberLinks(TAttrBlock* ABlock, int AFrom, int ADelta, int ALinks, int AS
 
 void RebuildChains(TAttrBlock* ABlock)
 {
-    std::fill(std::begin(ABlock->Heads), std::end(ABlock->Heads), kNoSlot);
+    std::fill(ABlock->Heads(), ABlock->Heads() + kAttrBuckets, kNoSlot);
     for (int i = 0; i < ABlock->Count; ++i)
         LinkSlot(ABlock, i, SlotHash(ABlock->Slots()[i]));
 }
@@ -209,7 +235,7 @@ TAttrBlock* ResizeAttrBlock(TAttrBlock* ABlock, int ACapacity)
     result->Count = count;
     if (result->Hashed()) {
         if (ABlock->Hashed()) {
-            std::copy(std::begin(ABlock->Heads), std::end(ABlock->Heads), std::begin(result->Heads));
+            std::copy(ABlock->Heads(), ABlock->Heads() + kAttrBuckets, result->Heads());
             std::copy(ABlock->Next(), ABlock->Next() + count, result->Next());
         } else {
             RebuildChains(result);
@@ -224,12 +250,13 @@ TAttrBlock* ResizeAttrBlock(TAttrBlock* ABlock, int ACapacity)
 
 namespace {
 
-// The bytes of a block of ACapacity places: header, slots and chain links.
+// The bytes of a block of ACapacity places: header, slots and, for a hashed
+// block, the bucket table.
 std::size_t AttrBlockSize(int ACapacity)
 {
     std::size_t size = sizeof(TAttrBlock) + std::size_t(ACapacity) * sizeof(TAttrSlot);
-    if (ACapacity <= kMaxHashedCapacity)
-        size += std::size_t(ACapacity) * sizeof(quint16);
+    if (TAttrBlock::HashedCapacity(ACapacity))
+        size += std::size_t(kAttrBuckets + ACapacity) * sizeof(quint16);
     return size;
 }
 
@@ -238,7 +265,8 @@ TAttrBlock* InitAttrBlock(void* APlace, int ACapacity)
     auto* block = new (APlace) TAttrBlock;
     block->Count = 0;
     block->Capacity = ACapacity;
-    std::fill(std::begin(block->Heads), std::end(block->Heads), kNoSlot);
+    if (block->Hashed())
+        std::fill(block->Heads(), block->Heads() + kAttrBuckets, kNoSlot);
     return block;
 }
 
@@ -307,7 +335,7 @@ int TNode::FindAttrSlot(QStringView AName, quint32 AHash) const
     const TAttrSlot* places = block->Slots();
     if (block->Hashed()) {
         const quint16* next = block->Next();
-        for (int i = block->Heads[AHash % kAttrBuckets]; i != kNoSlot; i = next[i])
+        for (int i = block->Heads()[AHash % kAttrBuckets]; i != kNoSlot; i = next[i])
             if (places[i].Matches(AName, AHash))
                 return i;
         return -1;
@@ -322,9 +350,8 @@ int TNode::FindAttrSlotLinear(QStringView AName) const
 {
     if (!FAttrs)
         return -1;
-    const quint32 hash = HashName(AName);
     for (int i = 0; i < FAttrs->Count; ++i)
-        if (FAttrs->Slots()[i].Matches(AName, hash))
+        if (FAttrs->Slots()[i].GetName() == AName)
             return i;
     return -1;
 }
@@ -363,7 +390,7 @@ void TNode::AppendAttrSlot(const TAttrName* AName, const QString& AValue)
 
 void TNode::AppendAttrObject(const IAttributePtr& AAttr, quint32 AHash, int AIndex)
 {
-    InsertAttrSlot(AIndex, TAttrSlot(AAttr), AHash);
+    InsertAttrSlot(AIndex, TAttrSlot(AAttr, InternName(AAttr->GetAttrName(), AHash)), AHash);
 }
 
 void TNode::RemoveAttrAt(int AIndex)
@@ -640,12 +667,18 @@ void TNode::SqueezeAttrs()
         FAttrs = ResizeAttrBlock(FAttrs, FAttrs->Count);
 }
 
+void TNode::ReserveAttrs(int ACount)
+{
+    if (ACount > (FAttrs ? FAttrs->Capacity : 0))
+        FAttrs = ResizeAttrBlock(FAttrs, ACount);
+}
+
 void TNode::VisitAttrs(void* AContext, TAttrVisitor AVisitor) const
 {
     for (int i = 0; i < AttrCount(); ++i) {
         const TAttrSlot& slot = FAttrs->Slots()[i];
         if (slot.Name) {
-            AVisitor(AContext, slot.Name->Text, slot.Value());
+            AVisitor(AContext, slot.Name->Text, slot.ValueView());
         } else {
             const QString name = slot.Object()->GetAttrName();
             const QString value = slot.Object()->GetValue();

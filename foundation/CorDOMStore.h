@@ -5,16 +5,22 @@
 // Children: one block per node, a count and a capacity followed by the
 // INodePtr entries; the capacity starts at 1 and doubles.
 //
-// Attributes: one block per node, made with the first attribute:
-//   Count, Capacity, Heads[20]   the bucket table: first slot of each bucket
+// Attributes: one block per node, made with the first attribute and sized to
+// what the node holds:
+//   Count, Capacity
 //   Slots[Capacity]              in list order
+// A block of up to kLinearAttrs places (nearly every record) is searched from
+// the front, comparing the interned names' hashes first. A larger one adds a
+// bucket table behind the slots:
+//   Heads[20]                    the first slot of each bucket
 //   Next[Capacity]               the next slot of the same bucket
 // A bucket's chain keeps the order in which its attributes were filed.
 // Indexes are 16-bit; a block of more than 65535 places has no chains and is
-// searched from the front instead (same results: names are unique per node).
+// searched from the front as well (same results: names are unique per node).
 //
 // A slot holds an interned name and the value, or, once someone has asked for
-// the attribute's IAttribute handle, that attribute object (Name null).
+// the attribute's IAttribute handle, that attribute object (Name null) with
+// the name it was filed under.
 //
 // Both kinds of block come from the node memory of CorDOMArena. A parsed
 // document's values share the document's text blocks (TTextBlocks).
@@ -26,77 +32,140 @@
 constexpr int kAttrBuckets = TNode::AttrHashSize();
 constexpr quint16 kNoSlot = 0xFFFF;
 constexpr int kMaxHashedCapacity = 0xFFFF;
+// Blocks of at most this many places have no bucket table.
+constexpr int kLinearAttrs = 16;
 
+// A slot keeps its value in 24 bytes with the name: the value's character
+// data (the QString's shared block, or for raw data the characters
+// themselves) and the characters' place in it, taken over from the QString
+// and given back as one (QString copies share the block as before).
 struct TAttrSlot
 {
-    const TAttrName* Name; // null: the slot holds an attribute object
-    union {
-        QString FValue;
-        IAttributePtr FObject;
-    };
-
-    TAttrSlot(const TAttrName* AName, const QString& AValue) : Name(AName), FValue(AValue) {}
-    TAttrSlot(const TAttrName* AName, QString&& AValue) : Name(AName), FValue(std::move(AValue)) {}
-    explicit TAttrSlot(IAttributePtr AObject) : Name(nullptr), FObject(std::move(AObject)) {}
-    TAttrSlot(TAttrSlot&& AOther) noexcept : Name(AOther.Name)
+    // An attribute object and the name it was filed under: renamed directly
+    // (IAttribute::SetAttrName) it is not found by name until renamed back
+    // or renamed within the node. Kept in a node block of its own: handles
+    // are asked for rarely.
+    struct TObjectPart
     {
-        if (Name)
-            new (&FValue) QString(std::move(AOther.FValue));
-        else
-            new (&FObject) IAttributePtr(std::move(AOther.FObject));
+        IAttributePtr Object;
+        const TAttrName* Filed;
+    };
+    using TData = QTypedArrayData<char16_t>;
+    static constexpr quint32 kRaw = 0xFFFFFFFF; // Offset of raw data (no block)
+
+    const TAttrName* Name; // null: the slot holds an attribute object (Place)
+    void* Place;           // the value's block, raw characters, or the TObjectPart
+    quint32 Offset;        // bytes from the block to the characters, or kRaw
+    quint32 Size;          // characters
+
+    TAttrSlot(const TAttrName* AName, const QString& AValue) : Name(AName) { Adopt(QString(AValue)); }
+    TAttrSlot(const TAttrName* AName, QString&& AValue) : Name(AName) { Adopt(std::move(AValue)); }
+    TAttrSlot(IAttributePtr AObject, const TAttrName* AFiled) : Name(nullptr), Offset(kRaw), Size(0)
+    {
+        Place = NewObjectPart(std::move(AObject), AFiled);
+    }
+    TAttrSlot(TAttrSlot&& AOther) noexcept
+        : Name(AOther.Name), Place(AOther.Place), Offset(AOther.Offset), Size(AOther.Size)
+    {
+        AOther.Name = nullptr;
+        AOther.Place = nullptr;
     }
     TAttrSlot(const TAttrSlot&) = delete;
     TAttrSlot& operator=(const TAttrSlot&) = delete;
-    ~TAttrSlot()
-    {
-        if (Name)
-            FValue.~QString();
-        else
-            FObject.~IAttributePtr();
-    }
+    ~TAttrSlot() { Release(); }
 
-    const QString& Value() const { return FValue; }
-    const IAttributePtr& Object() const { return FObject; }
-    QString GetValue() const { return Name ? FValue : FObject->GetValue(); }
-    QString GetName() const { return Name ? Name->Text : FObject->GetAttrName(); }
+    QString Value() const
+    {
+        TData* data = Offset == kRaw ? nullptr : static_cast<TData*>(Place);
+        if (data)
+            data->ref();
+        return QString(QString::DataPointer(data, const_cast<char16_t*>(Chars()), Size));
+    }
+    QStringView ValueView() const { return QStringView(Chars(), qsizetype(Size)); }
+    const IAttributePtr& Object() const { return Part()->Object; }
+    // The name the slot is filed under.
+    const TAttrName* FiledName() const { return Name ? Name : Part()->Filed; }
+    QString GetValue() const { return Name ? Value() : Object()->GetValue(); }
+    QString GetName() const { return Name ? Name->Text : Object()->GetAttrName(); }
     void SetValue(const QString& AValue)
     {
-        if (Name)
-            FValue = AValue;
-        else
-            FObject->SetValue(AValue);
+        if (!Name) {
+            Object()->SetValue(AValue);
+            return;
+        }
+        QString value(AValue);
+        ReleaseValue();
+        Adopt(std::move(value));
     }
+    // A lookup by name: the name filed under, and an object's present name.
     bool Matches(QStringView AName, quint32 AHash) const
     {
-        if (Name)
-            return Name->Hash == AHash && Name->Text == AName;
-        return FObject->GetAttrName() == AName;
+        const TAttrName* filed = FiledName();
+        return filed->Hash == AHash && filed->Text == AName && (Name || Object()->GetAttrName() == AName);
     }
-    // Turns an inline slot into one holding AObject.
+    // Turns an inline slot into one holding AObject, filed under the same name.
     void BecomeObject(IAttributePtr AObject)
     {
-        if (Name)
-            FValue.~QString();
-        else
-            FObject.~IAttributePtr();
+        const TAttrName* filed = FiledName();
+        void* part = NewObjectPart(std::move(AObject), filed);
+        Release();
         Name = nullptr;
-        new (&FObject) IAttributePtr(std::move(AObject));
+        Place = part;
+        Offset = kRaw;
+        Size = 0;
+    }
+
+private:
+    const char16_t* Chars() const
+    {
+        return Offset == kRaw ? static_cast<const char16_t*>(Place)
+                              : reinterpret_cast<const char16_t*>(static_cast<const char*>(Place) + Offset);
+    }
+    TObjectPart* Part() const { return static_cast<TObjectPart*>(Place); }
+    static void* NewObjectPart(IAttributePtr AObject, const TAttrName* AFiled)
+    {
+        return new (cordom_arena::Allocate(sizeof(TObjectPart))) TObjectPart{std::move(AObject), AFiled};
+    }
+    // Takes over the value's characters and its reference to their block.
+    void Adopt(QString&& AValue);
+    void ReleaseValue() noexcept
+    {
+        if (Offset != kRaw && Place) { // the reference goes back through a QString
+            const QString dropped{QString::DataPointer{static_cast<TData*>(Place), const_cast<char16_t*>(Chars()), Size}};
+        }
+        Place = nullptr;
+        Offset = kRaw;
+        Size = 0;
+    }
+    void Release() noexcept
+    {
+        if (Name) {
+            ReleaseValue();
+        } else if (Place) {
+            Part()->~TObjectPart();
+            cordom_arena::Free(Place);
+            Place = nullptr;
+        }
     }
 };
+static_assert(sizeof(TAttrSlot) == 24);
 
 struct TAttrBlock
 {
     int Count;
     int Capacity;
-    quint16 Heads[kAttrBuckets];
 
     TAttrSlot* Slots() { return reinterpret_cast<TAttrSlot*>(this + 1); }
     const TAttrSlot* Slots() const { return reinterpret_cast<const TAttrSlot*>(this + 1); }
-    quint16* Next() { return reinterpret_cast<quint16*>(Slots() + Capacity); }
-    const quint16* Next() const { return reinterpret_cast<const quint16*>(Slots() + Capacity); }
-    bool Hashed() const { return Capacity <= kMaxHashedCapacity; }
+    static bool HashedCapacity(int ACapacity) { return ACapacity > kLinearAttrs && ACapacity <= kMaxHashedCapacity; }
+    bool Hashed() const { return HashedCapacity(Capacity); }
+    // The bucket table of a hashed block.
+    quint16* Heads() { return reinterpret_cast<quint16*>(Slots() + Capacity); }
+    const quint16* Heads() const { return reinterpret_cast<const quint16*>(Slots() + Capacity); }
+    quint16* Next() { return Heads() + kAttrBuckets; }
+    const quint16* Next() const { return Heads() + kAttrBuckets; }
 
-    // An empty block of ACapacity places with empty buckets.
+    // An empty block of ACapacity places (with empty buckets when hashed).
     static TAttrBlock* Allocate(int ACapacity);
     // Destroys the slots in use and frees the block (null does nothing).
     static void Free(TAttrBlock* ABlock);

@@ -236,6 +236,8 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         NextToken();
     Expect(tkQuestion, tkIdentifier, 175, u"Identifier (node name) expected, found \"%s\"");
     bool declaration = false;
+    // The element's name as its closing tag most likely has it.
+    std::string_view closeName;
     // Inside an element the parser ignores blank texts: the scanner passes
     // over them (at the top, before the root, they are errors).
     struct TDepthGuard
@@ -264,6 +266,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             FElementGuess.resize(std::size_t(FDepth) + 1, nullptr);
         TNameSlot& slot = GuessedSlot(FElementGuess[std::size_t(FDepth)], FScanner->TokenBytes(), FScanner->TokenLen());
         FLastName = &slot;
+        closeName = slot.first;
         TNameEntry& entry = slot.second;
         if (entry.Element.isNull()) {
             // Element names are kept for the life of the process, as attribute
@@ -293,11 +296,12 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             NextToken();
             Expect(tkIdentifier, tkIdentifier, 474, u"Expecting node name afetr the namespace, found\"%s\"");
             node->SetNodeNameRaw(node->NodeName() + u':' + FScanner->GetToken());
+            closeName = {};
             break;
         }
         case tkGreater:
             FlushAttributes(node);
-            ParseContent(node);
+            ParseContent(node, closeName);
             if (Kind() == tkGreater)
                 NextToken();
             return;
@@ -488,13 +492,13 @@ void TXMLParserImpl::TPendingNodes::MoveTo(const TMark& AMark, TNode* ANode, boo
     FSize = AMark.Size;
 }
 
-void TXMLParserImpl::ParseContent(TNode* ANode)
+void TXMLParserImpl::ParseContent(TNode* ANode, std::string_view ANameBytes)
 {
     // The children go to ANode when its content ends, all at once: its list
     // is allocated once, at its size.
     const TPendingNodes::TMark mark = FPending.Top();
     try {
-        ReadContent(ANode);
+        ReadContent(ANode, ANameBytes);
     } catch (...) {
         FPending.MoveTo(mark, ANode, FPlainNodes);
         throw;
@@ -502,7 +506,7 @@ void TXMLParserImpl::ParseContent(TNode* ANode)
     FPending.MoveTo(mark, ANode, FPlainNodes);
 }
 
-void TXMLParserImpl::ReadContent(TNode* ANode)
+void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
 {
     Expect(tkGreater, tkGreater, 214, u"Expecting \">\", found \"%s\"");
     NextToken();
@@ -515,7 +519,7 @@ void TXMLParserImpl::ReadContent(TNode* ANode)
             ParseText(ANode);
             break;
         case tkLess:
-            if (FScanner->TakeClosingTag(ANode->NodeName()))
+            if (FScanner->TakeClosingTag(ANameBytes, ANode->NodeName()))
                 return;
             NextToken();
             if (Kind() == tkSlash) {
@@ -566,9 +570,7 @@ void TXMLParserImpl::ParseText(TNode* ANode)
         // With the library's factory every element of the parse is a plain
         // TNode, this one too.
         if (FPlainNodes) {
-            std::shared_ptr<TNode> child = TNode::Create(FTextName, ntText);
-            child->TakeText(std::move(text));
-            FPending.Push(std::move(child));
+            FPending.Push(TNode::CreateText(FTextName, std::move(text)));
         } else {
             INodePtr child = ANode->CreateNode(FTextName, ntElement);
             child->Instance()->SetNodeType(ntText);

@@ -125,8 +125,10 @@ private:
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
     void FlushAttributes(TNode* ANode);
-    void ParseContent(TNode* ANode);
-    void ReadContent(TNode* ANode);
+    // ANameBytes: the element's name as it stands in its opening tag, when
+    // that is its name (the closing tag is compared with it first).
+    void ParseContent(TNode* ANode, std::string_view ANameBytes);
+    void ReadContent(TNode* ANode, std::string_view ANameBytes);
     void ParseClosingTag(TNode* ANode);
     void ParseText(TNode* ANode);
 

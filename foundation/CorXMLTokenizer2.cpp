@@ -3,6 +3,7 @@
 #include "UStrUtils.h"
 
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -370,6 +371,19 @@ bool TXMLTokenizer::TakeEqualAndString()
     return true;
 }
 
+bool TXMLTokenizer::TakeClosingTag(std::string_view ANameBytes, QStringView AName)
+{
+    const char* src = FSource;
+    const int slash = FBufferPos;
+    const int end = slash + 1 + int(ANameBytes.size());
+    if (ANameBytes.empty() || FState != tokInsideTag || end >= FSourceLength || src[slash] != '/' ||
+        src[end] != '>' || std::memcmp(src + slash + 1, ANameBytes.data(), ANameBytes.size()) != 0)
+        return TakeClosingTag(AName);
+    // The bytes are those of a name token.
+    EndClosingTag(end);
+    return true;
+}
+
 bool TXMLTokenizer::TakeClosingTag(QStringView AName)
 {
     const char* src = FSource;
@@ -391,14 +405,19 @@ bool TXMLTokenizer::TakeClosingTag(QStringView AName)
         if (end >= len || src[end] != '>' || !SameTextAscii(AName, QLatin1String(src + slash + 1, end - slash - 1)))
             return false;
     }
+    EndClosingTag(end);
+    return true;
+}
+
+void TXMLTokenizer::EndClosingTag(int AEnd)
+{
     // What the "/" and name tokens would have counted; ">" is made.
     FTokenCount += 2;
     FNonJunkCount += 2;
-    Make(tkGreater, end, 1);
-    FBufferPos = end + 1;
+    Make(tkGreater, AEnd, 1);
+    FBufferPos = AEnd + 1;
     FState = tokText;
     FPrevPos = FBufferPos;
-    return true;
 }
 
 bool TXMLTokenizer::PassedBlankText(int AEnd)

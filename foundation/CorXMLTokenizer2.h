@@ -13,6 +13,8 @@
 // ends are counted; every other byte is a token of kind tkNull.
 #include "CorTokenizers.h"
 
+#include <string_view>
+
 enum TXMLTokenizerState : quint8 { tokText, tokInsideTag, tokInsideComment };
 
 class TXMLTokenizer final : public TBaseTokenizer
@@ -46,6 +48,9 @@ public:
     // and ">" follow at once, reads them as NextNonJunk would, ">" becoming
     // the current token; otherwise false, nothing read.
     bool TakeClosingTag(QStringView AName);
+    // The same when ANameBytes, the name's bytes, follow "/" at once
+    // (compared as they are); else as TakeClosingTag(AName).
+    bool TakeClosingTag(std::string_view ANameBytes, QStringView AName);
 
     // The base class's test and line count, inline: the parser asks for them
     // at every token.
@@ -68,6 +73,9 @@ protected:
 
 private:
     void ScanComment();
+    // Finishes a closing tag whose ">" is at AEnd: counts the tokens passed
+    // over and makes the ">" the current one.
+    void EndClosingTag(int AEnd);
     // The quoted string at FBufferPos.
     void ScanString();
     // In the parser's mode, passes over the blank text run from FPrevPos to

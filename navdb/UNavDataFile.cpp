@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "foundation/CorDOMArena.h"
 #include "foundation/CorZip.h"
 #include "foundation/UAnsiCodePage.h"
 #include "foundation/UFormat.h"
@@ -101,18 +102,115 @@ void ReadLines(const QStringList& ALines, const std::vector<int>& AOrder, int AM
     }
 }
 
-// Sets the attributes named in ANames from the fields in order; fields past
-// the names are ignored, names past the fields are not set.
-void TakeFields(const INodePtr& ARecord, const QStringList& AFields,
-                std::initializer_list<const char*> ANames)
+// Fills the records of one member. The database holds some 300,000 of them
+// for the program's whole run, so each is built as compactly as the document
+// model allows: the names are interned once, a record's attributes come in
+// one block of exactly their number, the values are written one after the
+// other into shared text blocks (no heap block of its own for each), and
+// short values, which repeat all over a member ("", "0", headings,
+// elevations, countries), are shared by the records that have them.
+class TRecordFiller
 {
-    qsizetype i = 0;
-    for (const char* name : ANames) {
-        if (i >= AFields.size())
-            break;
-        ARecord->SetAttr(QLatin1String(name), AFields[i++]);
+public:
+    // ANames are the attributes, in field order; AExtra of them at the end
+    // are given apart from the fields (see Fill).
+    TRecordFiller(const QStringList& ALines, std::initializer_list<const char*> ANames, int AExtra = 0)
+        : FTexts(TextLimit(ALines)), FFieldNames(int(ANames.size()) - AExtra)
+    {
+        for (const char* name : ANames)
+            FNames.push_back(TNode::InternAttrName(QString::fromLatin1(name)));
+        FValues.resize(FNames.size());
+        FCallNames.resize(FNames.size());
     }
-}
+
+    // Sets the attributes named from the fields in order (fields past the
+    // names are ignored, names past the fields are not set), then the extra
+    // ones from AExtra.
+    void Fill(const INodePtr& ARecord, const QStringList& AFields, std::initializer_list<QStringView> AExtra = {})
+    {
+        int count = 0;
+        for (; count < FFieldNames && count < AFields.size(); ++count) {
+            FCallNames[std::size_t(count)] = FNames[std::size_t(count)];
+            FValues[std::size_t(count)] = Value(AFields[count]);
+        }
+        int extra = FFieldNames;
+        for (const QStringView value : AExtra) {
+            FCallNames[std::size_t(count)] = FNames[std::size_t(extra++)];
+            FValues[std::size_t(count++)] = Value(value);
+        }
+        Append(ARecord, FCallNames.data(), count);
+    }
+
+    // One more attribute, made after the others (its value depends on them).
+    void Add(const INodePtr& ARecord, const char* AName, QStringView AValue)
+    {
+        const TAttrName* name = TNode::InternAttrName(QString::fromLatin1(AName));
+        FValues[0] = Value(AValue);
+        Append(ARecord, &name, 1);
+    }
+
+    // AText as a value of the member: shared when short and met before, else
+    // written to the text blocks.
+    QString Value(QStringView AText)
+    {
+        if (AText.isEmpty())
+            return EmptyValue();
+        if (AText.size() > kSharedLength)
+            return FTexts.Text(FTexts.Write(AText));
+        // A direct-mapped cache: the last value of each slot is shared.
+        quint32 hash = 2166136261u;
+        for (const QChar c : AText)
+            hash = (hash ^ c.unicode()) * 16777619u;
+        QString& slot = FShared[(hash ^ (hash >> 15)) % kSharedSlots];
+        if (slot != AText)
+            slot = FTexts.Text(FTexts.Write(AText));
+        return slot;
+    }
+
+private:
+    // Values up to this length are shared, through a cache of this many.
+    static constexpr qsizetype kSharedLength = 6;
+    static constexpr quint32 kSharedSlots = 4093;
+
+    static qsizetype TextLimit(const QStringList& ALines)
+    {
+        // Every field with its NUL, the extra values besides: at most twice a
+        // line, and some room.
+        qsizetype chars = 64;
+        for (const QString& line : ALines)
+            chars += 2 * line.size() + 16;
+        return chars;
+    }
+
+    // An empty value that is not null, as the fields are, without a block.
+    static const QString& EmptyValue()
+    {
+        static const QString empty(reinterpret_cast<const QChar*>(u""), 0);
+        return empty;
+    }
+
+    void Append(const INodePtr& ARecord, const TAttrName* const* ANames, int ACount)
+    {
+        TNode* node = ARecord->Instance();
+        bool fresh = true;
+        for (int i = 0; fresh && i < ACount && node->AttrCount() > 0; ++i)
+            fresh = !node->HasAttr(ANames[i]->Text);
+        if (fresh) {
+            node->AppendAttrsUnchecked(ANames, FValues.data(), ACount);
+            return;
+        }
+        // A node class that made some of them itself: one by one.
+        for (int i = 0; i < ACount; ++i)
+            node->SetAttrFast(ANames[i], FValues[std::size_t(i)]);
+    }
+
+    cordom_arena::TTextBlocks FTexts;
+    int FFieldNames;
+    std::vector<const TAttrName*> FNames;
+    std::vector<const TAttrName*> FCallNames;
+    std::vector<QString> FValues;
+    std::vector<QString> FShared = std::vector<QString>(kSharedSlots);
+};
 
 QStringList AttrFields(const INodePtr& ARecord, std::initializer_list<const char*> ANames)
 {
@@ -144,9 +242,10 @@ INodePtr ReadSortedList(const char* AListName, const char* ARecordName, const QS
     INodePtr list = NewNode(Latin(AListName), ntElement);
     const INodeCollectionPtr items = list->GetNodeList();
     const QString recordName = Latin(ARecordName);
+    TRecordFiller filler(ALines, ANames);
     ReadLines(ALines, SortedLineOrder(ALines), AMinFields, ACount, AReport, [&](const QStringList& AFields) {
         INodePtr record = NewNode(recordName, ntElement);
-        TakeFields(record, AFields, ANames);
+        filler.Fill(record, AFields);
         items->Add(record);
         return true;
     });
@@ -347,12 +446,13 @@ INodePtr NavReadAirports(const QStringList& ALines, TNavMemberReport& AReport)
     const INodeCollectionPtr items = list->GetNodeList();
     const QString recordName = QStringLiteral("Airport");
     std::vector<INodePtr> airports;
+    TRecordFiller filler(ALines, {"ID", "Name", "City", "Country", "Lat", "Lon", "Disabled"});
     ReadLines(ALines, SortedLineOrder(ALines), 6, TFieldCount::AsSplit, AReport,
               [&](const QStringList& AFields) {
                   if (AFields[0].size() < 3 || AFields[0].size() > 4)
                       return false;
                   INodePtr airport = NewNode(recordName, ntElement);
-                  TakeFields(airport, AFields, {"ID", "Name", "City", "Country", "Lat", "Lon", "Disabled"});
+                  filler.Fill(airport, AFields);
                   airports.push_back(std::move(airport));
                   return true;
               });
@@ -368,13 +468,14 @@ INodePtr NavReadAirports(const QStringList& ALines, TNavMemberReport& AReport)
 void NavReadRunways(const QStringList& ALines, TNavData& ATarget, TNavMemberReport& AReport)
 {
     const QString recordName = QStringLiteral("Runway");
+    TRecordFiller filler(ALines,
+                         {"ID", "RwyNo", "RwyOrd", "Len", "Elev", "Lat", "Lon", "Bearing", "Freq", "LOC",
+                          "TrueHeading", "GlideSlope", "Displaced", "ILSDme", "Width", "RwyName"},
+                         1);
     ReadLines(ALines, FileLineOrder(ALines), 10, TFieldCount::WithTrailingEmpty, AReport,
               [&](const QStringList& AFields) {
                   INodePtr end = NewNode(recordName, ntElement);
-                  TakeFields(end, AFields,
-                             {"ID", "RwyNo", "RwyOrd", "Len", "Elev", "Lat", "Lon", "Bearing", "Freq", "LOC",
-                              "TrueHeading", "GlideSlope", "Displaced", "ILSDme", "Width"});
-                  end->SetAttr("RwyName", AFields[1] + AFields[2]);
+                  filler.Fill(end, AFields, {QString(AFields[1] + AFields[2])});
                   ATarget.AddRunwayEnd(end, true);
                   return true;
               });
@@ -413,27 +514,43 @@ INodePtr NavReadAirways(const QStringList& ALines, TNavMemberReport& AReport)
     INodePtr airway;
     INodePtr previousFix;
     QString previousAirway;
+    TRecordFiller filler(ALines, {"ID", "Lat", "Lon"}, 3);
+    const QStringList noFields;
+    // The fixes of an airway go to it together, in a list of their number.
+    std::vector<INodePtr> fixes;
+    const auto endAirway = [&] {
+        if (!airway)
+            return;
+        airway->Instance()->ReserveChildren(int(fixes.size()));
+        const INodeCollectionPtr children = airway->GetNodeList();
+        for (const INodePtr& fix : fixes)
+            children->Add(fix);
+        fixes.clear();
+    };
     ReadLines(ALines, FileLineOrder(ALines), 5, TFieldCount::WithTrailingEmpty, AReport,
               [&](const QStringList& AFields) {
-                  INodePtr fix = NewNode(fixName, ntElement);
-                  fix->SetAttr("ID", AFields[2]);
-                  fix->SetAttr("Lat", AFields[3]);
-                  fix->SetAttr("Lon", AFields[4]);
                   int sequence = 0;
                   if (!TryStrToIntInv(AFields[1], sequence))
                       sequence = 0;
-                  if (!airway || sequence == 0 || AFields[0] != previousAirway) {
+                  const bool first = !airway || sequence == 0 || AFields[0] != previousAirway;
+                  INodePtr fix = NewNode(fixName, ntElement);
+                  if (!first)
+                      fix->Instance()->ReserveAttrs(4); // Dist follows
+                  filler.Fill(fix, noFields, {AFields[2], AFields[3], AFields[4]});
+                  if (first) {
+                      endAirway();
                       airway = NewNode(airwayName, ntElement);
-                      airway->SetAttr("ID", AFields[0]);
+                      filler.Add(airway, "ID", AFields[0]);
                       items->Add(airway);
                   } else {
-                      fix->SetAttr("Dist", FormatInv(u"%.0f", {double(NodeDistance(previousFix, fix))}));
+                      filler.Add(fix, "Dist", FormatInv(u"%.0f", {double(NodeDistance(previousFix, fix))}));
                   }
-                  airway->GetNodeList()->Add(fix);
+                  fixes.push_back(fix);
                   previousFix = fix;
                   previousAirway = AFields[0];
                   return true;
               });
+    endAirway();
     return list;
 }
 
@@ -442,10 +559,11 @@ INodePtr NavReadMarkers(const QStringList& ALines, TNavMemberReport& AReport)
     INodePtr list = NewNode(QStringLiteral("MarkerList"), ntElement);
     const INodeCollectionPtr items = list->GetNodeList();
     const QString recordName = QStringLiteral("Marker");
+    TRecordFiller filler(ALines, {"Airport", "RwyName", "Type", "Lat", "Lon", "TrueHeading", "ID"});
     ReadLines(
         ALines, FileLineOrder(ALines), 5, TFieldCount::AsSplit, AReport, [&](const QStringList& AFields) {
             INodePtr marker = NewNode(recordName, ntElement);
-            TakeFields(marker, AFields, {"Airport", "RwyName", "Type", "Lat", "Lon", "TrueHeading", "ID"});
+            filler.Fill(marker, AFields);
             items->Add(marker);
             return true;
         });

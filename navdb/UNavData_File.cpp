@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/CorDOMArena.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
@@ -73,6 +74,9 @@ std::shared_ptr<TNavDatabaseFileRead> ReadNavDatabaseFile(const QString& FN)
         // Everything is read into a database of its own first, so that a file
         // that fails half way leaves the one it is loaded into whole.
         auto staged = std::make_unique<TNavData>();
+        // The records stay together for the database's life: their nodes are
+        // cut from slabs, with less overhead than from the heap.
+        const cordom_arena::TParseScope arena;
         // The lines of a member; False when an optional member is missing.
         auto readMember = [&](const char* AMember, bool ANeeded, QStringList& ALines) {
             const QString name = QString::fromLatin1(AMember);

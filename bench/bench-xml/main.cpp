@@ -8,6 +8,7 @@
 #include "foundation/CorXML.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -166,6 +167,39 @@ TFigures Measure(const QString& AName, const QByteArray& ABytes, int ARuns)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // --profile FILE [N]: only our parser, N times (5) parse and free, to be
+    // run under a profiler.
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QStringLiteral("--profile")) {
+        QFile f(args[2]);
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray bytes = WithoutDoctype(f.readAll());
+        const int runs = args.size() > 3 ? std::max(1, args[3].toInt()) : 5;
+        long long count = 0;
+        for (int i = 0; i < runs; ++i)
+            count += CountOurs(TXMLParser::LoadFromBytes(bytes, f.fileName()));
+        std::printf("%lld elements and attributes\n", count / runs);
+        return 0;
+    }
+    // --digest FILE...: for each file the parse's outcome (a digest of the
+    // document written back, whether it was cut short, or the error), to
+    // compare two builds of the parser on many files.
+    if (args.size() >= 2 && args[1] == QStringLiteral("--digest")) {
+        for (qsizetype i = 2; i < args.size(); ++i) {
+            QByteArray outcome;
+            try {
+                bool cutShort = false;
+                const INodePtr root = TXMLParser::LoadFromFile(args[i], &cutShort);
+                outcome = QCryptographicHash::hash(TXMLGenerator::ToBytes(root), QCryptographicHash::Sha1).toHex();
+                outcome += cutShort ? " cut short" : "";
+            } catch (const Exception& e) {
+                outcome = "error: " + e.Message().toUtf8();
+            }
+            std::printf("%s: %s\n", qPrintable(args[i]), outcome.constData());
+        }
+        return 0;
+    }
     const char* const files[] = {
         "/usr/share/mime/packages/freedesktop.org.xml", // shared-mime-info, installed by the setup
         "/usr/share/vulkan/registry/vk.xml",            // present with libvulkan-dev

@@ -125,4 +125,30 @@ TEST(CorDOMArena, ValuesAndTextsOutliveTheirDocumentAndChangeAlone)
     std::thread([moved = std::move(names)]() mutable { moved.clear(); }).join();
 }
 
+// A parsed text node keeps its text inside its own block: emptied and
+// filled again, cloned, kept past its document and freed on another thread it
+// behaves as any other text node.
+TEST(CorDOMArena, ParsedTextNodesKeepTheirTextThroughChanges)
+{
+    INodePtr root = TXMLParser::LoadFromBytes(Records(300, "rec"), QStringLiteral("a.xml"));
+    std::vector<INodePtr> texts;
+    for (int i = 0; i < 300; i += 30)
+        texts.push_back(root->GetNodeList()->GetItem(i)->GetNodeList()->GetItem(0));
+    root.reset();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const INodePtr& text = texts[k];
+        ASSERT_EQ(text->GetNodeType(), ntText);
+        EXPECT_EQ(text->GetText(), QStringLiteral("text ") + QString::number(int(k) * 30));
+        const INodePtr copy = text->Clone(true);
+        text->SetText(QString());
+        EXPECT_TRUE(text->GetText().isEmpty());
+        EXPECT_EQ(text->GetXMLText(), QString());
+        EXPECT_EQ(copy->GetText(), QStringLiteral("text ") + QString::number(int(k) * 30));
+        text->SetText(QStringLiteral("again %1").arg(k));
+        text->Instance()->TakeText(QString(text->GetText() + u'!'));
+        EXPECT_EQ(text->GetText(), QStringLiteral("again %1!").arg(k));
+    }
+    std::thread([moved = std::move(texts)]() mutable { moved.clear(); }).join();
+}
+
 } // namespace
