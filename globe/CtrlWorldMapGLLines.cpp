@@ -24,6 +24,7 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -139,11 +140,11 @@ private:
     GLint FDepthFunc = GL_LESS;
 };
 
-// An area's fill mesh and the cap around it, as the worker threads hand them
-// to the list compiler.
+// An area's fill meshes, one per level of detail, and the cap around the full
+// one, as the worker threads hand them to the list compiler.
 struct TAreaMeshResult
 {
-    std::vector<float> Mesh;
+    std::array<std::vector<float>, AreaDetailLevels> Meshes; // coarsest first
     TMapCap Cap;
 };
 
@@ -346,11 +347,16 @@ void TBaseWorldMapGL::DrawAreaLayers()
             BuildAreaOutlineList(i);
     }
 
+    if (qEnvironmentVariableIsSet("HALVEX_GEO_NOFILL"))
+        std::fill(fills.begin(), fills.end(), false);
+    if (qEnvironmentVariableIsSet("HALVEX_GEO_NOOUTLINE"))
+        std::fill(outlines.begin(), outlines.end(), false);
     if (std::find(fills.begin(), fills.end(), true) != fills.end()) {
         // Only the areas that can be seen are handed to OpenGL, each in the
         // colour the whole layer's drawing would give it.
         TTileView view;
         const bool culled = MakeTileView(view);
+        const int level = AreaDetailLevel(DetailScale());
         TFillState state;
         state.Begin();
         for (size_t k = 0; k < count; ++k) {
@@ -358,19 +364,22 @@ void TBaseWorldMapGL::DrawAreaLayers()
                 continue;
             const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
             const double opacity = EffectiveFillOpacity(layer.FillOpacity);
-            const std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[k];
+            std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[k];
             bool colored = false;
             TColor last = 0;
             for (size_t a = 0; a < pieces.size(); ++a) {
-                const TAreaFillPiece& piece = pieces[a];
+                TAreaFillPiece& piece = pieces[a];
                 if (!piece.Filled || (culled && !CapVisible(piece.Cap, view, 0, 1)))
                     continue;
+                const quint32 list = AreaFillList(k, a, level);
+                if (!piece.Compiled[size_t(level)])
+                    CompileAreaFill(piece, level, list);
                 const TColor color = piece.Custom ? piece.Color : layer.FillColor;
                 if (!colored || color != last)
                     GLSetColor(color, opacity);
                 colored = true;
                 last = color;
-                glCallList(FAreaFillLists[k] + quint32(a));
+                glCallList(list);
             }
         }
         state.End();
@@ -406,7 +415,7 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
     // The lists keep their numbers while the number of areas stays.
     if (FAreaFillLists[k] == 0 || FAreaFillPieces[k].size() != size_t(n)) {
         DeleteAreaFillLists(k);
-        FAreaFillLists[k] = n > 0 ? glGenLists(n) : 0;
+        FAreaFillLists[k] = n > 0 ? glGenLists(n * AreaDetailLevels) : 0;
     }
     FAreaFillSerials[k] = layer.Serial;
     FAreaListColors[k] = layer.FillColors;
@@ -435,19 +444,30 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
     }
     // The meshes are made on worker threads; the lists are compiled here, in
     // order, as the meshes come.
+    // The full detail is the area's own mesh (AreaMesh); the coarser levels
+    // are made from its rings simplified.
     TAreaMeshMaker maker(meshed.size(), [this, &areas, &meshed](size_t AOrder) {
         TAreaMeshResult result;
-        result.Mesh = AreaMesh(areas.Items(meshed[AOrder]));
-        if (result.Mesh.size() >= 9)
-            result.Cap = CapOfVertices(result.Mesh, CountryMeshRadius);
+        const TCountry& area = areas.Items(meshed[AOrder]);
+        std::vector<float>& full = result.Meshes[AreaDetailLevels - 1];
+        full = AreaMesh(area);
+        if (full.size() < 9)
+            return result;
+        result.Cap = CapOfVertices(full, CountryMeshRadius);
+        for (int level = 0; level < AreaDetailLevels - 1; ++level)
+            result.Meshes[size_t(level)] = BuildCountryMesh(area, AreaDetailTolerance(level));
         return result;
     });
-    glEnableClientState(GL_VERTEX_ARRAY);
+    // Only the level the view shows now is compiled here; the others are
+    // kept as vertex arrays and compiled when an area is first drawn at them.
+    const int now = AreaDetailLevel(DetailScale());
     size_t order = 0;
     for (int a = 0; a < n; ++a) {
-        // What an earlier build left in the area's list goes.
-        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
-        glEndList();
+        // What an earlier build left in the area's lists goes.
+        for (int level = 0; level < AreaDetailLevels; ++level) {
+            glNewList(AreaFillList(k, size_t(a), level), GL_COMPILE);
+            glEndList();
+        }
         if (order >= meshed.size() || meshed[order] != a)
             continue;
         const TAreaFillPiece look = looks[order];
@@ -459,19 +479,43 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
                 failure = QString::fromUtf8(e.what());
             continue;
         }
-        if (made.Mesh.size() < 9)
+        if (made.Meshes[AreaDetailLevels - 1].size() < 9)
             continue;
         TAreaFillPiece& piece = pieces[size_t(a)];
         piece = look;
         piece.Filled = true;
         piece.Cap = made.Cap;
-        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
-        DrawMesh(made.Mesh);
-        glEndList();
+        piece.Pending = std::move(made.Meshes);
+        CompileAreaFill(piece, now, AreaFillList(k, size_t(a), now));
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
     if (failed > 0)
         Log(Format(u"WARNING: %d areas of area layer %d are not filled: %s", {failed, ALayer, failure}));
+}
+
+quint32 TBaseWorldMapGL::AreaFillList(size_t ALayer, size_t AArea, int ALevel) const
+{
+    return FAreaFillLists[ALayer] + quint32(size_t(ALevel) * FAreaFillPieces[ALayer].size() + AArea);
+}
+
+void TBaseWorldMapGL::CompileAreaFill(TAreaFillPiece& APiece, int ALevel, quint32 AList)
+{
+    const size_t level = size_t(ALevel);
+    std::vector<float>& mesh = APiece.Pending[level];
+    if (mesh.size() >= 9) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glNewList(AList, GL_COMPILE);
+        DrawMesh(mesh);
+        glEndList();
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    // The list holds the vertices now.
+    std::vector<float>().swap(mesh);
+    APiece.Compiled[level] = true;
+}
+
+double TBaseWorldMapGL::DetailScale() const
+{
+    return std::max(width(), height()) / 2.0 * ZoomFactor() * devicePixelRatioF();
 }
 
 void TBaseWorldMapGL::BuildAreaOutlineList(int ALayer)
@@ -506,7 +550,7 @@ void TBaseWorldMapGL::DeleteAreaFillLists(size_t ALayer)
     if (ALayer >= FAreaFillLists.size())
         return;
     if (FAreaFillLists[ALayer] && ALayer < FAreaFillPieces.size() && !FAreaFillPieces[ALayer].empty())
-        glDeleteLists(FAreaFillLists[ALayer], GLsizei(FAreaFillPieces[ALayer].size()));
+        glDeleteLists(FAreaFillLists[ALayer], GLsizei(FAreaFillPieces[ALayer].size() * AreaDetailLevels));
     FAreaFillLists[ALayer] = 0;
     if (ALayer < FAreaFillPieces.size())
         FAreaFillPieces[ALayer].clear();
