@@ -12,7 +12,6 @@
 #include <QSurfaceFormat>
 #include <QWindow>
 #include <GL/gl.h>
-#include <cstdio>
 #include <GL/glu.h>
 #include <cmath>
 #include <typeinfo>
@@ -350,18 +349,6 @@ void TBaseWorldMapGL::DrawScene()
     CheckGLError(QStringLiteral("End of DrawScene"));
 }
 
-static void GeoSplit(bool AOn, const char* AName)
-{
-    static const bool env = qEnvironmentVariableIsSet("HALVEX_GEO_SPLIT");
-    static QElapsedTimer clock;
-    if (!env || !AOn)
-        return;
-    glFinish();
-    if (clock.isValid())
-        std::fprintf(stderr, "GEOSPLIT %s %.3f\n", AName, clock.nsecsElapsed() / 1e6);
-    clock.start();
-}
-
 void TBaseWorldMapGL::DoDrawScene()
 {
     FFrameCredits.clear();
@@ -384,27 +371,20 @@ void TBaseWorldMapGL::DoDrawScene()
     AddCircleLayerCredits();
     EndFramePart(fpSymbols);
 
-    GeoSplit(FPartTiming, "pre");
     if (FOptions.Contains(moShowCoastlines) && PartDrawn(mpMapGroup))
         DrawCoastSets();
-    GeoSplit(FPartTiming, "coast");
 
     DrawLineLayers();
-    GeoSplit(FPartTiming, "linelayers");
     EndFramePart(fpLines);
     DrawCircleLayers(true);
     EndFramePart(fpSymbols);
-    GeoSplit(FPartTiming, "pre");
     DrawAreaLayers();
-    GeoSplit(FPartTiming, "areas");
     EndFramePart(fpAreas);
     DrawMapLabels();
     EndFramePart(fpLabels);
     if (FOptions.Contains(moShowGrid) && GridLinesPresent()) {
         glDepthFunc(GL_ALWAYS);
-        GeoSplit(FPartTiming, "pre");
         DrawGridLines();
-        GeoSplit(FPartTiming, "grid");
         glDepthFunc(GL_LEQUAL);
     }
     EndFramePart(fpLines);
@@ -459,7 +439,6 @@ void TBaseWorldMapGL::DrawCoastSets()
     }
     if (OnDrawCoastEdit)
         OnDrawCoastEdit(*this);
-    GeoSplit(FPartTiming, "coastsets");
     if (PartDrawn(mpCountries) && !FHiddenCountries)
         glCallList(CountryBordersList);
 }

@@ -832,7 +832,18 @@ protected:
     double DetailScale() const;
     std::vector<quint32> FAreaFillLists;
     std::vector<std::vector<TAreaFillPiece>> FAreaFillPieces;
+    // The outline lists of a layer: AreaOutlineTileCount tiles per level of
+    // detail, tile t of level L the (L·AreaOutlineTileCount + t)-th from
+    // FAreaOutlineLists; a level is compiled when it is first drawn.
+    struct TAreaOutlineTiles
+    {
+        std::array<bool, AreaDetailLevels> Built{};
+        std::vector<TMapCap> Caps; // per list; a tile without edges has none
+        std::vector<bool> Used;
+    };
+    void BuildAreaOutlineLevel(size_t ALayer, int ALevel);
     std::vector<quint32> FAreaOutlineLists;
+    std::vector<TAreaOutlineTiles> FAreaOutlineTiles;
     std::vector<int> FAreaFillSerials;
     std::vector<int> FAreaOutlineSerials;
     std::vector<bool> FAreaOutlineJoins;

@@ -32,6 +32,9 @@
 
 namespace {
 
+// The outline lists of an area layer: its tiles at every level of detail.
+constexpr GLsizei AreaOutlineListCount = GLsizei(AreaDetailLevels) * AreaOutlineTileCount;
+
 std::span<const TLatLon> PointSpan(const QList<TLatLon>& APoints)
 {
     return std::span<const TLatLon>(APoints.constData(), size_t(APoints.size()));
@@ -57,18 +60,6 @@ void DrawLineJoins(std::span<const TLatLon> APoints, const TMapLineLayer& ALayer
             SphereVertexOf(APoints[size_t(s)]);
         glEnd();
     }
-}
-
-// The round joins of every ring of the areas (inside the outline list).
-void DrawAreaJoins(const TCountries& AAreas)
-{
-    glBegin(GL_POINTS);
-    for (int i = 0; i < AAreas.Count(); ++i)
-        for (const TCountryPolygon& polygon : AAreas.Items(i).Polygons)
-            for (const TCountryRing& ring : polygon.Rings)
-                for (const TCountryPoint& p : RingJoinPoints(ring))
-                    SphereVertexOf(CountryPointLatLon(p));
-    glEnd();
 }
 
 // Draws a triangle mesh (three floats a vertex) from the vertex array; inside
@@ -322,11 +313,12 @@ void TBaseWorldMapGL::DrawAreaLayers()
     for (size_t i = count; i < FAreaFillLists.size(); ++i) {
         DeleteAreaFillLists(i);
         if (FAreaOutlineLists[i])
-            glDeleteLists(FAreaOutlineLists[i], 1);
+            glDeleteLists(FAreaOutlineLists[i], AreaOutlineListCount);
     }
     FAreaFillLists.resize(count, 0);
     FAreaFillPieces.resize(count);
     FAreaOutlineLists.resize(count, 0);
+    FAreaOutlineTiles.resize(count);
     FAreaFillSerials.resize(count, 0);
     FAreaOutlineSerials.resize(count, 0);
     FAreaOutlineJoins.resize(count, false);
@@ -347,10 +339,6 @@ void TBaseWorldMapGL::DrawAreaLayers()
             BuildAreaOutlineList(i);
     }
 
-    if (qEnvironmentVariableIsSet("HALVEX_GEO_NOFILL"))
-        std::fill(fills.begin(), fills.end(), false);
-    if (qEnvironmentVariableIsSet("HALVEX_GEO_NOOUTLINE"))
-        std::fill(outlines.begin(), outlines.end(), false);
     if (std::find(fills.begin(), fills.end(), true) != fills.end()) {
         // Only the areas that can be seen are handed to OpenGL, each in the
         // colour the whole layer's drawing would give it.
@@ -389,16 +377,25 @@ void TBaseWorldMapGL::DrawAreaLayers()
         GLfloat lineWidth = 1;
         glGetFloatv(GL_LINE_WIDTH, &lineWidth);
         const TLinesOverSurface over;
+        TTileView view;
+        const bool culled = MakeTileView(view);
+        const int level = AreaDetailLevel(DetailScale());
         for (size_t k = 0; k < count; ++k) {
             if (!outlines[k] || FAreaOutlineLists[k] == 0)
                 continue;
             const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
+            TAreaOutlineTiles& tiles = FAreaOutlineTiles[k];
+            if (!tiles.Built[size_t(level)])
+                BuildAreaOutlineLevel(k, level);
             glLineWidth(layer.OutlineWidth);
             GLSetColor(layer.OutlineColor, 1);
             const bool joins = FAreaOutlineJoins[k];
             if (joins)
                 BeginRoundJoins(layer.OutlineWidth);
-            glCallList(FAreaOutlineLists[k]);
+            const size_t first = size_t(level) * AreaOutlineTileCount;
+            for (size_t t = first; t < first + AreaOutlineTileCount; ++t)
+                if (tiles.Used[t] && (!culled || CapVisible(tiles.Caps[t], view, 0, layer.OutlineWidth + 2)))
+                    glCallList(FAreaOutlineLists[k] + quint32(t));
             if (joins)
                 EndRoundJoins();
         }
@@ -523,26 +520,75 @@ void TBaseWorldMapGL::BuildAreaOutlineList(int ALayer)
     const size_t k = size_t(ALayer);
     const TMapAreaLayer& layer = std::as_const(FAreaLayers)[ALayer];
     if (FAreaOutlineLists[k] == 0)
-        FAreaOutlineLists[k] = glGenLists(1);
+        FAreaOutlineLists[k] = glGenLists(AreaOutlineListCount);
     FAreaOutlineSerials[k] = layer.Serial;
     FAreaOutlineJoins[k] = IsWideLine(layer.OutlineWidth);
+    TAreaOutlineTiles& tiles = FAreaOutlineTiles[k];
+    tiles.Built.fill(false);
+    tiles.Caps.assign(AreaOutlineListCount, TMapCap());
+    tiles.Used.assign(AreaOutlineListCount, false);
     if (FAreaOutlineLists[k] == 0)
         return;
+    BuildAreaOutlineLevel(k, AreaDetailLevel(DetailScale()));
+}
+
+void TBaseWorldMapGL::BuildAreaOutlineLevel(size_t ALayer, int ALevel)
+{
+    const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(ALayer)];
     const TCountries& areas = *layer.Areas;
-    glNewList(FAreaOutlineLists[k], GL_COMPILE);
-    glBegin(GL_LINES);
+    const double tolerance = AreaDetailTolerance(ALevel);
+    const bool joins = FAreaOutlineJoins[ALayer];
+    // The edges and join points of each tile, then one list per tile.
+    std::vector<std::vector<std::pair<TLatLon, TLatLon>>> edges(AreaOutlineTileCount);
+    std::vector<std::vector<TLatLon>> joinPoints(joins ? AreaOutlineTileCount : 0);
     for (int a = 0; a < areas.Count(); ++a)
         for (const TCountryPolygon& polygon : areas.Items(a).Polygons)
-            for (const TCountryRing& ring : polygon.Rings)
-                ForEachRingEdge(ring, [](const TCountryPoint& P, const TCountryPoint& Q) {
-                    const TLatLon p = CountryPointLatLon(P);
-                    const TLatLon q = CountryPointLatLon(Q);
-                    DrawSphereSegment(p.Latitude, p.Longitude, q.Latitude, q.Longitude);
+            for (const TCountryRing& full : polygon.Rings) {
+                TCountryRing simplified;
+                if (tolerance > 0)
+                    simplified = SimplifyRing(full, tolerance);
+                const TCountryRing& ring = tolerance > 0 ? simplified : full;
+                ForEachRingEdge(ring, [&edges](const TCountryPoint& P, const TCountryPoint& Q) {
+                    edges[size_t(AreaOutlineTile(P))].emplace_back(CountryPointLatLon(P), CountryPointLatLon(Q));
                 });
-    glEnd();
-    if (FAreaOutlineJoins[k])
-        DrawAreaJoins(areas);
-    glEndList();
+                if (joins)
+                    for (const TCountryPoint& p : RingJoinPoints(ring))
+                        joinPoints[size_t(AreaOutlineTile(p))].push_back(CountryPointLatLon(p));
+            }
+    TAreaOutlineTiles& tiles = FAreaOutlineTiles[ALayer];
+    std::vector<float> ends;
+    const auto addEnd = [&ends](const TLatLon& APoint) {
+        double x = 0, y = 0, z = 0;
+        SpherePoint(APoint.Latitude, APoint.Longitude, x, y, z);
+        ends.insert(ends.end(), {float(x), float(y), float(z)});
+    };
+    for (size_t t = 0; t < size_t(AreaOutlineTileCount); ++t) {
+        const size_t index = size_t(ALevel) * AreaOutlineTileCount + t;
+        ends.clear();
+        glNewList(FAreaOutlineLists[ALayer] + quint32(index), GL_COMPILE);
+        if (!edges[t].empty()) {
+            glBegin(GL_LINES);
+            for (const auto& [p, q] : edges[t]) {
+                DrawSphereSegment(p.Latitude, p.Longitude, q.Latitude, q.Longitude);
+                addEnd(p);
+                addEnd(q);
+            }
+            glEnd();
+        }
+        if (joins && !joinPoints[t].empty()) {
+            glBegin(GL_POINTS);
+            for (const TLatLon& p : joinPoints[t]) {
+                SphereVertexOf(p);
+                addEnd(p);
+            }
+            glEnd();
+        }
+        glEndList();
+        tiles.Used[index] = !ends.empty();
+        if (!ends.empty())
+            tiles.Caps[index] = CapOfVertices(ends, 1);
+    }
+    tiles.Built[size_t(ALevel)] = true;
 }
 
 void TBaseWorldMapGL::DeleteAreaFillLists(size_t ALayer)
@@ -562,9 +608,10 @@ void TBaseWorldMapGL::DeleteAreaLists()
         DeleteAreaFillLists(k);
     for (quint32& list : FAreaOutlineLists) {
         if (list)
-            glDeleteLists(list, 1);
+            glDeleteLists(list, AreaOutlineListCount);
         list = 0;
     }
+    FAreaOutlineTiles.clear();
 }
 
 void TBaseWorldMapGL::ForgetAreaLists()
@@ -572,6 +619,7 @@ void TBaseWorldMapGL::ForgetAreaLists()
     FAreaFillLists.clear();
     FAreaFillPieces.clear();
     FAreaOutlineLists.clear();
+    FAreaOutlineTiles.clear();
     FAreaFillSerials.clear();
     FAreaOutlineSerials.clear();
     FAreaOutlineJoins.clear();
