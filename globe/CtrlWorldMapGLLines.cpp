@@ -236,10 +236,17 @@ void TBaseWorldMapGL::DrawLineLayers()
             const TLinesOverSurface over;
             const std::span<const TLatLon> points = PointSpan(cache.Points);
             const TMapTiles& tiles = cache.Tiles;
+            // Each tile has a list per level of detail: the lines in longer
+            // pieces where the scale allows.
+            const int level = AreaDetailLevel(DetailScale());
+            const double piece = LineDetailPieceDeg(level);
+            const size_t tileCount = size_t(TileCount(tiles));
+            if (cache.Lists.size() != tileCount * AreaDetailLevels)
+                cache.Lists.resize(tileCount * AreaDetailLevels, 0);
             for (int t = 0; t < TileCount(tiles); ++t) {
                 if (!CapVisible(tiles.Caps[size_t(t)], view, 0, w + 2))
                     continue;
-                quint32& list = cache.Lists[size_t(t)];
+                quint32& list = cache.Lists[size_t(level) * tileCount + size_t(t)];
                 if (list == 0) {
                     list = AllocTileList();
                     const std::vector<int>& items = tiles.Items[size_t(t)];
@@ -251,7 +258,7 @@ void TBaseWorldMapGL::DrawLineLayers()
                         for (int s : batch.Segments) {
                             const TLatLon& a = points[size_t(s - 1)];
                             const TLatLon& b = points[size_t(s)];
-                            DrawSphereSegment(a.Latitude, a.Longitude, b.Latitude, b.Longitude);
+                            DrawSphereSegment(a.Latitude, a.Longitude, b.Latitude, b.Longitude, piece);
                         }
                         glEnd();
                     }
@@ -537,6 +544,7 @@ void TBaseWorldMapGL::BuildAreaOutlineLevel(size_t ALayer, int ALevel)
     const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(ALayer)];
     const TCountries& areas = *layer.Areas;
     const double tolerance = AreaDetailTolerance(ALevel);
+    const double piece = LineDetailPieceDeg(ALevel);
     const bool joins = FAreaOutlineJoins[ALayer];
     // The edges and join points of each tile, then one list per tile.
     std::vector<std::vector<std::pair<TLatLon, TLatLon>>> edges(AreaOutlineTileCount);
@@ -569,7 +577,7 @@ void TBaseWorldMapGL::BuildAreaOutlineLevel(size_t ALayer, int ALevel)
         if (!edges[t].empty()) {
             glBegin(GL_LINES);
             for (const auto& [p, q] : edges[t]) {
-                DrawSphereSegment(p.Latitude, p.Longitude, q.Latitude, q.Longitude);
+                DrawSphereSegment(p.Latitude, p.Longitude, q.Latitude, q.Longitude, piece);
                 addEnd(p);
                 addEnd(q);
             }

@@ -1,6 +1,7 @@
 #include "UCountryMesh.h"
 
 #include "foundation/UExceptions.h"
+#include "globe/CtrlWorldMapUtils.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -379,6 +380,15 @@ double AreaDetailTolerance(int ALevel)
     if (ALevel < 0 || ALevel >= AreaDetailLevels - 1)
         return 0;
     return AreaDetailPixelError / AreaDetailMaxScale[ALevel] * 180 / std::numbers::pi;
+}
+
+double LineDetailPieceDeg(int ALevel)
+{
+    if (ALevel < 0 || ALevel >= AreaDetailLevels - 1)
+        return SphereSegmentPieceDeg;
+    // A chord of angle L sags by L²/8 of the radius.
+    const double angle = std::sqrt(8 * (AreaDetailPixelError / 2) / AreaDetailMaxScale[ALevel]);
+    return std::max(SphereSegmentPieceDeg, angle * 180 / std::numbers::pi);
 }
 
 namespace {

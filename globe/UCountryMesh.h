@@ -91,6 +91,12 @@ int AreaDetailLevel(double APixelsPerRadian);
 // The tolerance of a level's rings in degrees; 0 for the full detail.
 double AreaDetailTolerance(int ALevel);
 
+// The length in degrees of the straight pieces that lines are drawn in at a
+// level: short enough that a piece's chord stays within half the pixel error
+// of the line at the level's largest scale; the full detail keeps
+// SphereSegmentPieceDeg.
+double LineDetailPieceDeg(int ALevel);
+
 // The ring simplified by Douglas-Peucker in the longitude/latitude plane:
 // the points kept are points of the ring, in order, its first among them,
 // and every point left out lies within AToleranceDeg (in degrees of that
