@@ -191,6 +191,20 @@ TLLPoint Crossing(TLLPoint A, TLLPoint B, bool ALongitude, double AValue)
     return TLLPoint{A.Lon + (B.Lon - A.Lon) * (AValue - A.Lat) / (B.Lat - A.Lat), AValue};
 }
 
+// The least and greatest longitude (or latitude) of the pieces' points; false
+// when there are none (or they are not finite).
+bool Extent(const std::vector<TPiece>& APieces, bool ALongitude, double& ALow, double& AHigh)
+{
+    ALow = INFINITY;
+    AHigh = -INFINITY;
+    for (const TPiece& piece : APieces)
+        for (const TLLPoint& p : piece) {
+            ALow = std::min(ALow, Coordinate(p, ALongitude));
+            AHigh = std::max(AHigh, Coordinate(p, ALongitude));
+        }
+    return std::isfinite(ALow) && std::isfinite(AHigh);
+}
+
 // Cuts a convex piece at AValue; a point on the line goes to both halves.
 void SplitPiece(const TPiece& APiece, bool ALongitude, double AValue, TPiece& ALower, TPiece& AUpper)
 {
@@ -232,14 +246,8 @@ std::vector<TLLPoint> SubdivideTriangles(const std::vector<TLLPoint>& ATriangles
         pieces.assign(1, TPiece(ATriangles.begin() + std::ptrdiff_t(3 * t),
                                 ATriangles.begin() + std::ptrdiff_t(3 * t + 3)));
         for (const bool longitude : {true, false}) {
-            double lo = INFINITY;
-            double hi = -INFINITY;
-            for (const TPiece& piece : pieces)
-                for (const TLLPoint& p : piece) {
-                    lo = std::min(lo, Coordinate(p, longitude));
-                    hi = std::max(hi, Coordinate(p, longitude));
-                }
-            if (!std::isfinite(lo) || !std::isfinite(hi))
+            double lo = 0, hi = 0;
+            if (!Extent(pieces, longitude, lo, hi))
                 continue;
             const double first = std::floor(lo / AStep) + 1;
             const double last = std::ceil(hi / AStep) - 1;
@@ -277,14 +285,8 @@ namespace {
 // AFirst to ALast - 1; none when there are no points.
 void CellSpan(const std::vector<TRing>& ARings, bool ALongitude, double AStep, double& AFirst, double& ALast)
 {
-    double lo = INFINITY;
-    double hi = -INFINITY;
-    for (const TRing& ring : ARings)
-        for (const TLLPoint& p : ring) {
-            lo = std::min(lo, Coordinate(p, ALongitude));
-            hi = std::max(hi, Coordinate(p, ALongitude));
-        }
-    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+    double lo = 0, hi = 0;
+    if (!Extent(ARings, ALongitude, lo, hi)) {
         AFirst = ALast = 0;
         return;
     }

@@ -355,15 +355,21 @@ bool HasSimpleRings(const TCountry& AArea)
 // longer than a cell, cover it within a small fraction. With AFull, where the
 // rings are simple the tessellation covers exactly the polygons' surface, and
 // the centre of every triangle lies in its own country.
-void CheckCountries(const QString& APath, bool AFull)
+// The countries of a world-atlas TopoJSON file.
+void LoadWorldAtlas(const QString& APath, TCountries& ACountries)
 {
     QFile source(APath);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const TMapDataLayer layer =
         TopoJSONToMapData(ReadTopoJSON(source.readAll()), QStringLiteral("countries")).Layers.at(0);
+    ASSERT_TRUE(ACountries.LoadFromMapData(layer, true, QStringLiteral("countries")));
+    ASSERT_GT(ACountries.Count(), 150);
+}
+
+void CheckCountries(const QString& APath, bool AFull)
+{
     TCountries countries;
-    ASSERT_TRUE(countries.LoadFromMapData(layer, true, QStringLiteral("countries")));
-    ASSERT_GT(countries.Count(), 150);
+    ASSERT_NO_FATAL_FAILURE(LoadWorldAtlas(APath, countries));
 
     double worldMesh = 0, worldTriangles = 0;
     size_t worldCells = 0, worldCut = 0;
@@ -538,12 +544,8 @@ TEST(AreaDetail, SimplifiedRings)
 TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
 {
     HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-50m.json");
-    QFile source(path);
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const TMapDataLayer layer =
-        TopoJSONToMapData(ReadTopoJSON(source.readAll()), QStringLiteral("countries")).Layers.at(0);
     TCountries countries;
-    ASSERT_TRUE(countries.LoadFromMapData(layer, true, QStringLiteral("countries")));
+    ASSERT_NO_FATAL_FAILURE(LoadWorldAtlas(path, countries));
     std::vector<size_t> vertices(AreaDetailLevels, 0);
     for (int level = 0; level < AreaDetailLevels; ++level) {
         const double tolerance = AreaDetailTolerance(level);
@@ -556,10 +558,10 @@ TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
                 for (const TCountryRing& ring : polygon.Rings) {
                     const TCountryRing simplified = SimplifyRing(ring, tolerance);
                     CheckSimplified(ring, simplified, tolerance, name);
-                    for (size_t k = 0; k < ring.size(); ++k)
-                        perimeter += PointSegmentDeg(ring[k], ring[(k + 1) % ring.size()], ring[k]) +
-                                     std::hypot((ring[(k + 1) % ring.size()].Lon - ring[k].Lon) / 1e6,
-                                                (ring[(k + 1) % ring.size()].Lat - ring[k].Lat) / 1e6);
+                    for (size_t k = 0; k < ring.size(); ++k) {
+                        const TCountryPoint& next = ring[(k + 1) % ring.size()];
+                        perimeter += std::hypot((next.Lon - ring[k].Lon) / 1e6, (next.Lat - ring[k].Lat) / 1e6);
+                    }
                 }
             int errors = -1;
             const std::vector<TLLPoint> full = TessellateAreaInCells(country, 2, errors);
