@@ -6,12 +6,15 @@
 // seen, so that a large layer costs one list call per visible tile. Lines
 // with a width on the ground are ribbons drawn every frame. Area layers are
 // compiled into fill lists, one per area and drawn only when the area's cap
-// can be seen, and one outline list per layer (names from the GL name
-// generator), rebuilt only when the layer's Serial, its FillColors or the
-// joins of its outline change; the fills are the areas' triangle meshes
-// (UCountryMesh). User fills are one list per area, kept until the layer's
-// Serial changes. Nothing here is rebuilt because the view or the zoom
-// changed. What is drawn and when a list is stale is worked out in
+// can be seen, and outline lists cut into tiles, each drawn only when its cap
+// can be seen (names from the GL name generator), rebuilt only when the
+// layer's Serial, its FillColors or the joins of its outline change; the
+// fills are the areas' triangle meshes (UCountryMesh). Line tiles, fills and
+// outlines have a list per level of detail (UCountryMesh: simplified rings,
+// longer pieces of line), picked by the map's scale; a level's lists are
+// compiled when they are first drawn, so a zoom compiles at most once per
+// level. User fills are one list per area, kept until the layer's Serial
+// changes. What is drawn and when a list is stale is worked out in
 // UMapLineLayers.
 #include "globe/CtrlWorldMapGL.h"
 

@@ -1,10 +1,11 @@
 #pragma once
 // Triangle meshes of areas (countries, regions, any filled polygon set) that
 // lie on the globe, ready to be filled with one colour: the area's polygons
-// with their holes are tessellated in the longitude/latitude plane with the
-// GLU tessellator, the triangles are cut along a grid of meridians and
-// parallels so that none is large enough to cut through the curved globe, and
-// the vertices are lifted onto a sphere a little above the globe's surface.
+// with their holes are cut along a grid of meridians and parallels and
+// tessellated cell by cell in the longitude/latitude plane with the GLU
+// tessellator, so that no triangle is large enough to cut through the curved
+// globe, and the vertices are lifted onto a sphere a little above the globe's
+// surface.
 #include "mapdata/UCountries.h"
 
 #include <vector>
