@@ -26,6 +26,7 @@
 #include "foundation/UExceptions.h"
 #include "globe/CtrlWorldMapLayers.h"
 #include "globe/CtrlWorldMapUtils.h"
+#include "globe/UCountryMesh.h"
 #include "globe/UMapCamera.h"
 #include "globe/UMapGlyphs.h"
 #include "globe/UMapGridLines.h"
@@ -821,17 +822,38 @@ protected:
     // area index and the Serial they belong to. The fills are one list per
     // area, FAreaFillLists the first of their range, each area's cap and
     // colour in FAreaFillPieces.
+    // Each area has a list per level of detail (UCountryMesh), all levels of
+    // one after the other: level L of area a of n is the (L·n + a)-th; a
+    // level's mesh waits in Pending until the area is first drawn at it.
     struct TAreaFillPiece
     {
         TMapCap Cap;
-        bool Filled = false; // a mesh was compiled
+        bool Filled = false; // the area has a mesh
         bool Custom = false; // in Color, else in the layer's colour
         TColor Color = 0;
+        std::array<bool, AreaDetailLevels> Compiled{};
+        std::array<std::vector<float>, AreaDetailLevels> Pending;
     };
     void DeleteAreaFillLists(size_t ALayer);
+    quint32 AreaFillList(size_t ALayer, size_t AArea, int ALevel) const;
+    void CompileAreaFill(TAreaFillPiece& APiece, int ALevel, quint32 AList);
+    // The globe's radius in device pixels: the scale that picks the level of
+    // detail of areas and lines.
+    double DetailScale() const;
     std::vector<quint32> FAreaFillLists;
     std::vector<std::vector<TAreaFillPiece>> FAreaFillPieces;
+    // The outline lists of a layer: AreaOutlineTileCount tiles per level of
+    // detail, tile t of level L the (L·AreaOutlineTileCount + t)-th from
+    // FAreaOutlineLists; a level is compiled when it is first drawn.
+    struct TAreaOutlineTiles
+    {
+        std::array<bool, AreaDetailLevels> Built{};
+        std::vector<TMapCap> Caps; // per list; a tile without edges has none
+        std::vector<bool> Used;
+    };
+    void BuildAreaOutlineLevel(size_t ALayer, int ALevel);
     std::vector<quint32> FAreaOutlineLists;
+    std::vector<TAreaOutlineTiles> FAreaOutlineTiles;
     std::vector<int> FAreaFillSerials;
     std::vector<int> FAreaOutlineSerials;
     std::vector<bool> FAreaOutlineJoins;

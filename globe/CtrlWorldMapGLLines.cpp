@@ -6,12 +6,15 @@
 // seen, so that a large layer costs one list call per visible tile. Lines
 // with a width on the ground are ribbons drawn every frame. Area layers are
 // compiled into fill lists, one per area and drawn only when the area's cap
-// can be seen, and one outline list per layer (names from the GL name
-// generator), rebuilt only when the layer's Serial, its FillColors or the
-// joins of its outline change; the fills are the areas' triangle meshes
-// (UCountryMesh). User fills are one list per area, kept until the layer's
-// Serial changes. Nothing here is rebuilt because the view or the zoom
-// changed. What is drawn and when a list is stale is worked out in
+// can be seen, and outline lists cut into tiles, each drawn only when its cap
+// can be seen (names from the GL name generator), rebuilt only when the
+// layer's Serial, its FillColors or the joins of its outline change; the
+// fills are the areas' triangle meshes (UCountryMesh). Line tiles, fills and
+// outlines have a list per level of detail (UCountryMesh: simplified rings,
+// longer pieces of line), picked by the map's scale; a level's lists are
+// compiled when they are first drawn, so a zoom compiles at most once per
+// level. User fills are one list per area, kept until the layer's Serial
+// changes. What is drawn and when a list is stale is worked out in
 // UMapLineLayers.
 #include "globe/CtrlWorldMapGL.h"
 
@@ -24,12 +27,16 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <future>
 #include <utility>
 
 namespace {
+
+// The outline lists of an area layer: its tiles at every level of detail.
+constexpr GLsizei AreaOutlineListCount = GLsizei(AreaDetailLevels) * AreaOutlineTileCount;
 
 std::span<const TLatLon> PointSpan(const QList<TLatLon>& APoints)
 {
@@ -56,18 +63,6 @@ void DrawLineJoins(std::span<const TLatLon> APoints, const TMapLineLayer& ALayer
             SphereVertexOf(APoints[size_t(s)]);
         glEnd();
     }
-}
-
-// The round joins of every ring of the areas (inside the outline list).
-void DrawAreaJoins(const TCountries& AAreas)
-{
-    glBegin(GL_POINTS);
-    for (int i = 0; i < AAreas.Count(); ++i)
-        for (const TCountryPolygon& polygon : AAreas.Items(i).Polygons)
-            for (const TCountryRing& ring : polygon.Rings)
-                for (const TCountryPoint& p : RingJoinPoints(ring))
-                    SphereVertexOf(CountryPointLatLon(p));
-    glEnd();
 }
 
 // Draws a triangle mesh (three floats a vertex) from the vertex array; inside
@@ -139,11 +134,11 @@ private:
     GLint FDepthFunc = GL_LESS;
 };
 
-// An area's fill mesh and the cap around it, as the worker threads hand them
-// to the list compiler.
+// An area's fill meshes, one per level of detail, and the cap around the full
+// one, as the worker threads hand them to the list compiler.
 struct TAreaMeshResult
 {
-    std::vector<float> Mesh;
+    std::array<std::vector<float>, AreaDetailLevels> Meshes; // coarsest first
     TMapCap Cap;
 };
 
@@ -244,10 +239,17 @@ void TBaseWorldMapGL::DrawLineLayers()
             const TLinesOverSurface over;
             const std::span<const TLatLon> points = PointSpan(cache.Points);
             const TMapTiles& tiles = cache.Tiles;
+            // Each tile has a list per level of detail: the lines in longer
+            // pieces where the scale allows.
+            const int level = AreaDetailLevel(DetailScale());
+            const double piece = LineDetailPieceDeg(level);
+            const size_t tileCount = size_t(TileCount(tiles));
+            if (cache.Lists.size() != tileCount * AreaDetailLevels)
+                cache.Lists.resize(tileCount * AreaDetailLevels, 0);
             for (int t = 0; t < TileCount(tiles); ++t) {
                 if (!CapVisible(tiles.Caps[size_t(t)], view, 0, w + 2))
                     continue;
-                quint32& list = cache.Lists[size_t(t)];
+                quint32& list = cache.Lists[size_t(level) * tileCount + size_t(t)];
                 if (list == 0) {
                     list = AllocTileList();
                     const std::vector<int>& items = tiles.Items[size_t(t)];
@@ -259,7 +261,7 @@ void TBaseWorldMapGL::DrawLineLayers()
                         for (int s : batch.Segments) {
                             const TLatLon& a = points[size_t(s - 1)];
                             const TLatLon& b = points[size_t(s)];
-                            DrawSphereSegment(a.Latitude, a.Longitude, b.Latitude, b.Longitude);
+                            DrawSphereSegment(a.Latitude, a.Longitude, b.Latitude, b.Longitude, piece);
                         }
                         glEnd();
                     }
@@ -321,11 +323,12 @@ void TBaseWorldMapGL::DrawAreaLayers()
     for (size_t i = count; i < FAreaFillLists.size(); ++i) {
         DeleteAreaFillLists(i);
         if (FAreaOutlineLists[i])
-            glDeleteLists(FAreaOutlineLists[i], 1);
+            glDeleteLists(FAreaOutlineLists[i], AreaOutlineListCount);
     }
     FAreaFillLists.resize(count, 0);
     FAreaFillPieces.resize(count);
     FAreaOutlineLists.resize(count, 0);
+    FAreaOutlineTiles.resize(count);
     FAreaFillSerials.resize(count, 0);
     FAreaOutlineSerials.resize(count, 0);
     FAreaOutlineJoins.resize(count, false);
@@ -351,6 +354,7 @@ void TBaseWorldMapGL::DrawAreaLayers()
         // colour the whole layer's drawing would give it.
         TTileView view;
         const bool culled = MakeTileView(view);
+        const int level = AreaDetailLevel(DetailScale());
         TFillState state;
         state.Begin();
         for (size_t k = 0; k < count; ++k) {
@@ -358,19 +362,22 @@ void TBaseWorldMapGL::DrawAreaLayers()
                 continue;
             const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
             const double opacity = EffectiveFillOpacity(layer.FillOpacity);
-            const std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[k];
+            std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[k];
             bool colored = false;
             TColor last = 0;
             for (size_t a = 0; a < pieces.size(); ++a) {
-                const TAreaFillPiece& piece = pieces[a];
+                TAreaFillPiece& piece = pieces[a];
                 if (!piece.Filled || (culled && !CapVisible(piece.Cap, view, 0, 1)))
                     continue;
+                const quint32 list = AreaFillList(k, a, level);
+                if (!piece.Compiled[size_t(level)])
+                    CompileAreaFill(piece, level, list);
                 const TColor color = piece.Custom ? piece.Color : layer.FillColor;
                 if (!colored || color != last)
                     GLSetColor(color, opacity);
                 colored = true;
                 last = color;
-                glCallList(FAreaFillLists[k] + quint32(a));
+                glCallList(list);
             }
         }
         state.End();
@@ -380,16 +387,25 @@ void TBaseWorldMapGL::DrawAreaLayers()
         GLfloat lineWidth = 1;
         glGetFloatv(GL_LINE_WIDTH, &lineWidth);
         const TLinesOverSurface over;
+        TTileView view;
+        const bool culled = MakeTileView(view);
+        const int level = AreaDetailLevel(DetailScale());
         for (size_t k = 0; k < count; ++k) {
             if (!outlines[k] || FAreaOutlineLists[k] == 0)
                 continue;
             const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
+            TAreaOutlineTiles& tiles = FAreaOutlineTiles[k];
+            if (!tiles.Built[size_t(level)])
+                BuildAreaOutlineLevel(k, level);
             glLineWidth(layer.OutlineWidth);
             GLSetColor(layer.OutlineColor, 1);
             const bool joins = FAreaOutlineJoins[k];
             if (joins)
                 BeginRoundJoins(layer.OutlineWidth);
-            glCallList(FAreaOutlineLists[k]);
+            const size_t first = size_t(level) * AreaOutlineTileCount;
+            for (size_t t = first; t < first + AreaOutlineTileCount; ++t)
+                if (tiles.Used[t] && (!culled || CapVisible(tiles.Caps[t], view, 0, layer.OutlineWidth + 2)))
+                    glCallList(FAreaOutlineLists[k] + quint32(t));
             if (joins)
                 EndRoundJoins();
         }
@@ -406,7 +422,7 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
     // The lists keep their numbers while the number of areas stays.
     if (FAreaFillLists[k] == 0 || FAreaFillPieces[k].size() != size_t(n)) {
         DeleteAreaFillLists(k);
-        FAreaFillLists[k] = n > 0 ? glGenLists(n) : 0;
+        FAreaFillLists[k] = n > 0 ? glGenLists(n * AreaDetailLevels) : 0;
     }
     FAreaFillSerials[k] = layer.Serial;
     FAreaListColors[k] = layer.FillColors;
@@ -435,19 +451,30 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
     }
     // The meshes are made on worker threads; the lists are compiled here, in
     // order, as the meshes come.
+    // The full detail is the area's own mesh (AreaMesh); the coarser levels
+    // are made from its rings simplified.
     TAreaMeshMaker maker(meshed.size(), [this, &areas, &meshed](size_t AOrder) {
         TAreaMeshResult result;
-        result.Mesh = AreaMesh(areas.Items(meshed[AOrder]));
-        if (result.Mesh.size() >= 9)
-            result.Cap = CapOfVertices(result.Mesh, CountryMeshRadius);
+        const TCountry& area = areas.Items(meshed[AOrder]);
+        std::vector<float>& full = result.Meshes[AreaDetailLevels - 1];
+        full = AreaMesh(area);
+        if (full.size() < 9)
+            return result;
+        result.Cap = CapOfVertices(full, CountryMeshRadius);
+        for (int level = 0; level < AreaDetailLevels - 1; ++level)
+            result.Meshes[size_t(level)] = BuildCountryMesh(area, AreaDetailTolerance(level));
         return result;
     });
-    glEnableClientState(GL_VERTEX_ARRAY);
+    // Only the level the view shows now is compiled here; the others are
+    // kept as vertex arrays and compiled when an area is first drawn at them.
+    const int now = AreaDetailLevel(DetailScale());
     size_t order = 0;
     for (int a = 0; a < n; ++a) {
-        // What an earlier build left in the area's list goes.
-        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
-        glEndList();
+        // What an earlier build left in the area's lists goes.
+        for (int level = 0; level < AreaDetailLevels; ++level) {
+            glNewList(AreaFillList(k, size_t(a), level), GL_COMPILE);
+            glEndList();
+        }
         if (order >= meshed.size() || meshed[order] != a)
             continue;
         const TAreaFillPiece look = looks[order];
@@ -459,19 +486,43 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
                 failure = QString::fromUtf8(e.what());
             continue;
         }
-        if (made.Mesh.size() < 9)
+        if (made.Meshes[AreaDetailLevels - 1].size() < 9)
             continue;
         TAreaFillPiece& piece = pieces[size_t(a)];
         piece = look;
         piece.Filled = true;
         piece.Cap = made.Cap;
-        glNewList(FAreaFillLists[k] + quint32(a), GL_COMPILE);
-        DrawMesh(made.Mesh);
-        glEndList();
+        piece.Pending = std::move(made.Meshes);
+        CompileAreaFill(piece, now, AreaFillList(k, size_t(a), now));
     }
-    glDisableClientState(GL_VERTEX_ARRAY);
     if (failed > 0)
         Log(Format(u"WARNING: %d areas of area layer %d are not filled: %s", {failed, ALayer, failure}));
+}
+
+quint32 TBaseWorldMapGL::AreaFillList(size_t ALayer, size_t AArea, int ALevel) const
+{
+    return FAreaFillLists[ALayer] + quint32(size_t(ALevel) * FAreaFillPieces[ALayer].size() + AArea);
+}
+
+void TBaseWorldMapGL::CompileAreaFill(TAreaFillPiece& APiece, int ALevel, quint32 AList)
+{
+    const size_t level = size_t(ALevel);
+    std::vector<float>& mesh = APiece.Pending[level];
+    if (mesh.size() >= 9) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glNewList(AList, GL_COMPILE);
+        DrawMesh(mesh);
+        glEndList();
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    // The list holds the vertices now.
+    std::vector<float>().swap(mesh);
+    APiece.Compiled[level] = true;
+}
+
+double TBaseWorldMapGL::DetailScale() const
+{
+    return std::max(width(), height()) / 2.0 * ZoomFactor() * devicePixelRatioF();
 }
 
 void TBaseWorldMapGL::BuildAreaOutlineList(int ALayer)
@@ -479,26 +530,76 @@ void TBaseWorldMapGL::BuildAreaOutlineList(int ALayer)
     const size_t k = size_t(ALayer);
     const TMapAreaLayer& layer = std::as_const(FAreaLayers)[ALayer];
     if (FAreaOutlineLists[k] == 0)
-        FAreaOutlineLists[k] = glGenLists(1);
+        FAreaOutlineLists[k] = glGenLists(AreaOutlineListCount);
     FAreaOutlineSerials[k] = layer.Serial;
     FAreaOutlineJoins[k] = IsWideLine(layer.OutlineWidth);
+    TAreaOutlineTiles& tiles = FAreaOutlineTiles[k];
+    tiles.Built.fill(false);
+    tiles.Caps.assign(AreaOutlineListCount, TMapCap());
+    tiles.Used.assign(AreaOutlineListCount, false);
     if (FAreaOutlineLists[k] == 0)
         return;
+    BuildAreaOutlineLevel(k, AreaDetailLevel(DetailScale()));
+}
+
+void TBaseWorldMapGL::BuildAreaOutlineLevel(size_t ALayer, int ALevel)
+{
+    const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(ALayer)];
     const TCountries& areas = *layer.Areas;
-    glNewList(FAreaOutlineLists[k], GL_COMPILE);
-    glBegin(GL_LINES);
+    const double tolerance = AreaDetailTolerance(ALevel);
+    const double piece = LineDetailPieceDeg(ALevel);
+    const bool joins = FAreaOutlineJoins[ALayer];
+    // The edges and join points of each tile, then one list per tile.
+    std::vector<std::vector<std::pair<TLatLon, TLatLon>>> edges(AreaOutlineTileCount);
+    std::vector<std::vector<TLatLon>> joinPoints(joins ? AreaOutlineTileCount : 0);
     for (int a = 0; a < areas.Count(); ++a)
         for (const TCountryPolygon& polygon : areas.Items(a).Polygons)
-            for (const TCountryRing& ring : polygon.Rings)
-                ForEachRingEdge(ring, [](const TCountryPoint& P, const TCountryPoint& Q) {
-                    const TLatLon p = CountryPointLatLon(P);
-                    const TLatLon q = CountryPointLatLon(Q);
-                    DrawSphereSegment(p.Latitude, p.Longitude, q.Latitude, q.Longitude);
+            for (const TCountryRing& full : polygon.Rings) {
+                TCountryRing simplified;
+                if (tolerance > 0)
+                    simplified = SimplifyRing(full, tolerance);
+                const TCountryRing& ring = tolerance > 0 ? simplified : full;
+                ForEachRingEdge(ring, [&edges](const TCountryPoint& P, const TCountryPoint& Q) {
+                    edges[size_t(AreaOutlineTile(P))].emplace_back(CountryPointLatLon(P), CountryPointLatLon(Q));
                 });
-    glEnd();
-    if (FAreaOutlineJoins[k])
-        DrawAreaJoins(areas);
-    glEndList();
+                if (joins)
+                    for (const TCountryPoint& p : RingJoinPoints(ring))
+                        joinPoints[size_t(AreaOutlineTile(p))].push_back(CountryPointLatLon(p));
+            }
+    TAreaOutlineTiles& tiles = FAreaOutlineTiles[ALayer];
+    std::vector<float> ends;
+    const auto addEnd = [&ends](const TLatLon& APoint) {
+        double x = 0, y = 0, z = 0;
+        SpherePoint(APoint.Latitude, APoint.Longitude, x, y, z);
+        ends.insert(ends.end(), {float(x), float(y), float(z)});
+    };
+    for (size_t t = 0; t < size_t(AreaOutlineTileCount); ++t) {
+        const size_t index = size_t(ALevel) * AreaOutlineTileCount + t;
+        ends.clear();
+        glNewList(FAreaOutlineLists[ALayer] + quint32(index), GL_COMPILE);
+        if (!edges[t].empty()) {
+            glBegin(GL_LINES);
+            for (const auto& [p, q] : edges[t]) {
+                DrawSphereSegment(p.Latitude, p.Longitude, q.Latitude, q.Longitude, piece);
+                addEnd(p);
+                addEnd(q);
+            }
+            glEnd();
+        }
+        if (joins && !joinPoints[t].empty()) {
+            glBegin(GL_POINTS);
+            for (const TLatLon& p : joinPoints[t]) {
+                SphereVertexOf(p);
+                addEnd(p);
+            }
+            glEnd();
+        }
+        glEndList();
+        tiles.Used[index] = !ends.empty();
+        if (!ends.empty())
+            tiles.Caps[index] = CapOfVertices(ends, 1);
+    }
+    tiles.Built[size_t(ALevel)] = true;
 }
 
 void TBaseWorldMapGL::DeleteAreaFillLists(size_t ALayer)
@@ -506,7 +607,7 @@ void TBaseWorldMapGL::DeleteAreaFillLists(size_t ALayer)
     if (ALayer >= FAreaFillLists.size())
         return;
     if (FAreaFillLists[ALayer] && ALayer < FAreaFillPieces.size() && !FAreaFillPieces[ALayer].empty())
-        glDeleteLists(FAreaFillLists[ALayer], GLsizei(FAreaFillPieces[ALayer].size()));
+        glDeleteLists(FAreaFillLists[ALayer], GLsizei(FAreaFillPieces[ALayer].size() * AreaDetailLevels));
     FAreaFillLists[ALayer] = 0;
     if (ALayer < FAreaFillPieces.size())
         FAreaFillPieces[ALayer].clear();
@@ -518,9 +619,10 @@ void TBaseWorldMapGL::DeleteAreaLists()
         DeleteAreaFillLists(k);
     for (quint32& list : FAreaOutlineLists) {
         if (list)
-            glDeleteLists(list, 1);
+            glDeleteLists(list, AreaOutlineListCount);
         list = 0;
     }
+    FAreaOutlineTiles.clear();
 }
 
 void TBaseWorldMapGL::ForgetAreaLists()
@@ -528,6 +630,7 @@ void TBaseWorldMapGL::ForgetAreaLists()
     FAreaFillLists.clear();
     FAreaFillPieces.clear();
     FAreaOutlineLists.clear();
+    FAreaOutlineTiles.clear();
     FAreaFillSerials.clear();
     FAreaOutlineSerials.clear();
     FAreaOutlineJoins.clear();

@@ -102,12 +102,12 @@ double ShortLonDelta(double ALon1, double ALon2)
     return dLon;
 }
 
-int SphereSegmentPieces(double ALat1, double ALon1, double ALat2, double ALon2)
+int SphereSegmentPieces(double ALat1, double ALon1, double ALat2, double ALon2, double APieceDeg)
 {
     const double dLon = ShortLonDelta(ALon1, ALon2);
     const double minLat = std::min(std::fabs(ALat1), std::fabs(ALat2));
     const double len = std::hypot(ALat2 - ALat1, dLon * std::cos(minLat * kDegToRad));
-    return int(std::ceil(len / 0.1));
+    return int(std::ceil(len / APieceDeg));
 }
 
 bool RibbonQuad(double ALat1, double ALon1, double ALat2, double ALon2, double AHalfWidth, TVec3& C1,
@@ -127,10 +127,10 @@ bool RibbonQuad(double ALat1, double ALon1, double ALat2, double ALon2, double A
     return true;
 }
 
-void DrawSphereSegment(double ALat1, double ALon1, double ALat2, double ALon2)
+void DrawSphereSegment(double ALat1, double ALon1, double ALat2, double ALon2, double APieceDeg)
 {
-    ForEachSphereSegmentVertex(ALat1, ALon1, ALat2, ALon2,
-                               [](double x, double y, double z) { glVertex3d(x, y, z); });
+    ForEachSphereSegmentVertex(
+        ALat1, ALon1, ALat2, ALon2, [](double x, double y, double z) { glVertex3d(x, y, z); }, APieceDeg);
 }
 
 void DrawSphereRibbon(double ALat1, double ALon1, double ALat2, double ALon2, double AHalfWidth)

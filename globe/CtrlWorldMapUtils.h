@@ -79,7 +79,11 @@ void SubsolarPoint(double AUtc, double& ALat, double& ALon);
 // (on a plate carree whose longitudes shrink with the cosine of the latitude
 // nearest the equator). The longitude difference takes the short way across
 // the antimeridian. Points are linear in latitude and longitude.
-int SphereSegmentPieces(double ALat1, double ALon1, double ALat2, double ALon2);
+// APieceDeg sets another length of the pieces (a coarser one where the view's
+// scale allows it).
+inline constexpr double SphereSegmentPieceDeg = 0.1;
+int SphereSegmentPieces(double ALat1, double ALon1, double ALat2, double ALon2,
+                        double APieceDeg = SphereSegmentPieceDeg);
 
 // ALon2 - ALon1 the short way, across the antimeridian where that is shorter
 // (-180 to 180 degrees for longitudes within [-180, 180]).
@@ -88,9 +92,10 @@ double ShortLonDelta(double ALon1, double ALon2);
 // Calls AEmit(x, y, z) for the end points of every piece: 2n vertices for n
 // pieces, one pair when n is 0 or 1. For GL_LINES.
 template <class F>
-void ForEachSphereSegmentVertex(double ALat1, double ALon1, double ALat2, double ALon2, F&& AEmit)
+void ForEachSphereSegmentVertex(double ALat1, double ALon1, double ALat2, double ALon2, F&& AEmit,
+                                double APieceDeg = SphereSegmentPieceDeg)
 {
-    const int n = SphereSegmentPieces(ALat1, ALon1, ALat2, ALon2);
+    const int n = SphereSegmentPieces(ALat1, ALon1, ALat2, ALon2, APieceDeg);
     const double dLon = ShortLonDelta(ALon1, ALon2);
     const double dLat = ALat2 - ALat1;
     auto emitPoint = [&](double lat, double lon) {
@@ -152,7 +157,8 @@ void ForEachSphereRibbonVertex(double ALat1, double ALon1, double ALat2, double 
 }
 
 // The GL forms of the two above: glVertex3d calls into an open primitive.
-void DrawSphereSegment(double ALat1, double ALon1, double ALat2, double ALon2);
+void DrawSphereSegment(double ALat1, double ALon1, double ALat2, double ALon2,
+                       double APieceDeg = SphereSegmentPieceDeg);
 void DrawSphereRibbon(double ALat1, double ALon1, double ALat2, double ALon2, double AHalfWidth);
 
 // One vertex of the textured sphere: texture coordinates and position.

@@ -1,6 +1,7 @@
 #include "UCountryMesh.h"
 
 #include "foundation/UExceptions.h"
+#include "globe/CtrlWorldMapUtils.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -87,14 +88,17 @@ struct TTessDeleter
 
 } // namespace
 
-std::vector<TLLPoint> TessellateArea(const TCountry& AArea, int& AErrors)
+namespace {
+
+using TTessPointer = std::unique_ptr<GLUtesselator, TTessDeleter>;
+
+// A tessellator for rings in the plane z = 0 with the odd winding rule that
+// writes into ABuilder.
+TTessPointer NewTessellator()
 {
-    AErrors = 0;
-    auto builder = std::make_unique<TTessBuilder>();
-    const std::unique_ptr<GLUtesselator, TTessDeleter> tess(gluNewTess());
+    TTessPointer tess(gluNewTess());
     if (!tess)
         throw EInvalidOperation(QStringLiteral("The GLU tessellator is not available"));
-
     GLUtesselator* t = tess.get();
     gluTessProperty(t, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
     // The rings lie in the plane z = 0; telling the tessellator so spares it
@@ -105,29 +109,62 @@ std::vector<TLLPoint> TessellateArea(const TCountry& AArea, int& AErrors)
     gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&TessVertex));
     gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&TessCombine));
     gluTessCallback(t, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&TessError));
+    return tess;
+}
 
-    for (const TCountryPolygon& polygon : AArea.Polygons) {
-        // The indices restart with every polygon: its triangles are all
-        // emitted before the next polygon begins.
-        builder->PointCount = 0;
-        gluTessBeginPolygon(t, builder.get());
-        for (const TCountryRing& ring : polygon.Rings) {
-            gluTessBeginContour(t);
-            for (const TCountryPoint& point : ring) {
-                GLdouble coords[3] = {point.Lon / 1e6, point.Lat / 1e6, 0};
-                const int index = builder->AddPoint(coords[0], coords[1]);
-                // The tessellator copies the coordinates.
-                gluTessVertex(t, coords, reinterpret_cast<void*>(std::intptr_t(index)));
-            }
-            gluTessEndContour(t);
+using TRing = std::vector<TLLPoint>;
+
+// Appends the triangles of one polygon (its rings under the odd rule).
+void TessellatePolygon(GLUtesselator* ATess, TTessBuilder& ABuilder, const std::vector<TRing>& ARings)
+{
+    // The indices restart with every polygon: its triangles are all emitted
+    // before the next polygon begins.
+    ABuilder.PointCount = 0;
+    gluTessBeginPolygon(ATess, &ABuilder);
+    for (const TRing& ring : ARings) {
+        gluTessBeginContour(ATess);
+        for (const TLLPoint& point : ring) {
+            GLdouble coords[3] = {point.Lon, point.Lat, 0};
+            const int index = ABuilder.AddPoint(coords[0], coords[1]);
+            // The tessellator copies the coordinates.
+            gluTessVertex(ATess, coords, reinterpret_cast<void*>(std::intptr_t(index)));
         }
-        gluTessEndPolygon(t);
+        gluTessEndContour(ATess);
     }
+    gluTessEndPolygon(ATess);
+}
 
-    AErrors = builder->Errors;
-    std::vector<TLLPoint> result = std::move(builder->Triangles);
-    result.resize(std::size_t(builder->TriangleCount));
+std::vector<TRing> PolygonRings(const TCountryPolygon& APolygon)
+{
+    std::vector<TRing> rings;
+    rings.reserve(APolygon.Rings.size());
+    for (const TCountryRing& ring : APolygon.Rings) {
+        TRing& r = rings.emplace_back();
+        r.reserve(ring.size());
+        for (const TCountryPoint& point : ring)
+            r.push_back(TLLPoint{point.Lon / 1e6, point.Lat / 1e6});
+    }
+    return rings;
+}
+
+std::vector<TLLPoint> Triangles(TTessBuilder& ABuilder)
+{
+    std::vector<TLLPoint> result = std::move(ABuilder.Triangles);
+    result.resize(std::size_t(ABuilder.TriangleCount));
     return result;
+}
+
+} // namespace
+
+std::vector<TLLPoint> TessellateArea(const TCountry& AArea, int& AErrors)
+{
+    AErrors = 0;
+    auto builder = std::make_unique<TTessBuilder>();
+    const TTessPointer tess = NewTessellator();
+    for (const TCountryPolygon& polygon : AArea.Polygons)
+        TessellatePolygon(tess.get(), *builder, PolygonRings(polygon));
+    AErrors = builder->Errors;
+    return Triangles(*builder);
 }
 
 // ---------------------------------------------------------------------------
@@ -152,6 +189,20 @@ TLLPoint Crossing(TLLPoint A, TLLPoint B, bool ALongitude, double AValue)
     if (ALongitude)
         return TLLPoint{AValue, A.Lat + (B.Lat - A.Lat) * (AValue - A.Lon) / (B.Lon - A.Lon)};
     return TLLPoint{A.Lon + (B.Lon - A.Lon) * (AValue - A.Lat) / (B.Lat - A.Lat), AValue};
+}
+
+// The least and greatest longitude (or latitude) of the pieces' points; false
+// when there are none (or they are not finite).
+bool Extent(const std::vector<TPiece>& APieces, bool ALongitude, double& ALow, double& AHigh)
+{
+    ALow = INFINITY;
+    AHigh = -INFINITY;
+    for (const TPiece& piece : APieces)
+        for (const TLLPoint& p : piece) {
+            ALow = std::min(ALow, Coordinate(p, ALongitude));
+            AHigh = std::max(AHigh, Coordinate(p, ALongitude));
+        }
+    return std::isfinite(ALow) && std::isfinite(AHigh);
 }
 
 // Cuts a convex piece at AValue; a point on the line goes to both halves.
@@ -195,14 +246,8 @@ std::vector<TLLPoint> SubdivideTriangles(const std::vector<TLLPoint>& ATriangles
         pieces.assign(1, TPiece(ATriangles.begin() + std::ptrdiff_t(3 * t),
                                 ATriangles.begin() + std::ptrdiff_t(3 * t + 3)));
         for (const bool longitude : {true, false}) {
-            double lo = INFINITY;
-            double hi = -INFINITY;
-            for (const TPiece& piece : pieces)
-                for (const TLLPoint& p : piece) {
-                    lo = std::min(lo, Coordinate(p, longitude));
-                    hi = std::max(hi, Coordinate(p, longitude));
-                }
-            if (!std::isfinite(lo) || !std::isfinite(hi))
+            double lo = 0, hi = 0;
+            if (!Extent(pieces, longitude, lo, hi))
                 continue;
             const double first = std::floor(lo / AStep) + 1;
             const double last = std::ceil(hi / AStep) - 1;
@@ -232,6 +277,68 @@ std::vector<TLLPoint> SubdivideTriangles(const std::vector<TLLPoint>& ATriangles
 }
 
 // ---------------------------------------------------------------------------
+// Tessellation in grid cells
+
+namespace {
+
+// The cells (of AStep degrees) that the rings' points span along one axis:
+// AFirst to ALast - 1; none when there are no points.
+void CellSpan(const std::vector<TRing>& ARings, bool ALongitude, double AStep, double& AFirst, double& ALast)
+{
+    double lo = 0, hi = 0;
+    if (!Extent(ARings, ALongitude, lo, hi)) {
+        AFirst = ALast = 0;
+        return;
+    }
+    AFirst = std::floor(lo / AStep);
+    ALast = std::max(AFirst + 1, std::ceil(hi / AStep));
+}
+
+// Cuts the rings of a polygon in half along a grid line and goes on with each
+// half until the rings lie in one cell, which is then tessellated. A ring
+// clipped to a half-plane (SplitPiece) keeps, under the odd rule, exactly the
+// part of the polygon on that side; where it leaves and enters the half again
+// it runs along the cut and back, which encloses nothing.
+void TessellateInCells(GLUtesselator* ATess, TTessBuilder& ABuilder, const std::vector<TRing>& ARings, double AStep)
+{
+    for (const bool longitude : {true, false}) {
+        double first = 0, last = 0;
+        CellSpan(ARings, longitude, AStep, first, last);
+        if (last - first < 2)
+            continue;
+        const double cut = std::floor((first + last) / 2) * AStep;
+        std::vector<TRing> lower, upper;
+        TRing low, high;
+        for (const TRing& ring : ARings) {
+            SplitPiece(ring, longitude, cut, low, high);
+            if (low.size() > 2)
+                lower.push_back(low);
+            if (high.size() > 2)
+                upper.push_back(high);
+        }
+        if (!lower.empty())
+            TessellateInCells(ATess, ABuilder, lower, AStep);
+        if (!upper.empty())
+            TessellateInCells(ATess, ABuilder, upper, AStep);
+        return;
+    }
+    TessellatePolygon(ATess, ABuilder, ARings);
+}
+
+} // namespace
+
+std::vector<TLLPoint> TessellateAreaInCells(const TCountry& AArea, double AStep, int& AErrors)
+{
+    AErrors = 0;
+    auto builder = std::make_unique<TTessBuilder>();
+    const TTessPointer tess = NewTessellator();
+    for (const TCountryPolygon& polygon : AArea.Polygons)
+        TessellateInCells(tess.get(), *builder, PolygonRings(polygon), AStep);
+    AErrors = builder->Errors;
+    return Triangles(*builder);
+}
+
+// ---------------------------------------------------------------------------
 // Vertices on the sphere
 
 std::vector<float> ToSphereVertices(const std::vector<TLLPoint>& APoints, double ARadius)
@@ -250,9 +357,133 @@ std::vector<float> ToSphereVertices(const std::vector<TLLPoint>& APoints, double
     return result;
 }
 
-std::vector<float> BuildCountryMesh(const TCountry& AArea)
+std::vector<float> BuildCountryMesh(const TCountry& AArea, double AToleranceDeg)
 {
     int errors = 0; // bad rings are drawn as far as the tessellator got
-    return ToSphereVertices(SubdivideTriangles(TessellateArea(AArea, errors), CountryMeshStep),
-                            CountryMeshRadius);
+    const std::vector<TLLPoint> triangles =
+        AToleranceDeg > 0 ? TessellateAreaInCells(SimplifiedArea(AArea, AToleranceDeg), CountryMeshStep, errors)
+                          : TessellateAreaInCells(AArea, CountryMeshStep, errors);
+    return ToSphereVertices(triangles, CountryMeshRadius);
+}
+
+// ---------------------------------------------------------------------------
+// Levels of detail
+
+int AreaDetailLevel(double APixelsPerRadian)
+{
+    for (int level = 0; level < AreaDetailLevels - 1; ++level)
+        if (APixelsPerRadian > 0 && APixelsPerRadian <= AreaDetailMaxScale[level])
+            return level;
+    return AreaDetailLevels - 1;
+}
+
+double AreaDetailTolerance(int ALevel)
+{
+    if (ALevel < 0 || ALevel >= AreaDetailLevels - 1)
+        return 0;
+    return AreaDetailPixelError / AreaDetailMaxScale[ALevel] * 180 / std::numbers::pi;
+}
+
+double LineDetailPieceDeg(int ALevel)
+{
+    if (ALevel < 0 || ALevel >= AreaDetailLevels - 1)
+        return SphereSegmentPieceDeg;
+    // A chord of angle L sags by L²/8 of the radius.
+    const double angle = std::sqrt(8 * (AreaDetailPixelError / 2) / AreaDetailMaxScale[ALevel]);
+    return std::max(SphereSegmentPieceDeg, angle * 180 / std::numbers::pi);
+}
+
+namespace {
+
+// The square of the distance of P from the segment (A, B), in 1e-6 degree.
+double SegmentDistance2(const TCountryPoint& A, const TCountryPoint& B, const TCountryPoint& P)
+{
+    const double dx = double(B.Lon) - A.Lon;
+    const double dy = double(B.Lat) - A.Lat;
+    double px = double(P.Lon) - A.Lon;
+    double py = double(P.Lat) - A.Lat;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 > 0) {
+        const double t = std::clamp((px * dx + py * dy) / length2, 0.0, 1.0);
+        px -= t * dx;
+        py -= t * dy;
+    }
+    return px * px + py * py;
+}
+
+} // namespace
+
+TCountryRing SimplifyRing(const TCountryRing& ARing, double AToleranceDeg)
+{
+    const std::size_t n = ARing.size();
+    if (!(AToleranceDeg > 0) || n < 4)
+        return ARing;
+    const double tolerance2 = (AToleranceDeg * 1e6) * (AToleranceDeg * 1e6);
+    // The ring is cut at its first point and the point farthest from it; each
+    // half is simplified on its own. Index n stands for the first point again.
+    std::size_t far = 0;
+    double farthest = -1;
+    for (std::size_t i = 1; i < n; ++i) {
+        const double d = SegmentDistance2(ARing[0], ARing[0], ARing[i]);
+        if (d > farthest) {
+            farthest = d;
+            far = i;
+        }
+    }
+    std::vector<bool> keep(n, false);
+    keep[0] = keep[far] = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, far}, {far, n}};
+    while (!spans.empty()) {
+        const auto [a, b] = spans.back();
+        spans.pop_back();
+        const TCountryPoint& pa = ARing[a];
+        const TCountryPoint& pb = ARing[b % n];
+        std::size_t worst = 0;
+        double worstDistance = tolerance2;
+        for (std::size_t i = a + 1; i < b; ++i) {
+            const double d = SegmentDistance2(pa, pb, ARing[i]);
+            if (d > worstDistance) {
+                worstDistance = d;
+                worst = i;
+            }
+        }
+        if (worst == 0)
+            continue;
+        keep[worst] = true;
+        spans.emplace_back(a, worst);
+        spans.emplace_back(worst, b);
+    }
+    TCountryRing result;
+    for (std::size_t i = 0; i < n; ++i)
+        if (keep[i])
+            result.push_back(ARing[i]);
+    return result;
+}
+
+TCountry SimplifiedArea(const TCountry& AArea, double AToleranceDeg)
+{
+    // Only the geometry is taken over: the result is for drawing.
+    TCountry result;
+    result.Id = AArea.Id;
+    result.MinLat = AArea.MinLat;
+    result.MinLon = AArea.MinLon;
+    result.MaxLat = AArea.MaxLat;
+    result.MaxLon = AArea.MaxLon;
+    for (const TCountryPolygon& polygon : AArea.Polygons) {
+        TCountryPolygon simplified;
+        simplified.MinLat = polygon.MinLat;
+        simplified.MinLon = polygon.MinLon;
+        simplified.MaxLat = polygon.MaxLat;
+        simplified.MaxLon = polygon.MaxLon;
+        for (const TCountryRing& ring : polygon.Rings) {
+            TCountryRing r = SimplifyRing(ring, AToleranceDeg);
+            if (r.size() >= 3)
+                simplified.Rings.push_back(std::move(r));
+            else if (simplified.Rings.empty())
+                break; // the outer ring: the polygon goes
+        }
+        if (!simplified.Rings.empty())
+            result.Polygons.push_back(std::move(simplified));
+    }
+    return result;
 }

@@ -127,6 +127,15 @@ bool AreaListColor(const TMapAreaLayer& ALayer, int AArea, int AAreaCount, bool&
     return !(ACustom && AColor == NoFillColor);
 }
 
+int AreaOutlineTile(const TCountryPoint& APoint)
+{
+    constexpr qint64 step = qint64(AreaOutlineTileDeg) * 1000000;
+    const qint64 lon = ((qint64(APoint.Lon) + 180000000) % 360000000 + 360000000) % 360000000;
+    const qint64 rows = 180 / AreaOutlineTileDeg;
+    const qint64 row = std::clamp((qint64(APoint.Lat) + 90000000) / step, qint64(0), rows - 1);
+    return int(row * AreaOutlineTileColumns + lon / step);
+}
+
 TLatLon CountryPointLatLon(const TCountryPoint& APoint)
 {
     return MakeLatLon(APoint.Lat / 1e6, APoint.Lon / 1e6);

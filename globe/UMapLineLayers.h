@@ -124,5 +124,16 @@ template <class F> void ForEachRingEdge(const TCountryRing& ARing, F&& AEmit)
 // fewer than two points get none.
 std::vector<TCountryPoint> RingJoinPoints(const TCountryRing& ARing);
 
+// The outlines of an area layer are cut into tiles of AreaOutlineTileDeg
+// degrees (24 columns from longitude -180 eastwards, 12 rows from the south
+// pole), so that a view is handed only the tiles it can show. An edge or a
+// join point belongs to the tile of its first point; longitudes outside
+// -180..180 are taken round the globe, the poles and the 180th meridian go
+// to the last row and to the first column.
+inline constexpr int AreaOutlineTileDeg = 15;
+inline constexpr int AreaOutlineTileColumns = 360 / AreaOutlineTileDeg;
+inline constexpr int AreaOutlineTileCount = AreaOutlineTileColumns * (180 / AreaOutlineTileDeg);
+int AreaOutlineTile(const TCountryPoint& APoint);
+
 // Whether a user fill names an area of a layer of AAreaCount areas.
 bool UserFillInRange(const TCountryFill& AFill, int AAreaCount);

@@ -600,6 +600,56 @@ TEST(MapAreaLayers, WorldCountriesMatchReference)
     EXPECT_EQ(view.Map->Meshes, countries.Count() - countries.Count() / 7 + 1);
 }
 
+// Two small squares on the equator (about 2 km across), one round the corner
+// of four outline tiles and fill cells at (0, 0), one inside a tile at
+// longitude 7.5: seen from straight above at a deep zoom they look the same,
+// so the tiles of the corner together draw the whole ring and fill.
+TEST(MapAreaLayers, DeepZoomAtATileCornerDrawsTheWholeArea)
+{
+    const QString name = testsupport::TempFolder() + QStringLiteral("/corner.geojson");
+    QString features;
+    for (const double lon : {0.0, 7.5}) {
+        if (!features.isEmpty())
+            features += QLatin1Char(',');
+        features += QStringLiteral(R"({"type": "Feature", "id": "%1", "properties": {"name": "%1"},
+            "geometry": {"type": "Polygon", "coordinates": [[[%2, -0.01], [%3, -0.01], [%3, 0.01], [%2, 0.01],
+            [%2, -0.01]]]}})")
+                        .arg(lon)
+                        .arg(lon - 0.01)
+                        .arg(lon + 0.01);
+    }
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QStringLiteral(R"({"type": "FeatureCollection", "features": [%1]})").arg(features).toUtf8());
+    file.close();
+    TCountries areas;
+    ASSERT_TRUE(areas.LoadFromGeoJSON(name));
+    TMapAreaLayer layer = AreaLayer(&areas, 1);
+    layer.Outlined = true;
+    layer.OutlineColor = kBlue;
+    layer.OutlineWidth = 2;
+
+    TLinesView view;
+    TLinesMap& map = *view.Map;
+    map.SetAreaLayers({layer});
+    map.SetZoom(35);
+    map.SetCenter({0, 0});
+    const QImage corner = view.Frame();
+    map.SetCenter({0, 7.5});
+    const QImage inside = view.Frame();
+    // The outline on all four sides, the fill in all four quarters.
+    for (const TLatLon& p : {MakeLatLon(0, -0.01), MakeLatLon(0, 0.01), MakeLatLon(-0.01, 0), MakeLatLon(0.01, 0)})
+        EXPECT_TRUE(ColorNear(inside, view.Client(p.Latitude, p.Longitude + 7.5), kBlue, 2));
+    map.SetCenter({0, 0});
+    for (const TLatLon& p : {MakeLatLon(0, -0.01), MakeLatLon(0, 0.01), MakeLatLon(-0.01, 0), MakeLatLon(0.01, 0)})
+        EXPECT_TRUE(ColorNear(corner, view.Client(p), kBlue, 2)) << p.Latitude << "," << p.Longitude;
+    for (const TLatLon& p : {MakeLatLon(-0.005, -0.005), MakeLatLon(-0.005, 0.005), MakeLatLon(0.005, -0.005),
+                             MakeLatLon(0.005, 0.005)})
+        EXPECT_TRUE(Near(PixelAt(corner, view.Client(p)), kRed)) << p.Latitude << "," << p.Longitude;
+    int maxDelta = 0;
+    EXPECT_LE(testsupport::CountDifferingPixels(corner, inside, 24, &maxDelta), 40) << maxDelta;
+}
+
 TEST(MapAreaLayers, ListsGoWithTheContext)
 {
     TLinesView view;

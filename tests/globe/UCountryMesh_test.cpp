@@ -355,17 +355,24 @@ bool HasSimpleRings(const TCountry& AArea)
 // longer than a cell, cover it within a small fraction. With AFull, where the
 // rings are simple the tessellation covers exactly the polygons' surface, and
 // the centre of every triangle lies in its own country.
-void CheckCountries(const QString& APath, bool AFull)
+// The countries of a world-atlas TopoJSON file.
+void LoadWorldAtlas(const QString& APath, TCountries& ACountries)
 {
     QFile source(APath);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const TMapDataLayer layer =
         TopoJSONToMapData(ReadTopoJSON(source.readAll()), QStringLiteral("countries")).Layers.at(0);
+    ASSERT_TRUE(ACountries.LoadFromMapData(layer, true, QStringLiteral("countries")));
+    ASSERT_GT(ACountries.Count(), 150);
+}
+
+void CheckCountries(const QString& APath, bool AFull)
+{
     TCountries countries;
-    ASSERT_TRUE(countries.LoadFromMapData(layer, true, QStringLiteral("countries")));
-    ASSERT_GT(countries.Count(), 150);
+    ASSERT_NO_FATAL_FAILURE(LoadWorldAtlas(APath, countries));
 
     double worldMesh = 0, worldTriangles = 0;
+    size_t worldCells = 0, worldCut = 0;
     int centres = 0, centresOutside = 0;
     QStringList crossing;
     for (int i = 0; i < countries.Count(); ++i) {
@@ -391,8 +398,21 @@ void CheckCountries(const QString& APath, bool AFull)
         ASSERT_EQ(mesh.size(), cut.size() * 3) << name;
         const double meshArea = MeshSphereArea(mesh);
         EXPECT_NEAR(meshArea, area, 1e-8 + 5e-3 * area) << name;
-        EXPECT_EQ(BuildCountryMesh(country), mesh) << name;
         worldMesh += meshArea;
+
+        // The mesh that is drawn: tessellated cell by cell, the same surface
+        // with every triangle in one cell, in a fraction of the vertices.
+        int cellErrors = -1;
+        const std::vector<TLLPoint> cells = TessellateAreaInCells(country, 2, cellErrors);
+        EXPECT_EQ(cellErrors, 0) << name;
+        EXPECT_EQ(TrianglesOutsideCells(cells, 2), 0) << name;
+        // Where a ring crosses itself (Antarctica's), the tessellator's
+        // crossing points come out a little differently in each cell.
+        EXPECT_NEAR(TrianglesSphereArea(cells), area, 1e-12 + 1e-7 * area) << name;
+        EXPECT_LE(cells.size(), cut.size()) << name;
+        EXPECT_EQ(BuildCountryMesh(country), ToSphereVertices(cells, CountryMeshRadius)) << name;
+        worldCells += cells.size();
+        worldCut += cut.size();
         worldTriangles += area;
 
         if (AFull)
@@ -411,6 +431,7 @@ void CheckCountries(const QString& APath, bool AFull)
     // Land covers about 29 % of the sphere (4π).
     EXPECT_NEAR(worldTriangles / (4 * 3.14159265358979323846), 0.29, 0.02);
     EXPECT_NEAR(worldMesh, worldTriangles, 1e-4 * worldTriangles);
+    EXPECT_LT(worldCells, worldCut / 2);
     if (AFull) {
         EXPECT_GT(centres, 10000);
         EXPECT_EQ(centresOutside, 0);
@@ -431,6 +452,133 @@ TEST(CountryMesh, NaturalEarthCountries50m)
 {
     HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-50m.json");
     CheckCountries(path, false);
+}
+
+
+// The scale picks the level: the coarsest up to the first bound, the full
+// detail beyond the last and for a scale that is no positive number; a
+// level's tolerance is half a pixel at the largest scale it serves.
+TEST(AreaDetail, LevelByScale)
+{
+    const struct
+    {
+        double Scale;
+        int Level;
+    } cases[] = {{1, 0}, {960, 0}, {1500, 0}, {1500.01, 1}, {5760, 1}, {9000, 1}, {9001, 2}, {2.4e6, 2},
+                 {0, 2}, {-5, 2}, {NAN, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AreaDetailLevel(c.Scale), c.Level) << c.Scale;
+    for (int level = 0; level + 1 < AreaDetailLevels; ++level)
+        EXPECT_NEAR(AreaDetailTolerance(level) * Rad * AreaDetailMaxScale[level], AreaDetailPixelError, 1e-12);
+    EXPECT_EQ(AreaDetailTolerance(AreaDetailLevels - 1), 0);
+}
+
+double PointSegmentDeg(const TCountryPoint& A, const TCountryPoint& B, const TCountryPoint& P)
+{
+    const double ax = A.Lon / 1e6, ay = A.Lat / 1e6, bx = B.Lon / 1e6, by = B.Lat / 1e6;
+    const double px = P.Lon / 1e6, py = P.Lat / 1e6;
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+// Checks a simplified ring against its original: its points are points of the
+// ring in order, the first among them, and every point left out lies within
+// the tolerance of the simplified edge between the kept points round it.
+void CheckSimplified(const TCountryRing& ARing, const TCountryRing& ASimplified, double ATolerance,
+                     const std::string& AName)
+{
+    ASSERT_GE(ASimplified.size(), std::min<size_t>(ARing.size(), 2)) << AName;
+    ASSERT_TRUE(ASimplified.front() == ARing.front()) << AName;
+    size_t k = 0; // the kept point at or before i
+    for (size_t i = 0; i < ARing.size(); ++i) {
+        if (k + 1 < ASimplified.size() && ARing[i] == ASimplified[k + 1]) {
+            ++k;
+            continue;
+        }
+        if (ARing[i] == ASimplified[k])
+            continue;
+        const TCountryPoint& next = ASimplified[(k + 1) % ASimplified.size()];
+        ASSERT_LE(PointSegmentDeg(ASimplified[k], next, ARing[i]), ATolerance * (1 + 1e-9)) << AName << " " << i;
+    }
+    EXPECT_EQ(k + 1, ASimplified.size()) << AName; // all kept points found in order
+}
+
+TEST(AreaDetail, SimplifiedRings)
+{
+    // A zigzag of 0.001 degree along a square of 10 degrees: gone at 0.01,
+    // kept at 0.0001; the corners stay.
+    TRingDeg zigzag;
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k < 100; ++k) {
+            const double along = k * 0.1, off = (k % 2) * 0.001;
+            const TLLPoint p = side == 0   ? TLLPoint{along, off}
+                               : side == 1 ? TLLPoint{10 - off, along}
+                               : side == 2 ? TLLPoint{10 - along, 10 - off}
+                                           : TLLPoint{off, 10 - along};
+            zigzag.push_back(p);
+        }
+    const TCountryRing ring = Area({{zigzag}}).Polygons[0].Rings[0];
+    const TCountryRing coarse = SimplifyRing(ring, 0.01);
+    EXPECT_EQ(coarse.size(), 4u);
+    CheckSimplified(ring, coarse, 0.01, "zigzag 0.01");
+    const TCountryRing fine = SimplifyRing(ring, 0.0001);
+    EXPECT_EQ(fine.size(), ring.size());
+    EXPECT_EQ(SimplifyRing(ring, 0), ring);
+
+    // An island smaller than the tolerance goes (with its polygon), a lake in
+    // a kept island goes alone, a larger island stays.
+    const TCountry area = Area({{Box(0, 0, 0.001, 0.001)}, {Box(5, 5, 6, 6), Box(5.5, 5.5, 5.5005, 5.5005)}});
+    const TCountry simplified = SimplifiedArea(area, 0.01);
+    ASSERT_EQ(simplified.Polygons.size(), 1u);
+    ASSERT_EQ(simplified.Polygons[0].Rings.size(), 1u);
+    EXPECT_EQ(simplified.Polygons[0].Rings[0], area.Polygons[1].Rings[0]);
+    EXPECT_TRUE(BuildCountryMesh(Area({{Box(0, 0, 0.001, 0.001)}}), 0.01).empty());
+    EXPECT_FALSE(BuildCountryMesh(Area({{Box(0, 0, 0.001, 0.001)}}), 0.0001).empty());
+}
+
+// Every ring of the world's countries at each coarse level: no point moves by
+// more than the tolerance, the rings tessellate without errors, cover the
+// full detail's surface within the band the tolerance allows round the
+// coasts, and the coarse meshes are smaller.
+TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
+{
+    HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-50m.json");
+    TCountries countries;
+    ASSERT_NO_FATAL_FAILURE(LoadWorldAtlas(path, countries));
+    std::vector<size_t> vertices(AreaDetailLevels, 0);
+    for (int level = 0; level < AreaDetailLevels; ++level) {
+        const double tolerance = AreaDetailTolerance(level);
+        double fullArea = 0, levelArea = 0, band = 0;
+        for (int i = 0; i < countries.Count(); ++i) {
+            const TCountry& country = countries.Items(i);
+            const std::string name = country.Name.toStdString();
+            double perimeter = 0;
+            for (const TCountryPolygon& polygon : country.Polygons)
+                for (const TCountryRing& ring : polygon.Rings) {
+                    const TCountryRing simplified = SimplifyRing(ring, tolerance);
+                    CheckSimplified(ring, simplified, tolerance, name);
+                    for (size_t k = 0; k < ring.size(); ++k) {
+                        const TCountryPoint& next = ring[(k + 1) % ring.size()];
+                        perimeter += std::hypot((next.Lon - ring[k].Lon) / 1e6, (next.Lat - ring[k].Lat) / 1e6);
+                    }
+                }
+            int errors = -1;
+            const std::vector<TLLPoint> full = TessellateAreaInCells(country, 2, errors);
+            const std::vector<TLLPoint> coarse =
+                TessellateAreaInCells(SimplifiedArea(country, tolerance), 2, errors);
+            EXPECT_EQ(errors, 0) << name << " at level " << level;
+            EXPECT_EQ(TrianglesOutsideCells(coarse, 2), 0) << name;
+            fullArea += PlanarArea(full);
+            levelArea += PlanarArea(coarse);
+            band += perimeter * tolerance;
+            vertices[size_t(level)] += coarse.size();
+        }
+        EXPECT_NEAR(levelArea, fullArea, band) << level;
+    }
+    for (int level = 0; level + 1 < AreaDetailLevels; ++level)
+        EXPECT_LT(vertices[size_t(level)], vertices[size_t(level) + 1]) << level;
+    EXPECT_LT(vertices[0], vertices[AreaDetailLevels - 1] * 2 / 3);
 }
 
 } // namespace

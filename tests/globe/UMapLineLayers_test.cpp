@@ -302,3 +302,33 @@ TEST(AreaLayerDrawing, UserFillsInRange)
     EXPECT_FALSE(UserFillInRange(TCountryFill{-1, 0}, 3));
     EXPECT_FALSE(UserFillInRange(TCountryFill{0, 0}, 0));
 }
+
+// The outline tile of a point: longitudes taken round the globe (the 180th
+// meridian in the first column, as -180), the poles in the first and last
+// rows, so that the two ends of a line across the date line or over a pole
+// fall into tiles that exist and lie side by side.
+TEST(AreaLayerDrawing, OutlineTilesRoundTheDateLineAndThePoles)
+{
+    const auto tile = [](double ALat, double ALon) {
+        return AreaOutlineTile(TCountryPoint{qint32(std::lround(ALat * 1e6)), qint32(std::lround(ALon * 1e6))});
+    };
+    const int last = AreaOutlineTileColumns - 1;
+    const int lastRow = AreaOutlineTileCount / AreaOutlineTileColumns - 1;
+    struct TCase
+    {
+        double Lat, Lon;
+        int Row, Column;
+    };
+    const TCase cases[] = {
+        {0, -180, 6, 0},          {0, 180, 6, 0},         {0, 179.999, 6, last}, {0, -179.999, 6, 0},
+        {0, 181, 6, 0},           {0, -181, 6, last},     {0, 539, 6, last},     {90, 0, lastRow, 12},
+        {-90, 0, 0, 12},          {89.9, 179.9, lastRow, last},                  {-89.9, -180, 0, 0},
+        {0, 0, 6, 12},            {-0.000001, -0.000001, 5, 11},                 {14.999999, 15, 6, 13},
+    };
+    for (const TCase& c : cases) {
+        const int t = tile(c.Lat, c.Lon);
+        ASSERT_GE(t, 0);
+        ASSERT_LT(t, AreaOutlineTileCount);
+        EXPECT_EQ(t, c.Row * AreaOutlineTileColumns + c.Column) << c.Lat << "," << c.Lon;
+    }
+}
