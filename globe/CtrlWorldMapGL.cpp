@@ -163,6 +163,7 @@ void TBaseWorldMapGL::ContextLost()
     FNightList = 0;
     FTerminatorList = 0;
     DayTex = NightTex = 0;
+    FDiskTexture = 0;
     FDayTexAsked = FNightTexAsked = false;
     ReleaseRasterTileTextures(false);
     ForgetLayerCaches();
@@ -194,6 +195,8 @@ void TBaseWorldMapGL::FinalizeOpenGL()
                 glDeleteTextures(1, &DayTex);
             if (NightTex)
                 glDeleteTextures(1, &NightTex);
+            if (FDiskTexture)
+                glDeleteTextures(1, &FDiskTexture);
             ReleaseRasterTileTextures(true);
         }
     }
@@ -568,9 +571,12 @@ void TBaseWorldMapGL::ResetSurfaceTextures()
                 glDeleteTextures(1, &DayTex);
             if (NightTex)
                 glDeleteTextures(1, &NightTex);
+            if (FDiskTexture)
+                glDeleteTextures(1, &FDiskTexture);
         }
     }
     DayTex = NightTex = 0;
+    FDiskTexture = 0;
     FDayTexAsked = FNightTexAsked = false;
     Repaint();
 }
