@@ -42,8 +42,8 @@ void DrawSymbolBatch(const TSymbolBatch& ABatch)
     DrawIndexed(GL_POINTS, ABatch.Points, n);
 }
 
-// The size of the disk texture: a texel is 1/128 of the radius.
-constexpr int DiskTextureSize = 256;
+// The size of the disk texture: a texel is 1/256 of the radius.
+constexpr int DiskTextureSize = 512;
 
 // The fill colour of symbol AIndex under a look, and whether it is filled
 // when fills are drawn.
@@ -249,12 +249,17 @@ void TBaseWorldMapGL::AddScreenSymbols(const TSymbolTileCache& ACache, const std
         const std::array<double, 16> matrix =
             ScreenSymbolMatrix(symbol.Lat, symbol.Lon, symbol.Angle, shape != csyCircle, r);
         if (filled) {
-            if (IsDiskFill(shape))
+            if (IsDiskFill(shape, n))
                 AddPlacedDisk(ABatch, matrix, p, 1, SymbolRgba(color, alpha));
             else
                 place(SymbolShape(shape, n, false, 0), matrix, 1, SymbolRgba(color, alpha));
-            if (dot > 0)
-                AddPlacedDisk(ABatch, matrix, p, dot / r, SymbolRgba(color, 1));
+            if (dot > 0) {
+                const int dotSegments = ShapeSegments(dot);
+                if (IsDiskFill(csyCircle, dotSegments))
+                    AddPlacedDisk(ABatch, matrix, p, dot / r, SymbolRgba(color, 1));
+                else
+                    place(SymbolShape(csyCircle, dotSegments, false, 0), matrix, dot / r, SymbolRgba(color, 1));
+            }
         }
         if (outlines) {
             place(SymbolShape(shape, n, true, ShapeJoinStep(shape, r, n, look.JoinWidth)), matrix, 1, outlineColor);
@@ -313,13 +318,13 @@ quint32 TBaseWorldMapGL::DiskTexture()
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    // Nearest texels: a pixel is in the disk when its centre is, as for a
-    // polygon's edge; no mipmaps, so that small disks stay whole.
+    // Nearest texels: a pixel is in the disk when its centre is, as for the
+    // fan's edges; no mipmaps, so that small disks stay whole.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    const std::vector<quint8> alpha = DiskTextureAlpha(DiskTextureSize);
+    const std::vector<quint8> alpha = DiskTextureAlpha(DiskTextureSize, DiskSegments);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, DiskTextureSize, DiskTextureSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                  alpha.data());
     FDiskTexture = name;

@@ -577,25 +577,35 @@ void AddPlacedDisk(TSymbolBatch& ABatch, const std::array<double, 16>& AMatrix, 
     const double s = AScale / APixelsPerRadian;
     const quint32 first = quint32(ABatch.VertexCount());
     for (const auto& [x, y] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
-        AddVertex(ABatch, PlaceUnitPoint(AMatrix, s, TVec3{double(x), double(y), 2.0}), AColor,
+        AddVertex(ABatch, PlaceUnitPoint(AMatrix, s, TVec3{double(x), double(y), 1.0}), AColor,
                   float(x + 1) / 2, float(y + 1) / 2);
     ABatch.Triangles.insert(ABatch.Triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
-bool IsDiskFill(TCircleSymbol ASymbol)
+bool IsDiskFill(TCircleSymbol ASymbol, int ASegments)
 {
-    return IsRoundSymbol(ASymbol) && ASymbol != csyNdb;
+    return IsRoundSymbol(ASymbol) && ASymbol != csyNdb && ASegments == DiskSegments;
 }
 
-std::vector<quint8> DiskTextureAlpha(int ASize)
+std::vector<quint8> DiskTextureAlpha(int ASize, int ASegments)
 {
     const int n = std::max(ASize, 0);
     std::vector<quint8> alpha(size_t(n) * size_t(n), 0);
-    const double r = n / 2.0;
+    const std::vector<TPlanePoint> ring = UnitCircle(ASegments);
+    const size_t m = ring.size();
+    if (m < 3)
+        return alpha;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
-            const double x = i + 0.5 - r, y = j + 0.5 - r;
-            if (x * x + y * y <= r * r)
+            const double x = 2 * (i + 0.5) / n - 1, y = 2 * (j + 0.5) / n - 1;
+            // Within the convex ring: left of (or on) every edge.
+            bool inside = true;
+            for (size_t k = 0; k < m && inside; ++k) {
+                const TPlanePoint& a = ring[k];
+                const TPlanePoint& b = ring[(k + 1) % m];
+                inside = (b.X - a.X) * (y - a.Y) - (b.Y - a.Y) * (x - a.X) >= 0;
+            }
+            if (inside)
                 alpha[size_t(j) * size_t(n) + size_t(i)] = 255;
         }
     return alpha;

@@ -180,14 +180,19 @@ void AddShapePrimitive(TSymbolBatch& ABatch, const TShapePrimitive& APrimitive, 
 // first (the centre dot and figure, as parts of the symbol's radius).
 void AddPlacedPrimitive(TSymbolBatch& ABatch, const TShapePrimitive& AUnit, const std::array<double, 16>& AMatrix,
                         double APixelsPerRadian, double AScale, const TSymbolRgba& AColor);
+// The segments of the disk texture's polygon: those of every round shape up
+// to some 30 pixels of radius.
+inline constexpr int DiskSegments = 24;
 // A round fill placed as AddPlacedPrimitive places a unit shape: the square
-// round the unit circle (its corners dropped as the shape's points are) as
-// two triangles that show the disk texture.
+// round the unit circle as two triangles that show the disk texture, flat at
+// the drop of the circle (z = 1), so that the disk's edge lies where the
+// fan's ring lies.
 void AddPlacedDisk(TSymbolBatch& ABatch, const std::array<double, 16>& AMatrix, double APixelsPerRadian,
                    double AScale, const TSymbolRgba& AColor);
-// Whether a shape's fill is the unit circle (its fan from the centre), which
-// the disk texture draws: the round shapes but the NDB's ring.
-bool IsDiskFill(TCircleSymbol ASymbol);
-// The disk texture: ASize x ASize alpha bytes (row by row), 255 where the
-// texel's centre lies within the circle inscribed in the square, else 0.
-std::vector<quint8> DiskTextureAlpha(int ASize);
+// Whether a shape's fill of ASegments is the disk texture's polygon (the fan
+// of SymbolShapeGeometry): a round shape but the NDB's ring, of DiskSegments.
+bool IsDiskFill(TCircleSymbol ASymbol, int ASegments);
+// The disk texture: ASize x ASize alpha bytes (row by row, the unit square
+// from (-1, -1)), 255 where the texel's centre lies within the fan of
+// ASegments segments of the unit circle (UnitCircle, from east), else 0.
+std::vector<quint8> DiskTextureAlpha(int ASize, int ASegments);

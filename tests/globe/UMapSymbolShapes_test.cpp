@@ -493,46 +493,59 @@ TEST(SymbolBatches, PlacedShapesLandWhereThePlacingMatrixPutsThem)
     }
 
     // A disk is the square round the unit circle: two triangles whose
-    // texture corners span the disk texture, the corners dropped as a
-    // shape's points (x, y, x^2 + y^2) are.
+    // texture corners span the disk texture, flat at the circle's drop.
     TSymbolBatch disk;
     AddPlacedDisk(disk, m, p, 1, SymbolRgba(0xFF, 0.5));
     ASSERT_EQ(disk.VertexCount(), 4);
     EXPECT_EQ(disk.Triangles, (std::vector<quint32>{0, 1, 2, 0, 2, 3}));
     EXPECT_EQ(disk.Uv, (std::vector<float>{0, 0, 1, 0, 1, 1, 0, 1}));
-    EXPECT_LT(Distance(BatchVertex(disk, 2), Apply(m, 1 / p, 1 / p, 2 / (p * p))), 1e-6);
-    EXPECT_LT(Distance(BatchVertex(disk, 0), Apply(m, -1 / p, -1 / p, 2 / (p * p))), 1e-6);
+    EXPECT_LT(Distance(BatchVertex(disk, 2), Apply(m, 1 / p, 1 / p, 1 / (p * p))), 1e-6);
+    EXPECT_LT(Distance(BatchVertex(disk, 0), Apply(m, -1 / p, -1 / p, 1 / (p * p))), 1e-6);
     EXPECT_TRUE(disk.Lines.empty() && disk.Points.empty());
 
     // The round fills are disks, the NDB's ring and the other shapes not.
+    // The round fills of the texture's segments are disks; the NDB's ring,
+    // the other shapes and larger fans of more segments not.
     for (const TCircleSymbol shape : {csyCircle, csyAirport, csyVor, csyVorDme})
-        EXPECT_TRUE(IsDiskFill(shape)) << int(shape);
+        EXPECT_TRUE(IsDiskFill(shape, DiskSegments)) << int(shape);
     for (const TCircleSymbol shape : {csyNdb, csySquare, csyStar, csyNone})
-        EXPECT_FALSE(IsDiskFill(shape)) << int(shape);
+        EXPECT_FALSE(IsDiskFill(shape, DiskSegments)) << int(shape);
+    EXPECT_EQ(ShapeSegments(30), DiskSegments);
+    EXPECT_FALSE(IsDiskFill(csyCircle, ShapeSegments(40)));
 }
 
 TEST(SymbolBatches, DiskTexture)
 {
-    // Opaque where the texel's centre lies within the inscribed circle.
+    // Opaque where the texel's centre lies within the fan: of 4 segments
+    // the square |x| + |y| <= 1 standing on its corner.
     const int n = 16;
-    const std::vector<quint8> alpha = DiskTextureAlpha(n);
-    ASSERT_EQ(alpha.size(), size_t(n * n));
-    const auto at = [&](int x, int y) { return alpha[size_t(y * n + x)]; };
-    EXPECT_EQ(at(0, 0), 0);
-    EXPECT_EQ(at(n - 1, n - 1), 0);
-    EXPECT_EQ(at(n / 2, n / 2), 255);
-    EXPECT_EQ(at(0, n / 2), 255); // (-7.5, 0.5) is within 8
-    EXPECT_EQ(at(n / 2, 0), 255);
-    EXPECT_EQ(at(1, 1), 0);   // (-6.5, -6.5) is 9.2 away
-    EXPECT_EQ(at(1, 2), 0);   // (-6.5, -5.5) is 8.5 away
-    EXPECT_EQ(at(2, 2), 255); // (-5.5, -5.5) is 7.8 away
-    // Symmetric both ways.
+    const std::vector<quint8> diamond = DiskTextureAlpha(n, 4);
+    ASSERT_EQ(diamond.size(), size_t(n * n));
+    const auto at = [&](const std::vector<quint8>& A, int x, int y) { return A[size_t(y * n + x)]; };
+    EXPECT_EQ(at(diamond, 8, 8), 255);
+    EXPECT_EQ(at(diamond, 1, 8), 255); // (-0.8125, 0.0625)
+    EXPECT_EQ(at(diamond, 4, 4), 255); // (-0.4375, -0.4375)
+    EXPECT_EQ(at(diamond, 2, 2), 0);   // (-0.6875, -0.6875)
+    EXPECT_EQ(at(diamond, 0, 0), 0);
+    EXPECT_EQ(at(diamond, 15, 15), 0);
+
+    // The disk's fan: symmetric both ways, within the circle, and for the
+    // most part filling it.
+    const std::vector<quint8> disk = DiskTextureAlpha(n, DiskSegments);
+    int inside = 0;
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            EXPECT_EQ(at(x, y), at(n - 1 - x, y));
-            EXPECT_EQ(at(x, y), at(y, x));
+            EXPECT_EQ(at(disk, x, y), at(disk, n - 1 - x, y));
+            EXPECT_EQ(at(disk, x, y), at(disk, y, x));
+            const double u = 2 * (x + 0.5) / n - 1, v = 2 * (y + 0.5) / n - 1;
+            if (at(disk, x, y)) {
+                EXPECT_LE(u * u + v * v, 1.0) << x << " " << y;
+                ++inside;
+            }
         }
-    EXPECT_TRUE(DiskTextureAlpha(0).empty());
+    EXPECT_GT(inside, int(0.95 * Pi / 4 * n * n));
+    EXPECT_EQ(DiskTextureAlpha(0, DiskSegments).size(), 0u);
+    EXPECT_EQ(DiskTextureAlpha(4, 2), std::vector<quint8>(16, 0));
 }
 
 } // namespace
