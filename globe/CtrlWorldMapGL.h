@@ -849,8 +849,8 @@ protected:
     // the symbol shapes in unit size, by shape key (a node map: the
     // references handed out stay valid while others are added)
     std::unordered_map<int, TShapeGeometry> FShapeGeometry;
-    // the batch of the visible symbols of a tile far larger than the view,
-    // made again each frame
+    // the batch of the visible symbols of the tiles far larger than the
+    // view, made again for each layer in each frame
     TSymbolBatch FSymbolsInView;
     // the disk texture's name, 0 until made
     quint32 FDiskTexture = 0;

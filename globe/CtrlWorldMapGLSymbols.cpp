@@ -1,12 +1,13 @@
 // The circle and symbol layers of the map control: each layer's symbols and
 // overlays sorted into the tiles of its cache, each visible tile one batch of
-// vertex arrays per mode (fills, outlines, both) in model space, drawn in
-// three calls. A tile whose symbols are all small and screen-sized is made
-// from the shared unit shapes, each placed on the CPU by the matrix that puts
-// it on the globe at the frame's pixels per radian; every other tile is exact
-// geometry on the sphere. A batch is made again when the pixels per radian
-// change. What is drawn and how large is decided in UMapSymbolShapes; this
-// file hands it to OpenGL.
+// vertex arrays per mode (fills, outlines, both) in model space; a layer
+// draws the triangles of all its visible tiles with the disk texture, then
+// their lines and points. A tile whose symbols are all small and
+// screen-sized is made from the shared unit shapes, each placed on the CPU
+// by the matrix that puts it on the globe at the frame's pixels per radian;
+// every other tile is exact geometry on the sphere. A batch is made again
+// when the pixels per radian change. What is drawn and how large is decided
+// in UMapSymbolShapes; this file hands it to OpenGL.
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/UMapSymbolShapes.h"
 
@@ -22,24 +23,35 @@ void DrawIndexed(GLenum AMode, const std::vector<quint32>& AIndices, int AVertex
                             AIndices.data());
 }
 
-// A batch in its three draws: the triangles with the disk texture, the
-// lines and points without (the client arrays of vertices, colours and
-// texture coordinates are enabled and the texture bound by the caller).
-void DrawSymbolBatch(const TSymbolBatch& ABatch)
+void SymbolArrays(const TSymbolBatch& ABatch, bool ATextured)
 {
-    if (ABatch.Empty())
-        return;
     glVertexPointer(3, GL_FLOAT, 0, ABatch.Xyz.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, ABatch.Rgba.data());
-    glTexCoordPointer(2, GL_FLOAT, 0, ABatch.Uv.data());
-    const int n = ABatch.VertexCount();
-    if (!ABatch.Triangles.empty()) {
-        glEnable(GL_TEXTURE_2D);
-        DrawIndexed(GL_TRIANGLES, ABatch.Triangles, n);
-        glDisable(GL_TEXTURE_2D);
-    }
-    DrawIndexed(GL_LINES, ABatch.Lines, n);
-    DrawIndexed(GL_POINTS, ABatch.Points, n);
+    if (ATextured)
+        glTexCoordPointer(2, GL_FLOAT, 0, ABatch.Uv.data());
+}
+
+// The batches of a layer: first the triangles of all with the disk texture,
+// then the lines and points of all without, so that the texture is switched
+// twice a layer and not for every tile (the client arrays of vertices and
+// colours are enabled and the texture bound by the caller).
+void DrawSymbolBatches(const std::vector<const TSymbolBatch*>& ABatches)
+{
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (const TSymbolBatch* batch : ABatches)
+        if (!batch->Triangles.empty()) {
+            SymbolArrays(*batch, true);
+            DrawIndexed(GL_TRIANGLES, batch->Triangles, batch->VertexCount());
+        }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    for (const TSymbolBatch* batch : ABatches)
+        if (!batch->Lines.empty() || !batch->Points.empty()) {
+            SymbolArrays(*batch, false);
+            DrawIndexed(GL_LINES, batch->Lines, batch->VertexCount());
+            DrawIndexed(GL_POINTS, batch->Points, batch->VertexCount());
+        }
 }
 
 // The size of the disk texture: a texel is 1/256 of the radius.
@@ -168,11 +180,12 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 
     const TMapTiles& tiles = cache.Tiles;
     const int choice = cache.Look.Choice;
     std::vector<int> seen;
+    std::vector<const TSymbolBatch*> drawn;
+    FSymbolsInView.Clear();
     for (int t = 0; t < TileCount(tiles); ++t) {
         const double reach = TileReachFactor(tiles, t, choice);
         const double radius = TileSymbolRadius(tiles, t, p);
@@ -190,14 +203,12 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
             // Zoomed in deep, a tile reaches far beyond the window, and
             // handing OpenGL all of its symbols would cost more the deeper
             // the zoom: only those that can be seen are drawn, each as the
-            // tile's batch would draw it.
+            // tile's batch would draw it, all such tiles' in one batch made
+            // again each frame.
             SymbolsInView(cache.Symbols, cache.Points, tiles.Items[size_t(t)], view, p, reach,
                           layer.Style.OutlineWidth + 2, seen);
-            if (seen.empty())
-                continue;
-            FSymbolsInView.Clear();
-            add(seen, FSymbolsInView);
-            DrawSymbolBatch(FSymbolsInView);
+            if (!seen.empty())
+                add(seen, FSymbolsInView);
             continue;
         }
         TSymbolBatch& batch = cache.Batches[size_t(t) * 3 + size_t(mode)];
@@ -205,10 +216,13 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
             batch.Clear();
             add(tiles.Items[size_t(t)], batch);
         }
-        DrawSymbolBatch(batch);
+        if (!batch.Empty())
+            drawn.push_back(&batch);
     }
+    if (!FSymbolsInView.Empty())
+        drawn.push_back(&FSymbolsInView);
+    DrawSymbolBatches(drawn);
 
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);

@@ -162,9 +162,9 @@ bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B);
 // The symbols of a tile as vertex arrays, in model space for one zoom: every
 // symbol of the tile in three draws (llvmpipe pays per draw, per state change
 // and per triangle far more than per pixel). The draws keep the order of the
-// symbols within each kind: first the triangles of all fills and centre dots,
-// then the lines of all outlines, ticks and centre figures, then the round
-// join points. The triangles are drawn with the disk texture (a disk in the
+// symbols within each kind: the triangles of all fills and centre dots, the
+// lines of all outlines, ticks and centre figures, the round join points; a
+// layer draws the triangles of all its tiles before their lines and points. The triangles are drawn with the disk texture (a disk in the
 // unit square, transparent round it): a round fill is one square of two
 // triangles, every other triangle takes the texture's centre.
 struct TSymbolBatch
