@@ -284,6 +284,47 @@ TEST(MapSymbols, TilesBehindTheGlobeAreNotCompiled)
         EXPECT_NE(cache.Batches[size_t(t) * 3 + 2].Px, 0) << t;
 }
 
+TEST(MapSymbols, DeepZoomDrawsTheSymbolsOfEveryTileAtTheDateLine)
+{
+    // Zoomed in so deep that each tile spans far more than the window, the
+    // visible symbols of all tiles are drawn from one batch a layer: four
+    // red ones in the four cells that meet where the equator crosses the
+    // date line, four green ones of another layer round them.
+    TSymbolView v;
+    v.Map->SetCenterAt(0, 180);
+    v.Map->SetZoom(35);
+    const auto layerAround = [](double AOffset, TColor AColor) {
+        TMapSymbols symbols;
+        for (const double lat : {-1.0, 1.0})
+            for (const double lon : {180.0, -180.0}) {
+                const double sign = lon > 0 ? -1 : 1;
+                symbols.append(Symbol(lat * AOffset, lon + sign * AOffset, 4));
+                // A symbol far off in the same cell: its tile spans degrees.
+                symbols.append(Symbol(lat * 3, lon + sign * 3, 4));
+            }
+        // Enough others far away that the layer is cut into tiles.
+        for (int i = 0; i < 1100; ++i)
+            symbols.append(Symbol(-60 + (i / 72) % 10, -177.5 + 5 * (i % 72), 3));
+        return Layer(symbols, AColor, AColor, 0);
+    };
+    const double redAt = 0.002, greenAt = 0.004;
+    v.Map->SetCircleLayers({layerAround(redAt, kRed), layerAround(greenAt, kGreen)});
+    const QImage frame = v.Frame();
+    const TSymbolTileCache& red = v.Map->SymbolTiles()[0];
+    ASSERT_GT(TileCount(red.Tiles), 4);
+    for (const TSymbolBatch& batch : red.Batches)
+        EXPECT_EQ(batch.Px, 0) << "the tiles' own batches are not made so deep";
+    for (const double lat : {-1.0, 1.0})
+        for (const double lon : {180.0, -180.0}) {
+            const double sign = lon > 0 ? -1 : 1;
+            const QPoint r = v.ClientPixel(lat * redAt, lon + sign * redAt);
+            const QPoint g = v.ClientPixel(lat * greenAt, lon + sign * greenAt);
+            ASSERT_TRUE(QRect(0, 0, 400, 400).contains(g)) << g.x() << " " << g.y();
+            EXPECT_TRUE(ColorNear(frame, r, kRed, 0)) << lat << " " << lon;
+            EXPECT_TRUE(ColorNear(frame, g, kGreen, 0)) << lat << " " << lon;
+        }
+}
+
 TEST(MapSymbols, OverlaysAndCredits)
 {
     TSymbolView v;
