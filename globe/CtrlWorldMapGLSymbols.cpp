@@ -291,9 +291,18 @@ void TBaseWorldMapGL::AddGroundSymbols(const TSymbolTileCache& ACache, const std
     const bool outlines = ModeOutlines(AMode);
     const double alpha = EffectiveSymbolOpacity(look.FillAlpha);
     const TSymbolRgba outlineColor = SymbolRgba(look.OutlineColor, 1);
+    const double p = APixelsPerRadian;
     const auto draw = [&](const TMapSymbol& symbol, TCircleSymbol shape, bool filled, TColor color) {
-        const TShapeGeometry geometry =
-            GroundSymbolGeometry(symbol, shape, APixelsPerRadian, filled, outlines, look.JoinWidth);
+        // A ground symbol of a few pixels is one fan of the disk's segments
+        // (GroundSymbolGeometry), which the disk texture draws as well, as
+        // long as the unit shapes' curving to second order holds.
+        const double h = SymbolAngularRadius(symbol, p);
+        if (filled && h <= SmallSymbolTileRadius && IsDiskFill(shape, GroundSegments(h, p))) {
+            AddPlacedDisk(ABatch, ScreenSymbolMatrix(symbol.Lat, symbol.Lon, 0, false, h * p), p, 1,
+                          SymbolRgba(color, alpha));
+            filled = false;
+        }
+        const TShapeGeometry geometry = GroundSymbolGeometry(symbol, shape, p, filled, outlines, look.JoinWidth);
         const TSymbolRgba fill = SymbolRgba(color, alpha);
         const TSymbolRgba dot = SymbolRgba(color, 1);
         for (const TShapePrimitive& primitive : geometry)
