@@ -731,13 +731,13 @@ protected:
     void DrawCenterTextsWith(QPainter& APainter, const std::vector<TCenterText>& ATexts);
     // Forgets everything that lived in a context that is going away.
     void ContextLost();
-    // Display-list numbers of the layer caches and symbol shapes from the
-    // pool; FreeTileList deletes the list in a slot (not 0), returns its
-    // number to the pool and sets the slot to 0.
+    // Display-list numbers of the layer caches from the pool; FreeTileList
+    // deletes the list in a slot (not 0), returns its number to the pool
+    // and sets the slot to 0.
     quint32 AllocTileList();
     void FreeTileList(quint32& ASlot);
-    // With the context: the pool restarts, the symbol and line caches and
-    // the shape lists are forgotten.
+    // With the context: the pool restarts, the symbol and line caches are
+    // forgotten.
     void ForgetLayerCaches();
 
     // Asks for a repaint (never paints at once).
