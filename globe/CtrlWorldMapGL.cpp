@@ -166,6 +166,7 @@ void TBaseWorldMapGL::ContextLost()
     FNightCompiled = false;
     FTerminatorList = 0;
     DayTex = NightTex = 0;
+    FDiskTexture = 0;
     FDayTexAsked = FNightTexAsked = false;
     ReleaseRasterTileTextures(false);
     ForgetLayerCaches();
@@ -197,6 +198,8 @@ void TBaseWorldMapGL::FinalizeOpenGL()
                 glDeleteTextures(1, &DayTex);
             if (NightTex)
                 glDeleteTextures(1, &NightTex);
+            if (FDiskTexture)
+                glDeleteTextures(1, &FDiskTexture);
             ReleaseRasterTileTextures(true);
         }
     }
@@ -577,9 +580,12 @@ void TBaseWorldMapGL::ResetSurfaceTextures()
                 glDeleteTextures(1, &DayTex);
             if (NightTex)
                 glDeleteTextures(1, &NightTex);
+            if (FDiskTexture)
+                glDeleteTextures(1, &FDiskTexture);
         }
     }
     DayTex = NightTex = 0;
+    FDiskTexture = 0;
     FDayTexAsked = FNightTexAsked = false;
     Repaint();
 }

@@ -30,6 +30,7 @@
 #include "globe/UMapCamera.h"
 #include "globe/UMapGlyphs.h"
 #include "globe/UMapGridLines.h"
+#include "globe/UMapSymbolShapes.h"
 #include "globe/UMapTiles.h"
 #include "globe/UMapTilt.h"
 #include "globe/UOSMTiles.h"
@@ -52,6 +53,7 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -658,21 +660,22 @@ protected:
     void DrawCircleLayers(bool AOverLines);
     void AddCircleLayerCredits();
     // Circle and symbol layers (CtrlWorldMapGLSymbols.cpp): one layer's
-    // symbols (AOverlays false) or overlays through its tile cache; the
-    // tile lists of small screen-sized tiles (DrawScreenSymbols) hold at
-    // every zoom, the others (DrawGroundSymbols) are exact geometry for one
-    // pixels-per-radian value.
+    // symbols (AOverlays false) or overlays through its tile cache, each
+    // visible tile one vertex-array batch for the pixels per radian of the
+    // frame: small screen-sized tiles from the unit shapes placed on the
+    // CPU (AddScreenSymbols), the others exact geometry on the sphere
+    // (AddGroundSymbols).
     void DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, bool AOutlines);
-    void DrawScreenSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
-                           bool APrepare);
-    void DrawGroundSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
-                           double APixelsPerRadian);
-    // The scale list: x and y by 1 / pixels per radian, z by its square;
-    // recorded again only when the pixels per radian changed.
-    void SetShapeScale(double APixelsPerRadian);
-    // The shared unit shapes (UMapSymbolShapes), compiled once per key.
-    quint32 SymbolShapeList(TCircleSymbol AShape, int ASegments, bool AOutline, int AJoinStep);
-    quint32 SymbolFigureList(TCircleSymbol AShape, bool AJoins);
+    void AddScreenSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
+                          double APixelsPerRadian, TSymbolBatch& ABatch);
+    void AddGroundSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
+                          double APixelsPerRadian, TSymbolBatch& ABatch);
+    // The shared unit shapes (UMapSymbolShapes), made once per key.
+    const TShapeGeometry& SymbolShape(TCircleSymbol AShape, int ASegments, bool AOutline, int AJoinStep);
+    const TShapeGeometry& SymbolFigure(TCircleSymbol AShape, bool AJoins);
+    // The texture of round fills (UMapSymbolShapes' DiskTextureAlpha), made
+    // in the context once.
+    quint32 DiskTexture();
     // Round joins of wide lines: smooth points of AWidth pixels; the point
     // size and point smoothing are saved and restored.
     void BeginRoundJoins(float AWidth);
@@ -734,14 +737,13 @@ protected:
     void DrawCenterTextsWith(QPainter& APainter, const std::vector<TCenterText>& ATexts);
     // Forgets everything that lived in a context that is going away.
     void ContextLost();
-    // Display-list numbers of the layer caches and symbol shapes from the
-    // pool; FreeTileList deletes the list in a slot (not 0), returns its
-    // number to the pool and sets the slot to 0.
+    // Display-list numbers of the layer caches from the pool; FreeTileList
+    // deletes the list in a slot (not 0), returns its number to the pool
+    // and sets the slot to 0.
     quint32 AllocTileList();
     void FreeTileList(quint32& ASlot);
-    void FreeSymbolTileCache(TSymbolTileCache& ACache);
-    // With the context: the pool restarts, the symbol and line caches and
-    // the shape lists are forgotten.
+    // With the context: the pool restarts, the symbol and line caches are
+    // forgotten.
     void ForgetLayerCaches();
 
     // Asks for a repaint (never paints at once).
@@ -876,12 +878,14 @@ protected:
     // size at its start
     TLabelPlacer FLabelPlacer;
     QStringList FDrawnLabelTexts;
-    // the symbol shapes in unit size, by shape key (pool numbers)
-    QHash<int, quint32> FShapeLists;
-    // the scale list of the shapes (a pool number) and the pixels per
-    // radian it was recorded for
-    quint32 FShapeScaleList = 0;
-    double FShapeListsPx = 0;
+    // the symbol shapes in unit size, by shape key (a node map: the
+    // references handed out stay valid while others are added)
+    std::unordered_map<int, TShapeGeometry> FShapeGeometry;
+    // the batch of the visible symbols of the tiles far larger than the
+    // view, made again for each layer in each frame
+    TSymbolBatch FSymbolsInView;
+    // the disk texture's name, 0 until made
+    quint32 FDiskTexture = 0;
     // the point state that BeginRoundJoins saved
     float FJoinsPointSize = 1;
     bool FJoinsPointSmooth = false;

@@ -91,20 +91,12 @@ void TBaseWorldMapGL::FreeTileList(quint32& ASlot)
         glDeleteLists(list, 1);
 }
 
-void TBaseWorldMapGL::FreeSymbolTileCache(TSymbolTileCache& ACache)
-{
-    FreeTileLists(ACache.Lists, [this](quint32& ASlot) { FreeTileList(ASlot); });
-}
-
-// Frees the symbol and overlay caches of circle layers that are gone.
+// Drops the symbol and overlay caches of circle layers that are gone.
 void TBaseWorldMapGL::PrepareCircleLayers()
 {
     const size_t count = size_t(FCircleLayers.size());
-    for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles}) {
-        for (size_t i = count; i < caches->size(); ++i)
-            FreeSymbolTileCache((*caches)[i]);
+    for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles})
         caches->resize(count);
-    }
 }
 
 void TBaseWorldMapGL::ForgetLayerCaches()
@@ -114,9 +106,6 @@ void TBaseWorldMapGL::ForgetLayerCaches()
     FOverlayTiles.clear();
     FLineTiles.clear();
     ForgetAreaLists();
-    FShapeLists.clear();
-    FShapeScaleList = 0;
-    FShapeListsPx = 0;
 }
 
 // ---------------------------------------------------------------------------

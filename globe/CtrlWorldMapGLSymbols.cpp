@@ -1,11 +1,13 @@
 // The circle and symbol layers of the map control: each layer's symbols and
-// overlays sorted into the tiles of its cache, each visible tile one cached
-// display list per mode (fills, outlines, both). A tile whose symbols are all
-// small and screen-sized is compiled from the shared unit shapes, each placed
-// by a matrix and scaled by the one scale list, so that its list holds at
-// every zoom; every other tile is exact geometry on the sphere, compiled
-// again when the pixels per radian change. What is drawn and how large is
-// decided in UMapSymbolShapes; this file turns it into OpenGL.
+// overlays sorted into the tiles of its cache, each visible tile one batch of
+// vertex arrays per mode (fills, outlines, both) in model space; a layer
+// draws the triangles of all its visible tiles with the disk texture, then
+// their lines and points. A tile whose symbols are all small and
+// screen-sized is made from the shared unit shapes, each placed on the CPU
+// by the matrix that puts it on the globe at the frame's pixels per radian;
+// every other tile is exact geometry on the sphere. A batch is made again
+// when the pixels per radian change. What is drawn and how large is decided
+// in UMapSymbolShapes; this file hands it to OpenGL.
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/UMapSymbolShapes.h"
 
@@ -14,44 +16,46 @@
 
 namespace {
 
-GLenum PrimitiveMode(TShapePrimitiveKind AKind)
+void DrawIndexed(GLenum AMode, const std::vector<quint32>& AIndices, int AVertexCount)
 {
-    switch (AKind) {
-    case spkLineLoop:
-        return GL_LINE_LOOP;
-    case spkLines:
-        return GL_LINES;
-    case spkPoints:
-        return GL_POINTS;
-    case spkTriangleFan:
-        return GL_TRIANGLE_FAN;
-    case spkTriangleStrip:
-        return GL_TRIANGLE_STRIP;
-    }
-    return GL_POINTS;
+    if (!AIndices.empty())
+        glDrawRangeElements(AMode, 0, GLuint(AVertexCount - 1), GLsizei(AIndices.size()), GL_UNSIGNED_INT,
+                            AIndices.data());
 }
 
-void EmitPrimitive(const TShapePrimitive& APrimitive)
+void SymbolArrays(const TSymbolBatch& ABatch, bool ATextured)
 {
-    if (APrimitive.Vertices.empty())
-        return;
-    glBegin(PrimitiveMode(APrimitive.Kind));
-    for (const TVec3& v : APrimitive.Vertices)
-        glVertex3d(v.X, v.Y, v.Z);
-    glEnd();
+    glVertexPointer(3, GL_FLOAT, 0, ABatch.Xyz.data());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, ABatch.Rgba.data());
+    if (ATextured)
+        glTexCoordPointer(2, GL_FLOAT, 0, ABatch.Uv.data());
 }
 
-void ShapeColor(TColor AColor, double AAlpha)
+// The batches of a layer: first the triangles of all with the disk texture,
+// then the lines and points of all without, so that the texture is switched
+// twice a layer and not for every tile (the client arrays of vertices and
+// colours are enabled and the texture bound by the caller).
+void DrawSymbolBatches(const std::vector<const TSymbolBatch*>& ABatches)
 {
-    glColor4d((AColor & 0xFF) / 255.0, ((AColor >> 8) & 0xFF) / 255.0, ((AColor >> 16) & 0xFF) / 255.0, AAlpha);
+    glEnable(GL_TEXTURE_2D);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (const TSymbolBatch* batch : ABatches)
+        if (!batch->Triangles.empty()) {
+            SymbolArrays(*batch, true);
+            DrawIndexed(GL_TRIANGLES, batch->Triangles, batch->VertexCount());
+        }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    for (const TSymbolBatch* batch : ABatches)
+        if (!batch->Lines.empty() || !batch->Points.empty()) {
+            SymbolArrays(*batch, false);
+            DrawIndexed(GL_LINES, batch->Lines, batch->VertexCount());
+            DrawIndexed(GL_POINTS, batch->Points, batch->VertexCount());
+        }
 }
 
-// A uniform scale of the unit shapes' plane (x and y by AScale, the drop z
-// by its square).
-void ScaleShape(double AScale)
-{
-    glScaled(AScale, AScale, AScale * AScale);
-}
+// The size of the disk texture: a texel is 1/256 of the radius.
+constexpr int DiskTextureSize = 512;
 
 // The fill colour of symbol AIndex under a look, and whether it is filled
 // when fills are drawn.
@@ -147,7 +151,7 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
     const int mode = SymbolListMode(fills, outlines);
     if (mode < 0)
         return;
-    UpdateSymbolTileCache(cache, symbols, look, [this](quint32& ASlot) { FreeTileList(ASlot); });
+    UpdateSymbolTileCache(cache, symbols, look);
 
     const bool blending = glIsEnabled(GL_BLEND);
     const bool culling = glIsEnabled(GL_CULL_FACE);
@@ -155,8 +159,6 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
     GLfloat lineWidth = 1;
     glGetFloatv(GL_LINE_WIDTH, &lineWidth);
-    GLint matrixMode = GL_MODELVIEW;
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
 
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -169,56 +171,62 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
         if (joins)
             BeginRoundJoins(cache.Look.JoinWidth);
     }
-    glMatrixMode(GL_MODELVIEW);
-    SetShapeScale(p);
+    // The disk texture modulates the vertex colour's alpha: 0 round the disk,
+    // which the blending leaves as it was.
+    GLint texture = 0, envMode = GL_MODULATE;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    glBindTexture(GL_TEXTURE_2D, DiskTexture());
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
 
     const TMapTiles& tiles = cache.Tiles;
     const int choice = cache.Look.Choice;
     std::vector<int> seen;
+    std::vector<const TSymbolBatch*> drawn;
+    FSymbolsInView.Clear();
     for (int t = 0; t < TileCount(tiles); ++t) {
         const double reach = TileReachFactor(tiles, t, choice);
         const double radius = TileSymbolRadius(tiles, t, p);
         if (!CapVisible(tiles.Caps[size_t(t)], view, radius * reach, layer.Style.OutlineWidth + 2))
             continue;
         const bool small = IsSmallSymbolTile(tiles, t, reach, p);
+        const auto add = [&](const std::vector<int>& AItems, TSymbolBatch& ABatch) {
+            if (small)
+                AddScreenSymbols(cache, AItems, mode, p, ABatch);
+            else
+                AddGroundSymbols(cache, AItems, mode, p, ABatch);
+            ABatch.Px = p;
+        };
         if (TileMuchLargerThanView(tiles.Caps[size_t(t)], view)) {
             // Zoomed in deep, a tile reaches far beyond the window, and
             // handing OpenGL all of its symbols would cost more the deeper
-            // the zoom: only those that can be seen are drawn, each as its
-            // list would draw it.
+            // the zoom: only those that can be seen are drawn, each as the
+            // tile's batch would draw it, all such tiles' in one batch made
+            // again each frame.
             SymbolsInView(cache.Symbols, cache.Points, tiles.Items[size_t(t)], view, p, reach,
                           layer.Style.OutlineWidth + 2, seen);
-            if (seen.empty())
-                continue;
-            if (small) {
-                DrawScreenSymbols(cache, seen, mode, true);
-                DrawScreenSymbols(cache, seen, mode, false);
-            } else
-                DrawGroundSymbols(cache, seen, mode, p);
+            if (!seen.empty())
+                add(seen, FSymbolsInView);
             continue;
         }
-        const double stamp = SymbolTileStamp(small, p);
-        const size_t slot = size_t(t) * 3 + size_t(mode);
-        const std::vector<int>& items = tiles.Items[size_t(t)];
-        if (SymbolTileStale(cache.Lists[slot], cache.ListPx[slot], stamp)) {
-            // Lists cannot be made while another one is being compiled: the
-            // shapes first.
-            if (small)
-                DrawScreenSymbols(cache, items, mode, true);
-            if (cache.Lists[slot] == 0)
-                cache.Lists[slot] = AllocTileList();
-            glNewList(cache.Lists[slot], GL_COMPILE);
-            if (small)
-                DrawScreenSymbols(cache, items, mode, false);
-            else
-                DrawGroundSymbols(cache, items, mode, p);
-            glEndList();
-            cache.ListPx[slot] = stamp;
+        TSymbolBatch& batch = cache.Batches[size_t(t) * 3 + size_t(mode)];
+        if (batch.Px != p) {
+            batch.Clear();
+            add(tiles.Items[size_t(t)], batch);
         }
-        glCallList(cache.Lists[slot]);
+        if (!batch.Empty())
+            drawn.push_back(&batch);
     }
+    if (!FSymbolsInView.Empty())
+        drawn.push_back(&FSymbolsInView);
+    DrawSymbolBatches(drawn);
 
-    glMatrixMode(GLenum(matrixMode));
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+    glBindTexture(GL_TEXTURE_2D, GLuint(texture));
     if (joins)
         EndRoundJoins();
     glLineWidth(lineWidth);
@@ -230,14 +238,21 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
 }
 
 // ---------------------------------------------------------------------------
-// Tile lists
+// Tile batches
 
-void TBaseWorldMapGL::DrawScreenSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
-                                        bool APrepare)
+void TBaseWorldMapGL::AddScreenSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
+                                       double APixelsPerRadian, TSymbolBatch& ABatch)
 {
     const TSymbolLook& look = ACache.Look;
     const bool outlines = ModeOutlines(AMode);
     const double alpha = EffectiveSymbolOpacity(look.FillAlpha);
+    const TSymbolRgba outlineColor = SymbolRgba(look.OutlineColor, 1);
+    const double p = APixelsPerRadian;
+    const auto place = [&](const TShapeGeometry& AShape, const std::array<double, 16>& AMatrix, double AScale,
+                           const TSymbolRgba& AColor) {
+        for (const TShapePrimitive& primitive : AShape)
+            AddPlacedPrimitive(ABatch, primitive, AMatrix, p, AScale, AColor);
+    };
     const auto draw = [&](const TMapSymbol& symbol, TCircleSymbol shape, bool filled, TColor color) {
         if (shape == csyNone)
             return;
@@ -245,68 +260,54 @@ void TBaseWorldMapGL::DrawScreenSymbols(const TSymbolTileCache& ACache, const st
         const int n = ShapeSegments(r);
         const double dot = CenterDotRadiusPx(shape);
         const double figure = VorFigureRadiusPx(r);
-        const quint32 fillList = filled ? SymbolShapeList(shape, n, false, 0) : 0;
-        const quint32 dotList = filled && dot > 0 ? SymbolShapeList(csyCircle, ShapeSegments(dot), false, 0) : 0;
-        const quint32 outlineList =
-            outlines ? SymbolShapeList(shape, n, true, ShapeJoinStep(shape, r, n, look.JoinWidth)) : 0;
-        const quint32 figureList = outlines && figure > 0 ? SymbolFigureList(shape, look.JoinWidth > 0) : 0;
-        if (APrepare)
-            return;
-
         const std::array<double, 16> matrix =
             ScreenSymbolMatrix(symbol.Lat, symbol.Lon, symbol.Angle, shape != csyCircle, r);
-        glPushMatrix();
-        glMultMatrixd(matrix.data());
-        glCallList(FShapeScaleList);
-        if (fillList) {
-            ShapeColor(color, alpha);
-            glCallList(fillList);
+        if (filled) {
+            if (IsDiskFill(shape, n))
+                AddPlacedDisk(ABatch, matrix, p, 1, SymbolRgba(color, alpha));
+            else
+                place(SymbolShape(shape, n, false, 0), matrix, 1, SymbolRgba(color, alpha));
+            if (dot > 0) {
+                const int dotSegments = ShapeSegments(dot);
+                if (IsDiskFill(csyCircle, dotSegments))
+                    AddPlacedDisk(ABatch, matrix, p, dot / r, SymbolRgba(color, 1));
+                else
+                    place(SymbolShape(csyCircle, dotSegments, false, 0), matrix, dot / r, SymbolRgba(color, 1));
+            }
         }
-        if (dotList) {
-            ShapeColor(color, 1);
-            glPushMatrix();
-            ScaleShape(dot / r);
-            glCallList(dotList);
-            glPopMatrix();
+        if (outlines) {
+            place(SymbolShape(shape, n, true, ShapeJoinStep(shape, r, n, look.JoinWidth)), matrix, 1, outlineColor);
+            if (figure > 0)
+                place(SymbolFigure(shape, look.JoinWidth > 0), matrix, figure / r, outlineColor);
         }
-        if (outlineList) {
-            ShapeColor(look.OutlineColor, 1);
-            glCallList(outlineList);
-        }
-        if (figureList) {
-            glPushMatrix();
-            ScaleShape(figure / r);
-            glCallList(figureList);
-            glPopMatrix();
-        }
-        glPopMatrix();
     };
     ForDrawnSymbols(ACache, AItems, AMode, draw);
 }
 
-void TBaseWorldMapGL::DrawGroundSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
-                                        double APixelsPerRadian)
+void TBaseWorldMapGL::AddGroundSymbols(const TSymbolTileCache& ACache, const std::vector<int>& AItems, int AMode,
+                                       double APixelsPerRadian, TSymbolBatch& ABatch)
 {
     const TSymbolLook& look = ACache.Look;
     const bool outlines = ModeOutlines(AMode);
     const double alpha = EffectiveSymbolOpacity(look.FillAlpha);
+    const TSymbolRgba outlineColor = SymbolRgba(look.OutlineColor, 1);
+    const double p = APixelsPerRadian;
     const auto draw = [&](const TMapSymbol& symbol, TCircleSymbol shape, bool filled, TColor color) {
-        const TShapeGeometry geometry =
-            GroundSymbolGeometry(symbol, shape, APixelsPerRadian, filled, outlines, look.JoinWidth);
-        for (const TShapePrimitive& primitive : geometry) {
-            switch (primitive.Paint) {
-            case spnFill:
-                ShapeColor(color, alpha);
-                break;
-            case spnDot:
-                ShapeColor(color, 1);
-                break;
-            case spnOutline:
-                ShapeColor(look.OutlineColor, 1);
-                break;
-            }
-            EmitPrimitive(primitive);
+        // A ground symbol of a few pixels is one fan of the disk's segments
+        // (GroundSymbolGeometry), which the disk texture draws as well, as
+        // long as the unit shapes' curving to second order holds.
+        const double h = SymbolAngularRadius(symbol, p);
+        if (filled && h <= SmallSymbolTileRadius && IsDiskFill(shape, GroundSegments(h, p))) {
+            AddPlacedDisk(ABatch, ScreenSymbolMatrix(symbol.Lat, symbol.Lon, 0, false, h * p), p, 1,
+                          SymbolRgba(color, alpha));
+            filled = false;
         }
+        const TShapeGeometry geometry = GroundSymbolGeometry(symbol, shape, p, filled, outlines, look.JoinWidth);
+        const TSymbolRgba fill = SymbolRgba(color, alpha);
+        const TSymbolRgba dot = SymbolRgba(color, 1);
+        for (const TShapePrimitive& primitive : geometry)
+            AddShapePrimitive(ABatch, primitive,
+                              primitive.Paint == spnFill ? fill : primitive.Paint == spnDot ? dot : outlineColor);
     };
     ForDrawnSymbols(ACache, AItems, AMode, draw);
 }
@@ -314,45 +315,43 @@ void TBaseWorldMapGL::DrawGroundSymbols(const TSymbolTileCache& ACache, const st
 // ---------------------------------------------------------------------------
 // Shared shapes
 
-void TBaseWorldMapGL::SetShapeScale(double APixelsPerRadian)
-{
-    const bool fresh = FShapeScaleList == 0;
-    if (fresh)
-        FShapeScaleList = AllocTileList();
-    if (!fresh && APixelsPerRadian == FShapeListsPx)
-        return;
-    glNewList(FShapeScaleList, GL_COMPILE);
-    glScaled(1 / APixelsPerRadian, 1 / APixelsPerRadian, 1 / (APixelsPerRadian * APixelsPerRadian));
-    glEndList();
-    FShapeListsPx = APixelsPerRadian;
-}
-
-quint32 TBaseWorldMapGL::SymbolShapeList(TCircleSymbol AShape, int ASegments, bool AOutline, int AJoinStep)
+const TShapeGeometry& TBaseWorldMapGL::SymbolShape(TCircleSymbol AShape, int ASegments, bool AOutline,
+                                                   int AJoinStep)
 {
     const int key = SymbolShapeKey(AShape, ASegments, AOutline, AJoinStep);
-    if (const auto found = FShapeLists.constFind(key); found != FShapeLists.constEnd())
-        return found.value();
-    const quint32 list = AllocTileList();
-    glNewList(list, GL_COMPILE);
-    for (const TShapePrimitive& primitive : SymbolShapeGeometry(AShape, ASegments, AOutline, AJoinStep))
-        EmitPrimitive(primitive);
-    glEndList();
-    FShapeLists.insert(key, list);
-    return list;
+    auto found = FShapeGeometry.find(key);
+    if (found == FShapeGeometry.end())
+        found = FShapeGeometry.emplace(key, SymbolShapeGeometry(AShape, ASegments, AOutline, AJoinStep)).first;
+    return found->second;
 }
 
-quint32 TBaseWorldMapGL::SymbolFigureList(TCircleSymbol AShape, bool AJoins)
+const TShapeGeometry& TBaseWorldMapGL::SymbolFigure(TCircleSymbol AShape, bool AJoins)
 {
     const int key = SymbolFigureKey(AShape, AJoins);
-    if (const auto found = FShapeLists.constFind(key); found != FShapeLists.constEnd())
-        return found.value();
-    const quint32 list = AllocTileList();
-    glNewList(list, GL_COMPILE);
-    for (const TShapePrimitive& primitive : SymbolFigureGeometry(AShape, AJoins))
-        EmitPrimitive(primitive);
-    glEndList();
-    FShapeLists.insert(key, list);
-    return list;
+    auto found = FShapeGeometry.find(key);
+    if (found == FShapeGeometry.end())
+        found = FShapeGeometry.emplace(key, SymbolFigureGeometry(AShape, AJoins)).first;
+    return found->second;
+}
+
+quint32 TBaseWorldMapGL::DiskTexture()
+{
+    if (FDiskTexture != 0)
+        return FDiskTexture;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Nearest texels: a pixel is in the disk when its centre is, as for the
+    // fan's edges; no mipmaps, so that small disks stay whole.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    const std::vector<quint8> alpha = DiskTextureAlpha(DiskTextureSize, DiskSegments);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, DiskTextureSize, DiskTextureSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                 alpha.data());
+    FDiskTexture = name;
+    return FDiskTexture;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -487,12 +488,125 @@ void SymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoint
     }
 }
 
-double SymbolTileStamp(bool ASmall, double APixelsPerRadian)
+TSymbolRgba SymbolRgba(TColor AColor, double AAlpha)
 {
-    return ASmall ? 0 : APixelsPerRadian;
+    const double alpha = std::clamp(AAlpha, 0.0, 1.0);
+    return TSymbolRgba{quint8(AColor & 0xFF), quint8((AColor >> 8) & 0xFF), quint8((AColor >> 16) & 0xFF),
+                       quint8(std::lround(alpha * 255))};
 }
 
-bool SymbolTileStale(quint32 ASlot, double AListPx, double AStamp)
+namespace {
+
+// Appends the vertices of a primitive, each through APlace, with its
+// indices: fans and strips as triangles, line loops as segments.
+// The disk texture's centre, inside the disk: what triangles that are not a
+// disk's square show.
+constexpr float DiskCentreUv = 0.5f;
+
+void AddVertex(TSymbolBatch& ABatch, const TVec3& AAt, const TSymbolRgba& AColor, float AU, float AV)
 {
-    return ASlot == 0 || AListPx != AStamp;
+    ABatch.Xyz.insert(ABatch.Xyz.end(), {float(AAt.X), float(AAt.Y), float(AAt.Z)});
+    ABatch.Rgba.insert(ABatch.Rgba.end(), AColor.begin(), AColor.end());
+    ABatch.Uv.insert(ABatch.Uv.end(), {AU, AV});
+}
+
+// The point of a unit shape (x, y, z) placed by M behind the scale (s, s,
+// s^2): the columns of M are the plane's axes, the drop and the centre.
+TVec3 PlaceUnitPoint(const std::array<double, 16>& AMatrix, double AScale, const TVec3& V)
+{
+    const double* m = AMatrix.data();
+    const double x = AScale * V.X, y = AScale * V.Y, z = AScale * AScale * V.Z;
+    return TVec3{m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                 m[2] * x + m[6] * y + m[10] * z + m[14]};
+}
+
+template <class TPlace>
+void AddPrimitiveWith(TSymbolBatch& ABatch, const TShapePrimitive& APrimitive, const TSymbolRgba& AColor,
+                      TPlace APlace)
+{
+    const size_t n = APrimitive.Vertices.size();
+    if (n == 0)
+        return;
+    const quint32 first = quint32(ABatch.VertexCount());
+    for (const TVec3& v : APrimitive.Vertices)
+        AddVertex(ABatch, APlace(v), AColor, DiskCentreUv, DiskCentreUv);
+    const quint32 count = quint32(n);
+    switch (APrimitive.Kind) {
+    case spkTriangleFan:
+        for (quint32 i = 1; i + 1 < count; ++i)
+            ABatch.Triangles.insert(ABatch.Triangles.end(), {first, first + i, first + i + 1});
+        break;
+    case spkTriangleStrip:
+        for (quint32 i = 0; i + 2 < count; ++i)
+            ABatch.Triangles.insert(ABatch.Triangles.end(), {first + i, first + i + 1, first + i + 2});
+        break;
+    case spkLineLoop:
+        if (count < 2)
+            break;
+        for (quint32 i = 0; i < count; ++i)
+            ABatch.Lines.insert(ABatch.Lines.end(), {first + i, first + (i + 1) % count});
+        break;
+    case spkLines:
+        for (quint32 i = 0; i + 1 < count; i += 2)
+            ABatch.Lines.insert(ABatch.Lines.end(), {first + i, first + i + 1});
+        break;
+    case spkPoints:
+        for (quint32 i = 0; i < count; ++i)
+            ABatch.Points.push_back(first + i);
+        break;
+    }
+}
+
+} // namespace
+
+void AddShapePrimitive(TSymbolBatch& ABatch, const TShapePrimitive& APrimitive, const TSymbolRgba& AColor)
+{
+    AddPrimitiveWith(ABatch, APrimitive, AColor, [](const TVec3& V) { return V; });
+}
+
+void AddPlacedPrimitive(TSymbolBatch& ABatch, const TShapePrimitive& AUnit, const std::array<double, 16>& AMatrix,
+                        double APixelsPerRadian, double AScale, const TSymbolRgba& AColor)
+{
+    const double s = AScale / APixelsPerRadian;
+    AddPrimitiveWith(ABatch, AUnit, AColor, [&](const TVec3& V) { return PlaceUnitPoint(AMatrix, s, V); });
+}
+
+void AddPlacedDisk(TSymbolBatch& ABatch, const std::array<double, 16>& AMatrix, double APixelsPerRadian,
+                   double AScale, const TSymbolRgba& AColor)
+{
+    const double s = AScale / APixelsPerRadian;
+    const quint32 first = quint32(ABatch.VertexCount());
+    for (const auto& [x, y] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
+        AddVertex(ABatch, PlaceUnitPoint(AMatrix, s, TVec3{double(x), double(y), 1.0}), AColor,
+                  float(x + 1) / 2, float(y + 1) / 2);
+    ABatch.Triangles.insert(ABatch.Triangles.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+bool IsDiskFill(TCircleSymbol ASymbol, int ASegments)
+{
+    return IsRoundSymbol(ASymbol) && ASymbol != csyNdb && ASegments == DiskSegments;
+}
+
+std::vector<quint8> DiskTextureAlpha(int ASize, int ASegments)
+{
+    const int n = std::max(ASize, 0);
+    std::vector<quint8> alpha(size_t(n) * size_t(n), 0);
+    const std::vector<TPlanePoint> ring = UnitCircle(ASegments);
+    const size_t m = ring.size();
+    if (m < 3)
+        return alpha;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const double x = 2 * (i + 0.5) / n - 1, y = 2 * (j + 0.5) / n - 1;
+            // Within the convex ring: left of (or on) every edge.
+            bool inside = true;
+            for (size_t k = 0; k < m && inside; ++k) {
+                const TPlanePoint& a = ring[k];
+                const TPlanePoint& b = ring[(k + 1) % m];
+                inside = (b.X - a.X) * (y - a.Y) - (b.Y - a.Y) * (x - a.X) >= 0;
+            }
+            if (inside)
+                alpha[size_t(j) * size_t(n) + size_t(i)] = 255;
+        }
+    return alpha;
 }

@@ -166,7 +166,33 @@ bool SymbolTileVisible(const TMapTiles& ATiles, int ATile, int AChoice, const TT
 void SymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
                    const std::vector<int>& ATileItems, const TTileView& AView, double APixelsPerRadian,
                    double AReach, double APixels, std::vector<int>& AItems);
-// The stamp a tile list is built for (0 for a small tile: any zoom), and
-// whether a slot must be (re)compiled for it.
-double SymbolTileStamp(bool ASmall, double APixelsPerRadian);
-bool SymbolTileStale(quint32 ASlot, double AListPx, double AStamp);
+// A vertex colour of a batch: the colour's red, green and blue and AAlpha
+// (0..1) as bytes, rounded as OpenGL stores a colour of 8 bits a channel.
+using TSymbolRgba = std::array<quint8, 4>;
+TSymbolRgba SymbolRgba(TColor AColor, double AAlpha);
+// Appends a primitive of model-space vertices to a batch in one colour: a
+// fan or a strip as its triangles, a line loop as its segments, lines and
+// points as they are.
+void AddShapePrimitive(TSymbolBatch& ABatch, const TShapePrimitive& APrimitive, const TSymbolRgba& AColor);
+// The same for a primitive of a unit shape (see the header comment) placed
+// as the matrix AMatrix of ScreenSymbolMatrix places it behind the scale
+// (1/p, 1/p, 1/p^2) of APixelsPerRadian, shrunk in the plane by AScale
+// first (the centre dot and figure, as parts of the symbol's radius).
+void AddPlacedPrimitive(TSymbolBatch& ABatch, const TShapePrimitive& AUnit, const std::array<double, 16>& AMatrix,
+                        double APixelsPerRadian, double AScale, const TSymbolRgba& AColor);
+// The segments of the disk texture's polygon: those of every round shape up
+// to some 30 pixels of radius.
+inline constexpr int DiskSegments = 24;
+// A round fill placed as AddPlacedPrimitive places a unit shape: the square
+// round the unit circle as two triangles that show the disk texture, flat at
+// the drop of the circle (z = 1), so that the disk's edge lies where the
+// fan's ring lies.
+void AddPlacedDisk(TSymbolBatch& ABatch, const std::array<double, 16>& AMatrix, double APixelsPerRadian,
+                   double AScale, const TSymbolRgba& AColor);
+// Whether a shape's fill of ASegments is the disk texture's polygon (the fan
+// of SymbolShapeGeometry): a round shape but the NDB's ring, of DiskSegments.
+bool IsDiskFill(TCircleSymbol ASymbol, int ASegments);
+// The disk texture: ASize x ASize alpha bytes (row by row, the unit square
+// from (-1, -1)), 255 where the texel's centre lies within the fan of
+// ASegments segments of the unit circle (UnitCircle, from east), else 0.
+std::vector<quint8> DiskTextureAlpha(int ASize, int ASegments);

@@ -464,22 +464,29 @@ void FreeTileLists(std::vector<quint32>& ALists, const TFreeTileListProc& AFree)
             AFree(list);
 }
 
-bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook,
-                           const TFreeTileListProc& AFree)
+void TSymbolBatch::Clear()
+{
+    Xyz.clear();
+    Rgba.clear();
+    Uv.clear();
+    Triangles.clear();
+    Lines.clear();
+    Points.clear();
+    Px = 0;
+}
+
+bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook)
 {
     if (!SameArray(ACache.Symbols, ASymbols)) {
-        FreeTileLists(ACache.Lists, AFree);
         ACache.Symbols = ASymbols;
         ACache.Points = SymbolPoints(ACache.Symbols);
         ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024);
-        const size_t slotCount = size_t(TileCount(ACache.Tiles)) * 3;
-        ACache.Lists.assign(slotCount, 0);
-        ACache.ListPx.assign(slotCount, 0);
+        ACache.Batches.assign(size_t(TileCount(ACache.Tiles)) * 3, TSymbolBatch{});
         ACache.Look = ALook;
         return true;
     }
     if (!SameSymbolLook(ACache.Look, ALook)) {
-        FreeTileLists(ACache.Lists, AFree);
+        ACache.Batches.assign(ACache.Batches.size(), TSymbolBatch{});
         ACache.Look = ALook;
     }
     return false;

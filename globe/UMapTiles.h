@@ -159,6 +159,29 @@ struct TSymbolLook
 };
 bool SameSymbolLook(const TSymbolLook& A, const TSymbolLook& B);
 
+// The symbols of a tile as vertex arrays, in model space for one zoom: every
+// symbol of the tile in three draws (llvmpipe pays per draw, per state change
+// and per triangle far more than per pixel). The draws keep the order of the
+// symbols within each kind: the triangles of all fills and centre dots, the
+// lines of all outlines, ticks and centre figures, the round join points; a
+// layer draws the triangles of all its tiles before their lines and points. The triangles are drawn with the disk texture (a disk in the
+// unit square, transparent round it): a round fill is one square of two
+// triangles, every other triangle takes the texture's centre.
+struct TSymbolBatch
+{
+    std::vector<float> Xyz;   // three per vertex
+    std::vector<quint8> Rgba; // four per vertex
+    std::vector<float> Uv;    // two per vertex: the disk texture's coordinates
+    std::vector<quint32> Triangles;
+    std::vector<quint32> Lines;
+    std::vector<quint32> Points;
+    double Px = 0; // the pixels per radian it was built for; 0: not built
+    int VertexCount() const { return int(Xyz.size() / 3); }
+    bool Empty() const { return Triangles.empty() && Lines.empty() && Points.empty(); }
+    // Forgets the vertices (keeping the memory) and the zoom.
+    void Clear();
+};
+
 // One per circle layer for its symbols and one for its overlays.
 struct TSymbolTileCache
 {
@@ -166,8 +189,7 @@ struct TSymbolTileCache
     std::vector<TVec3> Points; // the unit vector of each symbol's centre
     TMapTiles Tiles;
     TSymbolLook Look;
-    std::vector<quint32> Lists; // three display-list slots per tile (tile * 3 + mode), 0 until built
-    std::vector<double> ListPx; // per slot, the pixels per radian it was built for; 0: any zoom
+    std::vector<TSymbolBatch> Batches; // three slots per tile (tile * 3 + mode), built when first drawn
 };
 
 // One per line layer.
@@ -189,12 +211,11 @@ using TFreeTileListProc = std::function<void(quint32& ASlot)>;
 void FreeTileLists(std::vector<quint32>& ALists, const TFreeTileListProc& AFree);
 
 // Brings a symbol cache to the symbols and look of a frame. Another array
-// than the one it was built from (equal contents or not) frees its lists,
+// than the one it was built from (equal contents or not) drops its batches,
 // takes the array, sorts it into tiles (limits 4096 and 1024) and gives
-// three empty list slots per tile; the same array with another look frees
-// the lists and keeps the tiles. True when the tiles were built anew.
-bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook,
-                           const TFreeTileListProc& AFree);
+// three empty batch slots per tile; the same array with another look drops
+// the batches and keeps the tiles. True when the tiles were built anew.
+bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook);
 
 // Brings a line cache to a line layer: another Points array frees the lists,
 // takes the array, sorts its segments into tiles (one tile below 4096) with

@@ -1,7 +1,8 @@
 // The circle and symbol layers on the screen: a reference picture of the
-// shapes, the tile lists that survive zooming (screen-sized) or are made
-// again (ground-sized), and the per-layer switches: unfilled symbols,
-// outlines of width 0, hidden layers, the smallest ground radius.
+// shapes, the tile batches made again for a new zoom (screen-sized symbols
+// keep their pixels, the unit shapes are kept), and the per-layer switches:
+// unfilled symbols, outlines of width 0, hidden layers, the smallest ground
+// radius.
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/UMapSymbolShapes.h"
 
@@ -28,8 +29,8 @@ public:
     using TWorldMapGL::TWorldMapGL;
     std::vector<TSymbolTileCache>& SymbolTiles() { return FSymbolTiles; }
     std::vector<TSymbolTileCache>& OverlayTiles() { return FOverlayTiles; }
-    const QHash<int, quint32>& ShapeLists() const { return FShapeLists; }
-    double ShapeListsPx() const { return FShapeListsPx; }
+    bool HasShape(int AKey) const { return FShapeGeometry.count(AKey) > 0; }
+    size_t ShapeCount() const { return FShapeGeometry.size(); }
 };
 
 // The map on a flat grey globe (no texture), every circle part drawn.
@@ -130,7 +131,7 @@ TEST(MapSymbols, ShapesPicture)
     EXPECT_TRUE(Near(frame.pixel(g), qRgb(54, 219, 54), 8)) << std::hex << frame.pixel(g);
 }
 
-TEST(MapSymbols, ScreenListsSurviveZoomGroundListsDoNot)
+TEST(MapSymbols, BatchesFollowTheZoom)
 {
     TSymbolView v;
     v.Map->SetCenterAt(0, 0);
@@ -143,36 +144,32 @@ TEST(MapSymbols, ScreenListsSurviveZoomGroundListsDoNot)
     const TSymbolTileCache& s = v.Map->SymbolTiles()[0];
     const TSymbolTileCache& g = v.Map->SymbolTiles()[1];
     ASSERT_EQ(TileCount(s.Tiles), 1);
-    const quint32 screenList = s.Lists[2];
-    const quint32 groundList = g.Lists[2];
-    ASSERT_NE(screenList, 0u);
-    ASSERT_NE(groundList, 0u);
     // Both parts: only the slot of mode 2 is made.
-    EXPECT_EQ(s.Lists[0], 0u);
-    EXPECT_EQ(s.Lists[1], 0u);
-    EXPECT_EQ(s.ListPx[2], 0);
+    EXPECT_EQ(s.Batches[0].Px, 0);
+    EXPECT_EQ(s.Batches[1].Px, 0);
     const double p0 = v.Map->PixelsPerRadian();
-    EXPECT_DOUBLE_EQ(g.ListPx[2], p0);
-    EXPECT_DOUBLE_EQ(v.Map->ShapeListsPx(), p0);
-    const int shapes = int(v.Map->ShapeLists().size());
+    EXPECT_DOUBLE_EQ(s.Batches[2].Px, p0);
+    EXPECT_DOUBLE_EQ(g.Batches[2].Px, p0);
+    // The circle's fill is one textured square, the square's a fan of its
+    // outline; both outlined.
+    EXPECT_FALSE(s.Batches[2].Triangles.empty());
+    EXPECT_FALSE(s.Batches[2].Lines.empty());
+    const size_t shapes = v.Map->ShapeCount();
 
     v.Map->SetZoom(8);
     const QImage zoomed = v.Frame();
     const double p1 = v.Map->PixelsPerRadian();
     ASSERT_GT(p1, p0);
-    // The screen-sized tile keeps its list; only the scale list follows the zoom.
-    EXPECT_EQ(s.Lists[2], screenList);
-    EXPECT_EQ(s.ListPx[2], 0);
-    EXPECT_DOUBLE_EQ(v.Map->ShapeListsPx(), p1);
-    EXPECT_EQ(int(v.Map->ShapeLists().size()), shapes);
-    // The ground-sized one is made again for the new zoom.
-    EXPECT_DOUBLE_EQ(g.ListPx[2], p1);
+    // Both batches are made again for the new zoom from the same unit shapes.
+    EXPECT_DOUBLE_EQ(s.Batches[2].Px, p1);
+    EXPECT_DOUBLE_EQ(g.Batches[2].Px, p1);
+    EXPECT_EQ(v.Map->ShapeCount(), shapes);
     // And the screen symbols keep their size in pixels.
     const QPoint c = v.ClientPixel(0, 0);
     EXPECT_TRUE(ColorNear(zoomed, c + QPoint(4, 0), kRed, 0));
     EXPECT_FALSE(ColorNear(zoomed, c + QPoint(9, 0), kRed, 0));
 
-    // A new array (equal or not) builds the tiles anew; a changed look frees the lists.
+    // A new array (equal or not) builds the tiles anew; a changed look drops the batches.
     TMapCircleLayer recoloured = screen;
     recoloured.FillColor = kBlue;
     v.Map->SetCircleLayers({recoloured, ground});
@@ -186,19 +183,20 @@ TEST(MapSymbols, SymbolChoice)
     v.Map->SetCenterAt(0, 0);
     v.Map->SetZoom(10); // small enough for the unit shapes
     TMapCircleLayer layer = Layer({Symbol(0, 0, 20, csyStar)}, kRed, kWhite, 1);
-    const int airportFill = SymbolShapeKey(csyAirport, ShapeSegments(20), false, 0);
+    // (A round fill is the disk texture: the airport shows by its outline.)
+    const int airportOutline = SymbolShapeKey(csyAirport, ShapeSegments(20), true, 0);
     const int starFill = SymbolShapeKey(csyStar, ShapeSegments(20), false, 0);
     // 12 draws every symbol as an airport.
     layer.SymbolChoice = 12;
     v.Map->SetCircleLayers({layer});
     v.Frame();
-    EXPECT_TRUE(v.Map->ShapeLists().contains(airportFill));
-    EXPECT_FALSE(v.Map->ShapeLists().contains(starFill));
+    EXPECT_TRUE(v.Map->HasShape(airportOutline));
+    EXPECT_FALSE(v.Map->HasShape(starFill));
     // 20 draws each with its own shape.
     layer.SymbolChoice = 20;
     v.Map->SetCircleLayers({layer});
     v.Frame();
-    EXPECT_TRUE(v.Map->ShapeLists().contains(starFill));
+    EXPECT_TRUE(v.Map->HasShape(starFill));
 }
 
 TEST(MapSymbols, UnfilledOutlinedHiddenAndSmallest)
@@ -230,8 +228,8 @@ TEST(MapSymbols, UnfilledOutlinedHiddenAndSmallest)
     EXPECT_TRUE(ColorNear(frame, t, kRed, 0));
     EXPECT_FALSE(ColorNear(frame, t + QPoint(12, 0), kYellow, 2));
     ASSERT_GE(v.Map->SymbolTiles().size(), 2u);
-    EXPECT_NE(v.Map->SymbolTiles()[1].Lists[0], 0u); // fills only
-    EXPECT_EQ(v.Map->SymbolTiles()[1].Lists[2], 0u);
+    EXPECT_NE(v.Map->SymbolTiles()[1].Batches[0].Px, 0); // fills only
+    EXPECT_EQ(v.Map->SymbolTiles()[1].Batches[2].Px, 0);
 
     const QPoint small = v.ClientPixel(-15, 0);
     EXPECT_TRUE(ColorNear(frame, small + QPoint(2, 0), kRed, 0));
@@ -240,8 +238,8 @@ TEST(MapSymbols, UnfilledOutlinedHiddenAndSmallest)
     EXPECT_FALSE(ColorNear(frame, v.ClientPixel(-15, 10), kGreen, 3));
     EXPECT_FALSE(ColorNear(frame, v.ClientPixel(-15, -10), kGreen, 3));
     ASSERT_EQ(v.Map->SymbolTiles().size(), 4u);
-    EXPECT_TRUE(v.Map->SymbolTiles()[3].Lists.empty());
-    EXPECT_TRUE(v.Map->OverlayTiles()[3].Lists.empty());
+    EXPECT_TRUE(v.Map->SymbolTiles()[3].Batches.empty());
+    EXPECT_TRUE(v.Map->OverlayTiles()[3].Batches.empty());
 
     // Without the callback nothing of the layers is drawn.
     v.Map->CirclePartDrawn = nullptr;
@@ -266,7 +264,7 @@ TEST(MapSymbols, TilesBehindTheGlobeAreNotCompiled)
         const TMapCap& cap = cache.Tiles.Caps[size_t(t)];
         const bool facing = cap.Z > 0.05; // the view looks at (0, 0), +z
         const bool behind = cap.Z < -0.2;
-        const bool listed = cache.Lists[size_t(t) * 3 + 2] != 0;
+        const bool listed = cache.Batches[size_t(t) * 3 + 2].Px != 0;
         built += listed;
         front += facing;
         if (behind) {
@@ -283,7 +281,48 @@ TEST(MapSymbols, TilesBehindTheGlobeAreNotCompiled)
     v.Map->SetOptions({});
     v.Frame();
     for (int t = 0; t < tiles; ++t)
-        EXPECT_NE(cache.Lists[size_t(t) * 3 + 2], 0u) << t;
+        EXPECT_NE(cache.Batches[size_t(t) * 3 + 2].Px, 0) << t;
+}
+
+TEST(MapSymbols, DeepZoomDrawsTheSymbolsOfEveryTileAtTheDateLine)
+{
+    // Zoomed in so deep that each tile spans far more than the window, the
+    // visible symbols of all tiles are drawn from one batch a layer: four
+    // red ones in the four cells that meet where the equator crosses the
+    // date line, four green ones of another layer round them.
+    TSymbolView v;
+    v.Map->SetCenterAt(0, 180);
+    v.Map->SetZoom(35);
+    const auto layerAround = [](double AOffset, TColor AColor) {
+        TMapSymbols symbols;
+        for (const double lat : {-1.0, 1.0})
+            for (const double lon : {180.0, -180.0}) {
+                const double sign = lon > 0 ? -1 : 1;
+                symbols.append(Symbol(lat * AOffset, lon + sign * AOffset, 4));
+                // A symbol far off in the same cell: its tile spans degrees.
+                symbols.append(Symbol(lat * 3, lon + sign * 3, 4));
+            }
+        // Enough others far away that the layer is cut into tiles.
+        for (int i = 0; i < 1100; ++i)
+            symbols.append(Symbol(-60 + (i / 72) % 10, -177.5 + 5 * (i % 72), 3));
+        return Layer(symbols, AColor, AColor, 0);
+    };
+    const double redAt = 0.002, greenAt = 0.004;
+    v.Map->SetCircleLayers({layerAround(redAt, kRed), layerAround(greenAt, kGreen)});
+    const QImage frame = v.Frame();
+    const TSymbolTileCache& red = v.Map->SymbolTiles()[0];
+    ASSERT_GT(TileCount(red.Tiles), 4);
+    for (const TSymbolBatch& batch : red.Batches)
+        EXPECT_EQ(batch.Px, 0) << "the tiles' own batches are not made so deep";
+    for (const double lat : {-1.0, 1.0})
+        for (const double lon : {180.0, -180.0}) {
+            const double sign = lon > 0 ? -1 : 1;
+            const QPoint r = v.ClientPixel(lat * redAt, lon + sign * redAt);
+            const QPoint g = v.ClientPixel(lat * greenAt, lon + sign * greenAt);
+            ASSERT_TRUE(QRect(0, 0, 400, 400).contains(g)) << g.x() << " " << g.y();
+            EXPECT_TRUE(ColorNear(frame, r, kRed, 0)) << lat << " " << lon;
+            EXPECT_TRUE(ColorNear(frame, g, kGreen, 0)) << lat << " " << lon;
+        }
 }
 
 TEST(MapSymbols, OverlaysAndCredits)

@@ -209,16 +209,9 @@ TEST(MapLayers, CachesOfGoneCircleLayersAreFreed)
     map.PrepareCircleLayers();
     ASSERT_EQ(map.SymbolTiles().size(), 3u);
     ASSERT_EQ(map.OverlayTiles().size(), 3u);
-    std::vector<quint32> kept, gone;
     for (size_t i = 0; i < 3; ++i)
-        for (std::vector<TSymbolTileCache>* caches : {&map.SymbolTiles(), &map.OverlayTiles()}) {
-            TSymbolTileCache& cache = (*caches)[i];
-            cache.Lists = {CompiledList(map), 0, CompiledList(map)};
-            for (quint32 list : cache.Lists)
-                if (list)
-                    (i == 0 ? kept : gone).push_back(list);
-        }
-    const int freeBefore = map.Pool().FreeCount();
+        for (std::vector<TSymbolTileCache>* caches : {&map.SymbolTiles(), &map.OverlayTiles()})
+            (*caches)[i].Batches.resize(3);
 
     // As the frame does it, with the context current.
     map.SetCircleLayers(QList<TMapCircleLayer>(1));
@@ -227,11 +220,7 @@ TEST(MapLayers, CachesOfGoneCircleLayersAreFreed)
     map.doneCurrent();
     EXPECT_EQ(map.SymbolTiles().size(), 1u);
     EXPECT_EQ(map.OverlayTiles().size(), 1u);
-    EXPECT_EQ(map.Pool().FreeCount(), freeBefore + int(gone.size()));
-    for (quint32 list : gone)
-        EXPECT_FALSE(IsList(map, list)) << list;
-    for (quint32 list : kept)
-        EXPECT_TRUE(IsList(map, list)) << list;
+    EXPECT_EQ(map.SymbolTiles()[0].Batches.size(), 3u) << "the remaining layer keeps its cache";
 
     // With the context the caches go too (their lists went with it).
     map.LineTiles().resize(2);

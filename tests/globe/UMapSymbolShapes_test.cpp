@@ -28,6 +28,11 @@ double Length(const TVec3& V)
     return std::sqrt(V.X * V.X + V.Y * V.Y + V.Z * V.Z);
 }
 
+double Distance(const TVec3& A, const TVec3& B)
+{
+    return Length(TVec3{A.X - B.X, A.Y - B.Y, A.Z - B.Z});
+}
+
 // The angle between a point and the unit vector of a position.
 double AngleFrom(const TVec3& V, double ALat, double ALon)
 {
@@ -423,14 +428,124 @@ TEST(SymbolShapes, TileDecisions)
     // A tile with a ground-sized symbol is never small.
     const TMapTiles ground = BuildSymbolTiles({Symbol(0, 0.001)}, 4096, 1024);
     EXPECT_FALSE(IsSmallSymbolTile(ground, 0, 1, 1e6));
+}
 
-    // A small tile's list holds at every zoom; any other one for its zoom only.
-    EXPECT_EQ(SymbolTileStamp(true, 500), 0);
-    EXPECT_EQ(SymbolTileStamp(false, 500), 500);
-    EXPECT_TRUE(SymbolTileStale(0, 0, 0));
-    EXPECT_FALSE(SymbolTileStale(2000001, 0, 0));
-    EXPECT_FALSE(SymbolTileStale(2000001, 500, 500));
-    EXPECT_TRUE(SymbolTileStale(2000001, 500, 625));
+TVec3 BatchVertex(const TSymbolBatch& ABatch, quint32 AIndex)
+{
+    return TVec3{ABatch.Xyz[3 * AIndex], ABatch.Xyz[3 * AIndex + 1], ABatch.Xyz[3 * AIndex + 2]};
+}
+
+TEST(SymbolBatches, PrimitivesBecomeTrianglesLinesAndPoints)
+{
+    // Two symbols' worth in one batch: the indices of the second follow on
+    // from the first one's vertices, each vertex with its colour and the
+    // disk texture's centre.
+    TSymbolBatch batch;
+    const TSymbolRgba red = SymbolRgba(0x0000FF, 0.65), white = SymbolRgba(0xFFFFFF, 1);
+    EXPECT_EQ(red, (TSymbolRgba{255, 0, 0, 166}));
+    const std::vector<TVec3> five = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {-1, 1, 0}};
+    AddShapePrimitive(batch, TShapePrimitive{spkTriangleFan, spnFill, five}, red);
+    EXPECT_EQ(batch.Triangles, (std::vector<quint32>{0, 1, 2, 0, 2, 3, 0, 3, 4}));
+    AddShapePrimitive(batch, TShapePrimitive{spkTriangleStrip, spnFill, {five.begin(), five.begin() + 4}}, red);
+    EXPECT_EQ(std::vector<quint32>(batch.Triangles.begin() + 9, batch.Triangles.end()),
+              (std::vector<quint32>{5, 6, 7, 6, 7, 8}));
+    AddShapePrimitive(batch, TShapePrimitive{spkLineLoop, spnOutline, {five.begin(), five.begin() + 3}}, white);
+    EXPECT_EQ(batch.Lines, (std::vector<quint32>{9, 10, 10, 11, 11, 9}));
+    AddShapePrimitive(batch, TShapePrimitive{spkLines, spnOutline, {five.begin(), five.begin() + 4}}, white);
+    AddShapePrimitive(batch, TShapePrimitive{spkPoints, spnOutline, {five.begin(), five.begin() + 2}}, white);
+    AddShapePrimitive(batch, TShapePrimitive{spkTriangleFan, spnFill, {}}, red); // nothing
+    EXPECT_EQ(std::vector<quint32>(batch.Lines.begin() + 6, batch.Lines.end()),
+              (std::vector<quint32>{12, 13, 14, 15}));
+    EXPECT_EQ(batch.Points, (std::vector<quint32>{16, 17}));
+    ASSERT_EQ(batch.VertexCount(), 18);
+    ASSERT_EQ(batch.Rgba.size(), 18u * 4);
+    ASSERT_EQ(batch.Uv.size(), 18u * 2);
+    EXPECT_EQ(batch.Rgba[4 * 4 + 3], 166);
+    EXPECT_EQ(batch.Rgba[4 * 9 + 3], 255);
+    EXPECT_EQ(batch.Uv[2 * 7], 0.5f);
+    EXPECT_TRUE(Distance(BatchVertex(batch, 4), TVec3{-1, 1, 0}) < 1e-6);
+
+    batch.Clear();
+    EXPECT_TRUE(batch.Empty());
+    EXPECT_EQ(batch.VertexCount(), 0);
+    EXPECT_EQ(batch.Px, 0);
+}
+
+TEST(SymbolBatches, PlacedShapesLandWhereThePlacingMatrixPutsThem)
+{
+    // A unit shape placed on the CPU lands where OpenGL put it through the
+    // matrix and the scale (1/p, 1/p, 1/p^2), shrunk by the part's scale
+    // (the centre dot of an NDB).
+    const double p = 800, r = 9;
+    const std::array<double, 16> m = ScreenSymbolMatrix(47, 8, 30, true, r);
+    const TShapeGeometry fill = SymbolShapeGeometry(csyStar, ShapeSegments(r), false, 0);
+    ASSERT_EQ(fill.size(), 1u);
+    for (const double scale : {1.0, 0.25}) {
+        TSymbolBatch batch;
+        AddPlacedPrimitive(batch, fill[0], m, p, scale, SymbolRgba(0, 1));
+        ASSERT_EQ(batch.VertexCount(), int(fill[0].Vertices.size()));
+        for (size_t i = 0; i < fill[0].Vertices.size(); ++i) {
+            const TVec3& v = fill[0].Vertices[i];
+            const double s = scale / p;
+            const TVec3 expected = Apply(m, s * v.X, s * v.Y, s * s * v.Z);
+            EXPECT_LT(Distance(BatchVertex(batch, quint32(i)), expected), 1e-6) << scale << " " << i;
+        }
+    }
+
+    // A disk is the square round the unit circle: two triangles whose
+    // texture corners span the disk texture, flat at the circle's drop.
+    TSymbolBatch disk;
+    AddPlacedDisk(disk, m, p, 1, SymbolRgba(0xFF, 0.5));
+    ASSERT_EQ(disk.VertexCount(), 4);
+    EXPECT_EQ(disk.Triangles, (std::vector<quint32>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(disk.Uv, (std::vector<float>{0, 0, 1, 0, 1, 1, 0, 1}));
+    EXPECT_LT(Distance(BatchVertex(disk, 2), Apply(m, 1 / p, 1 / p, 1 / (p * p))), 1e-6);
+    EXPECT_LT(Distance(BatchVertex(disk, 0), Apply(m, -1 / p, -1 / p, 1 / (p * p))), 1e-6);
+    EXPECT_TRUE(disk.Lines.empty() && disk.Points.empty());
+
+    // The round fills are disks, the NDB's ring and the other shapes not.
+    // The round fills of the texture's segments are disks; the NDB's ring,
+    // the other shapes and larger fans of more segments not.
+    for (const TCircleSymbol shape : {csyCircle, csyAirport, csyVor, csyVorDme})
+        EXPECT_TRUE(IsDiskFill(shape, DiskSegments)) << int(shape);
+    for (const TCircleSymbol shape : {csyNdb, csySquare, csyStar, csyNone})
+        EXPECT_FALSE(IsDiskFill(shape, DiskSegments)) << int(shape);
+    EXPECT_EQ(ShapeSegments(30), DiskSegments);
+    EXPECT_FALSE(IsDiskFill(csyCircle, ShapeSegments(40)));
+}
+
+TEST(SymbolBatches, DiskTexture)
+{
+    // Opaque where the texel's centre lies within the fan: of 4 segments
+    // the square |x| + |y| <= 1 standing on its corner.
+    const int n = 16;
+    const std::vector<quint8> diamond = DiskTextureAlpha(n, 4);
+    ASSERT_EQ(diamond.size(), size_t(n * n));
+    const auto at = [&](const std::vector<quint8>& A, int x, int y) { return A[size_t(y * n + x)]; };
+    EXPECT_EQ(at(diamond, 8, 8), 255);
+    EXPECT_EQ(at(diamond, 1, 8), 255); // (-0.8125, 0.0625)
+    EXPECT_EQ(at(diamond, 4, 4), 255); // (-0.4375, -0.4375)
+    EXPECT_EQ(at(diamond, 2, 2), 0);   // (-0.6875, -0.6875)
+    EXPECT_EQ(at(diamond, 0, 0), 0);
+    EXPECT_EQ(at(diamond, 15, 15), 0);
+
+    // The disk's fan: symmetric both ways, within the circle, and for the
+    // most part filling it.
+    const std::vector<quint8> disk = DiskTextureAlpha(n, DiskSegments);
+    int inside = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            EXPECT_EQ(at(disk, x, y), at(disk, n - 1 - x, y));
+            EXPECT_EQ(at(disk, x, y), at(disk, y, x));
+            const double u = 2 * (x + 0.5) / n - 1, v = 2 * (y + 0.5) / n - 1;
+            if (at(disk, x, y)) {
+                EXPECT_LE(u * u + v * v, 1.0) << x << " " << y;
+                ++inside;
+            }
+        }
+    EXPECT_GT(inside, int(0.95 * Pi / 4 * n * n));
+    EXPECT_EQ(DiskTextureAlpha(0, DiskSegments).size(), 0u);
+    EXPECT_EQ(DiskTextureAlpha(4, 2), std::vector<quint8>(16, 0));
 }
 
 } // namespace

@@ -751,38 +751,56 @@ void FillSlots(std::vector<quint32>& ALists)
 
 } // namespace
 
+namespace {
+
+// Marks every batch slot of a symbol cache as built, with one vertex.
+void BuildSlots(TSymbolTileCache& ACache)
+{
+    for (TSymbolBatch& batch : ACache.Batches) {
+        batch.Xyz = {0, 0, 1};
+        batch.Points = {0};
+        batch.Px = 500;
+    }
+}
+
+bool AllSlotsEmpty(const TSymbolTileCache& ACache, int ATiles)
+{
+    if (ACache.Batches.size() != size_t(ATiles) * 3)
+        return false;
+    for (const TSymbolBatch& batch : ACache.Batches)
+        if (batch.Px != 0 || !batch.Empty() || !batch.Xyz.empty())
+            return false;
+    return true;
+}
+
+} // namespace
+
 TEST(TileCaches, SymbolCacheRebuildsForANewArrayNotForTheSame)
 {
-    TFreed freed;
     TSymbolTileCache cache;
     TMapSymbols symbols = Scattered(2000);
     TSymbolLook look;
     look.FillColor = 0x123456;
     look.FillColors = {1, 2, 3};
 
-    EXPECT_TRUE(UpdateSymbolTileCache(cache, symbols, look, freed.Proc()));
+    EXPECT_TRUE(UpdateSymbolTileCache(cache, symbols, look));
     const int tiles = TileCount(cache.Tiles);
     ASSERT_GT(tiles, 1);
-    EXPECT_EQ(cache.Lists, std::vector<quint32>(size_t(tiles) * 3, 0));
-    EXPECT_EQ(cache.ListPx, std::vector<double>(size_t(tiles) * 3, 0));
-    EXPECT_TRUE(freed.Numbers.empty()); // empty slots are not freed
-    FillSlots(cache.Lists);
-    cache.Lists[4] = 0;
+    EXPECT_TRUE(AllSlotsEmpty(cache, tiles));
+    BuildSlots(cache);
 
     // The same array (in another record too) and an equal look: nothing changes.
     const TMapSymbols same = symbols;
     TSymbolLook equalLook = look;
     equalLook.FillColors = QList<TColor>({1, 2, 3}); // another array, the same colours
-    EXPECT_FALSE(UpdateSymbolTileCache(cache, same, equalLook, freed.Proc()));
-    EXPECT_TRUE(freed.Numbers.empty());
-    EXPECT_EQ(cache.Lists[0], 100u);
+    EXPECT_FALSE(UpdateSymbolTileCache(cache, same, equalLook));
+    EXPECT_EQ(cache.Batches[0].Px, 500);
 
-    // Another look on the same array: the lists go, the tiles stay.
+    // Another look on the same array: the batches go, the tiles stay.
     TSymbolLook other = look;
     other.OutlineOn = true;
-    EXPECT_FALSE(UpdateSymbolTileCache(cache, symbols, other, freed.Proc()));
-    EXPECT_EQ(freed.Numbers.size(), size_t(tiles) * 3 - 1);
-    EXPECT_EQ(cache.Lists, std::vector<quint32>(size_t(tiles) * 3, 0));
+    EXPECT_FALSE(UpdateSymbolTileCache(cache, symbols, other));
+    EXPECT_TRUE(AllSlotsEmpty(cache, tiles));
     EXPECT_TRUE(SameSymbolLook(cache.Look, other));
     EXPECT_EQ(TileCount(cache.Tiles), tiles);
 
@@ -802,14 +820,12 @@ TEST(TileCaches, SymbolCacheRebuildsForANewArrayNotForTheSame)
     };
     for (const auto& a : arrays) {
         SCOPED_TRACE(a.Name);
-        FillSlots(cache.Lists);
-        freed.Numbers.clear();
+        BuildSlots(cache);
         const TMapSymbols array = a.Make();
-        EXPECT_TRUE(UpdateSymbolTileCache(cache, array, other, freed.Proc()));
-        EXPECT_EQ(freed.Numbers.size(), size_t(tiles) * 3);
+        EXPECT_TRUE(UpdateSymbolTileCache(cache, array, other));
         EXPECT_TRUE(SameArray(cache.Symbols, array));
-        EXPECT_EQ(cache.Lists, std::vector<quint32>(size_t(TileCount(cache.Tiles)) * 3, 0));
-        EXPECT_FALSE(UpdateSymbolTileCache(cache, array, other, freed.Proc()));
+        EXPECT_TRUE(AllSlotsEmpty(cache, TileCount(cache.Tiles)));
+        EXPECT_FALSE(UpdateSymbolTileCache(cache, array, other));
     }
 
     // The cache keeps its array alive: the caller's array may go.
