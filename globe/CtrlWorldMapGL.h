@@ -282,6 +282,12 @@ public:
     // Duration of the last frame in milliseconds and frames per second.
     quint32 Tick() const { return FTick; }
     int FPS() const { return FPerSec; }
+    // The display lists of the layers' tiles that exist now (numbers of the
+    // pool handed out and not given back), for memory measurements.
+    int TileListsInUse() const
+    {
+        return int(FTileLists.Next() - TTileListPool::FirstList) - FTileLists.FreeCount();
+    }
     // The time of each part of the last frame, while part timing is on. Off
     // (the default) it costs nothing; on, each part ends with glFinish, so
     // that a part is charged with the work OpenGL does for it, and the frame

@@ -230,7 +230,8 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
 {
     TWorldMapGL& map = *AForm.MapCtrl();
     const double start = ResidentMB();
-    std::printf("start: %.0f MB resident, %.0f MB heap in use\n", start, HeapInUseMB());
+    std::printf("start: %.0f MB resident, %.0f MB heap in use, %d tile lists\n", start, HeapInUseMB(),
+                map.TileListsInUse());
     std::fflush(stdout);
     double peak = start, peakAt = 0;
     std::mt19937 random(4242);
@@ -248,8 +249,10 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
             peak = mb;
             peakAt = double(clock.elapsed()) / 1000;
         }
-        std::printf("  %6.0f s: %5.0f MB resident, %5.0f MB heap in use, zoom %d, %d places, %d frames\n",
-                    double(clock.elapsed()) / 1000, mb, HeapInUseMB(), map.Zoom(), places, frames);
+        std::printf("  %6.0f s: %5.0f MB resident, %5.0f MB heap in use, %6d tile lists, zoom %d, %d places, "
+                    "%d frames\n",
+                    double(clock.elapsed()) / 1000, mb, HeapInUseMB(), map.TileListsInUse(), map.Zoom(), places,
+                    frames);
         std::fflush(stdout);
     };
     while (clock.elapsed() < end) {
