@@ -288,6 +288,9 @@ public:
     {
         return int(FTileLists.Next() - TTileListPool::FirstList) - FTileLists.FreeCount();
     }
+    // The tile lists kept before a frame starts afresh (see BoundTileLists).
+    int TileListBudget() const { return FTileListBudget; }
+    void SetTileListBudget(int AValue) { FTileListBudget = std::max(1, AValue); }
     // The time of each part of the last frame, while part timing is on. Off
     // (the default) it costs nothing; on, each part ends with glFinish, so
     // that a part is charged with the work OpenGL does for it, and the frame
@@ -740,6 +743,11 @@ protected:
     quint32 AllocTileList();
     void FreeTileList(quint32& ASlot);
     void FreeSymbolTileCache(TSymbolTileCache& ACache);
+    // Before a frame: the tile lists of every symbol and line cache go when
+    // there are more of them than the budget (or than twice what one frame
+    // made after the last time, whichever is more); the frame makes again
+    // those it draws.
+    void BoundTileLists();
     // With the context: the pool restarts, the symbol and line caches and
     // the shape lists are forgotten.
     void ForgetLayerCaches();
@@ -810,6 +818,13 @@ protected:
 
     // display-list pool of the layer caches
     TTileListPool FTileLists;
+    // A tile's list is kept until its array changes: a pan and zoom over the
+    // whole world would otherwise keep one for every tile ever drawn, at
+    // every zoom's detail (some 60 KB each on the world database at close
+    // zooms). A view rarely draws more than a few hundred.
+    int FTileListBudget = 400;
+    int FTileListsOneFrame = 0; // made by the first frame after the lists went
+    bool FTileListsFreed = false;
 
     // per area layer: the fill and outline lists (GL names, 0: none), the
     // Serial each was built with, whether the outline list holds joins and

@@ -96,9 +96,31 @@ void TBaseWorldMapGL::FreeSymbolTileCache(TSymbolTileCache& ACache)
     FreeTileLists(ACache.Lists, [this](quint32& ASlot) { FreeTileList(ASlot); });
 }
 
-// Frees the symbol and overlay caches of circle layers that are gone.
+void TBaseWorldMapGL::BoundTileLists()
+{
+    if (FTileListsFreed) {
+        // What the frame after the lists went made again is what a view
+        // draws: the budget never goes below twice that, so that the lists
+        // are not freed frame after frame.
+        FTileListsFreed = false;
+        FTileListsOneFrame = TileListsInUse();
+    }
+    if (TileListsInUse() <= std::max(FTileListBudget, 2 * FTileListsOneFrame))
+        return;
+    const TFreeTileListProc free = [this](quint32& ASlot) { FreeTileList(ASlot); };
+    for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles})
+        for (TSymbolTileCache& cache : *caches)
+            FreeTileLists(cache.Lists, free);
+    for (TLineTileCache& cache : FLineTiles)
+        FreeTileLists(cache.Lists, free);
+    FTileListsFreed = true;
+}
+
+// Frees the symbol and overlay caches of circle layers that are gone; keeps
+// the tile lists within their budget before the layers draw.
 void TBaseWorldMapGL::PrepareCircleLayers()
 {
+    BoundTileLists();
     const size_t count = size_t(FCircleLayers.size());
     for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles}) {
         for (size_t i = count; i < caches->size(); ++i)

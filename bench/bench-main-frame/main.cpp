@@ -280,6 +280,17 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
     Settle(1000);
     const double last = ResidentMB();
     peak = std::max(peak, last);
+    // What the tile lists hold: all of them go before one more frame of the
+    // last view, which makes its own again.
+    const int lists = map.TileListsInUse();
+    const double heapWithLists = HeapInUseMB();
+    const int budget = map.TileListBudget();
+    map.SetTileListBudget(1);
+    AInput.Time([&] { map.update(); });
+    map.SetTileListBudget(budget);
+    std::printf("tile lists: %d at the end (budget %d), %d after the last view was drawn afresh; heap %.0f MB "
+                "before, %.0f MB after\n",
+                lists, budget, map.TileListsInUse(), heapWithLists, HeapInUseMB());
     std::printf("%d places, %d frames in %.1f minutes (median %.2f ms a frame)\n", places, frames,
                 double(clock.elapsed()) / 60000, Percentile(times, 0.5));
     std::printf("start %.0f MB, peak %.0f MB (at %.0f s), end %.0f MB resident; end/start %.2f, peak/start %.2f\n",
