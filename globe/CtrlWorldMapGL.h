@@ -825,6 +825,7 @@ protected:
     int FTileListBudget = 400;
     int FTileListsOneFrame = 0; // made by the first frame after the lists went
     bool FTileListsFreed = false;
+    QElapsedTimer FFreedMemoryClock; // since the freed heap last went back
 
     // per area layer: the fill and outline lists (GL names, 0: none), the
     // Serial each was built with, whether the outline list holds joins and

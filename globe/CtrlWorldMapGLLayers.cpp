@@ -3,6 +3,8 @@
 // the layers culls with. How each kind of layer is drawn is in its own part.
 #include "globe/CtrlWorldMapGL.h"
 
+#include "foundation/USysUtils.h"
+
 #include <GL/gl.h>
 #include <algorithm>
 
@@ -105,8 +107,16 @@ void TBaseWorldMapGL::BoundTileLists()
         FTileListsFreed = false;
         FTileListsOneFrame = TileListsInUse();
     }
-    if (TileListsInUse() <= std::max(FTileListBudget, 2 * FTileListsOneFrame))
+    if (TileListsInUse() <= std::max(FTileListBudget, 2 * FTileListsOneFrame)) {
+        // The frames' temporaries (label layouts, the vertices handed to
+        // OpenGL, lists compiled and freed) leave freed heap that the C
+        // library keeps; it goes back now and then, not each frame.
+        if (!FFreedMemoryClock.isValid() || FFreedMemoryClock.elapsed() > 60000) {
+            ReturnFreedMemory();
+            FFreedMemoryClock.start();
+        }
         return;
+    }
     const TFreeTileListProc free = [this](quint32& ASlot) { FreeTileList(ASlot); };
     for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles})
         for (TSymbolTileCache& cache : *caches)
@@ -114,6 +124,8 @@ void TBaseWorldMapGL::BoundTileLists()
     for (TLineTileCache& cache : FLineTiles)
         FreeTileLists(cache.Lists, free);
     FTileListsFreed = true;
+    ReturnFreedMemory();
+    FFreedMemoryClock.start();
 }
 
 // Frees the symbol and overlay caches of circle layers that are gone; keeps

@@ -291,6 +291,11 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
     std::printf("tile lists: %d at the end (budget %d), %d after the last view was drawn afresh; heap %.0f MB "
                 "before, %.0f MB after\n",
                 lists, budget, map.TileListsInUse(), heapWithLists, HeapInUseMB());
+    QElapsedTimer trim;
+    trim.start();
+    malloc_trim(0);
+    std::printf("resident with the freed heap given back (malloc_trim, %.1f ms): %.0f MB\n",
+                double(trim.nsecsElapsed()) / 1e6, ResidentMB());
     std::printf("%d places, %d frames in %.1f minutes (median %.2f ms a frame)\n", places, frames,
                 double(clock.elapsed()) / 60000, Percentile(times, 0.5));
     std::printf("start %.0f MB, peak %.0f MB (at %.0f s), end %.0f MB resident; end/start %.2f, peak/start %.2f\n",
