@@ -350,14 +350,8 @@ int main(int argc, char** argv)
     int status = 0;
     TBenchMainWindowSession session("bench-main-frame");
     try {
-        QElapsedTimer setup;
-        setup.start();
         TFormMain form(QStringLiteral("bench"));
-        form.setGeometry(0, 0, 1600, 1000);
-        form.show();
-        WaitForMainWindow(form, true, setup, 300000);
-        if (!form.NavDataReady() || !form.MapCtrl())
-            throw std::runtime_error("the main window did not get ready with its database");
+        ShowBenchMainWindow(form, 1600, 1000);
         form.setGeometry(0, 0, 1600, 1000);
         Settle(1500);
         TWorldMapGL& map = *form.MapCtrl();
