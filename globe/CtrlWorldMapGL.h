@@ -744,9 +744,9 @@ protected:
     void FreeTileList(quint32& ASlot);
     void FreeSymbolTileCache(TSymbolTileCache& ACache);
     // Before a frame: the tile lists of every symbol and line cache go when
-    // there are more of them than the budget (or than twice what one frame
-    // made after the last time, whichever is more); the frame makes again
-    // those it draws.
+    // there are more of them than the budget (or than twice the most that
+    // one frame made since the last time, whichever is more); the frame makes
+    // again those it draws.
     void BoundTileLists();
     // With the context: the pool restarts, the symbol and line caches and
     // the shape lists are forgotten.
@@ -823,8 +823,8 @@ protected:
     // every zoom's detail (some 60 KB each on the world database at close
     // zooms). A view rarely draws more than a few hundred.
     int FTileListBudget = 400;
-    int FTileListsOneFrame = 0; // made by the first frame after the lists went
-    bool FTileListsFreed = false;
+    int FTileListsOneFrame = 0; // the most one frame made since the lists went
+    int FTileListsBefore = 0;   // in use before the last frame
     QElapsedTimer FFreedMemoryClock; // since the freed heap last went back
 
     // per area layer: the fill and outline lists (GL names, 0: none), the

@@ -100,13 +100,11 @@ void TBaseWorldMapGL::FreeSymbolTileCache(TSymbolTileCache& ACache)
 
 void TBaseWorldMapGL::BoundTileLists()
 {
-    if (FTileListsFreed) {
-        // What the frame after the lists went made again is what a view
-        // draws: the budget never goes below twice that, so that the lists
-        // are not freed frame after frame.
-        FTileListsFreed = false;
-        FTileListsOneFrame = TileListsInUse();
-    }
+    // The most lists one frame made since they last went is what a view
+    // draws: the budget never goes below twice that, so that a view that
+    // needs more keeps its lists instead of making them frame after frame.
+    FTileListsOneFrame = std::max(FTileListsOneFrame, TileListsInUse() - FTileListsBefore);
+    FTileListsBefore = TileListsInUse();
     if (TileListsInUse() <= std::max(FTileListBudget, 2 * FTileListsOneFrame)) {
         // The frames' temporaries (label layouts, the vertices handed to
         // OpenGL, lists compiled and freed) leave freed heap that the C
@@ -123,7 +121,8 @@ void TBaseWorldMapGL::BoundTileLists()
             FreeTileLists(cache.Lists, free);
     for (TLineTileCache& cache : FLineTiles)
         FreeTileLists(cache.Lists, free);
-    FTileListsFreed = true;
+    FTileListsOneFrame = 0;
+    FTileListsBefore = TileListsInUse();
     ReturnFreedMemory();
     FFreedMemoryClock.start();
 }

@@ -97,7 +97,7 @@ TEST(MapTileLists, AViewNeedingMoreThanTheBudgetKeepsItsLists)
     ASSERT_GT(whole, 100);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(v.Frame(), first);
-    // Freed once at most (the budget is below one view), then kept.
+    // Kept: the budget never goes below twice what one frame needs.
     const std::vector<quint32> after = v.Map->SymbolTiles()[0].Lists;
     for (int i = 0; i < 2; ++i)
         v.Frame();
