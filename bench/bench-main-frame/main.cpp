@@ -12,7 +12,7 @@
 // frames, drags and wheel steps together.
 //
 // With --memory it runs a scripted pan-and-zoom instead, --minutes N (default
-// 2) long: from place to place over the world, wheel steps to a zoom between
+// 2) long, from the end of the start (the aviation layers open and drawn): from place to place over the world, wheel steps to a zoom between
 // the whole globe and a deep zoom, then drags there; it samples the resident
 // memory every few seconds and prints the one after the start, the peak, the
 // end and their ratios; the last line reads
@@ -21,7 +21,10 @@
 // Run under a display, for instance:
 // xvfb-run -a -s "-screen 0 1920x1080x24" bench-main-frame [--view NAME]
 // [--drags N] [--steps N] | [--memory [--minutes N] [--sample-seconds S]].
+#include "app/UMainAviation.h"
+#include "app/UMainLayers.h"
 #include "globe/CtrlWorldMapGL.h"
+#include "mapdata/UMapDataLayerSet.h"
 #include "tools/common/BenchMainWindow.h"
 #include "tools/common/BenchMemory.h"
 #include "tools/common/BenchStatistics.h"
@@ -353,6 +356,15 @@ int main(int argc, char** argv)
         TFormMain form(QStringLiteral("bench"));
         ShowBenchMainWindow(form, 1600, 1000);
         form.setGeometry(0, 0, 1600, 1000);
+        // The start is over once the aviation layers are open and drawn (as
+        // bench-startup counts it): their levels are read then.
+        const TMapDataLayerSet* set = nullptr;
+        for (int wait = 0; wait < 20000; wait += 50) {
+            set = form.Layers().MapDataLayers();
+            if (set && set->IndexOfFile(form.Aviation().AviationFileName()) >= 0)
+                break;
+            Settle(50);
+        }
         Settle(1500);
         TWorldMapGL& map = *form.MapCtrl();
         map.makeCurrent();
