@@ -100,6 +100,16 @@ QString TrimmedText(QStringView Text)
     return TrimmedPiece(Text, 0, Text.size());
 }
 
+bool IsTrimmedText(QStringView Text)
+{
+    return Text.isEmpty() || (Text.front().unicode() > 32 && Text.back().unicode() > 32);
+}
+
+QString TrimmedText(const QString& Text)
+{
+    return IsTrimmedText(Text) ? Text : TrimmedPiece(Text, 0, Text.size());
+}
+
 TStrArray SplitLines(QStringView Text)
 {
     TStrArray lines;

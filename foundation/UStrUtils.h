@@ -69,6 +69,12 @@ QString JoinStr(const TStrArray& Items, int StartIndex, QStringView Separator);
 // The text with every character of code 32 or below removed at both ends
 // (QString::trimmed differs: it keeps control characters and drops Unicode spaces).
 QString TrimmedText(QStringView Text);
+// The same for a string: when there is nothing to trim, the result shares
+// the string's characters instead of copying them, which is what keeps the
+// many cells of a large table that are copied trimmed from costing twice.
+QString TrimmedText(const QString& Text);
+// Whether TrimmedText would leave the text as it is.
+bool IsTrimmedText(QStringView Text);
 
 // ASCII-only case folding: file formats and identifiers compare names without
 // the user's locale, with only the letters A to Z taken as a to z.

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <malloc.h>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -348,4 +349,11 @@ QString OperatingSystemText()
     return QStringLiteral("%1, %2 %3, %4")
         .arg(QSysInfo::prettyProductName(), QSysInfo::kernelType(), QSysInfo::kernelVersion(),
              QSysInfo::currentCpuArchitecture());
+}
+
+void ReturnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }

@@ -96,3 +96,10 @@ QMap<QString, QString> ParseCpuInfo(const QByteArray& Text);
 QString CpuIdentifierOf(const QMap<QString, QString>& Fields, const QString& Architecture);
 // The clock in MHz from those fields, 0 when they hold none.
 int CpuMHzOf(const QMap<QString, QString>& Fields);
+
+// Gives the heap memory that is free again back to the system. The C
+// library keeps freed memory for later allocations; after a burst of large
+// temporaries (a layer's table read and built) that is tens of MB that stay
+// resident though nothing uses them. Costs some milliseconds: call it after
+// such a burst, never per frame.
+void ReturnFreedMemory();

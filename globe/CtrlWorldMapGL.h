@@ -286,6 +286,18 @@ public:
     // Duration of the last frame in milliseconds and frames per second.
     quint32 Tick() const { return FTick; }
     int FPS() const { return FPerSec; }
+    // The display lists of the layers' tiles that exist now (numbers of the
+    // pool handed out and not given back), for memory measurements.
+    int TileListsInUse() const
+    {
+        return int(FTileLists.Next() - TTileListPool::FirstList) - FTileLists.FreeCount();
+    }
+    // The tile lists kept before a frame starts afresh (see BoundTileLists).
+    int TileListBudget() const { return FTileListBudget; }
+    void SetTileListBudget(int AValue) { FTileListBudget = std::max(1, AValue); }
+    // The vertices the symbol layers' tile batches hold, and their budget.
+    qint64 SymbolBatchVertices() const { return FSymbolBatchVertices; }
+    void SetSymbolBatchBudget(qint64 AValue) { FSymbolBatchBudget = std::max<qint64>(1, AValue); }
     // The time of each part of the last frame, while part timing is on. Off
     // (the default) it costs nothing; on, each part ends with glFinish, so
     // that a part is charged with the work OpenGL does for it, and the frame
@@ -742,6 +754,12 @@ protected:
     // and sets the slot to 0.
     quint32 AllocTileList();
     void FreeTileList(quint32& ASlot);
+    // Before a frame: the tile lists of every line cache go when there are
+    // more of them than the budget (or than twice the most that one frame
+    // made since the last time, whichever is more), and so do the symbol
+    // caches' batches by the same rule counted in vertices; the frame makes
+    // again those it draws.
+    void BoundTileLists();
     // With the context: the pool restarts, the symbol and line caches are
     // forgotten.
     void ForgetLayerCaches();
@@ -817,6 +835,20 @@ protected:
 
     // display-list pool of the layer caches
     TTileListPool FTileLists;
+    // A tile's list is kept until its array changes: a pan and zoom over the
+    // whole world would otherwise keep one for every tile ever drawn, at
+    // every zoom's detail (some 60 KB each on the world database at close
+    // zooms). A view rarely draws more than a few hundred.
+    int FTileListBudget = 400;
+    qint64 FTileListsOneFrame = 0; // the most one frame made since the lists went
+    qint64 FTileListsBefore = 0;   // in use before the last frame
+    QElapsedTimer FFreedMemoryClock; // since the freed heap last went back
+    // The symbol caches' batches keep their vertices for the tiles they were
+    // drawn in, under the same rule (about 30 bytes a vertex).
+    qint64 FSymbolBatchBudget = 1000000;
+    qint64 FSymbolBatchVertices = 0;  // made since the batches last went
+    qint64 FSymbolVerticesOneFrame = 0;
+    qint64 FSymbolVerticesBefore = 0;
 
     // per area layer: the fill and outline lists (GL names, 0: none), the
     // Serial each was built with, whether the outline list holds joins and

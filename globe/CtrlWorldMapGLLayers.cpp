@@ -3,6 +3,8 @@
 // the layers culls with. How each kind of layer is drawn is in its own part.
 #include "globe/CtrlWorldMapGL.h"
 
+#include "foundation/USysUtils.h"
+
 #include <GL/gl.h>
 #include <algorithm>
 
@@ -91,9 +93,53 @@ void TBaseWorldMapGL::FreeTileList(quint32& ASlot)
         glDeleteLists(list, 1);
 }
 
-// Drops the symbol and overlay caches of circle layers that are gone.
+void TBaseWorldMapGL::BoundTileLists()
+{
+    // The most one frame made since they last went is what a view draws:
+    // the budget never goes below twice that, so that a view that needs more
+    // keeps what it made instead of making it frame after frame.
+    const auto overBudget = [](qint64 AInUse, qint64& AOneFrame, qint64& ABefore, qint64 ABudget) {
+        AOneFrame = std::max(AOneFrame, AInUse - ABefore);
+        ABefore = AInUse;
+        return AInUse > std::max(ABudget, 2 * AOneFrame);
+    };
+    const bool lists = overBudget(TileListsInUse(), FTileListsOneFrame, FTileListsBefore, FTileListBudget);
+    const bool batches =
+        overBudget(FSymbolBatchVertices, FSymbolVerticesOneFrame, FSymbolVerticesBefore, FSymbolBatchBudget);
+    if (!lists && !batches) {
+        // The frames' temporaries (label layouts, the vertices handed to
+        // OpenGL, lists compiled and freed) leave freed heap that the C
+        // library keeps; it goes back now and then, not each frame.
+        if (!FFreedMemoryClock.isValid() || FFreedMemoryClock.elapsed() > 60000) {
+            ReturnFreedMemory();
+            FFreedMemoryClock.start();
+        }
+        return;
+    }
+    if (lists) {
+        const TFreeTileListProc free = [this](quint32& ASlot) { FreeTileList(ASlot); };
+        for (TLineTileCache& cache : FLineTiles)
+            FreeTileLists(cache.Lists, free);
+        FTileListsOneFrame = 0;
+        FTileListsBefore = TileListsInUse();
+    }
+    if (batches) {
+        for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles})
+            for (TSymbolTileCache& cache : *caches)
+                cache.Batches.assign(cache.Batches.size(), TSymbolBatch{});
+        FSymbolBatchVertices = 0;
+        FSymbolVerticesOneFrame = 0;
+        FSymbolVerticesBefore = 0;
+    }
+    ReturnFreedMemory();
+    FFreedMemoryClock.start();
+}
+
+// Drops the symbol and overlay caches of circle layers that are gone; keeps
+// the tile lists and batches within their budget before the layers draw.
 void TBaseWorldMapGL::PrepareCircleLayers()
 {
+    BoundTileLists();
     const size_t count = size_t(FCircleLayers.size());
     for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles})
         caches->resize(count);

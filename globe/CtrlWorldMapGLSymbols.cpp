@@ -213,8 +213,13 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
         }
         TSymbolBatch& batch = cache.Batches[size_t(t) * 3 + size_t(mode)];
         if (batch.Px != p) {
+            // A batch made again in its own memory adds nothing to what the
+            // batches hold; a new one counts against their budget.
+            const bool fresh = batch.Xyz.capacity() == 0;
             batch.Clear();
             add(tiles.Items[size_t(t)], batch);
+            if (fresh)
+                FSymbolBatchVertices += batch.VertexCount();
         }
         if (!batch.Empty())
             drawn.push_back(&batch);

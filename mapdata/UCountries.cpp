@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -386,11 +387,20 @@ bool TCountries::LoadFromMapData(const TMapDataLayer& ALayer, bool AFilled, cons
         {
             const TMapFeature& feature = ALayer.Features[j];
             TCountry& area = items.emplace_back();
-            for (int k = 0; k < FColumns.size(); ++k)
-                area.Values << TrimmedText(ALayer.Table.Value(int(j), k));
-            area.Id = idColumn >= 0 ? area.Values[idColumn] : QString::number(j + 1);
+            // A row read from a file has one cell per column, nearly always
+            // trimmed already: the area shares it rather than holding a
+            // second copy of every cell of a large layer.
+            const QStringList* row = j < ALayer.Table.Rows.size() ? &ALayer.Table.Rows[j] : nullptr;
+            if (row && row->size() == FColumns.size() && std::all_of(row->begin(), row->end(), [](const QString& ACell) {
+                    return IsTrimmedText(ACell);
+                }))
+                area.Values = *row;
+            else
+                for (int k = 0; k < FColumns.size(); ++k)
+                    area.Values << TrimmedText(ALayer.Table.Value(int(j), k));
+            area.Id = idColumn >= 0 ? area.Values.at(idColumn) : QString::number(j + 1);
             if (nameColumn >= 0)
-                area.Name = area.Values[nameColumn];
+                area.Name = area.Values.at(nameColumn);
 
             area.MinLat = 91;
             area.MinLon = 181;
@@ -428,8 +438,8 @@ bool TCountries::LoadFromMapData(const TMapDataLayer& ALayer, bool AFilled, cons
             }
 
             double labelLat = 0, labelLon = 0;
-            if (labelLatColumn >= 0 && labelLonColumn >= 0 && TryParseInvariantFloat(area.Values[labelLatColumn], labelLat)
-                && TryParseInvariantFloat(area.Values[labelLonColumn], labelLon) && std::fabs(labelLat) <= 90
+            if (labelLatColumn >= 0 && labelLonColumn >= 0 && TryParseInvariantFloat(area.Values.at(labelLatColumn), labelLat)
+                && TryParseInvariantFloat(area.Values.at(labelLonColumn), labelLon) && std::fabs(labelLat) <= 90
                 && std::fabs(labelLon) <= 180)
             {
                 area.LabelLat = labelLat;

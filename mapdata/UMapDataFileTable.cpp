@@ -10,9 +10,11 @@
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,45 @@ qsizetype LineEnd(const QString& AText, qsizetype AStart, qsizetype& ANext)
         --end;
     return end;
 }
+
+// The cells of one column of a table being read. Many columns repeat a few
+// values (kinds, codes, numbers in steps) over tens of thousands of rows: a
+// cell equal to one seen before in its column shares that one's characters,
+// so that a large table costs its distinct cells, not its rows times its
+// columns. A column whose first rows show few repeats (names, identifiers) is
+// left alone, so that its cells are not looked up in vain.
+class TColumnCells
+{
+public:
+    QString Cell(const QChar* AData, qsizetype ALength)
+    {
+        if (!FShared)
+            return QString(AData, ALength);
+        const QStringView view(AData, ALength);
+        const auto found = FSeen.constFind(view);
+        if (found != FSeen.constEnd())
+        {
+            ++FRepeats;
+            return *found;
+        }
+        QString cell(AData, ALength);
+        FSeen.insert(view, cell);
+        if (FSeen.size() == TrialCells && FRepeats < TrialCells)
+        {
+            // Fewer than one repeat per distinct cell so far.
+            FShared = false;
+            FSeen.clear();
+        }
+        return cell;
+    }
+
+private:
+    static constexpr qsizetype TrialCells = 256;
+    // Keys view the decoded text, which outlives the reading.
+    QHash<QStringView, QString> FSeen;
+    qsizetype FRepeats = 0;
+    bool FShared = true;
+};
 
 } // namespace
 
@@ -176,6 +217,7 @@ TMapTable ReadTable(const QByteArray& AData)
     const qsizetype columns = table.Columns.size();
 
     std::vector<QStringList>& rows = table.Rows;
+    std::vector<TColumnCells> cells(static_cast<std::size_t>(columns));
     const QChar* data = text.constData();
     while (pos < text.size())
     {
@@ -194,12 +236,12 @@ TMapTable ReadTable(const QByteArray& AData)
             if (data[i] == u'\t')
             {
                 if (i > cellStart)
-                    row[cell] = QString(data + cellStart, i - cellStart);
+                    row[cell] = cells[std::size_t(cell)].Cell(data + cellStart, i - cellStart);
                 ++cell;
                 cellStart = i + 1;
             }
         if (cell < columns && end > cellStart)
-            row[cell] = QString(data + cellStart, end - cellStart);
+            row[cell] = cells[std::size_t(cell)].Cell(data + cellStart, end - cellStart);
     }
     rows.shrink_to_fit();
     return table;

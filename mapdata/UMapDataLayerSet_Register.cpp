@@ -7,6 +7,7 @@
 #include "foundation/UConfig.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
+#include "foundation/USysUtils.h"
 #include "mapdata/ULayerFiles.h"
 #include "mapdata/ULayers.h"
 #include "mapdata/UMapDataText.h"
@@ -646,5 +647,9 @@ bool TMapDataLayerSet::ReadDrawnLevels(double AZoom)
     }
     if (read && OnLevelsRead)
         OnLevelsRead();
+    // Reading a large level frees as much as it keeps (the decoded text, the
+    // lookups of its cells, the arrays grown while building).
+    if (read)
+        ReturnFreedMemory();
     return read;
 }

@@ -20,6 +20,13 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // area layer's lists when the serial it was built with differs.
 std::atomic<int> LevelSerialCounter{0};
 
+// The label text of a feature's cells; a single cell is the table's own
+// string, shared rather than copied (most labels have one).
+QString JoinedCells(const QStringList& ACells, QChar ASeparator)
+{
+    return ACells.size() == 1 ? ACells.first() : ACells.join(ASeparator);
+}
+
 // The trimmed text read as an invariant number; NaN when it is none.
 double NumberOfText(QStringView AText)
 {
@@ -442,16 +449,16 @@ QList<TMapLabel> LevelLabels(const TMapDataLevel& ALevel, const QString& AColumn
         switch (label.Kind)
         {
         case mlkPoint:
-            label.Text = cells.join(u'\n');
+            label.Text = JoinedCells(cells, u'\n');
             label.Items = symbols.Of(f);
             label.Value = ALevel.Circles[label.Items.first()].Value;
             break;
         case mlkLine:
-            label.Text = cells.join(u' ');
+            label.Text = JoinedCells(cells, u' ');
             label.Items = lines.Of(f);
             break;
         case mlkArea:
-            label.Text = cells.join(u'\n');
+            label.Text = JoinedCells(cells, u'\n');
             label.Items = {f};
             break;
         }
@@ -463,6 +470,9 @@ QList<TMapLabel> LevelLabels(const TMapDataLevel& ALevel, const QString& AColumn
         sorted = !LabelBefore(result[i], result[i - 1]);
     if (!sorted)
         std::sort(result.begin(), result.end(), LabelBefore);
+    // A level keeps its labels for the program's life: not the room the
+    // appending grew.
+    result.squeeze();
     return result;
 }
 

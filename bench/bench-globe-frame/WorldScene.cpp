@@ -196,14 +196,8 @@ int RunWorldScene(const TWorldSceneOptions& AOptions)
     int status = 0;
     TBenchMainWindowSession session("bench-globe-frame");
     try {
-        QElapsedTimer setup;
-        setup.start();
         TFormMain form(QStringLiteral("bench"));
-        form.setGeometry(0, 0, 1920, 1080);
-        form.show();
-        WaitForMainWindow(form, true, setup, 300000);
-        if (!form.NavDataReady() || !form.MapCtrl())
-            throw std::runtime_error("the main window did not get ready with its database");
+        ShowBenchMainWindow(form, 1920, 1080);
         const QString opened = form.Layers().OpenLayerFiles({extra});
         if (!opened.isEmpty())
             std::printf("opening the extra symbols: %s\n", qPrintable(opened));

@@ -26,6 +26,7 @@
 #include "foundation/UConfig.h"
 #include "navdb/UNavData.h"
 #include "tools/common/BenchMainWindow.h"
+#include "tools/common/BenchMemory.h"
 #include "tools/common/BenchStatistics.h"
 #include "tools/common/NoLeakCheck.h"
 
@@ -97,18 +98,6 @@ QString WriteFixtureDatabase(const QString& AFolder)
     const QString file = AFolder + QStringLiteral("/fixture.navdb.zip");
     data.SaveDatabase(file);
     return file;
-}
-
-// The resident memory of this process in MB (VmRSS), -1 when unknown.
-double ResidentMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
 }
 
 // The run's log with each line's milliseconds since the first line.

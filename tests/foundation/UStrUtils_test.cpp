@@ -77,6 +77,23 @@ TEST(StrUtils, SplitAtASet)
     EXPECT_EQ(SplitStrSet(QStringView(u"a\0b\u00FFc", 5), edges), Arr({u"a", u"b", u"c"}));
 }
 
+// A string with nothing to trim comes back sharing its characters; one
+// with something to trim, as the view form trims it.
+TEST(StrUtils, TrimmedTextOfAStringSharesWhatNeedsNoTrimming)
+{
+    const char16_t* cases[] = {u"", u"a", u" a", u"a\t", u"\r\n a b \x01", u"\u3000a\u3000", u"  "};
+    for (const char16_t* chars : cases)
+    {
+        const QString text = QString::fromUtf16(chars); // its own characters, not a literal's
+        const QString trimmed = TrimmedText(text);
+        EXPECT_EQ(trimmed, TrimmedText(QStringView(text))) << text.toStdString();
+        EXPECT_EQ(IsTrimmedText(text), trimmed == text) << text.toStdString();
+        if (!text.isEmpty()) {
+            EXPECT_EQ(trimmed.isSharedWith(text), IsTrimmedText(text)) << text.toStdString();
+        }
+    }
+}
+
 TEST(StrUtils, JoinPadRightPart)
 {
     EXPECT_EQ(JoinStr(Arr({u"", u"a", u"b"}), 0, u":"), u":a:b");

@@ -103,6 +103,27 @@ TEST(AreaPolygons, MapDataLayerAreas)
     EXPECT_EQ(std::tuple(polygons, rings, points), std::tuple(3, 4, 16));
 }
 
+// The areas of a large layer share the table's rows, which are trimmed
+// already, instead of holding a second copy of every cell; a row with
+// something to trim still gets its own trimmed values.
+TEST(AreaPolygons, AreasShareTheTableRows)
+{
+    TMapDataLayer layer = LakeLayer();
+    // Cells with characters of their own, as a file's are (a literal's are
+    // never counted as shared).
+    layer.Table.Rows[1] = QString::fromLatin1("Island,91,0").split(u',');
+    layer.Table.Rows.push_back(QString::fromLatin1("Far,0,180").split(u','));
+    TCountries areas;
+    ASSERT_TRUE(areas.LoadFromMapData(layer, false, QStringLiteral("lakes")));
+    ASSERT_EQ(areas.Count(), 3);
+    EXPECT_EQ(areas.Items(0).Values, (QStringList{"Country", "1.5", "2.5"}));
+    EXPECT_EQ(areas.Items(1).Values, (QStringList{"Island", "91", "0"}));
+    EXPECT_TRUE(areas.Items(1).Values.isSharedWith(layer.Table.Rows[1]));
+    EXPECT_TRUE(areas.Items(2).Values.isSharedWith(layer.Table.Rows[2]));
+    EXPECT_TRUE(areas.Items(2).Name.isSharedWith(std::as_const(layer.Table.Rows[2]).first()));
+    EXPECT_FALSE(areas.Items(0).Values.isSharedWith(layer.Table.Rows[0]));
+}
+
 TEST(AreaPolygons, HitTest)
 {
     TCountries areas;

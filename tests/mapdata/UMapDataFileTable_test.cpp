@@ -263,6 +263,33 @@ TEST(AttributeTable, DegreeCells)
     }
 }
 
+// A large table costs its distinct cells: a cell equal to one before it in
+// its column shares that one's characters, while a column of distinct cells
+// reads as it stands.
+TEST(AttributeTable, RepeatedCellsShareTheirText)
+{
+    QByteArray text("kind\tname\tsize\n");
+    const char* kinds[] = {"ASP", "GRS", "CON"};
+    for (int i = 0; i < 3000; ++i)
+        text += QByteArray(kinds[i % 3]) + '\t' + "Place " + QByteArray::number(i) + '\t' +
+                QByteArray::number(i < 1000 ? i : i % 7) + '\n';
+    const TMapTable table = ReadTable(text);
+    ASSERT_EQ(table.RowCount(), 3000);
+    for (int i = 0; i < 3000; ++i)
+    {
+        ASSERT_EQ(table.Value(i, 0), QString::fromLatin1(kinds[i % 3])) << i;
+        ASSERT_EQ(table.Value(i, 1), QStringLiteral("Place %1").arg(i)) << i;
+        ASSERT_EQ(table.Value(i, 2), QString::number(i < 1000 ? i : i % 7)) << i;
+    }
+    const QString& first = table.Rows[0][0];
+    EXPECT_TRUE(table.Rows[2997][0].isSharedWith(first));
+    EXPECT_TRUE(table.Rows[1234][0].isSharedWith(table.Rows[1][0]));
+    EXPECT_FALSE(table.Rows[1][0].isSharedWith(first));
+    // Only distinct numbers in the first rows: that column was not shared,
+    // even where it repeats later.
+    EXPECT_FALSE(table.Rows[2006][2].isSharedWith(table.Rows[2013][2]));
+}
+
 TEST(AttributeTable, NumbersWithinALimit)
 {
     struct TCase

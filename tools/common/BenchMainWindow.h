@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <stdexcept>
 
 // A fresh, empty user folder for the rest of the process; the folder itself
 // goes with the object.
@@ -101,4 +102,18 @@ inline void WaitForMainWindow(TFormMain& AForm, bool ANavData, const QElapsedTim
     while (!(AForm.MapCtrl() && !SplashActive() && (!ANavData || AForm.NavDataReady())) &&
            AClock.elapsed() < ATimeoutMs)
         QTest::qWait(10);
+}
+
+// Shows AForm at AWidth x AHeight and lets events happen until it has its map
+// and its navigation database (within five minutes); raises
+// std::runtime_error when it does not get there.
+inline void ShowBenchMainWindow(TFormMain& AForm, int AWidth, int AHeight)
+{
+    QElapsedTimer setup;
+    setup.start();
+    AForm.setGeometry(0, 0, AWidth, AHeight);
+    AForm.show();
+    WaitForMainWindow(AForm, true, setup, 300000);
+    if (!AForm.NavDataReady() || !AForm.MapCtrl())
+        throw std::runtime_error("the main window did not get ready with its database");
 }

@@ -1,0 +1,390 @@
+// bench-main-frame: the program's main window as a new user first sees it
+// (the layers it shows by default) on the default world database
+// (Data/halvex.navdb.zip beside the program, made by tools/make-default-navdb),
+// 1600x1000, driven by real input events sent to the map: mouse drags and
+// wheel steps at three views (the whole globe, Europe, New York at a deep
+// zoom). Each event is timed from its sending to the map's frame being on
+// screen: the map control's frameSwapped signal, which Qt emits once the
+// window holding the map's new frame is composed and its buffers swapped.
+// Per view it prints the median and the 95th percentile of the drag frames
+// and of the wheel steps; the last lines read
+// "result: X.XX ms/frame (main window, VIEW)", the median of all the view's
+// frames, drags and wheel steps together.
+//
+// With --memory it runs a scripted pan-and-zoom instead, --minutes N (default
+// 2) long, from the end of the start (the aviation layers open and drawn): from place to place over the world, wheel steps to a zoom between
+// the whole globe and a deep zoom, then drags there; it samples the resident
+// memory every few seconds and prints the one after the start, the peak, the
+// end and their ratios; the last line reads
+// "result: growth X.XX (peak Y MB, start Z MB)", the growth being end / start.
+//
+// Run under a display, for instance:
+// xvfb-run -a -s "-screen 0 1920x1080x24" bench-main-frame [--view NAME]
+// [--drags N] [--steps N] | [--memory [--minutes N] [--sample-seconds S]].
+#include "app/UMainAviation.h"
+#include "app/UMainLayers.h"
+#include "globe/CtrlWorldMapGL.h"
+#include "mapdata/UMapDataLayerSet.h"
+#include "tools/common/BenchMainWindow.h"
+#include "tools/common/BenchMemory.h"
+#include "tools/common/BenchStatistics.h"
+#include "tools/common/NoLeakCheck.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct TView
+{
+    const char* Name;
+    TLatLon Center;
+    int Zoom;
+};
+
+// As the world scene of bench-globe-frame: the whole globe, Europe filling
+// the window, New York some ten kilometres across it.
+const TView Views[] = {
+    {"whole globe", {30, -40}, 0},
+    {"Europe", {50, 10}, 8},
+    {"New York", {40.71, -74.0}, 35},
+};
+
+// The deepest zoom the memory run goes to.
+constexpr int DeepestZoom = 40;
+
+// Sends input to the map and waits for the frame it brings to be on screen.
+class TMapInput
+{
+public:
+    explicit TMapInput(TWorldMapGL& AMap) : FMap(AMap)
+    {
+        QObject::connect(&FMap, &QOpenGLWidget::frameSwapped, &FLoop, [this] {
+            ++FSwaps;
+            FLoop.quit();
+        });
+        FTimeout.setSingleShot(true);
+        QObject::connect(&FTimeout, &QTimer::timeout, &FLoop, &QEventLoop::quit);
+    }
+
+    // Milliseconds from sending the event ASend makes to the next frame on
+    // screen; -1 when none came within five seconds (the event changed
+    // nothing to draw).
+    double Time(const std::function<void()>& ASend)
+    {
+        const int before = FSwaps;
+        QElapsedTimer clock;
+        clock.start();
+        ASend();
+        if (FSwaps == before) {
+            FTimeout.start(5000);
+            FLoop.exec();
+            FTimeout.stop();
+        }
+        if (FSwaps == before) {
+            ++FMissed;
+            return -1;
+        }
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+
+    QPoint Center() const { return QPoint(FMap.width() / 2, FMap.height() / 2); }
+
+    void Press(const QPoint& AAt)
+    {
+        FButtonAt = AAt;
+        Send(QEvent::MouseButtonPress, AAt, Qt::LeftButton, Qt::LeftButton);
+    }
+    void Move(const QPoint& AAt)
+    {
+        FButtonAt = AAt;
+        Send(QEvent::MouseMove, AAt, Qt::NoButton, Qt::LeftButton);
+    }
+    void Release() { Send(QEvent::MouseButtonRelease, FButtonAt, Qt::LeftButton, Qt::NoButton); }
+
+    // One notch of the wheel at the map's centre, in (AIn) or out.
+    void Wheel(bool AIn)
+    {
+        const QPoint at = Center();
+        QWheelEvent event(QPointF(at), QPointF(FMap.mapToGlobal(at)), QPoint(), QPoint(0, AIn ? 120 : -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&FMap, &event);
+    }
+
+    int Missed() const { return FMissed; }
+
+private:
+    void Send(QEvent::Type AType, const QPoint& AAt, Qt::MouseButton AButton, Qt::MouseButtons AButtons)
+    {
+        QMouseEvent event(AType, QPointF(AAt), QPointF(FMap.mapToGlobal(AAt)), AButton, AButtons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&FMap, &event);
+    }
+
+    TWorldMapGL& FMap;
+    QEventLoop FLoop;
+    QTimer FTimeout;
+    int FSwaps = 0;
+    int FMissed = 0;
+    QPoint FButtonAt;
+};
+
+void Settle(int AMilliseconds)
+{
+    QTest::qWait(AMilliseconds);
+    QCoreApplication::processEvents();
+}
+
+void GoTo(TWorldMapGL& AMap, const TLatLon& ACenter, int AZoom)
+{
+    AMap.SetZoom(AZoom);
+    AMap.SetCenter(ACenter);
+}
+
+// A drag of ASteps moves of AStep pixels each from the map's centre, out and
+// back along the same line; each move's time goes to ATimes.
+void Drag(TMapInput& AInput, int ASteps, const QPoint& AStep, std::vector<double>& ATimes)
+{
+    QPoint at = AInput.Center() - AStep * (ASteps / 4);
+    AInput.Press(at);
+    for (int i = 0; i < ASteps; ++i) {
+        at += (i < ASteps / 2) ? AStep : -AStep;
+        const double ms = AInput.Time([&] { AInput.Move(at); });
+        if (ms >= 0)
+            ATimes.push_back(ms);
+    }
+    AInput.Release();
+}
+
+struct TFigures
+{
+    double All = 0;
+};
+
+TFigures TimeView(TFormMain& AForm, TMapInput& AInput, const TView& AView, int ADrags, int ASteps)
+{
+    TWorldMapGL& map = *AForm.MapCtrl();
+    GoTo(map, AView.Center, AView.Zoom);
+    // The main window reads the levels of the new zoom and sets the layers;
+    // the first frames compile their lists.
+    Settle(500);
+    std::vector<double> warm;
+    Drag(AInput, 10, QPoint(8, 3), warm);
+    GoTo(map, AView.Center, AView.Zoom);
+    Settle(200);
+
+    std::vector<double> drags;
+    while (int(drags.size()) < ADrags)
+        Drag(AInput, std::min(40, ADrags - int(drags.size())), QPoint(10, 4), drags);
+    GoTo(map, AView.Center, AView.Zoom);
+    Settle(200);
+
+    // In and out by turns, so that the zoom stays at the view's.
+    std::vector<double> wheels;
+    for (int i = 0; i < ASteps; ++i) {
+        const bool in = i % 2 == 0;
+        const double ms = AInput.Time([&] { AInput.Wheel(in); });
+        if (ms >= 0)
+            wheels.push_back(ms);
+    }
+    std::vector<double> all = drags;
+    all.insert(all.end(), wheels.begin(), wheels.end());
+    std::printf("%s (centre %.2f, %.2f, zoom %d, factor %.1f, map %dx%d):\n", AView.Name, AView.Center.Latitude,
+                AView.Center.Longitude, AView.Zoom, map.ZoomFactor(), map.width(), map.height());
+    std::printf("  drag: %d frames, median %.2f ms, 95th percentile %.2f ms\n", int(drags.size()),
+                Percentile(drags, 0.5), Percentile(drags, 0.95));
+    std::printf("  wheel: %d steps, median %.2f ms, 95th percentile %.2f ms\n", int(wheels.size()),
+                Percentile(wheels, 0.5), Percentile(wheels, 0.95));
+    std::fflush(stdout);
+    return TFigures{Percentile(all, 0.5)};
+}
+
+int RunFrames(TFormMain& AForm, TMapInput& AInput, const QString& AView, int ADrags, int ASteps)
+{
+    std::vector<std::pair<const TView*, TFigures>> results;
+    for (const TView& view : Views)
+        if (AView.isEmpty() || AView == QLatin1String(view.Name))
+            results.emplace_back(&view, TimeView(AForm, AInput, view, ADrags, ASteps));
+    if (AInput.Missed() > 0)
+        std::printf("events that brought no frame: %d\n", AInput.Missed());
+    for (const auto& [view, figures] : results)
+        std::printf("result: %.2f ms/frame (main window, %s)\n", figures.All, view->Name);
+    return results.empty() ? 1 : 0;
+}
+
+// The scripted pan-and-zoom: from place to place, wheel steps to a zoom, a
+// drag there, until AMinutes have passed; the resident memory is sampled
+// every ASampleSeconds.
+int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASampleSeconds)
+{
+    TWorldMapGL& map = *AForm.MapCtrl();
+    const double start = ResidentMB();
+    std::printf("start: %.0f MB resident, %.0f MB heap in use, %d tile lists, %lld symbol batch vertices\n",
+                start, HeapInUseMB(), map.TileListsInUse(), static_cast<long long>(map.SymbolBatchVertices()));
+    std::fflush(stdout);
+    double peak = start, peakAt = 0;
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> lat(-60, 70), lon(-180, 180), angle(0, 6.2832);
+    std::uniform_int_distribution<int> zoom(0, DeepestZoom);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 end = qint64(AMinutes * 60000), every = qint64(ASampleSeconds * 1000);
+    qint64 nextSample = every;
+    int places = 0, frames = 0;
+    std::vector<double> times;
+    const auto sample = [&] {
+        const double mb = ResidentMB();
+        if (mb > peak) {
+            peak = mb;
+            peakAt = double(clock.elapsed()) / 1000;
+        }
+        std::printf("  %6.0f s: %5.0f MB resident, %5.0f MB heap in use, %6d tile lists, %8lld batch vertices, "
+                    "zoom %d, %d places, %d frames\n",
+                    double(clock.elapsed()) / 1000, mb, HeapInUseMB(), map.TileListsInUse(),
+                    static_cast<long long>(map.SymbolBatchVertices()), map.Zoom(), places, frames);
+        std::fflush(stdout);
+    };
+    while (clock.elapsed() < end) {
+        // A new place, reached at the zoom the view had, then wheel steps to
+        // the new zoom, then drags there.
+        map.SetCenter({lat(random), lon(random)});
+        ++places;
+        const int target = zoom(random);
+        while (map.Zoom() != target && clock.elapsed() < end) {
+            const bool in = map.Zoom() < target;
+            times.push_back(AInput.Time([&] { AInput.Wheel(in); }));
+            ++frames;
+        }
+        const double a = angle(random);
+        const QPoint step(int(std::lround(12 * std::cos(a))), int(std::lround(12 * std::sin(a))));
+        for (int d = 0; d < 2 && clock.elapsed() < end; ++d) {
+            Drag(AInput, 20, step, times);
+            frames += 20;
+        }
+        while (clock.elapsed() >= nextSample) {
+            sample();
+            nextSample += every;
+        }
+    }
+    Settle(1000);
+    const double last = ResidentMB();
+    peak = std::max(peak, last);
+    // What the tile lists hold: all of them go before one more frame of the
+    // last view, which makes its own again.
+    const int lists = map.TileListsInUse();
+    const double heapWithLists = HeapInUseMB();
+    const int budget = map.TileListBudget();
+    map.SetTileListBudget(1);
+    AInput.Time([&] { map.update(); });
+    map.SetTileListBudget(budget);
+    std::printf("tile lists: %d at the end (budget %d), %d after the last view was drawn afresh; heap %.0f MB "
+                "before, %.0f MB after\n",
+                lists, budget, map.TileListsInUse(), heapWithLists, HeapInUseMB());
+    QElapsedTimer trim;
+    trim.start();
+    malloc_trim(0);
+    std::printf("resident with the freed heap given back (malloc_trim, %.1f ms): %.0f MB\n",
+                double(trim.nsecsElapsed()) / 1e6, ResidentMB());
+    std::printf("%d places, %d frames in %.1f minutes (median %.2f ms a frame)\n", places, frames,
+                double(clock.elapsed()) / 60000, Percentile(times, 0.5));
+    std::printf("start %.0f MB, peak %.0f MB (at %.0f s), end %.0f MB resident; end/start %.2f, peak/start %.2f\n",
+                start, peak, peakAt, last, last / start, peak / start);
+    std::printf("result: growth %.2f (peak %.0f MB, start %.0f MB)\n", last / start, peak, start);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption viewOption(QStringLiteral("view"),
+                                        QStringLiteral("Only this view (whole globe, Europe, New York)."),
+                                        QStringLiteral("NAME"));
+    parser.addOption(viewOption);
+    const QCommandLineOption dragsOption(QStringLiteral("drags"), QStringLiteral("Drag frames per view (default 120)."),
+                                         QStringLiteral("N"), QStringLiteral("120"));
+    parser.addOption(dragsOption);
+    const QCommandLineOption stepsOption(QStringLiteral("steps"), QStringLiteral("Wheel steps per view (default 40)."),
+                                         QStringLiteral("N"), QStringLiteral("40"));
+    parser.addOption(stepsOption);
+    const QCommandLineOption memoryOption(QStringLiteral("memory"),
+                                          QStringLiteral("The scripted pan-and-zoom run for the memory."));
+    parser.addOption(memoryOption);
+    const QCommandLineOption minutesOption(QStringLiteral("minutes"),
+                                           QStringLiteral("Length of the memory run (default 2)."),
+                                           QStringLiteral("N"), QStringLiteral("2"));
+    parser.addOption(minutesOption);
+    const QCommandLineOption sampleOption(QStringLiteral("sample-seconds"),
+                                          QStringLiteral("Seconds between memory samples (default 5)."),
+                                          QStringLiteral("S"), QStringLiteral("5"));
+    parser.addOption(sampleOption);
+    const QCommandLineOption navdbOption(QStringLiteral("navdb"),
+                                         QStringLiteral("The navigation database (default: the world's)."),
+                                         QStringLiteral("FILE"));
+    parser.addOption(navdbOption);
+    parser.process(app);
+
+    const QString database = parser.isSet(navdbOption) ? parser.value(navdbOption) : DefaultWorldDatabase();
+    if (!QFile::exists(database)) {
+        std::fprintf(stderr,
+                     "bench-main-frame: the database %s does not exist (tools/make-default-navdb makes it).\n",
+                     qPrintable(database));
+        return 1;
+    }
+    TBenchUserFolder home;
+    UseBenchNavDatabase(database);
+    int status = 0;
+    TBenchMainWindowSession session("bench-main-frame");
+    try {
+        TFormMain form(QStringLiteral("bench"));
+        ShowBenchMainWindow(form, 1600, 1000);
+        form.setGeometry(0, 0, 1600, 1000);
+        // The start is over once the aviation layers are open and drawn (as
+        // bench-startup counts it): their levels are read then.
+        const TMapDataLayerSet* set = nullptr;
+        for (int wait = 0; wait < 20000; wait += 50) {
+            set = form.Layers().MapDataLayers();
+            if (set && set->IndexOfFile(form.Aviation().AviationFileName()) >= 0)
+                break;
+            Settle(50);
+        }
+        Settle(1500);
+        TWorldMapGL& map = *form.MapCtrl();
+        map.makeCurrent();
+        std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        map.doneCurrent();
+        std::printf("database: %s; window %dx%d; %d circle, %d line, %d area and %d label layers in the map\n",
+                    qPrintable(database), form.width(), form.height(), int(map.CircleLayers().size()),
+                    int(map.LineLayers().size()), int(map.AreaLayers().size()), int(map.LabelLayers().size()));
+        std::fflush(stdout);
+        TMapInput input(map);
+        if (parser.isSet(memoryOption))
+            status = RunMemory(form, input, std::max(0.1, parser.value(minutesOption).toDouble()),
+                               std::max(0.5, parser.value(sampleOption).toDouble()));
+        else
+            status = RunFrames(form, input, parser.value(viewOption), std::max(1, parser.value(dragsOption).toInt()),
+                               std::max(1, parser.value(stepsOption).toInt()));
+        form.close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-main-frame: %s\n", e.what());
+        status = 1;
+    }
+    return status;
+}
