@@ -194,6 +194,8 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
 
     SetSplashStatus(QStringLiteral("Reading the configuration..."), 10);
     LoadConfig(AConfigName);
+    // The database is read on a thread of its own while the window is made.
+    FStaticData->PrefetchNavDatabase();
     PlaceSplashOverSavedWindow();
     FMapCommands->LoadShippedProject();
 
@@ -321,20 +323,41 @@ void TFormMain::UMLoadStaticData()
     FToolbar->ToolBar()->show();
     SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
     InitMapControl();
-    // The saved visibility, zoom ranges and pins, now that the map exists.
-    FLayers->LayerRegistry()->LoadFromConfig();
-    FLayersPane->RestorePane();
-    FMapCommands->ApplyShippedProjectView();
-    FContext.Map->update();
-    QCoreApplication::processEvents();
-    LogOpenGLInfo();
-    FStaticData->LoadStaticData();
-    FStaticData->StartLoader();
+    {
+        // The map draws its first frame once the window's layout has settled
+        // (each resize of the layout would draw one).
+        const TMapPaintHold layout(FContext.Map);
+        // The saved visibility, zoom ranges and pins, now that the map exists.
+        FLayers->LayerRegistry()->LoadFromConfig();
+        FLayersPane->RestorePane();
+        FMapCommands->ApplyShippedProjectView();
+        QCoreApplication::processEvents();
+    }
+    FContext.Map->repaint();
+    // The splash's steps let events through so that it shows each text; the
+    // map would draw a whole frame at each with what is loaded so far. It
+    // draws again when the start-up is complete.
+    FStaticData->HoldMapUntilStarted();
+    try
+    {
+        LogOpenGLInfo();
+        FStaticData->LoadStaticData();
+        FStaticData->StartLoader();
+    }
+    catch (...)
+    {
+        FStaticData->EndStartupMapHold();
+        throw;
+    }
 }
 
 void TFormMain::CompleteStartup()
 {
     const TStartupStep step(FContext);
+    // The map draws once, when the start-up is complete: the hold of the
+    // static data passes to this step's.
+    const TMapPaintHold hold(FContext.Map);
+    FStaticData->EndStartupMapHold();
     FStaticData->SetNavDataReady();
     QElapsedTimer elapsed;
     {
