@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -354,10 +355,9 @@ void TFormMain::UMLoadStaticData()
 void TFormMain::CompleteStartup()
 {
     const TStartupStep step(FContext);
-    // The map draws once, when the start-up is complete: the hold of the
-    // static data passes to this step's.
-    const TMapPaintHold hold(FContext.Map);
-    FStaticData->EndStartupMapHold();
+    // The window and the map, held since the static data's start, draw
+    // once when the start-up is complete.
+    const auto endHold = qScopeGuard([this] { FStaticData->EndStartupMapHold(); });
     FStaticData->SetNavDataReady();
     QElapsedTimer elapsed;
     {

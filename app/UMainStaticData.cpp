@@ -84,12 +84,20 @@ TMainStaticData::~TMainStaticData()
 
 void TMainStaticData::HoldMapUntilStarted()
 {
-    if (!FStartupMapHold)
-        FStartupMapHold = std::make_unique<TMapPaintHold>(FContext.Map);
+    if (FStartupMapHold)
+        return;
+    FStartupMapHold = std::make_unique<TMapPaintHold>(FContext.Map);
+    // Whatever changes in the window meanwhile (the status bar's texts, the
+    // map's updates) would have the whole window composed again, which
+    // waits for OpenGL each time: it is composed once, at the end.
+    FContext.Form.setUpdatesEnabled(false);
 }
 
 void TMainStaticData::EndStartupMapHold()
 {
+    if (!FStartupMapHold)
+        return;
+    FContext.Form.setUpdatesEnabled(true);
     FStartupMapHold.reset();
 }
 

@@ -100,10 +100,11 @@ public:
     // until then every reader of the database stays away from it.
     bool NavDataReady() const { return FNavDataReady; }
     void SetNavDataReady() { FNavDataReady = true; }
-    // The map draws no frame from the start of the static data until the
-    // start-up is complete (EndStartupMapHold, then one frame), nor at each
-    // splash step between. Ended as well when the loader ends without
-    // UM_LOADMAPDATA (no database to load, a failure).
+    // The map draws no frame, and the window is not painted, from the start
+    // of the static data until the start-up is complete (EndStartupMapHold,
+    // then one frame), nor at each splash step between. Ended as well when
+    // the loader ends without UM_LOADMAPDATA (no database to load, a
+    // failure).
     void HoldMapUntilStarted();
     void EndStartupMapHold();
     // The same from the loader thread, through the main thread's queue.

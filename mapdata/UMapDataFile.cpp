@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <future>
+#include <vector>
+
 namespace {
 
 const QString GeometryEntry = QStringLiteral("geometry.i32");
@@ -416,9 +419,32 @@ TMapDataFileOutline ReadMapDataOutline(QIODevice& AStream)
 
 TMapDataFileOutline ReadMapDataOutline(const QString& AFileName)
 {
-    QFile file(AFileName);
-    OpenForReading(file);
-    return ReadMapDataOutline(file);
+    TMapDataFileOutline outline;
+    QStringList folders;
+    {
+        QFile file(AFileName);
+        OpenForReading(file);
+        TMapArchive archive(file);
+        folders = archive.Folders(outline.Metadata, outline.Warnings);
+    }
+    // Inflating and going through a large file's layers takes a while (the
+    // aviation layers are read as the main window is made): each layer is
+    // read on a thread of its own, through a reading of the file of its own.
+    // The first failure in the layers' order is the one raised, as when they
+    // are read one after the other.
+    std::vector<std::future<TMapDataLayerOutline>> layers;
+    layers.reserve(std::size_t(folders.size()));
+    for (const QString& folder : folders)
+        layers.push_back(std::async(std::launch::async, [AFileName, folder] {
+            QFile file(AFileName);
+            OpenForReading(file);
+            TMapArchive archive(file);
+            return archive.Outline(folder);
+        }));
+    outline.Layers.reserve(layers.size());
+    for (std::future<TMapDataLayerOutline>& layer : layers)
+        outline.Layers.push_back(layer.get());
+    return outline;
 }
 
 TMapDataLayer ReadFirstLineLayer(QIODevice& AStream)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "foundation/CorZip.h"
@@ -112,12 +113,20 @@ QString AviationEntryLine(const QString& AName, const QByteArray& ABytes)
 
 QStringList AviationEntryLines(IUnzip& AZip)
 {
-    QStringList lines;
+    // The members are inflated one after the other (the zip is read by one
+    // thread) and digested on threads of their own meanwhile: hashing takes
+    // most of the time, and the largest member alone then sets it.
+    std::vector<std::future<QString>> digests;
     for (const QString& name : FileMembers(AZip)) {
         if (name == AviationManifestName)
             continue;
-        lines.append(AviationEntryLine(name, MemberBytes(AZip, name)));
+        digests.push_back(std::async(std::launch::async, [name, bytes = MemberBytes(AZip, name)] {
+            return AviationEntryLine(name, bytes);
+        }));
     }
+    QStringList lines;
+    for (std::future<QString>& digest : digests)
+        lines.append(digest.get());
     std::sort(lines.begin(), lines.end()); // by UTF-16 code unit, case-sensitive
     return lines;
 }
@@ -273,10 +282,14 @@ bool AviationMapDataWrittenFrom(const QString& AFileName, const QString& ADataba
     if (AviationMapDataVersion(AFileName) != AviationMapDataFormatVersion || ManifestLayerMask(AFileName) != AMask)
         return false;
     const QString recorded = RecordedAviationDatabase(AFileName);
-    if (recorded.isEmpty() || recorded != AviationDatabaseSignature(ADatabaseFileName))
+    if (recorded.isEmpty())
         return false;
+    // The database is digested while the file's members are.
+    std::future<QString> signature =
+        std::async(std::launch::async, [ADatabaseFileName] { return AviationDatabaseSignature(ADatabaseFileName); });
     QString reason;
-    return !AviationMapDataEdited(AFileName, reason);
+    const bool edited = AviationMapDataEdited(AFileName, reason);
+    return recorded == signature.get() && !edited;
 }
 
 bool AviationMapDataEdited(const QString& AFileName, QString& AReason)
