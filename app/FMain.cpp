@@ -195,8 +195,10 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
 
     SetSplashStatus(QStringLiteral("Reading the configuration..."), 10);
     LoadConfig(AConfigName);
-    // The database is read on a thread of its own while the window is made.
+    // The database is read, and a shipped aviation file checked, on threads
+    // of their own while the window is made.
     FStaticData->PrefetchNavDatabase();
+    FAviation->StartShippedAviationCheck();
     PlaceSplashOverSavedWindow();
     FMapCommands->LoadShippedProject();
 
@@ -332,6 +334,9 @@ void TFormMain::UMLoadStaticData()
         FLayers->LayerRegistry()->LoadFromConfig();
         FLayersPane->RestorePane();
         FMapCommands->ApplyShippedProjectView();
+        // The map-data levels of the first frame are read meanwhile.
+        if (TMapDataLayerSet* set = FLayers->MapDataLayers())
+            set->ReadAheadDrawnLevels(FContext.Map->Zoom());
         QCoreApplication::processEvents();
     }
     FContext.Map->repaint();
