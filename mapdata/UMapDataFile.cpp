@@ -5,14 +5,13 @@
 #include "UMapDataText.h"
 #include "UMapZip.h"
 #include "foundation/UFormat.h"
+#include "foundation/UParallel.h"
 #include "foundation/UStrUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <future>
-#include <vector>
 
 namespace {
 
@@ -428,22 +427,17 @@ TMapDataFileOutline ReadMapDataOutline(const QString& AFileName)
         folders = archive.Folders(outline.Metadata, outline.Warnings);
     }
     // Inflating and going through a large file's layers takes a while (the
-    // aviation layers are read as the main window is made): each layer is
-    // read on a thread of its own, through a reading of the file of its own.
+    // aviation layers are read as the main window is made): the layers are
+    // read on a few threads, each through a reading of the file of its own.
     // The first failure in the layers' order is the one raised, as when they
     // are read one after the other.
-    std::vector<std::future<TMapDataLayerOutline>> layers;
-    layers.reserve(std::size_t(folders.size()));
-    for (const QString& folder : folders)
-        layers.push_back(std::async(std::launch::async, [AFileName, folder] {
-            QFile file(AFileName);
-            OpenForReading(file);
-            TMapArchive archive(file);
-            return archive.Outline(folder);
-        }));
-    outline.Layers.reserve(layers.size());
-    for (std::future<TMapDataLayerOutline>& layer : layers)
-        outline.Layers.push_back(layer.get());
+    outline.Layers.resize(std::size_t(folders.size()));
+    RunParallel(int(folders.size()), 4, [&](int AIndex) {
+        QFile file(AFileName);
+        OpenForReading(file);
+        TMapArchive archive(file);
+        outline.Layers[std::size_t(AIndex)] = archive.Outline(folders[AIndex]);
+    });
     return outline;
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
+#include "foundation/UParallel.h"
 #include "foundation/UStrUtils.h"
 #include "mapdata/UDataArchive.h"
 #include "mapdata/ULayers.h"
@@ -114,19 +115,16 @@ QString AviationEntryLine(const QString& AName, const QByteArray& ABytes)
 QStringList AviationEntryLines(IUnzip& AZip)
 {
     // The members are inflated one after the other (the zip is read by one
-    // thread) and digested on threads of their own meanwhile: hashing takes
-    // most of the time, and the largest member alone then sets it.
-    std::vector<std::future<QString>> digests;
-    for (const QString& name : FileMembers(AZip)) {
-        if (name == AviationManifestName)
-            continue;
-        digests.push_back(std::async(std::launch::async, [name, bytes = MemberBytes(AZip, name)] {
-            return AviationEntryLine(name, bytes);
-        }));
-    }
-    QStringList lines;
-    for (std::future<QString>& digest : digests)
-        lines.append(digest.get());
+    // thread) and digested on a few threads: hashing takes most of the time.
+    std::vector<std::pair<QString, QByteArray>> members;
+    for (const QString& name : FileMembers(AZip))
+        if (name != AviationManifestName)
+            members.emplace_back(name, MemberBytes(AZip, name));
+    QStringList lines(members.size());
+    RunParallel(int(members.size()), 4, [&](int AIndex) {
+        const auto& [name, bytes] = members[std::size_t(AIndex)];
+        lines[AIndex] = AviationEntryLine(name, bytes);
+    });
     std::sort(lines.begin(), lines.end()); // by UTF-16 code unit, case-sensitive
     return lines;
 }
