@@ -36,8 +36,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QToolBar>
 #include <QWindow>
 
@@ -194,6 +196,10 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
 
     SetSplashStatus(QStringLiteral("Reading the configuration..."), 10);
     LoadConfig(AConfigName);
+    // The database is read, and a shipped aviation file checked, on threads
+    // of their own while the window is made.
+    FStaticData->PrefetchNavDatabase();
+    FAviation->StartShippedAviationCheck();
     PlaceSplashOverSavedWindow();
     FMapCommands->LoadShippedProject();
 
@@ -321,20 +327,57 @@ void TFormMain::UMLoadStaticData()
     FToolbar->ToolBar()->show();
     SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
     InitMapControl();
-    // The saved visibility, zoom ranges and pins, now that the map exists.
-    FLayers->LayerRegistry()->LoadFromConfig();
-    FLayersPane->RestorePane();
-    FMapCommands->ApplyShippedProjectView();
-    FContext.Map->update();
-    QCoreApplication::processEvents();
-    LogOpenGLInfo();
-    FStaticData->LoadStaticData();
-    FStaticData->StartLoader();
+    {
+        // The map draws its first frame once the window's layout has settled
+        // (each resize of the layout would draw one).
+        const TMapPaintHold layout(FContext.Map);
+        // The saved visibility, zoom ranges and pins, now that the map exists.
+        FLayers->LayerRegistry()->LoadFromConfig();
+        FLayersPane->RestorePane();
+        FMapCommands->ApplyShippedProjectView();
+        // The map-data levels of the first frame are read meanwhile.
+        if (TMapDataLayerSet* set = FLayers->MapDataLayers())
+            set->ReadAheadDrawnLevels(FContext.Map->Zoom());
+        QCoreApplication::processEvents();
+    }
+    FContext.Map->repaint();
+    // A window made anew for OpenGL (as its first map control comes) may not
+    // be on the screen yet, and nothing is drawn before: the first frame
+    // waits for that a little, not for the end of the start-up.
+    QElapsedTimer exposed;
+    exposed.start();
+    while (FContext.Map->FramesDrawn() == 0 && exposed.elapsed() < 1000)
+    {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (FContext.Map->FramesDrawn() == 0)
+        {
+            QThread::msleep(2);
+            FContext.Map->repaint();
+        }
+    }
+    // The splash's steps let events through so that it shows each text; the
+    // map would draw a whole frame at each with what is loaded so far. It
+    // draws again when the start-up is complete.
+    FStaticData->HoldMapUntilStarted();
+    try
+    {
+        LogOpenGLInfo();
+        FStaticData->LoadStaticData();
+        FStaticData->StartLoader();
+    }
+    catch (...)
+    {
+        FStaticData->EndStartupMapHold();
+        throw;
+    }
 }
 
 void TFormMain::CompleteStartup()
 {
     const TStartupStep step(FContext);
+    // The window and the map, held since the static data's start, draw
+    // once when the start-up is complete.
+    const auto endHold = qScopeGuard([this] { FStaticData->EndStartupMapHold(); });
     FStaticData->SetNavDataReady();
     QElapsedTimer elapsed;
     {

@@ -64,9 +64,27 @@ QString TMainAviation::ShippedAviationFileName(const QString& ADatabase)
 
 bool TMainAviation::ShippedFileServes(const QString& ADatabase) const
 {
+    return ShippedFileServes(ADatabase, AviationFileName());
+}
+
+bool TMainAviation::ShippedFileServes(const QString& ADatabase, const QString& AUserFile)
+{
     const QString shipped = ShippedAviationFileName(ADatabase);
-    return QFileInfo(shipped).absoluteFilePath() != QFileInfo(AviationFileName()).absoluteFilePath() &&
+    return QFileInfo(shipped).absoluteFilePath() != QFileInfo(AUserFile).absoluteFilePath() &&
            AviationMapDataWrittenFrom(shipped, ADatabase, AviationFullMask);
+}
+
+void TMainAviation::StartShippedAviationCheck()
+{
+    const TNavLoadOptions options = TMainStaticData::ReadNavLoadOptions(false);
+    const QString file = AviationFileName();
+    if (!options.LoadNavData || FShippedCheck.valid() || QFileInfo::exists(file))
+        return;
+    FCheckedDatabase = options.FileName;
+    FCheckedFile = file;
+    FShippedCheck = std::async(std::launch::async, [database = options.FileName, file] {
+        return ShippedFileServes(database, file);
+    });
 }
 
 void TMainAviation::CopyShippedAviationMapData()
@@ -77,7 +95,10 @@ void TMainAviation::CopyShippedAviationMapData()
         return;
     QElapsedTimer elapsed;
     elapsed.start();
-    if (!ShippedFileServes(options.FileName))
+    // The check started early serves when it was of this database and file.
+    const bool checked = FShippedCheck.valid() && FCheckedDatabase == options.FileName && FCheckedFile == file;
+    const bool serves = checked ? FShippedCheck.get() : ShippedFileServes(options.FileName);
+    if (!serves)
         return;
     const QString shipped = ShippedAviationFileName(options.FileName);
     try

@@ -5,6 +5,8 @@
 
 #include "navdb/UAviationMapData.h"
 
+#include <future>
+
 class TMainLayers;
 
 class TMainAviation
@@ -17,6 +19,10 @@ public:
     // names that very database file, so that the first frames draw it; the
     // rest of what follows a new file is done by UpdateAviationMapData.
     void CopyShippedAviationMapData();
+    // Starts the check of the file beside the database that
+    // CopyShippedAviationMapData copies (its digests take a while) on a
+    // thread of its own, as soon as the configuration is read.
+    void StartShippedAviationCheck();
     // Writes aviation.mapdata anew when it is out of date, or always with AForce
     // (when not forced, the file beside the database is copied in its place
     // when its record names that very database file).
@@ -40,6 +46,8 @@ private:
     static QString ShippedAviationFileName(const QString& ADatabase);
     // Whether that file may stand for one written now from the database.
     bool ShippedFileServes(const QString& ADatabase) const;
+    // The same of AUserFile, which needs no configuration (any thread).
+    static bool ShippedFileServes(const QString& ADatabase, const QString& AUserFile);
     static void LogCopied(const QString& AFile, const QString& AShipped, int AMilliseconds);
     // What follows putting a new file in place: the procedure layers after a
     // file of version 1 to 20, the pinned layers, the box for a kept file.
@@ -50,6 +58,11 @@ private:
     bool FAviationPackCarried = false;
     // Set by CopyShippedAviationMapData until UpdateAviationMapData ran.
     bool FCopiedAtCreation = false;
+    // The check started by StartShippedAviationCheck: for which database and
+    // user file, and its answer (the future's destructor waits for it).
+    QString FCheckedDatabase;
+    QString FCheckedFile;
+    std::future<bool> FShippedCheck;
     // The warnings of CheckAviationLayers shown in this run, each between two #1.
     QString FAviationWarned;
 };

@@ -65,6 +65,7 @@ void TMapLoader::run()
     {
         CloseSplash();
         LogUnhandledException(e);
+        FOwner->EndStartupMapHoldLater();
     }
 }
 
@@ -79,6 +80,30 @@ TMainStaticData::TMainStaticData(TMainContext& AContext, TMainDataSets& ADataSet
 TMainStaticData::~TMainStaticData()
 {
     WaitForLoader();
+}
+
+void TMainStaticData::HoldMapUntilStarted()
+{
+    if (FStartupMapHold)
+        return;
+    FStartupMapHold = std::make_unique<TMapPaintHold>(FContext.Map);
+    // Whatever changes in the window meanwhile (the status bar's texts, the
+    // map's updates) would have the whole window composed again, which
+    // waits for OpenGL each time: it is composed once, at the end.
+    FContext.Form.setUpdatesEnabled(false);
+}
+
+void TMainStaticData::EndStartupMapHold()
+{
+    if (!FStartupMapHold)
+        return;
+    FContext.Form.setUpdatesEnabled(true);
+    FStartupMapHold.reset();
+}
+
+void TMainStaticData::EndStartupMapHoldLater()
+{
+    QMetaObject::invokeMethod(&FContext.Form, [this] { EndStartupMapHold(); }, Qt::QueuedConnection);
 }
 
 void TMainStaticData::LoadStaticData()
@@ -364,20 +389,20 @@ void TMainStaticData::MapNeedTexture(TBaseWorldMapGL&, TMapTextureCat ACategory,
 // ---------------------------------------------------------------------------
 // The navigation database, on the loader thread
 
-TNavLoadOptions TMainStaticData::ReadNavLoadOptions()
+TNavLoadOptions TMainStaticData::ReadNavLoadOptions(bool AAddKeys)
 {
     TNavLoadOptions options;
-    options.LoadNavData = Config->ReadBool(Global, QStringLiteral("LoadNavData"), true, true);
+    options.LoadNavData = Config->ReadBool(Global, QStringLiteral("LoadNavData"), true, AAddKeys);
     // The shipped "data" folder is the one Data/ folder beside the program.
     options.FileName =
         Config->ReadString(Global, QStringLiteral("NavDatabaseName"),
-                           QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), true);
+                           QCoreApplication::applicationDirPath() + QStringLiteral("/Data/halvex.navdb.zip"), AAddKeys);
     return options;
 }
 
 void TMainStaticData::PrefetchNavDatabase()
 {
-    const TNavLoadOptions options = ReadNavLoadOptions();
+    const TNavLoadOptions options = ReadNavLoadOptions(false);
     const QFileInfo file(options.FileName);
     if (!options.LoadNavData || FPrefetch.valid() || !file.isFile())
         return;
@@ -431,6 +456,7 @@ void TMainStaticData::LoadNavDatabase()
     if (!options.LoadNavData)
     {
         CloseSplash();
+        EndStartupMapHoldLater();
         return;
     }
     SetSplashStatus(QStringLiteral("Loading the navigation database..."), 86);

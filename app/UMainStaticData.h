@@ -77,14 +77,16 @@ public:
     void SetTextureZip(const QString& AZipFile);
     void MapNeedTexture(TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture);
 
-    // Starts reading the database file on a thread of its own while the map
-    // and the static data are made; the loader then finds it read. The
-    // database itself is not touched before the loader's time.
+    // Starts reading the database file on a thread of its own while the
+    // window, the map and the static data are made (as soon as the
+    // configuration is read); the loader then finds it read. The database
+    // itself is not touched before the loader's time, nor the configuration.
     void PrefetchNavDatabase();
     // Reads what the loader needs of the configuration and starts it.
     void StartLoader();
-    // What the configuration says now of the database to load (main thread).
-    static TNavLoadOptions ReadNavLoadOptions();
+    // What the configuration says now of the database to load (main thread);
+    // with AAddKeys the options missing from it are added with their defaults.
+    static TNavLoadOptions ReadNavLoadOptions(bool AAddKeys = true);
     // The loader thread's body.
     void LoadNavDatabase();
     // Waits until a loader still reading has ended; from then on the loader
@@ -98,6 +100,15 @@ public:
     // until then every reader of the database stays away from it.
     bool NavDataReady() const { return FNavDataReady; }
     void SetNavDataReady() { FNavDataReady = true; }
+    // The map draws no frame, and the window is not painted, from the start
+    // of the static data until the start-up is complete (EndStartupMapHold,
+    // then one frame), nor at each splash step between. Ended as well when
+    // the loader ends without UM_LOADMAPDATA (no database to load, a
+    // failure).
+    void HoldMapUntilStarted();
+    void EndStartupMapHold();
+    // The same from the loader thread, through the main thread's queue.
+    void EndStartupMapHoldLater();
 
     // Answers to the hub: UM_LOADSTATICDATA (LoadStaticData, StartLoader);
     // the loader posts UM_LOADMAPDATA to the form. No commands.
@@ -121,6 +132,7 @@ private:
     bool FNavDataReady = false;
     TNavLoadOptions FNavLoadOptions;
     QPointer<TMapLoader> FLoader;
+    std::unique_ptr<TMapPaintHold> FStartupMapHold;
     // Set when the window waits for the loader at its end.
     std::atomic<bool> FClosing{false};
     // The read ahead: its file, how the file was when it began, and the read

@@ -210,7 +210,12 @@ void TBaseWorldMapGL::FinalizeOpenGL()
 void TBaseWorldMapGL::resizeEvent(QResizeEvent* AEvent)
 {
     FCamera.SetClientSize(width(), height());
+    // QOpenGLWidget paints a whole frame into the new framebuffer at once;
+    // the repaint asked for below draws it, once, after all the resizes of a
+    // layout pass (the window is composed only after its widgets painted).
+    FResizing = true;
     QOpenGLWidget::resizeEvent(AEvent);
+    FResizing = false;
     try {
         if (OnResize)
             OnResize(*this);
@@ -223,6 +228,7 @@ void TBaseWorldMapGL::resizeEvent(QResizeEvent* AEvent)
 void TBaseWorldMapGL::resizeGL(int /*AWidth*/, int /*AHeight*/)
 {
     FCamera.SetClientSize(width(), height());
+    FFrameLost = true;
     try {
         InitOpenGL();
     } catch (const std::exception& e) {
@@ -240,8 +246,15 @@ int TBaseWorldMapGL::CurrentPPI() const
 
 void TBaseWorldMapGL::paintGL()
 {
-    if (FUpdateCount > 0 && !FForceFrame)
+    if ((FUpdateCount > 0 || FResizing) && !FForceFrame) {
+        // The last frame stays; a framebuffer made anew shows the background.
+        if (FFrameLost) {
+            const TColorRGBA clear = ColorToRGBA(FColor);
+            glClearColor(clear.R, clear.G, clear.B, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         return;
+    }
     try {
         QElapsedTimer timer;
         timer.start();
@@ -259,6 +272,10 @@ void TBaseWorldMapGL::paintGL()
         if (FPartTiming) {
             EndFramePart(fpOverlays);
             FPartTimes = FPartRunning;
+        }
+        if (OpenGLReady) {
+            FFrameLost = false;
+            ++FFramesDrawn;
         }
         const qint64 elapsed = timer.elapsed();
         FTick = quint32(elapsed);

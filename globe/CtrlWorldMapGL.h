@@ -298,6 +298,8 @@ public:
     // The vertices the symbol layers' tile batches hold, and their budget.
     qint64 SymbolBatchVertices() const { return FSymbolBatchVertices; }
     void SetSymbolBatchBudget(qint64 AValue) { FSymbolBatchBudget = std::max<qint64>(1, AValue); }
+    // The frames drawn so far (a paint skipped while updates nest is none).
+    quint64 FramesDrawn() const { return FFramesDrawn; }
     // The time of each part of the last frame, while part timing is on. Off
     // (the default) it costs nothing; on, each part ends with glFinish, so
     // that a part is charged with the work OpenGL does for it, and the frame
@@ -316,6 +318,8 @@ public:
     virtual void ToggleOptions(TMapCtrlOptions AArgOptions);
     virtual void CopyToClipboard();
     // Painting waits while updates nest; EndUpdate always asks for a repaint.
+    // A paint while waiting keeps the last frame (a framebuffer made anew by
+    // a resize shows the background colour).
     virtual void BeginUpdate();
     virtual void EndUpdate();
     int UpdateCount() const { return FUpdateCount; }
@@ -796,6 +800,9 @@ protected:
     int FUpdateCount = 0;
     quint32 FTick = 0;
     int FPerSec = 0;
+    quint64 FFramesDrawn = 0;
+    // The framebuffer was made anew (a resize) and holds no frame yet.
+    bool FFrameLost = true;
     TMapCtrlOptions FOptions{moShowCenter, moShowCountries, moShowCoastlines, moShowSurface, moShowGrid};
     TColor FColor = 0xFF331111;
     bool FDayTexAsked = false;
@@ -1065,12 +1072,36 @@ private:
     double FScreenPPIOverride = 0;
     // CopyFrameToBitmap draws even while updates nest.
     bool FForceFrame = false;
+    // Inside QOpenGLWidget::resizeEvent, whose paint is left to the repaint.
+    bool FResizing = false;
     void CompileVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
                             TColor AColorEqu, TColor AColorPol);
     // Fires the zoom event and repaints.
     void ZoomChanged();
     // Clears dragging, rolling and the fixed sun.
     void StopTurning();
+};
+
+// Holds the control's painting while it lives (BeginUpdate, EndUpdate: one
+// repaint at its end); nothing for a null control.
+class TMapPaintHold
+{
+public:
+    explicit TMapPaintHold(TBaseWorldMapGL* AMap) : FMap(AMap)
+    {
+        if (FMap)
+            FMap->BeginUpdate();
+    }
+    ~TMapPaintHold()
+    {
+        if (FMap)
+            FMap->EndUpdate();
+    }
+    TMapPaintHold(const TMapPaintHold&) = delete;
+    TMapPaintHold& operator=(const TMapPaintHold&) = delete;
+
+private:
+    QPointer<TBaseWorldMapGL> FMap;
 };
 
 // The control the program creates; it adds nothing to its base.

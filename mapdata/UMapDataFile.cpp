@@ -5,11 +5,13 @@
 #include "UMapDataText.h"
 #include "UMapZip.h"
 #include "foundation/UFormat.h"
+#include "foundation/UParallel.h"
 #include "foundation/UStrUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 
 namespace {
 
@@ -416,9 +418,27 @@ TMapDataFileOutline ReadMapDataOutline(QIODevice& AStream)
 
 TMapDataFileOutline ReadMapDataOutline(const QString& AFileName)
 {
-    QFile file(AFileName);
-    OpenForReading(file);
-    return ReadMapDataOutline(file);
+    TMapDataFileOutline outline;
+    QStringList folders;
+    {
+        QFile file(AFileName);
+        OpenForReading(file);
+        TMapArchive archive(file);
+        folders = archive.Folders(outline.Metadata, outline.Warnings);
+    }
+    // Inflating and going through a large file's layers takes a while (the
+    // aviation layers are read as the main window is made): the layers are
+    // read on a few threads, each through a reading of the file of its own.
+    // The first failure in the layers' order is the one raised, as when they
+    // are read one after the other.
+    outline.Layers.resize(std::size_t(folders.size()));
+    RunParallel(int(folders.size()), 4, [&](int AIndex) {
+        QFile file(AFileName);
+        OpenForReading(file);
+        TMapArchive archive(file);
+        outline.Layers[std::size_t(AIndex)] = archive.Outline(folders[AIndex]);
+    });
+    return outline;
 }
 
 TMapDataLayer ReadFirstLineLayer(QIODevice& AStream)

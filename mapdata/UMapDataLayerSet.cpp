@@ -188,7 +188,7 @@ bool TMapDataLayerSet::ReadDeferredLevel(int AFile, int ALevel)
     TMapDataLayer read;
     try
     {
-        read = ReadMapDataLayer(file.FileName, level.Folder);
+        read = TakeLevelRead(file.FileName, level.Folder);
     }
     catch (const std::exception& e)
     {

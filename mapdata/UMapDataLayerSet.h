@@ -33,6 +33,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -127,6 +129,10 @@ public:
     // Reads every lazy level that has a part drawn at AZoom; calls
     // OnLevelsRead once when it read any. Whether it read any.
     bool ReadDrawnLevels(double AZoom);
+    // Starts reading the files' parts of the lazy levels that a frame at
+    // AZoom draws, each on a thread of its own, so that the first frame finds
+    // them read (the levels are built then, on this thread, as ever).
+    void ReadAheadDrawnLevels(double AZoom);
     // The number of opened files.
     int Count() const { return int(FFiles.size()); }
     // The opened file of that name ("\" read as "/", "." and ".." resolved,
@@ -309,6 +315,11 @@ private:
     void RegisterLevel(TLayerRegistry& ARegistry, int AFlat, class TLayerGroup* AHeadedGroup, TLayer* AFileLayer,
                        const QString& AName);
     bool ReadFlatLevel(int AFlat);
+    // Whether the lazy flat level AFlat has a part or label part drawn at AZoom.
+    bool LevelDrawnAt(int AFlat, double AZoom) const;
+    // The read ahead of that file's folder, taken (waited for when still
+    // running); a read now when there is none.
+    TMapDataLayer TakeLevelRead(const QString& AFileName, const QString& AFolder);
     // Reads and builds a lazy level; true when it did so now. Does not call
     // OnLevelsRead.
     bool ReadDeferredLevel(int AFile, int ALevel);
@@ -318,6 +329,8 @@ private:
     bool RebuildLevel(int AFile, int ALevel, std::unique_ptr<TCountries>& AOldAreas);
 
     std::vector<TMapDataFileLayer> FFiles;
+    // The reads ahead by file name and folder (their destructors wait).
+    std::map<std::pair<QString, QString>, std::future<TMapDataLayer>> FLevelReads;
     std::uint64_t FGeneration = 0;
     TFailedLayerFiles FFailed;
     QList<bool> FShown;

@@ -629,22 +629,26 @@ void TMapDataLayerSet::RegisterLevel(TLayerRegistry& ARegistry, int AFlat, TLaye
 // ---------------------------------------------------------------------------
 // Reading what is drawn
 
+bool TMapDataLayerSet::LevelDrawnAt(int AFlat, double AZoom) const
+{
+    const TMapDataLevel& level = FlatLevel(AFlat);
+    if (level.Loaded || level.Failed)
+        return false;
+    for (int p = 0; p < MapDataPartCount; ++p)
+        if (level.Parts.Contains(TMapDataPart(p)) && PartDrawn(AFlat, TMapDataPart(p), AZoom))
+            return true;
+    for (int k = 0; k < level.LabelParts.size(); ++k)
+        if (LabelPartDrawn(AFlat, k, AZoom))
+            return true;
+    return false;
+}
+
 bool TMapDataLayerSet::ReadDrawnLevels(double AZoom)
 {
     bool read = false;
     for (int f = 0; f < FFlat.size(); ++f)
-    {
-        const TMapDataLevel& level = FlatLevel(f);
-        if (level.Loaded || level.Failed)
-            continue;
-        bool wanted = false;
-        for (int p = 0; p < MapDataPartCount && !wanted; ++p)
-            wanted = level.Parts.Contains(TMapDataPart(p)) && PartDrawn(f, TMapDataPart(p), AZoom);
-        for (int k = 0; k < level.LabelParts.size() && !wanted; ++k)
-            wanted = LabelPartDrawn(f, k, AZoom);
-        if (wanted && ReadDeferredLevel(FFlat[f].FileIndex, FFlat[f].Level))
+        if (LevelDrawnAt(f, AZoom) && ReadDeferredLevel(FFlat[f].FileIndex, FFlat[f].Level))
             read = true;
-    }
     if (read && OnLevelsRead)
         OnLevelsRead();
     // Reading a large level frees as much as it keeps (the decoded text, the
@@ -652,4 +656,30 @@ bool TMapDataLayerSet::ReadDrawnLevels(double AZoom)
     if (read)
         ReturnFreedMemory();
     return read;
+}
+
+void TMapDataLayerSet::ReadAheadDrawnLevels(double AZoom)
+{
+    for (int f = 0; f < FFlat.size(); ++f)
+    {
+        if (!LevelDrawnAt(f, AZoom))
+            continue;
+        const QString& file = FFiles[std::size_t(FFlat[f].FileIndex)].FileName;
+        const QString& folder = FlatLevel(f).Folder;
+        auto key = std::make_pair(file, folder);
+        if (FLevelReads.count(key) == 0)
+            FLevelReads.emplace(std::move(key), std::async(std::launch::async, [file, folder] {
+                                    return ReadMapDataLayer(file, folder);
+                                }));
+    }
+}
+
+TMapDataLayer TMapDataLayerSet::TakeLevelRead(const QString& AFileName, const QString& AFolder)
+{
+    const auto it = FLevelReads.find(std::make_pair(AFileName, AFolder));
+    if (it == FLevelReads.end())
+        return ReadMapDataLayer(AFileName, AFolder);
+    std::future<TMapDataLayer> read = std::move(it->second);
+    FLevelReads.erase(it);
+    return read.get();
 }

@@ -12,11 +12,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
+#include "foundation/UParallel.h"
 #include "foundation/UStrUtils.h"
 #include "mapdata/UDataArchive.h"
 #include "mapdata/ULayers.h"
@@ -112,12 +114,17 @@ QString AviationEntryLine(const QString& AName, const QByteArray& ABytes)
 
 QStringList AviationEntryLines(IUnzip& AZip)
 {
-    QStringList lines;
-    for (const QString& name : FileMembers(AZip)) {
-        if (name == AviationManifestName)
-            continue;
-        lines.append(AviationEntryLine(name, MemberBytes(AZip, name)));
-    }
+    // The members are inflated one after the other (the zip is read by one
+    // thread) and digested on a few threads: hashing takes most of the time.
+    std::vector<std::pair<QString, QByteArray>> members;
+    for (const QString& name : FileMembers(AZip))
+        if (name != AviationManifestName)
+            members.emplace_back(name, MemberBytes(AZip, name));
+    QStringList lines(members.size());
+    RunParallel(int(members.size()), 4, [&](int AIndex) {
+        const auto& [name, bytes] = members[std::size_t(AIndex)];
+        lines[AIndex] = AviationEntryLine(name, bytes);
+    });
     std::sort(lines.begin(), lines.end()); // by UTF-16 code unit, case-sensitive
     return lines;
 }
@@ -273,10 +280,14 @@ bool AviationMapDataWrittenFrom(const QString& AFileName, const QString& ADataba
     if (AviationMapDataVersion(AFileName) != AviationMapDataFormatVersion || ManifestLayerMask(AFileName) != AMask)
         return false;
     const QString recorded = RecordedAviationDatabase(AFileName);
-    if (recorded.isEmpty() || recorded != AviationDatabaseSignature(ADatabaseFileName))
+    if (recorded.isEmpty())
         return false;
+    // The database is digested while the file's members are.
+    std::future<QString> signature =
+        std::async(std::launch::async, [ADatabaseFileName] { return AviationDatabaseSignature(ADatabaseFileName); });
     QString reason;
-    return !AviationMapDataEdited(AFileName, reason);
+    const bool edited = AviationMapDataEdited(AFileName, reason);
+    return recorded == signature.get() && !edited;
 }
 
 bool AviationMapDataEdited(const QString& AFileName, QString& AReason)

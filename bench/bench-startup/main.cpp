@@ -44,7 +44,8 @@
 
 namespace {
 
-// Notes when the map control has painted its first frame.
+// Notes when the map control has drawn its first frame (a paint that the
+// control skips, while its updates are held, is none).
 class TBenchApplication : public QApplication
 {
 public:
@@ -58,8 +59,10 @@ public:
     bool notify(QObject* AReceiver, QEvent* AEvent) override
     {
         const bool paint = AEvent->type() == QEvent::UpdateRequest || AEvent->type() == QEvent::Paint;
+        auto* map = paint && Clock ? qobject_cast<TWorldMapGL*>(AReceiver) : nullptr;
+        const quint64 drawn = map ? map->FramesDrawn() : 0;
         const bool result = QApplication::notify(AReceiver, AEvent);
-        if (paint && Clock && qobject_cast<TWorldMapGL*>(AReceiver))
+        if (map && map->FramesDrawn() > drawn)
         {
             if (FirstFrame < 0)
                 FirstFrame = Clock->elapsed();

@@ -19,20 +19,6 @@
 
 namespace {
 
-// A database of one airport, so that the loader has something to read.
-QString WriteOneAirportDatabase()
-{
-    const QString file = testsupport::TempFolder() + QStringLiteral("/destroy.navdb.zip");
-    TNavData fixture;
-    const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
-    airport->SetAttr(u"ID", QStringLiteral("EDDF"));
-    airport->SetAttr(u"Lat", QStringLiteral("50.033"));
-    airport->SetAttr(u"Lon", QStringLiteral("8.570"));
-    fixture.AddAirport(airport);
-    fixture.SaveDatabase(file);
-    return file;
-}
-
 // Holds the loader back while it lives, so the window goes while it reads.
 class TSlowLoader
 {
@@ -71,7 +57,7 @@ protected:
 
 TEST_F(MainWindowDestructionTest, TheWindowGoesWhileTheLoaderStillReadsTheDatabase)
 {
-    const QString file = WriteOneAirportDatabase();
+    const QString file = WriteOneAirportDatabase(QStringLiteral("destroy.navdb.zip"));
     WriteConfig(QStringLiteral("slow"), [&file](TConfig& AConfig) {
         AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), file);
     });

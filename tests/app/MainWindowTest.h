@@ -89,6 +89,22 @@ protected:
                             QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
     }
 
+    // A database of one airport written as AName in the test's folder, so
+    // that the loader has something to read and every start-up step is
+    // taken; its path.
+    static QString WriteOneAirportDatabase(const QString& AName)
+    {
+        const QString file = testsupport::TempFolder() + u'/' + AName;
+        TNavData fixture;
+        const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
+        airport->SetAttr(u"ID", QStringLiteral("EDDF"));
+        airport->SetAttr(u"Lat", QStringLiteral("50.033"));
+        airport->SetAttr(u"Lon", QStringLiteral("8.570"));
+        fixture.AddAirport(airport);
+        fixture.SaveDatabase(file);
+        return file;
+    }
+
     // Writes ABytes as the file AName of the test's folder; its path.
     static QString WriteTestFile(const QString& AName, const QByteArray& ABytes)
     {

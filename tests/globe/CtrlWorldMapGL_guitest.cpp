@@ -271,6 +271,48 @@ TEST(MapControl, GLErrorGoesToTheLog)
     qunsetenv("XDG_DATA_HOME");
 }
 
+TEST(MapControl, AResizeDrawsOneFrameThroughTheEventLoop)
+{
+    TGlobeView view(300, 300);
+    view.PaintNow();
+    QTest::qWait(50);
+    const quint64 before = view.Map->FramesDrawn();
+    ASSERT_GT(before, 0u);
+
+    // The resizes of one layout pass draw nothing at once; one frame follows.
+    view.Map->resize(260, 240);
+    view.Map->resize(240, 220);
+    view.Map->resize(220, 200);
+    EXPECT_EQ(view.Map->FramesDrawn(), before);
+    for (int i = 0; i < 100 && view.Map->FramesDrawn() == before; ++i)
+        QTest::qWait(20);
+    QTest::qWait(100);
+    EXPECT_EQ(view.Map->FramesDrawn(), before + 1);
+    // That frame is of the last size and shows the globe in the middle.
+    const QImage frame = view.Frame();
+    ASSERT_EQ(frame.size(), QSize(220, 200) * view.Map->devicePixelRatio());
+    EXPECT_NE(frame.pixel(frame.width() / 2, frame.height() / 2), frame.pixel(1, 1));
+
+    // While painting waits a resize draws nothing: the new framebuffer shows
+    // the background colour, not what its memory held. The end of the wait
+    // draws one frame.
+    const quint64 held = view.Map->FramesDrawn();
+    view.Map->BeginUpdate();
+    view.Map->resize(300, 280);
+    QTest::qWait(100);
+    EXPECT_EQ(view.Map->FramesDrawn(), held);
+    const QImage blank = view.Map->grabFramebuffer();
+    ASSERT_FALSE(blank.isNull());
+    const TColor color = view.Map->Color();
+    const QRgb background = qRgb(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    EXPECT_LE(ChannelDelta(blank.pixel(blank.width() / 2, blank.height() / 2), background), 2);
+    EXPECT_LE(ChannelDelta(blank.pixel(1, 1), background), 2);
+    view.Map->EndUpdate();
+    for (int i = 0; i < 100 && view.Map->FramesDrawn() == held; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(view.Map->FramesDrawn(), held + 1);
+}
+
 TEST(MapControl, PaintWaitsWhileUpdating)
 {
     TGlobeView view(200, 200);

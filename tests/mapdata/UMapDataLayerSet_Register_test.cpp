@@ -292,6 +292,37 @@ TEST_F(MapDataRegisterTest, ReadDrawnLevelsReadsWhatIsDrawn)
     EXPECT_EQ(FLevelsRead, 2);
 }
 
+TEST_F(MapDataRegisterTest, ReadAheadLevelsAreTheOnesAFrameDrawsAndItTakesThem)
+{
+    const QString name = FOther + "ahead.mapdata";
+    const TMapDataLayer square = MakeLayer("areas", {"id", "name"}, {{"A", "Aland"}}, {Square(0, 0)});
+    WriteLayers(name, {square, Towns("towns"), Towns("far", {{"zoom-from", "20"}})});
+    auto set = Open({name}, true);
+    set->RegisterLayers(FMap.Registry, FMap.Countries);
+
+    // Read ahead for a frame at zoom 0: nothing is built before the frame.
+    set->ReadAheadDrawnLevels(0);
+    EXPECT_FALSE(set->Level(0, 0).Loaded);
+    EXPECT_FALSE(set->Level(0, 1).Loaded);
+    // The file changes after that (the towns gain a third one): the frame
+    // builds the two drawn levels from what was read ahead, and the far
+    // level, not read ahead, from the file as it is when it is drawn.
+    const TMapDataLayer threeTowns = MakeLayer("towns", {"name", "value"}, {{"Alpha", "10"}, {"Beta", "20"}, {"Gamma", "30"}},
+                                               {PointAt(1, 1), PointAt(2, 2), PointAt(3, 3)});
+    const TMapDataLayer threeFar =
+        MakeLayer("far", {"name", "value"}, {{"Alpha", "10"}, {"Beta", "20"}, {"Gamma", "30"}},
+                  {PointAt(1, 1), PointAt(2, 2), PointAt(3, 3)}, {{"zoom-from", "20"}});
+    WriteLayers(name, {square, threeTowns, threeFar});
+    EXPECT_TRUE(set->ReadDrawnLevels(0));
+    EXPECT_EQ(FLevelsRead, 1);
+    ASSERT_TRUE(set->Level(0, 0).Loaded);
+    ASSERT_TRUE(set->Level(0, 1).Loaded);
+    EXPECT_EQ(set->Level(0, 1).FeatureCount, 2);
+    EXPECT_FALSE(set->Level(0, 2).Loaded);
+    EXPECT_TRUE(set->ReadDrawnLevels(20));
+    EXPECT_EQ(set->Level(0, 2).FeatureCount, 3);
+}
+
 TEST_F(MapDataRegisterTest, FilesAreFoundByTheirExpandedNames)
 {
     QDir().mkpath(FOther + "Data");
