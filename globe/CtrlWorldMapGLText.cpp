@@ -42,6 +42,38 @@ void TBaseWorldMapGL::CompileGlyphLists(const QFont& AFont, quint32 AListBase)
         }
         glEndList();
     }
+
+    // The same glyphs in one texture, for the texts drawn in batches.
+    auto slot = std::find_if(FBitmapAtlases.begin(), FBitmapAtlases.end(),
+                             [&](const TBitmapTextAtlas& a) { return a.List == AListBase; });
+    if (slot != FBitmapAtlases.end()) {
+        const GLuint old = slot->Texture;
+        if (old)
+            glDeleteTextures(1, &old);
+        FBitmapAtlases.erase(slot);
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    TBitmapTextAtlas atlas;
+    atlas.List = AListBase;
+    if (MakeBitmapGlyphAtlas(glyphs, std::min(maxSize, 8192), atlas.Glyphs)) {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlas.Glyphs.Width, atlas.Glyphs.Height, 0, GL_ALPHA,
+                     GL_UNSIGNED_BYTE, atlas.Glyphs.Alpha.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        atlas.Texture = texture;
+        // The texels live in the texture now.
+        atlas.Glyphs.Alpha = {};
+        FBitmapAtlases.push_back(std::move(atlas));
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
 
@@ -215,6 +247,125 @@ void TBaseWorldMapGL::SetFleetNameFont(const TMapFont& AValue)
         return;
     FFleetNameFont = AValue;
     Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Batched texts
+
+const TBitmapGlyphAtlas* TBaseWorldMapGL::BitmapGlyphAtlas(quint32 AListBase, quint32& ATexture) const
+{
+    for (const TBitmapTextAtlas& a : FBitmapAtlases)
+        if (a.List == AListBase) {
+            ATexture = a.Texture;
+            return &a.Glyphs;
+        }
+    ATexture = 0;
+    return nullptr;
+}
+
+bool TBaseWorldMapGL::TextBatchUsable() const
+{
+    if (!FTextBatching)
+        return false;
+    // What would change a bitmap's fragments, or whether its raster position
+    // is valid, otherwise than a textured quad's.
+    for (const GLenum cap : {GLenum(GL_TEXTURE_1D), GLenum(GL_TEXTURE_2D), GLenum(GL_FOG), GLenum(GL_LIGHTING),
+                             GLenum(GL_ALPHA_TEST), GLenum(GL_CLIP_PLANE0), GLenum(GL_CLIP_PLANE1),
+                             GLenum(GL_CLIP_PLANE2), GLenum(GL_CLIP_PLANE3), GLenum(GL_CLIP_PLANE4),
+                             GLenum(GL_CLIP_PLANE5)})
+        if (glIsEnabled(cap))
+            return false;
+    return true;
+}
+
+bool TBaseWorldMapGL::QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
+                                      const std::array<float, 4>& AColor)
+{
+    quint32 texture = 0;
+    const TBitmapGlyphAtlas* atlas = FTextBatching ? BitmapGlyphAtlas(AListBase, texture) : nullptr;
+    // A fragment of no alpha would fail the quads' alpha test, not glBitmap's.
+    if (!atlas || !(AColor[3] > 0))
+        return false;
+    const size_t first = FTextVertices.size();
+    std::array<float, 2> pen{APos[0], APos[1]};
+    AppendBitmapText(*atlas, AText, pen, APos[2], AColor, FTextVertices);
+    const size_t added = FTextVertices.size() - first;
+    if (added == 0)
+        return true;
+    if (!FTextRuns.empty() && FTextRuns.back().Texture == texture)
+        FTextRuns.back().Count += added;
+    else
+        FTextRuns.push_back(TBitmapTextRun{texture, first, added});
+    return true;
+}
+
+void TBaseWorldMapGL::FlushBitmapTexts()
+{
+    if (FTextRuns.empty()) {
+        FTextVertices.clear();
+        return;
+    }
+    // The quads are given in window pixels over the whole frame buffer, as
+    // glBitmap's fragments are cut by the window only. Depth test, depth
+    // writes and blending stay as they are: they treat the fragments alike.
+    const TGLViewport frame = Camera().ClientViewport(devicePixelRatioF());
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT |
+                 GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Depth 0..1 of the depth range at z 0..1.
+    glOrtho(0, frame.Width, 0, frame.Height, 0, -1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, frame.Width, frame.Height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Texels are 0 or 255: the glyph's unset bits go, its set ones keep the
+    // text's colour and alpha unchanged.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    const TGlyphVertex* v = FTextVertices.data();
+    glVertexPointer(3, GL_FLOAT, sizeof(TGlyphVertex), &v->X);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TGlyphVertex), &v->S);
+    glColorPointer(4, GL_FLOAT, sizeof(TGlyphVertex), &v->R);
+    for (const TBitmapTextRun& run : FTextRuns) {
+        glBindTexture(GL_TEXTURE_2D, run.Texture);
+        glDrawArrays(GL_QUADS, GLint(run.First), GLsizei(run.Count));
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    FTextRuns.clear();
+    FTextVertices.clear();
+}
+
+void TBaseWorldMapGL::ClearBitmapGlyphAtlases(bool ADelete)
+{
+    if (ADelete)
+        for (const TBitmapTextAtlas& a : FBitmapAtlases)
+            if (a.Texture) {
+                const GLuint name = a.Texture;
+                glDeleteTextures(1, &name);
+            }
+    FBitmapAtlases.clear();
+    FTextRuns.clear();
+    FTextVertices.clear();
 }
 
 // ---------------------------------------------------------------------------
