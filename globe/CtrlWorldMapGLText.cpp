@@ -13,6 +13,18 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+void DeleteTexture(quint32 AName)
+{
+    if (AName) {
+        const GLuint name = AName;
+        glDeleteTextures(1, &name);
+    }
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // Glyph lists
 
@@ -47,9 +59,7 @@ void TBaseWorldMapGL::CompileGlyphLists(const QFont& AFont, quint32 AListBase)
     auto slot = std::find_if(FBitmapAtlases.begin(), FBitmapAtlases.end(),
                              [&](const TBitmapTextAtlas& a) { return a.List == AListBase; });
     if (slot != FBitmapAtlases.end()) {
-        const GLuint old = slot->Texture;
-        if (old)
-            glDeleteTextures(1, &old);
+        DeleteTexture(slot->Texture);
         FBitmapAtlases.erase(slot);
     }
     GLint maxSize = 0;
@@ -232,10 +242,7 @@ void TBaseWorldMapGL::ClearGlyphAtlases()
         TGLCurrent context(*this);
         if (context.Ready())
             for (const TGlyphAtlas& a : FGlyphAtlases)
-                if (a.Texture) {
-                    const GLuint name = a.Texture;
-                    glDeleteTextures(1, &name);
-                }
+                DeleteTexture(a.Texture);
     }
     FGlyphAtlases.clear();
     FFontMetrics.clear();
@@ -359,10 +366,7 @@ void TBaseWorldMapGL::ClearBitmapGlyphAtlases(bool ADelete)
 {
     if (ADelete)
         for (const TBitmapTextAtlas& a : FBitmapAtlases)
-            if (a.Texture) {
-                const GLuint name = a.Texture;
-                glDeleteTextures(1, &name);
-            }
+            DeleteTexture(a.Texture);
     FBitmapAtlases.clear();
     FTextRuns.clear();
     FTextVertices.clear();
@@ -384,20 +388,34 @@ void TBaseWorldMapGL::GLTextOut(const QString& S)
 void TBaseWorldMapGL::DrawText(const TLatLon& ALatLon, TColor AColor, const QString& AText, double ARadius,
                                quint32 AFontList)
 {
-    if (AColor != clNone) // clNone keeps the current colour
-        glColor4ub(GLubyte(AColor & 0xFF), GLubyte((AColor >> 8) & 0xFF), GLubyte((AColor >> 16) & 0xFF), 255);
-    glRasterPos3d(SphereX(ALatLon.Latitude, ALatLon.Longitude, ARadius),
-                  SphereY(ALatLon.Latitude, ALatLon.Longitude, ARadius),
-                  SphereZ(ALatLon.Latitude, ALatLon.Longitude, ARadius));
-    glListBase(AFontList);
-    GLTextOut(AText);
+    AbsDrawText(SphereX(ALatLon.Latitude, ALatLon.Longitude, ARadius),
+                SphereY(ALatLon.Latitude, ALatLon.Longitude, ARadius),
+                SphereZ(ALatLon.Latitude, ALatLon.Longitude, ARadius), AColor, int(AFontList), AText);
 }
 
 void TBaseWorldMapGL::AbsDrawText(double X, double Y, double Z, TColor AColor, int AFontBase, const QString& AText)
 {
-    if (AColor != clNone)
+    if (AColor != clNone) // clNone keeps the current colour
         glColor4ub(GLubyte(AColor & 0xFF), GLubyte((AColor >> 8) & 0xFF), GLubyte((AColor >> 16) & 0xFF), 255);
     glRasterPos3d(X, Y, Z);
+    if (TextBatchUsable()) {
+        // OpenGL's own raster position and colour, the text's glyphs drawn in
+        // one call before whatever the caller draws next.
+        GLboolean valid = GL_FALSE;
+        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+        if (!valid)
+            return;
+        std::array<GLfloat, 4> pos{}, color{};
+        std::array<GLfloat, 2> range{0, 1};
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, pos.data());
+        glGetFloatv(GL_CURRENT_RASTER_COLOR, color.data());
+        glGetFloatv(GL_DEPTH_RANGE, range.data());
+        const float depth = range[1] != range[0] ? (pos[2] - range[0]) / (range[1] - range[0]) : 0.0f;
+        if (QueueBitmapText(quint32(AFontBase), StringToAnsi(AText), {pos[0], pos[1], depth}, color)) {
+            FlushBitmapTexts();
+            return;
+        }
+    }
     glListBase(GLuint(AFontBase));
     GLTextOut(AText);
 }
