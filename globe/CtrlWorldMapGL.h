@@ -738,6 +738,9 @@ protected:
     // in as few calls as their fonts allow.
     const TBitmapGlyphAtlas* BitmapGlyphAtlas(quint32 AListBase, quint32& ATexture) const;
     bool TextBatchUsable() const;
+    // The raster position as a batch takes it (window pixels, depth 0..1 of
+    // the depth range); false when it is invalid.
+    bool CurrentRasterPosition(std::array<float, 3>& APos) const;
     bool QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
                          const std::array<float, 4>& AColor);
     void FlushBitmapTexts();

@@ -1,8 +1,9 @@
 // The map control's fonts and text: the glyph lists of the built-in fonts
 // and of the extra fonts that layers ask for, the font metrics and glyph
-// atlases of the label code, and text at map positions, at client positions
-// and centred over the map (see UMapGlyphs for the glyphs and the numbering
-// of the lists).
+// atlases of the label code, the glyph textures and batches that draw the
+// bitmap fonts' texts as glBitmap would in few calls, and text at map
+// positions, at client positions and centred over the map (see UMapGlyphs
+// for the glyphs and the numbering of the lists).
 #include "globe/CtrlWorldMapGL.h"
 
 #include "foundation/UAnsiCodePage.h"
@@ -285,6 +286,20 @@ bool TBaseWorldMapGL::TextBatchUsable() const
     return true;
 }
 
+bool TBaseWorldMapGL::CurrentRasterPosition(std::array<float, 3>& APos) const
+{
+    GLboolean valid = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    if (!valid)
+        return false;
+    std::array<GLfloat, 4> pos{};
+    std::array<GLfloat, 2> range{0, 1};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, pos.data());
+    glGetFloatv(GL_DEPTH_RANGE, range.data());
+    APos = {pos[0], pos[1], range[1] != range[0] ? (pos[2] - range[0]) / (range[1] - range[0]) : 0.0f};
+    return true;
+}
+
 bool TBaseWorldMapGL::QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
                                       const std::array<float, 4>& AColor)
 {
@@ -401,17 +416,12 @@ void TBaseWorldMapGL::AbsDrawText(double X, double Y, double Z, TColor AColor, i
     if (TextBatchUsable()) {
         // OpenGL's own raster position and colour, the text's glyphs drawn in
         // one call before whatever the caller draws next.
-        GLboolean valid = GL_FALSE;
-        glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
-        if (!valid)
+        std::array<float, 3> pos{};
+        if (!CurrentRasterPosition(pos))
             return;
-        std::array<GLfloat, 4> pos{}, color{};
-        std::array<GLfloat, 2> range{0, 1};
-        glGetFloatv(GL_CURRENT_RASTER_POSITION, pos.data());
+        std::array<GLfloat, 4> color{};
         glGetFloatv(GL_CURRENT_RASTER_COLOR, color.data());
-        glGetFloatv(GL_DEPTH_RANGE, range.data());
-        const float depth = range[1] != range[0] ? (pos[2] - range[0]) / (range[1] - range[0]) : 0.0f;
-        if (QueueBitmapText(quint32(AFontBase), StringToAnsi(AText), {pos[0], pos[1], depth}, color)) {
+        if (QueueBitmapText(quint32(AFontBase), StringToAnsi(AText), pos, color)) {
             FlushBitmapTexts();
             return;
         }

@@ -10,7 +10,8 @@
 // bases 67000 + 300 * i in the order they are first asked for.
 //
 // The glyphs are drawn by Qt (QPainter into pictures) and compiled by the
-// control with glBitmap; the metrics come from QFontMetrics and from the ink
+// control with glBitmap, and packed into one texture per font for texts
+// drawn in batches; the metrics come from QFontMetrics and from the ink
 // of the drawn glyphs. Faces that the system lacks are substituted as the
 // program's fonts are everywhere (InstallMapFontSubstitutions). Everything
 // here needs a QGuiApplication but no OpenGL.
