@@ -731,7 +731,7 @@ protected:
     // Batched texts: the glyph texture of the lists from AListBase (null
     // when it has none); whether the present OpenGL state lets a batch draw
     // the pixels glBitmap would (no texturing, fog, lighting, alpha test or
-    // clip plane in force); the glyphs of AText (8-bit codes) queued at a
+    // clip plane in force, no display list being compiled); the glyphs of AText (8-bit codes) queued at a
     // raster position (window pixels, depth 0..1) in a colour, false when
     // they must be drawn with the lists instead (no texture, a colour of no
     // alpha, batching off); and the queued glyphs drawn in the order queued,

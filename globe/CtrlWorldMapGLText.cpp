@@ -275,6 +275,12 @@ bool TBaseWorldMapGL::TextBatchUsable() const
 {
     if (!FTextBatching)
         return false;
+    // Into a display list being compiled the glyph lists go as they are: a
+    // batch would need the raster position when the list is run.
+    GLint compiling = 0;
+    glGetIntegerv(GL_LIST_INDEX, &compiling);
+    if (compiling != 0)
+        return false;
     // What would change a bitmap's fragments, or whether its raster position
     // is valid, otherwise than a textured quad's.
     for (const GLenum cap : {GLenum(GL_TEXTURE_1D), GLenum(GL_TEXTURE_2D), GLenum(GL_FOG), GLenum(GL_LIGHTING),

@@ -255,6 +255,13 @@ TEST(MapText, BatchedTextsEqualTheGlyphListsPixelForPixel)
                            list);
                 ++k;
             }
+        // Into a display list: drawn where the list runs.
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        M.DrawText({35, 40}, kWhite, QStringLiteral("In a list"), 1.001, FontListArial16B);
+        glEndList();
+        glCallList(list);
+        glDeleteLists(list, 1);
         // The current colour, then a colour of no alpha (drawn as by the
         // lists whatever the batching).
         M.GLSetColor(0x00FF8000, 1);
@@ -283,6 +290,8 @@ TEST(MapText, BatchedTextsEqualTheGlyphListsPixelForPixel)
     // What the cases claim: ink at the right edge and the top row, none
     // from the texts whose raster position lies outside.
     EXPECT_FALSE(InkBox(lists, QRect(lists.width() - 1, 80, 1, 30), kWhite).isEmpty());
+    const QPointF inList = view.Client({35, 40});
+    EXPECT_FALSE(InkBox(batched, QRect(int(inList.x()), int(inList.y()) - 16, 60, 18), kWhite).isEmpty());
     EXPECT_FALSE(InkBox(lists, QRect(40, 0, 80, 1), kYellow).isEmpty());
     EXPECT_TRUE(InkBox(lists, QRect(0, 130, 30, 30), kWhite).isEmpty());
     EXPECT_TRUE(InkBox(lists, QRect(55, lists.height() - 20, 60, 20), kWhite).isEmpty());
