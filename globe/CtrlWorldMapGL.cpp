@@ -177,6 +177,7 @@ void TBaseWorldMapGL::ContextLost()
     // The glyph lists are made again with the fonts; the atlases on demand.
     FGlyphAtlases.clear();
     FFontMetrics.clear();
+    ClearBitmapGlyphAtlases(false);
 }
 
 void TBaseWorldMapGL::FinalizeOpenGL()
@@ -190,6 +191,7 @@ void TBaseWorldMapGL::FinalizeOpenGL()
             DeleteGlobe();
             DeleteAreaLists();
             ClearGlyphAtlases();
+            ClearBitmapGlyphAtlases(true);
             if (FCoastSetCount > 0)
                 glDeleteLists(CoastSetListBase, FCoastSetCount);
             if (FTileLists.Next() > FirstPoolList)

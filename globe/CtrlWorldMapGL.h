@@ -490,6 +490,12 @@ public:
     // with its top at Y, in C without its alpha; painted over the frame
     // after its OpenGL drawing.
     void DrawTextCenter(quint32 Y, TColor C, const QString& S);
+    // Whether the map's own texts are drawn in batches of textured quads
+    // from one texture per font (from creation) rather than glyph by glyph
+    // with the glyph lists. The pixels are the same; the lists are the
+    // reference that tests compare against.
+    void SetTextBatching(bool AValue) { FTextBatching = AValue; }
+    bool TextBatching() const { return FTextBatching; }
 
     // --- Grid lines (CtrlWorldMapGLGrid.cpp) -----------------------------
     // The sets of grid lines, drawn in this order when moShowGrid is on and
@@ -747,6 +753,24 @@ protected:
     QFont MakeLayerFont(const TMapFont& AFont, quint32 AListBase);
     // The font whose glyph lists start at ABase.
     QFont FontOfList(quint32 ABase) const;
+    // Batched texts: the glyph texture of the lists from AListBase (null
+    // when it has none); whether the present OpenGL state lets a batch draw
+    // the pixels glBitmap would (no texturing, fog, lighting, alpha test or
+    // clip plane in force, no display list being compiled); the glyphs of AText (8-bit codes) queued at a
+    // raster position (window pixels, depth 0..1) in a colour, false when
+    // they must be drawn with the lists instead (no texture, a colour of no
+    // alpha, batching off); and the queued glyphs drawn in the order queued,
+    // in as few calls as their fonts allow.
+    const TBitmapGlyphAtlas* BitmapGlyphAtlas(quint32 AListBase, quint32& ATexture) const;
+    bool TextBatchUsable() const;
+    // The raster position as a batch takes it (window pixels, depth 0..1 of
+    // the depth range); false when it is invalid.
+    bool CurrentRasterPosition(std::array<float, 3>& APos) const;
+    bool QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
+                         const std::array<float, 4>& AColor);
+    void FlushBitmapTexts();
+    // Drops the glyph textures (ADelete: with their OpenGL names).
+    void ClearBitmapGlyphAtlases(bool ADelete);
     // Paints the texts of DrawTextCenter over the frame.
     void PaintCenterTexts();
     struct TCenterText;
@@ -970,6 +994,24 @@ protected:
     TMapFont FFleetNameFont;
     std::vector<TBitmapFontMetrics> FFontMetrics;
     std::vector<TGlyphAtlas> FGlyphAtlases;
+    // the glyph textures of the lists, and the queued quads of texts with a
+    // run per stretch of one texture
+    struct TBitmapTextAtlas
+    {
+        quint32 List = 0;
+        quint32 Texture = 0;
+        TBitmapGlyphAtlas Glyphs;
+    };
+    std::vector<TBitmapTextAtlas> FBitmapAtlases;
+    struct TBitmapTextRun
+    {
+        quint32 Texture = 0;
+        size_t First = 0;
+        size_t Count = 0;
+    };
+    std::vector<TGlyphVertex> FTextVertices;
+    std::vector<TBitmapTextRun> FTextRuns;
+    bool FTextBatching = true;
     struct TCenterText
     {
         int Y = 0;

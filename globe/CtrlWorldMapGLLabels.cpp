@@ -2,15 +2,17 @@
 // texts of the label layers written over the map after the circle, line and
 // area layers. Which labels go where is decided without OpenGL
 // (UMapLabelLayers); here the view is read from OpenGL and the result drawn:
-// straight texts with the glyph lists of the bitmap fonts at their anchors'
-// raster positions, curved texts from the glyph atlases as textured quads in
-// client pixels.
+// straight texts in the bitmap fonts at their anchors' raster positions, all
+// of a frame in one batch of glyph quads (the glyph lists where a batch
+// cannot draw them), curved texts from the glyph atlases as textured quads
+// in client pixels.
 #include "globe/CtrlWorldMapGL.h"
 
 #include "foundation/UAnsiCodePage.h"
 #include "globe/UMapLabelLayers.h"
 
 #include <GL/gl.h>
+#include <cmath>
 
 namespace {
 
@@ -83,14 +85,51 @@ void TBaseWorldMapGL::DrawMapLabels()
     // The raster position is set at the anchor, where the projection puts
     // it, and moved from there in device pixels (y up) to the pen start.
     const double dpr = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1;
-    for (const TLabelRasterText& t : drawing.RasterTexts) {
+    const auto drawWithLists = [&](const TLabelRasterText& t) {
         GLSetColor(t.Color, 1);
         glRasterPos3d(t.AX, t.AY, t.AZ);
         if (t.MoveX != 0 || t.MoveY != 0)
             glBitmap(0, 0, 0, 0, GLfloat(t.MoveX * dpr), GLfloat(-t.MoveY * dpr), nullptr);
         glListBase(t.FontList);
         GLTextOut(t.Text);
-    }
+    };
+    if (TextBatchUsable() && !drawing.RasterTexts.empty()) {
+        // The same raster positions worked out here, every text's glyphs
+        // queued and drawn at once.
+        std::array<double, 16> modelview{};
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
+        const TRasterTransform raster =
+            MakeRasterTransform(modelview, matrix, {viewport[0], viewport[1], viewport[2], viewport[3]});
+        // Within a rounding error of a pixel's edge (an area label's pen,
+        // which is not put on a whole pixel), OpenGL's own figure decides.
+        const auto nearEdge = [](float AValue) {
+            const float f = AValue - std::floor(AValue);
+            return f < 0.002f || f > 0.998f;
+        };
+        for (const TLabelRasterText& t : drawing.RasterTexts) {
+            std::array<float, 3> pos{};
+            if (!RasterPosition(raster, t.AX, t.AY, t.AZ, pos))
+                continue;
+            pos[0] += GLfloat(t.MoveX * dpr);
+            pos[1] += GLfloat(-t.MoveY * dpr);
+            if (nearEdge(pos[0]) || nearEdge(pos[1])) {
+                glRasterPos3d(t.AX, t.AY, t.AZ);
+                if (t.MoveX != 0 || t.MoveY != 0)
+                    glBitmap(0, 0, 0, 0, GLfloat(t.MoveX * dpr), GLfloat(-t.MoveY * dpr), nullptr);
+                if (!CurrentRasterPosition(pos))
+                    continue;
+            }
+            if (!QueueBitmapText(t.FontList, StringToAnsi(t.Text), pos, BitmapTextColor(t.Color, 1))) {
+                FlushBitmapTexts();
+                drawWithLists(t);
+            }
+        }
+        FlushBitmapTexts();
+        // The current colour is the last text's, as drawn with the lists.
+        GLSetColor(drawing.RasterTexts.back().Color, 1);
+    } else
+        for (const TLabelRasterText& t : drawing.RasterTexts)
+            drawWithLists(t);
     glDepthMask(depthMask);
     glDepthFunc(GLenum(depthFunc));
 

@@ -1,8 +1,9 @@
 // The map control's fonts and text: the glyph lists of the built-in fonts
 // and of the extra fonts that layers ask for, the font metrics and glyph
-// atlases of the label code, and text at map positions, at client positions
-// and centred over the map (see UMapGlyphs for the glyphs and the numbering
-// of the lists).
+// atlases of the label code, the glyph textures and batches that draw the
+// bitmap fonts' texts as glBitmap would in few calls, and text at map
+// positions, at client positions and centred over the map (see UMapGlyphs
+// for the glyphs and the numbering of the lists).
 #include "globe/CtrlWorldMapGL.h"
 
 #include "foundation/UAnsiCodePage.h"
@@ -12,6 +13,18 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+void DeleteTexture(quint32 AName)
+{
+    if (AName) {
+        const GLuint name = AName;
+        glDeleteTextures(1, &name);
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Glyph lists
@@ -41,6 +54,36 @@ void TBaseWorldMapGL::CompileGlyphLists(const QFont& AFont, quint32 AListBase)
             glBitmap(1, 1, 0, 0, GLfloat(g.Advance), 0, &none);
         }
         glEndList();
+    }
+
+    // The same glyphs in one texture, for the texts drawn in batches.
+    auto slot = std::find_if(FBitmapAtlases.begin(), FBitmapAtlases.end(),
+                             [&](const TBitmapTextAtlas& a) { return a.List == AListBase; });
+    if (slot != FBitmapAtlases.end()) {
+        DeleteTexture(slot->Texture);
+        FBitmapAtlases.erase(slot);
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    TBitmapTextAtlas atlas;
+    atlas.List = AListBase;
+    if (MakeBitmapGlyphAtlas(glyphs, std::min(maxSize, 8192), atlas.Glyphs)) {
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlas.Glyphs.Width, atlas.Glyphs.Height, 0, GL_ALPHA,
+                     GL_UNSIGNED_BYTE, atlas.Glyphs.Alpha.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        atlas.Texture = texture;
+        // The texels live in the texture now.
+        atlas.Glyphs.Alpha = {};
+        FBitmapAtlases.push_back(std::move(atlas));
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 }
@@ -200,10 +243,7 @@ void TBaseWorldMapGL::ClearGlyphAtlases()
         TGLCurrent context(*this);
         if (context.Ready())
             for (const TGlyphAtlas& a : FGlyphAtlases)
-                if (a.Texture) {
-                    const GLuint name = a.Texture;
-                    glDeleteTextures(1, &name);
-                }
+                DeleteTexture(a.Texture);
     }
     FGlyphAtlases.clear();
     FFontMetrics.clear();
@@ -215,6 +255,142 @@ void TBaseWorldMapGL::SetFleetNameFont(const TMapFont& AValue)
         return;
     FFleetNameFont = AValue;
     Repaint();
+}
+
+// ---------------------------------------------------------------------------
+// Batched texts
+
+const TBitmapGlyphAtlas* TBaseWorldMapGL::BitmapGlyphAtlas(quint32 AListBase, quint32& ATexture) const
+{
+    for (const TBitmapTextAtlas& a : FBitmapAtlases)
+        if (a.List == AListBase) {
+            ATexture = a.Texture;
+            return &a.Glyphs;
+        }
+    ATexture = 0;
+    return nullptr;
+}
+
+bool TBaseWorldMapGL::TextBatchUsable() const
+{
+    if (!FTextBatching)
+        return false;
+    // Into a display list being compiled the glyph lists go as they are: a
+    // batch would need the raster position when the list is run.
+    GLint compiling = 0;
+    glGetIntegerv(GL_LIST_INDEX, &compiling);
+    if (compiling != 0)
+        return false;
+    // What would change a bitmap's fragments, or whether its raster position
+    // is valid, otherwise than a textured quad's.
+    for (const GLenum cap : {GLenum(GL_TEXTURE_1D), GLenum(GL_TEXTURE_2D), GLenum(GL_FOG), GLenum(GL_LIGHTING),
+                             GLenum(GL_ALPHA_TEST), GLenum(GL_CLIP_PLANE0), GLenum(GL_CLIP_PLANE1),
+                             GLenum(GL_CLIP_PLANE2), GLenum(GL_CLIP_PLANE3), GLenum(GL_CLIP_PLANE4),
+                             GLenum(GL_CLIP_PLANE5)})
+        if (glIsEnabled(cap))
+            return false;
+    return true;
+}
+
+bool TBaseWorldMapGL::CurrentRasterPosition(std::array<float, 3>& APos) const
+{
+    GLboolean valid = GL_FALSE;
+    glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+    if (!valid)
+        return false;
+    std::array<GLfloat, 4> pos{};
+    std::array<GLfloat, 2> range{0, 1};
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, pos.data());
+    glGetFloatv(GL_DEPTH_RANGE, range.data());
+    APos = {pos[0], pos[1], range[1] != range[0] ? (pos[2] - range[0]) / (range[1] - range[0]) : 0.0f};
+    return true;
+}
+
+bool TBaseWorldMapGL::QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
+                                      const std::array<float, 4>& AColor)
+{
+    quint32 texture = 0;
+    const TBitmapGlyphAtlas* atlas = FTextBatching ? BitmapGlyphAtlas(AListBase, texture) : nullptr;
+    // A fragment of no alpha would fail the quads' alpha test, not glBitmap's.
+    if (!atlas || !(AColor[3] > 0))
+        return false;
+    const size_t first = FTextVertices.size();
+    std::array<float, 2> pen{APos[0], APos[1]};
+    AppendBitmapText(*atlas, AText, pen, APos[2], AColor, FTextVertices);
+    const size_t added = FTextVertices.size() - first;
+    if (added == 0)
+        return true;
+    if (!FTextRuns.empty() && FTextRuns.back().Texture == texture)
+        FTextRuns.back().Count += added;
+    else
+        FTextRuns.push_back(TBitmapTextRun{texture, first, added});
+    return true;
+}
+
+void TBaseWorldMapGL::FlushBitmapTexts()
+{
+    if (FTextRuns.empty()) {
+        FTextVertices.clear();
+        return;
+    }
+    // The quads are given in window pixels over the whole frame buffer, as
+    // glBitmap's fragments are cut by the window only. Depth test, depth
+    // writes and blending stay as they are: they treat the fragments alike.
+    const TGLViewport frame = Camera().ClientViewport(devicePixelRatioF());
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT |
+                 GL_CURRENT_BIT | GL_POLYGON_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Depth 0..1 of the depth range at z 0..1.
+    glOrtho(0, frame.Width, 0, frame.Height, 0, -1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glViewport(0, 0, frame.Width, frame.Height);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_STIPPLE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Texels are 0 or 255: the glyph's unset bits go, its set ones keep the
+    // text's colour and alpha unchanged.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GREATER, 0);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    const TGlyphVertex* v = FTextVertices.data();
+    glVertexPointer(3, GL_FLOAT, sizeof(TGlyphVertex), &v->X);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(TGlyphVertex), &v->S);
+    glColorPointer(4, GL_FLOAT, sizeof(TGlyphVertex), &v->R);
+    for (const TBitmapTextRun& run : FTextRuns) {
+        glBindTexture(GL_TEXTURE_2D, run.Texture);
+        glDrawArrays(GL_QUADS, GLint(run.First), GLsizei(run.Count));
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    FTextRuns.clear();
+    FTextVertices.clear();
+}
+
+void TBaseWorldMapGL::ClearBitmapGlyphAtlases(bool ADelete)
+{
+    if (ADelete)
+        for (const TBitmapTextAtlas& a : FBitmapAtlases)
+            DeleteTexture(a.Texture);
+    FBitmapAtlases.clear();
+    FTextRuns.clear();
+    FTextVertices.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -233,20 +409,29 @@ void TBaseWorldMapGL::GLTextOut(const QString& S)
 void TBaseWorldMapGL::DrawText(const TLatLon& ALatLon, TColor AColor, const QString& AText, double ARadius,
                                quint32 AFontList)
 {
-    if (AColor != clNone) // clNone keeps the current colour
-        glColor4ub(GLubyte(AColor & 0xFF), GLubyte((AColor >> 8) & 0xFF), GLubyte((AColor >> 16) & 0xFF), 255);
-    glRasterPos3d(SphereX(ALatLon.Latitude, ALatLon.Longitude, ARadius),
-                  SphereY(ALatLon.Latitude, ALatLon.Longitude, ARadius),
-                  SphereZ(ALatLon.Latitude, ALatLon.Longitude, ARadius));
-    glListBase(AFontList);
-    GLTextOut(AText);
+    AbsDrawText(SphereX(ALatLon.Latitude, ALatLon.Longitude, ARadius),
+                SphereY(ALatLon.Latitude, ALatLon.Longitude, ARadius),
+                SphereZ(ALatLon.Latitude, ALatLon.Longitude, ARadius), AColor, int(AFontList), AText);
 }
 
 void TBaseWorldMapGL::AbsDrawText(double X, double Y, double Z, TColor AColor, int AFontBase, const QString& AText)
 {
-    if (AColor != clNone)
+    if (AColor != clNone) // clNone keeps the current colour
         glColor4ub(GLubyte(AColor & 0xFF), GLubyte((AColor >> 8) & 0xFF), GLubyte((AColor >> 16) & 0xFF), 255);
     glRasterPos3d(X, Y, Z);
+    if (TextBatchUsable()) {
+        // OpenGL's own raster position and colour, the text's glyphs drawn in
+        // one call before whatever the caller draws next.
+        std::array<float, 3> pos{};
+        if (!CurrentRasterPosition(pos))
+            return;
+        std::array<GLfloat, 4> color{};
+        glGetFloatv(GL_CURRENT_RASTER_COLOR, color.data());
+        if (QueueBitmapText(quint32(AFontBase), StringToAnsi(AText), pos, color)) {
+            FlushBitmapTexts();
+            return;
+        }
+    }
     glListBase(GLuint(AFontBase));
     GLTextOut(AText);
 }

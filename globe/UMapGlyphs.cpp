@@ -280,3 +280,134 @@ QImage RenderGlyphAtlas(TGlyphAtlas& AAtlas, double APpi)
     }
     return alpha;
 }
+
+// ---------------------------------------------------------------------------
+// Bitmap texts in one draw call
+
+bool MakeBitmapGlyphAtlas(const std::vector<TGlyphBitmap>& AGlyphs, int AMaxSize, TBitmapGlyphAtlas& AAtlas)
+{
+    TBitmapGlyphAtlas atlas;
+    const size_t count = std::min(AGlyphs.size(), size_t(GlyphListCount));
+    int widest = 0;
+    for (size_t c = 0; c < count; ++c)
+        if (AGlyphs[c].HasInk())
+            widest = std::max(widest, AGlyphs[c].Width);
+    int width = 256;
+    while (width < widest + 1 && width <= AMaxSize)
+        width *= 2;
+    if (width > AMaxSize)
+        return false;
+    // Rows from the bottom of the texture; a texel between cells.
+    int x = 0, y = 0, rowHeight = 0;
+    for (size_t c = 0; c < count; ++c) {
+        const TGlyphBitmap& g = AGlyphs[c];
+        TBitmapGlyphCell& cell = atlas.Cells[c];
+        cell.Advance = float(g.Advance);
+        if (!g.HasInk())
+            continue;
+        if (x + g.Width > width) {
+            x = 0;
+            y += rowHeight + 1;
+            rowHeight = 0;
+        }
+        cell.X = x;
+        cell.Y = y;
+        cell.Width = g.Width;
+        cell.Height = g.Height;
+        cell.XOrig = g.XOrig;
+        cell.YOrig = g.YOrig;
+        x += g.Width + 1;
+        rowHeight = std::max(rowHeight, g.Height);
+    }
+    int height = 1;
+    while (height < y + rowHeight && height <= AMaxSize)
+        height *= 2;
+    if (height > AMaxSize)
+        return false;
+    atlas.Width = width;
+    atlas.Height = height;
+    atlas.Alpha.assign(size_t(width) * size_t(height), 0);
+    for (size_t c = 0; c < count; ++c) {
+        const TGlyphBitmap& g = AGlyphs[c];
+        const TBitmapGlyphCell& cell = atlas.Cells[c];
+        if (cell.Width == 0)
+            continue;
+        const int stride = (g.Width + 7) / 8;
+        for (int r = 0; r < g.Height; ++r) {
+            const uchar* bits = reinterpret_cast<const uchar*>(g.Bits.constData()) + r * stride;
+            unsigned char* texels = atlas.Alpha.data() + size_t(cell.Y + r) * size_t(width) + size_t(cell.X);
+            for (int col = 0; col < g.Width; ++col)
+                if (bits[col / 8] & (0x80u >> (col % 8)))
+                    texels[col] = 255;
+        }
+    }
+    AAtlas = std::move(atlas);
+    return true;
+}
+
+TRasterTransform MakeRasterTransform(std::span<const double> AModelview, std::span<const double> AProjection,
+                                     const std::array<int, 4>& AViewport)
+{
+    TRasterTransform t;
+    if (AModelview.size() >= 16 && AProjection.size() >= 16)
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += AProjection[size_t(k * 4 + row)] * AModelview[size_t(col * 4 + k)];
+                t.Matrix[size_t(col * 4 + row)] = sum;
+            }
+    t.Viewport = AViewport;
+    return t;
+}
+
+bool RasterPosition(const TRasterTransform& ATransform, double X, double Y, double Z, std::array<float, 3>& APos)
+{
+    const std::array<double, 16>& m = ATransform.Matrix;
+    const double cx = m[0] * X + m[4] * Y + m[8] * Z + m[12];
+    const double cy = m[1] * X + m[5] * Y + m[9] * Z + m[13];
+    const double cz = m[2] * X + m[6] * Y + m[10] * Z + m[14];
+    const double cw = m[3] * X + m[7] * Y + m[11] * Z + m[15];
+    if (!(cw > 0) || cx < -cw || cx > cw || cy < -cw || cy > cw || cz < -cw || cz > cw)
+        return false;
+    const std::array<int, 4>& v = ATransform.Viewport;
+    APos[0] = float(v[0] + (cx / cw + 1) * v[2] / 2);
+    APos[1] = float(v[1] + (cy / cw + 1) * v[3] / 2);
+    APos[2] = float((cz / cw + 1) / 2);
+    return true;
+}
+
+std::array<float, 4> BitmapTextColor(TColor AColor, double AAlpha)
+{
+    return {float((AColor & 0xFF) / 255.0), float(((AColor >> 8) & 0xFF) / 255.0),
+            float(((AColor >> 16) & 0xFF) / 255.0), float(AAlpha)};
+}
+
+void AppendBitmapText(const TBitmapGlyphAtlas& AAtlas, QByteArrayView AText, std::array<float, 2>& APen, float AZ,
+                      const std::array<float, 4>& AColor, std::vector<TGlyphVertex>& AVertices)
+{
+    if (AAtlas.Width <= 0 || AAtlas.Height <= 0)
+        return;
+    // In single precision, as the raster position is kept.
+    const float epsilon = 0.0001f;
+    const float toS = 1.0f / float(AAtlas.Width), toT = 1.0f / float(AAtlas.Height);
+    for (const char ch : AText) {
+        const unsigned char code = static_cast<unsigned char>(ch);
+        if (code == 255)
+            continue;
+        const TBitmapGlyphCell& c = AAtlas.Cells[code];
+        if (c.Width > 0) {
+            const float x0 = std::floor(APen[0] + epsilon - float(c.XOrig));
+            const float y0 = std::floor(APen[1] + epsilon - float(c.YOrig));
+            const float x1 = x0 + float(c.Width), y1 = y0 + float(c.Height);
+            const float s0 = float(c.X) * toS, s1 = float(c.X + c.Width) * toS;
+            const float t0 = float(c.Y) * toT, t1 = float(c.Y + c.Height) * toT;
+            const auto [r, g, b, a] = AColor;
+            AVertices.push_back({x0, y0, AZ, s0, t0, r, g, b, a});
+            AVertices.push_back({x1, y0, AZ, s1, t0, r, g, b, a});
+            AVertices.push_back({x1, y1, AZ, s1, t1, r, g, b, a});
+            AVertices.push_back({x0, y1, AZ, s0, t1, r, g, b, a});
+        }
+        APen[0] += c.Advance;
+    }
+}

@@ -10,18 +10,22 @@
 // bases 67000 + 300 * i in the order they are first asked for.
 //
 // The glyphs are drawn by Qt (QPainter into pictures) and compiled by the
-// control with glBitmap; the metrics come from QFontMetrics and from the ink
+// control with glBitmap, and packed into one texture per font for texts
+// drawn in batches; the metrics come from QFontMetrics and from the ink
 // of the drawn glyphs. Faces that the system lacks are substituted as the
 // program's fonts are everywhere (InstallMapFontSubstitutions). Everything
 // here needs a QGuiApplication but no OpenGL.
+#include "foundation/UColor.h"
 #include "mapdata/UMapFonts.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <array>
+#include <span>
 #include <vector>
 
 // Glyph list bases of the built-in fonts and of the extra ("layer") fonts.
@@ -108,6 +112,80 @@ bool IsAnsiControlCode(int ACode);
 // The glyphs of the codes 0..255 of the ANSI code page in AFont, drawn
 // without antialiasing (whatever the font's own strategy).
 std::vector<TGlyphBitmap> RenderGlyphBitmaps(const QFont& AFont);
+
+// ---------------------------------------------------------------------------
+// Bitmap texts in one draw call
+//
+// glBitmap costs a draw of its own per glyph. The same pixels come from one
+// textured quad per glyph, all of a frame's texts in one vertex array: every
+// glyph's bitmap in one alpha texture per font (0 or 255, read with nearest
+// filtering), each quad covering whole pixels where glBitmap would set them.
+
+// Where one glyph's bitmap lies in the texture (texels, rows bottom-up as the
+// bitmap's), its origin and its advance as glBitmap takes them.
+struct TBitmapGlyphCell
+{
+    int X = 0;
+    int Y = 0;
+    int Width = 0; // 0 for a glyph without ink
+    int Height = 0;
+    int XOrig = 0;
+    int YOrig = 0;
+    float Advance = 0;
+};
+
+// The glyphs of one bitmap font in one texture: Alpha holds Width x Height
+// texels, the texture's first row (t = 0) first, which is every bitmap's
+// lowest row. Code 255 has no glyph.
+struct TBitmapGlyphAtlas
+{
+    int Width = 0;
+    int Height = 0;
+    std::array<TBitmapGlyphCell, 256> Cells{};
+    std::vector<unsigned char> Alpha;
+};
+
+// Packs the glyphs of RenderGlyphBitmaps in rows, a texel apart, into a
+// texture AMaxSize texels wide and high at most (sides powers of two, 256
+// wide unless a glyph needs more). False when they do not fit.
+bool MakeBitmapGlyphAtlas(const std::vector<TGlyphBitmap>& AGlyphs, int AMaxSize, TBitmapGlyphAtlas& AAtlas);
+
+// The window position of a point as glRasterPos computes it from the
+// modelview and projection matrices (column order) and the viewport: x and y
+// in device pixels from the lower left corner, the depth as 0..1 of the depth
+// range. False outside the clip volume, where the raster position is invalid
+// and glBitmap draws nothing.
+struct TRasterTransform
+{
+    std::array<double, 16> Matrix{}; // projection times modelview
+    std::array<int, 4> Viewport{};
+};
+TRasterTransform MakeRasterTransform(std::span<const double> AModelview, std::span<const double> AProjection,
+                                     const std::array<int, 4>& AViewport);
+bool RasterPosition(const TRasterTransform& ATransform, double X, double Y, double Z, std::array<float, 3>& APos);
+
+// One corner of a glyph quad: window position (whole device pixels, the
+// depth in 0..1 of the depth range), texture coordinates and colour.
+struct TGlyphVertex
+{
+    float X, Y, Z;
+    float S, T;
+    float R, G, B, A;
+};
+
+// A colour (0x00BBGGRR) with an alpha as glColor4d takes them: each channel
+// a 255th, in single precision.
+std::array<float, 4> BitmapTextColor(TColor AColor, double AAlpha);
+
+// Appends the quads (four corners each, counter-clockwise from the lower
+// left) of the glyphs of AText (8-bit codes) as glBitmap draws them from the
+// raster position APen on: each glyph's lower left corner at the pen less
+// its origin, rounded down after a ten-thousandth of a pixel is added (as
+// Mesa rounds), and the pen moved on by its advance in single precision.
+// Code 255 is skipped as the glyph lists have none. APen receives the pen
+// after the text; AZ is the depth in 0..1 of the depth range.
+void AppendBitmapText(const TBitmapGlyphAtlas& AAtlas, QByteArrayView AText, std::array<float, 2>& APen, float AZ,
+                      const std::array<float, 4>& AColor, std::vector<TGlyphVertex>& AVertices);
 
 // The measures of a font that the label code lays text out with (pixels).
 struct TBitmapFontMetrics

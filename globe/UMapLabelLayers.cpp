@@ -510,15 +510,22 @@ void LayoutMapLabels(const QList<TMapLabelLayer>& ALayers, const TLabelScene& AS
         const std::span<const TLabelStep> labelSteps(layer.LabelSteps.constData(), size_t(layer.LabelSteps.size()));
         const std::span<const TLabelStep> rankSteps(layer.RankSteps.constData(), size_t(layer.RankSteps.size()));
         TLayerLayout layout(layer, AScene, ALineCaches[size_t(k)], AFonts, APlacer, ADrawing);
-        for (qsizetype i = 0; i < layer.Labels.size(); ++i) {
-            if (marks && !LabelMarked(tiles, int(i)))
-                continue;
+        const auto visit = [&](qsizetype i) {
             const TMapLabel& label = layer.Labels.at(i);
             if (label.Text.isEmpty() ||
                 !LabelShownAtZoom(labelSteps, rankSteps, label.Value, label.Rank, AScene.ZoomFactor))
-                continue;
+                return;
             layout.Label(int(i), label);
-        }
+        };
+        // Only the marked labels, in array order.
+        if (marks && tiles.CandidatesListed) {
+            for (const int i : tiles.Candidates)
+                if (i < layer.Labels.size())
+                    visit(i);
+        } else
+            for (qsizetype i = 0; i < layer.Labels.size(); ++i)
+                if (!marks || LabelMarked(tiles, int(i)))
+                    visit(i);
     }
 }
 

@@ -3,8 +3,8 @@
 // frame are candidates, where each text goes and whether it still fits among
 // the labels already placed, and what is drawn. The control
 // (CtrlWorldMapGLLabels.cpp) reads the view from OpenGL, hands it in, and
-// draws what comes out: straight texts with the glyph lists of the bitmap
-// fonts, curved texts from the glyph atlases.
+// draws what comes out: straight texts in the bitmap fonts, curved texts
+// from the glyph atlases.
 //
 // Layers are examined from the last to the first, so that a later layer
 // claims its space first; the labels of one layer in array order. Point

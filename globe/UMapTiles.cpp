@@ -572,6 +572,88 @@ bool PointLabelNearView(const TLabelTileCache::TReach& AReach, const TTileView& 
     return CapVisible(AReach.Anchors, AView, reach, AReach.TextPx);
 }
 
+// Tiles of fewer labels are tried label by label.
+constexpr size_t MinGroupedLabels = 128;
+// The side of the cubes of unit-vector space that make a group (some 60 km).
+constexpr double GroupCell = 0.01;
+
+std::vector<TLabelTileCache::TReachGroup> GroupPointLabels(const std::vector<int>& ALabels,
+                                                           const std::vector<TLabelTileCache::TReach>& AReach)
+{
+    std::vector<TLabelTileCache::TReachGroup> groups;
+    if (ALabels.size() < MinGroupedLabels)
+        return groups;
+    struct TKeyed
+    {
+        std::array<int, 3> Key;
+        int Label;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(ALabels.size());
+    for (const int i : ALabels) {
+        const TMapCap& a = AReach[size_t(i)].Anchors;
+        if (a.Radius < 0)
+            continue; // never near a view
+        keyed.push_back({{int(std::floor(a.X / GroupCell)), int(std::floor(a.Y / GroupCell)),
+                          int(std::floor(a.Z / GroupCell))},
+                         i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const TKeyed& A, const TKeyed& B) { return A.Key < B.Key; });
+    for (size_t first = 0; first < keyed.size();) {
+        size_t last = first;
+        while (last < keyed.size() && keyed[last].Key == keyed[first].Key)
+            ++last;
+        TLabelTileCache::TReachGroup g;
+        TVec3 sum;
+        for (size_t k = first; k < last; ++k) {
+            const TLabelTileCache::TReach& r = AReach[size_t(keyed[k].Label)];
+            sum.X += r.Anchors.X;
+            sum.Y += r.Anchors.Y;
+            sum.Z += r.Anchors.Z;
+            g.AnchorRadius = std::max(g.AnchorRadius, r.Anchors.Radius);
+            g.Px = std::max(g.Px, r.Px);
+            g.Km = std::max(g.Km, r.Km);
+            g.TextPx = std::max(g.TextPx, r.TextPx);
+            g.Labels.push_back(keyed[k].Label);
+        }
+        const double len = std::sqrt(sum.X * sum.X + sum.Y * sum.Y + sum.Z * sum.Z);
+        const TVec3 centre = len > 0 ? TVec3{sum.X / len, sum.Y / len, sum.Z / len}
+                                     : CapCentre(AReach[size_t(keyed[first].Label)].Anchors);
+        double spread = 0;
+        for (size_t k = first; k < last; ++k)
+            spread = std::max(spread, VectorAngle(centre, CapCentre(AReach[size_t(keyed[k].Label)].Anchors)));
+        g.Centres = TMapCap{centre.X, centre.Y, centre.Z, spread};
+        groups.push_back(std::move(g));
+        first = last;
+    }
+    return groups;
+}
+
+// False only when no label of the group passes PointLabelNearView: every
+// label's anchor centre projects within the screen distance of the group's
+// spread from the group's centre (the view's linear part stretches no chord
+// by more than ALinear), and its own reach and text room are at most the
+// group's.
+bool ReachGroupNearView(const TLabelTileCache::TReachGroup& AGroup, const TTileView& AView, double AGap,
+                        double ALinear)
+{
+    const double e = AGroup.AnchorRadius + std::max(AGroup.Px / AView.Scale, AGroup.Km / TileEarthRadiusKm) + AGap;
+    if (e + AGroup.Centres.Radius >= Pi / 2)
+        return true;
+    const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + AGroup.TextPx + 1 +
+                     2 * std::sin(AGroup.Centres.Radius / 2) * ALinear + 2;
+    double sx = 0, sy = 0;
+    TileViewProject(AView, AGroup.Centres.X, AGroup.Centres.Y, AGroup.Centres.Z, sx, sy);
+    return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
+}
+
+// The most pixels by which the view moves a point per unit of 3D distance.
+double ViewLinearBound(const TTileView& AView)
+{
+    const auto& m = AView.Matrix;
+    return AView.Size / 2 * std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8] + m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
+}
+
 } // namespace
 
 void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
@@ -617,8 +699,13 @@ void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
     }
     ACache.PointLabels = InvertTileLists(pointLists, TileCount(ACache.PointTiles));
     ACache.LineLabels = InvertTileLists(lineLists, TileCount(ACache.LineTiles));
+    ACache.PointGroups.clear();
+    for (const std::vector<int>& labels : ACache.PointLabels)
+        ACache.PointGroups.push_back(GroupPointLabels(labels, ACache.Reach));
     ACache.Mark.assign(count, 0);
     ACache.Stamp = 0;
+    ACache.Candidates.clear();
+    ACache.CandidatesListed = false;
 }
 
 bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, const TTileView& AView)
@@ -630,9 +717,16 @@ bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, 
         ACache.Stamp = 1;
     }
     const quint32 stamp = ACache.Stamp;
+    ACache.Candidates.clear();
+    const auto stampOne = [&](int ALabel) {
+        if (ACache.Mark[size_t(ALabel)] != stamp) {
+            ACache.Mark[size_t(ALabel)] = stamp;
+            ACache.Candidates.push_back(ALabel);
+        }
+    };
     const auto stampAll = [&](const std::vector<int>& ALabels) {
         for (int i : ALabels)
-            ACache.Mark[size_t(i)] = stamp;
+            stampOne(i);
     };
 
     const double p = AView.Scale;
@@ -648,11 +742,23 @@ bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, 
             stampAll(ACache.PointLabels[t]);
         else {
             // Zoomed in deep: the labels of a tile one by one, each by its
-            // own anchors, with room for its whole text beside them.
+            // own anchors, with room for its whole text beside them; those
+            // of a group out of reach not at all.
             allVisible = false;
-            for (const int i : ACache.PointLabels[t])
-                if (PointLabelNearView(ACache.Reach[size_t(i)], AView, gap))
-                    ACache.Mark[size_t(i)] = stamp;
+            const auto tryLabel = [&](int ALabel) {
+                if (PointLabelNearView(ACache.Reach[size_t(ALabel)], AView, gap))
+                    stampOne(ALabel);
+            };
+            if (ACache.PointGroups[t].empty())
+                for (const int i : ACache.PointLabels[t])
+                    tryLabel(i);
+            else {
+                const double linear = ViewLinearBound(AView);
+                for (const TLabelTileCache::TReachGroup& g : ACache.PointGroups[t])
+                    if (ReachGroupNearView(g, AView, gap, linear))
+                        for (const int i : g.Labels)
+                            tryLabel(i);
+            }
         }
     }
     const TMapTiles& lines = ACache.LineTiles;
@@ -663,6 +769,12 @@ bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, 
             allVisible = false;
     }
     stampAll(ACache.Always);
+    // A long list costs more to sort than the marks of all labels to read.
+    ACache.CandidatesListed = ACache.Candidates.size() * 8 < ACache.Mark.size();
+    if (ACache.CandidatesListed)
+        std::sort(ACache.Candidates.begin(), ACache.Candidates.end());
+    else
+        ACache.Candidates.clear();
     return !allVisible;
 }
 

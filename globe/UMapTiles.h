@@ -253,9 +253,28 @@ struct TLabelTileCache
         double TextPx = 0;
     };
     std::vector<TReach> Reach;
+    // Per point tile of many labels, its labels with an anchor in groups of
+    // neighbours, each with what its labels reach at most (Cap round their
+    // anchor caps' centres, the largest anchor cap radius, pixels, ground and
+    // text room): at a deep zoom a group that cannot reach into the view is
+    // passed over whole. Empty for the other tiles.
+    struct TReachGroup
+    {
+        TMapCap Centres{0, 0, 1, 0};
+        double AnchorRadius = 0;
+        double Px = 0;
+        double Km = 0;
+        double TextPx = 0;
+        std::vector<int> Labels;
+    };
+    std::vector<std::vector<TReachGroup>> PointGroups;
     // Per label, the stamp of the last frame in which it was a candidate.
     std::vector<quint32> Mark;
     quint32 Stamp = 0; // the current frame's stamp
+    // The labels stamped in the current frame, ascending, when they are few
+    // (CandidatesListed); else empty, and the marks tell.
+    std::vector<int> Candidates;
+    bool CandidatesListed = false;
 };
 
 // Whether the cache was built from the layer's Labels, Circles and Lines
@@ -269,8 +288,9 @@ void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer);
 // not current, advances the stamp (after a wrap every mark is cleared and
 // the stamp is 1) and stamps the labels of every tile that can be visible in
 // AView, whose Scale is the pixels per radian, and every area label. True when
-// some tile is out of view, so that only marked labels are candidates; false
-// when every tile is visible and the marks need not be read.
+// some tile is out of view, so that only marked labels are candidates (listed
+// in Candidates when they are few); false when every tile is visible and the marks
+// need not be read.
 bool MarkLabelCandidates(TLabelTileCache& ACache, const TMapLabelLayer& ALayer, const TTileView& AView);
 // Whether label ALabel was stamped in the current frame.
 bool LabelMarked(const TLabelTileCache& ACache, int ALabel);

@@ -156,3 +156,54 @@ TEST(MapLabels, LaterLayerClaimsTheSpotAndFarSideStaysEmpty)
     EXPECT_EQ(CountColor(image, QRect(0, 0, 400, 300), kRed), 0);
     EXPECT_EQ(view.Map->LabelPlacer().Count(), 0);
 }
+
+TEST(MapLabels, BatchedTextsEqualTheGlyphListsPixelForPixel)
+{
+    TLabelMap view;
+    view.Map->SetCenter({10, 5});
+    // Labels over the whole disc, some by the window's edges (the globe is
+    // wider than the window is high), in three fonts and colours, with
+    // letters beyond ASCII, one layer drawn over the others' texts.
+    TMapLabelLayer white, red, green;
+    const QStringList texts{QStringLiteral("Z\u00FCrich"), QStringLiteral("\u20AC 12,5"), QStringLiteral("\u00C5lesund"),
+                            QStringLiteral("KJFK"), QStringLiteral("a\u00DFb\u00E7")};
+    int n = 0;
+    for (int lat = -80; lat <= 80; lat += 8)
+        for (int lon = -85; lon <= 95; lon += 9) {
+            white.Circles.append(Symbol(lat, lon, 2));
+            white.Labels.append(Label(mlkPoint, texts[n % texts.size()], {n}));
+            ++n;
+        }
+    white.Color = kWhite;
+    white.Gap = 2;
+    red = white;
+    red.Labels.clear();
+    for (qsizetype i = 0; i < white.Labels.size(); i += 4)
+        red.Labels.append(white.Labels[i]);
+    red.Color = kRed;
+    red.Font = ArialBoldMapFont;
+    red.Place = lpNorth;
+    red.Overlap = true;
+    green = white;
+    green.Color = kGreen;
+    green.Font = TMapFont{QStringLiteral("DejaVu Sans"), 12, true, true};
+    green.Place = lpSouthWest;
+    view.Map->SetLabelLayers({white, green, red});
+
+    ASSERT_TRUE(view.Map->TextBatching());
+    const QImage batched = view.Shot();
+    const QStringList drawn = view.Map->DrawnLabelTexts();
+    view.Map->SetTextBatching(false);
+    const QImage lists = view.Shot();
+    EXPECT_EQ(view.Map->DrawnLabelTexts(), drawn);
+    EXPECT_EQ(testsupport::CountDifferingPixels(batched, lists, 0), 0);
+    // The case is what it says: many texts, every colour, ink at the
+    // window's top and bottom rows.
+    EXPECT_GT(drawn.size(), 60);
+    for (const TColor c : {kWhite, kRed, kGreen})
+        EXPECT_GT(CountColor(lists, lists.rect(), c), 200) << c;
+    EXPECT_GT(CountColor(lists, QRect(0, 0, 400, 1), kRed) + CountColor(lists, QRect(0, 0, 400, 1), kWhite), 0);
+    EXPECT_GT(CountColor(lists, QRect(0, 299, 400, 1), kRed) + CountColor(lists, QRect(0, 299, 400, 1), kWhite) +
+                  CountColor(lists, QRect(0, 299, 400, 1), kGreen),
+              0);
+}

@@ -236,3 +236,63 @@ TEST(MapText, AnotherResolutionRemakesTheFontsAndEmptiesTheAtlases)
     ASSERT_EQ(map->GlyphAtlasOf(extra), 0);
     EXPECT_GT(map->GlyphAtlas(0).Width, width96);
 }
+
+TEST(MapText, BatchedTextsEqualTheGlyphListsPixelForPixel)
+{
+    TTextView view;
+    view.Map->SetCenter({20, 10});
+    const TMapFont extra{QStringLiteral("DejaVu Serif"), 13, false, true};
+    view.Map->OnAfterDrawMap = [&](TBaseWorldMapGL& M) {
+        const quint32 extraList = M.FontList(extra);
+        // On the globe with the depth test: texts behind it are hidden, or
+        // out of the clip volume altogether.
+        int k = 0;
+        for (int lat = -60; lat <= 60; lat += 15)
+            for (int lon = -170; lon <= 180; lon += 25) {
+                const quint32 list = k % 3 == 0 ? FontListLucida : k % 3 == 1 ? FontListArial16B : extraList;
+                const TColor color = k % 2 ? kWhite : kYellow;
+                M.DrawText({double(lat), double(lon)}, color, QStringLiteral("T\u00E9xt %1 \u20AC").arg(k), 1.0005,
+                           list);
+                ++k;
+            }
+        // Into a display list: drawn where the list runs.
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        M.DrawText({35, 40}, kWhite, QStringLiteral("In a list"), 1.001, FontListArial16B);
+        glEndList();
+        glCallList(list);
+        glDeleteLists(list, 1);
+        // The current colour, then a colour of no alpha (drawn as by the
+        // lists whatever the batching).
+        M.GLSetColor(0x00FF8000, 1);
+        M.DrawText({0, 0}, clNone, QStringLiteral("Current colour"), 1.001, FontListArial16);
+        M.GLSetColor(0x0000FF00, 0);
+        M.DrawText({-10, 20}, clNone, QStringLiteral("No alpha"), 1.001, FontListArial16);
+        // Client pixels: fractional positions, a text running off the right
+        // edge, one off the top, raster positions left of and below the
+        // window (no text at all).
+        M.InitClientMode(0, 0);
+        glDepthFunc(GL_ALWAYS);
+        M.AbsDrawText(10.5, 20.99995, 1, kWhite, int(FontListArial16B), QStringLiteral("Half way"));
+        M.AbsDrawText(12.9999, 40.0001, 1, kYellow, int(FontListLucida), QStringLiteral("Nearly whole"));
+        M.AbsDrawText(M.width() - 30, 100, 1, kWhite, int(FontListArial16B), QStringLiteral("Off the edge"));
+        M.AbsDrawText(50, M.height() - 4, 1, kYellow, int(extraList), QStringLiteral("Over the top"));
+        M.AbsDrawText(-3, 150, 1, kWhite, int(FontListArial16B), QStringLiteral("Left"));
+        M.AbsDrawText(60, -2, 1, kWhite, int(FontListArial16B), QStringLiteral("Below"));
+        glDepthFunc(GL_LEQUAL);
+        M.InitProjectionMode();
+    };
+    ASSERT_TRUE(view.Map->TextBatching());
+    const QImage batched = view.Frame();
+    view.Map->SetTextBatching(false);
+    const QImage lists = view.Frame();
+    EXPECT_EQ(testsupport::CountDifferingPixels(batched, lists, 0), 0);
+    // What the cases claim: ink at the right edge and the top row, none
+    // from the texts whose raster position lies outside.
+    EXPECT_FALSE(InkBox(lists, QRect(lists.width() - 1, 80, 1, 30), kWhite).isEmpty());
+    const QPointF inList = view.Client({35, 40});
+    EXPECT_FALSE(InkBox(batched, QRect(int(inList.x()), int(inList.y()) - 16, 60, 18), kWhite).isEmpty());
+    EXPECT_FALSE(InkBox(lists, QRect(40, 0, 80, 1), kYellow).isEmpty());
+    EXPECT_TRUE(InkBox(lists, QRect(0, 130, 30, 30), kWhite).isEmpty());
+    EXPECT_TRUE(InkBox(lists, QRect(55, lists.height() - 20, 60, 20), kWhite).isEmpty());
+}

@@ -894,3 +894,66 @@ TEST(TileCaches, LineNumbersCountTheSeparatorsBefore)
             EXPECT_EQ(numbers[size_t(i)], ALine) << i;
     });
 }
+
+TEST(LabelTiles, DeepViewsPassOverGroupsOutOfReachButNoLabelThatReachesIn)
+{
+    // Thousands of labels round New York in one tile, of varied symbol sizes,
+    // ground sizes, anchor counts and text lengths, so that the tile's labels
+    // are tried in groups.
+    TMapLabelLayer layer;
+    const int count = 3000;
+    for (int i = 0; i < count; ++i) {
+        const double lat = 39.5 + 1.2 * ((i * 7919) % count) / count;
+        const double lon = -74.8 + 1.6 * ((i * 104729) % count) / count;
+        layer.Circles.append(Symbol(lat, lon, 2 + i % 9, i % 17 == 0 ? 3.0 : 0.0));
+    }
+    for (int i = 0; i < count; ++i) {
+        TMapLabel label = Label(mlkPoint, {i});
+        if (i % 23 == 0)
+            label.Items.append((i + 1234) % count); // two anchors apart
+        label.Text = QString(1 + i % 14, QLatin1Char('W'));
+        layer.Labels.append(label);
+    }
+    layer.Gap = 3;
+    TLabelTileCache cache;
+    MarkLabelCandidates(cache, layer, DeepView());
+    size_t grouped = 0;
+    for (const auto& groups : cache.PointGroups)
+        grouped += groups.size();
+    ASSERT_GT(grouped, 1u);
+
+    // What trying every label by itself marks, at views over the spread and
+    // beside it, deep and less deep.
+    for (const double scale : {DeepScale, DeepScale / 3, DeepScale * 4})
+        for (const auto& [lat, lon] : std::vector<std::pair<double, double>>{
+                 {40, -74}, {40.3, -74.5}, {39.45, -74.85}, {40.75, -73.15}, {41.5, -74}, {40.1, -73.9}}) {
+            SCOPED_TRACE(testing::Message() << lat << "," << lon << " scale " << scale);
+            const TTileView view = ViewFrom(lat, lon, 800, 600, scale);
+            if (!MarkLabelCandidates(cache, layer, view)) {
+                // Every label a candidate: only when not zoomed in deep.
+                EXPECT_LT(scale, DeepScale);
+                continue;
+            }
+            // The labels of the tiles in view, each tried by itself.
+            const double gap = layer.Gap / view.Scale;
+            std::vector<bool> inView(size_t(count), false);
+            for (size_t t = 0; t < cache.PointTiles.Caps.size(); ++t) {
+                const double reach = std::max(std::max(cache.PointTiles.MaxRadiusPx[t], 3.0) / view.Scale,
+                                              cache.PointTiles.MaxRadiusKm[t] / TileEarthRadiusKm) + gap;
+                if (CapVisible(cache.PointTiles.Caps[t], view, reach, 2))
+                    for (const int i : cache.PointLabels[t])
+                        inView[size_t(i)] = true;
+            }
+            std::vector<int> expected;
+            for (int i = 0; i < count; ++i) {
+                const TLabelTileCache::TReach& r = cache.Reach[size_t(i)];
+                const double reach = std::max(r.Px / view.Scale, r.Km / TileEarthRadiusKm) + gap;
+                if (inView[size_t(i)] && r.Anchors.Radius >= 0 && CapVisible(r.Anchors, view, reach, r.TextPx))
+                    expected.push_back(i);
+            }
+            EXPECT_EQ(Marked(cache), expected);
+            if (cache.CandidatesListed) {
+                EXPECT_EQ(cache.Candidates, expected);
+            }
+        }
+}
