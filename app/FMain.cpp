@@ -196,6 +196,11 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
 
     SetSplashStatus(QStringLiteral("Reading the configuration..."), 10);
     LoadConfig(AConfigName);
+    // The menu bar is made before any thread of ours starts: making it asks
+    // the desktop's session bus, which may start a helper process, and a
+    // process forked while other threads allocate can hang before it runs
+    // the helper (the sanitizers' allocator has no fork handlers).
+    menuBar();
     // The database is read, and a shipped aviation file checked, on threads
     // of their own while the window is made.
     FStaticData->PrefetchNavDatabase();

@@ -10,6 +10,7 @@
 // in UMapSymbolShapes; this file hands it to OpenGL.
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/UMapSymbolShapes.h"
+#include "globe/Textures.h"
 
 #include <GL/gl.h>
 #include <utility>
@@ -343,19 +344,10 @@ quint32 TBaseWorldMapGL::DiskTexture()
 {
     if (FDiskTexture != 0)
         return FDiskTexture;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
     // Nearest texels: a pixel is in the disk when its centre is, as for the
     // fan's edges; no mipmaps, so that small disks stay whole.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     const std::vector<quint8> alpha = DiskTextureAlpha(DiskTextureSize, DiskSegments);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, DiskTextureSize, DiskTextureSize, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha.data());
-    FDiskTexture = name;
+    FDiskTexture = MakeAlphaTexture(DiskTextureSize, DiskTextureSize, alpha.data(), 0, false);
     return FDiskTexture;
 }
 

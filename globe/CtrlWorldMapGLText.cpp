@@ -5,6 +5,7 @@
 // positions, at client positions and centred over the map (see UMapGlyphs
 // for the glyphs and the numbering of the lists).
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/Textures.h"
 
 #include "foundation/UAnsiCodePage.h"
 
@@ -68,19 +69,8 @@ void TBaseWorldMapGL::CompileGlyphLists(const QFont& AFont, quint32 AListBase)
     TBitmapTextAtlas atlas;
     atlas.List = AListBase;
     if (MakeBitmapGlyphAtlas(glyphs, std::min(maxSize, 8192), atlas.Glyphs)) {
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlas.Glyphs.Width, atlas.Glyphs.Height, 0, GL_ALPHA,
-                     GL_UNSIGNED_BYTE, atlas.Glyphs.Alpha.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-        atlas.Texture = texture;
+        atlas.Texture = MakeAlphaTexture(atlas.Glyphs.Width, atlas.Glyphs.Height, atlas.Glyphs.Alpha.data(), 0,
+                                         false);
         // The texels live in the texture now.
         atlas.Glyphs.Alpha = {};
         FBitmapAtlases.push_back(std::move(atlas));
@@ -215,24 +205,7 @@ int TBaseWorldMapGL::GlyphAtlasOf(const TMapFont& AFont)
     const QImage alpha = RenderGlyphAtlas(atlas, FFontsPPI > 0 ? FFontsPPI : CurrentPPI());
     if (alpha.isNull())
         return -1;
-    GLint bound = 0, alignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(alpha.bytesPerLine()));
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, atlas.Width, atlas.Height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
-                 alpha.constBits());
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    atlas.Texture = texture;
+    atlas.Texture = MakeAlphaTexture(atlas.Width, atlas.Height, alpha.constBits(), int(alpha.bytesPerLine()), true);
     FGlyphAtlases.push_back(std::move(atlas));
     return int(FGlyphAtlases.size()) - 1;
 }

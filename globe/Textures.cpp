@@ -270,3 +270,26 @@ quint32 LoadShippedEarthTexture(bool ANight)
     Log(Format(u"The %s texture \"%s\" was loaded: %s.", {what, path, LastTextureInfo()}));
     return texture;
 }
+
+quint32 MakeAlphaTexture(int AWidth, int AHeight, const quint8* AAlpha, int ARowLength, bool ALinear)
+{
+    GLint bound = 0, alignment = 4, rowLength = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, ARowLength);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, AWidth, AHeight, 0, GL_ALPHA, GL_UNSIGNED_BYTE, AAlpha);
+    const GLint filter = ALinear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return texture;
+}

@@ -41,6 +41,12 @@ bool LoadJpegTexture(QIODevice& AStream, quint32& ATexture, const TTextureLimits
 
 // n >= 1 with a single bit set.
 bool IsPowerOfTwo(qint64 N);
+
+// Makes a texture of 8-bit alpha texels (rows ARowLength texels apart; 0:
+// AWidth), clamped at its edges, sampled at the nearest texel or linearly.
+// The bound texture and the unpack settings stay as they were. Needs a
+// current context.
+quint32 MakeAlphaTexture(int AWidth, int AHeight, const quint8* AAlpha, int ARowLength, bool ALinear);
 // The leading decimal digits of GL_VERSION; 1 when it does not start with a
 // digit (or no context is current).
 int GLMajorVersion();
