@@ -39,7 +39,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
-#include <QThread>
 #include <QToolBar>
 #include <QWindow>
 
@@ -345,21 +344,7 @@ void TFormMain::UMLoadStaticData()
             set->ReadAheadDrawnLevels(FContext.Map->Zoom());
         QCoreApplication::processEvents();
     }
-    FContext.Map->repaint();
-    // A window made anew for OpenGL (as its first map control comes) may not
-    // be on the screen yet, and nothing is drawn before: the first frame
-    // waits for that a little, not for the end of the start-up.
-    QElapsedTimer exposed;
-    exposed.start();
-    while (FContext.Map->FramesDrawn() == 0 && exposed.elapsed() < 1000)
-    {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (FContext.Map->FramesDrawn() == 0)
-        {
-            QThread::msleep(2);
-            FContext.Map->repaint();
-        }
-    }
+    FStaticData->DrawFirstFrame();
     // The splash's steps let events through so that it shows each text; the
     // map would draw a whole frame at each with what is loaded so far. It
     // draws again when the start-up is complete.

@@ -82,6 +82,23 @@ TMainStaticData::~TMainStaticData()
     WaitForLoader();
 }
 
+void TMainStaticData::DrawFirstFrame()
+{
+    FContext.Map->repaint();
+    // A window made anew for OpenGL (as its first map control comes) may not
+    // be on the screen yet, and nothing is drawn before: the first frame
+    // waits for that a little, not for the end of the start-up.
+    QElapsedTimer exposed;
+    exposed.start();
+    while (FContext.Map->FramesDrawn() == 0 && exposed.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (FContext.Map->FramesDrawn() == 0) {
+            QThread::msleep(2);
+            FContext.Map->repaint();
+        }
+    }
+}
+
 void TMainStaticData::HoldMapUntilStarted()
 {
     if (FStartupMapHold)

@@ -100,6 +100,9 @@ public:
     // until then every reader of the database stays away from it.
     bool NavDataReady() const { return FNavDataReady; }
     void SetNavDataReady() { FNavDataReady = true; }
+    // Draws the map's first frame now, waiting up to a second for a window
+    // made anew for OpenGL to be on the screen.
+    void DrawFirstFrame();
     // The map draws no frame, and the window is not painted, from the start
     // of the static data until the start-up is complete (EndStartupMapHold,
     // then one frame), nor at each splash step between. Ended as well when
