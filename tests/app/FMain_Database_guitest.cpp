@@ -126,9 +126,17 @@ TEST_F(MainWindowTest, ASectorFileImportAddsItsNavaidsOnceAndSaysWhatItRead)
         AFilter = filter;
         return QStringList{file};
     };
-    Form->View().ActionsUpdate();
+    // The commands of the database wait for it; on a busy machine the window
+    // may show before their next update.
+    QAction* import = Form->Command(QStringLiteral("CmdDataImportFile"));
+    QElapsedTimer waited;
+    waited.start();
+    for (Form->View().ActionsUpdate(); !import->isEnabled() && waited.elapsed() < 10000;
+         Form->View().ActionsUpdate())
+        QTest::qWait(20);
+    ASSERT_TRUE(import->isEnabled()) << "NavDataReady " << Form->NavDataReady();
     Boxes.clear();
-    Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
+    import->trigger();
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_TRUE(Boxes[0].contains(QStringLiteral("7 new navaids"))) << Boxes[0].toStdString();
     EXPECT_TRUE(Boxes[0].contains(QStringLiteral("5 lines could not be read"))) << Boxes[0].toStdString();
