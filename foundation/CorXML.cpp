@@ -560,7 +560,7 @@ void TXMLParserImpl::ParseText(TNode* ANode)
     const int length = FScanner->TokenLen();
     if (!IsBlankBytes(bytes, length)) {
         QString text;
-        if (std::memchr(bytes, '&', std::size_t(length))) {
+        if (FScanner->TextHasAmpersand()) {
             text = UnescapeXML(AnsiBytesToString(bytes, length));
         } else {
             AnsiToChars(bytes, length, FTexts->Reserve(length));

@@ -77,10 +77,11 @@ constexpr std::array<bool, 256> MakeStringStop(char AQuote)
 }
 constexpr std::array<bool, 256> kStopInDouble = MakeStringStop('"');
 constexpr std::array<bool, 256> kStopInSingle = MakeStringStop('\'');
-// Bytes that end a stretch of text: "<", the line ends and NUL.
+// Bytes that end a stretch of text: "<", the line ends and NUL; "&" stops
+// the search to be noted.
 constexpr std::array<bool, 256> kTextStop = [] {
     std::array<bool, 256> s{};
-    s['<'] = s['\r'] = s['\n'] = s[0] = true;
+    s['<'] = s['\r'] = s['\n'] = s['&'] = s[0] = true;
     return s;
 }();
 
@@ -124,6 +125,32 @@ inline int FindStop(const char* ASource, int APos, int ALength, const std::array
     (void)A, (void)B, (void)C, (void)D, (void)E;
 #endif
     while (p < ALength && !AStop[At(ASource, p)])
+        ++p;
+    return p;
+}
+
+// The end of the run of name characters (kNameChar) from APos on, before
+// ALength: sixteen bytes at a time where the processor offers it.
+inline int NameEnd(const char* ASource, int APos, int ALength)
+{
+    int p = APos;
+#if defined(__SSE2__)
+    // Name characters: - . 0-9 : A-Z _ a-z. Bytes from 0x80 on are negative
+    // in the signed comparisons and so fall outside every range.
+    const auto inRange = [](__m128i AValue, char ALow, char AHigh) {
+        return _mm_and_si128(_mm_cmpgt_epi8(AValue, _mm_set1_epi8(char(ALow - 1))),
+                             _mm_cmplt_epi8(AValue, _mm_set1_epi8(char(AHigh + 1))));
+    };
+    for (; p + 16 <= ALength; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource + p));
+        const __m128i letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        const __m128i name = _mm_or_si128(_mm_or_si128(letters, inRange(v, '0', ':')),
+                                          _mm_or_si128(inRange(v, '-', '.'), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+        if (const unsigned outside = ~unsigned(_mm_movemask_epi8(name)) & 0xFFFFu)
+            return p + __builtin_ctz(outside);
+    }
+#endif
+    while (p < ALength && kNameChar[At(ASource, p)])
         ++p;
     return p;
 }
@@ -172,6 +199,7 @@ void TXMLTokenizer::Scan()
 {
     if (FCurrToken.TokenID != tkNull)
         return;
+    FTextHasAmpersand = false;
     const char* src = FSource;
     const int len = FSourceLength;
     // Each pass either makes a token and returns or moves on. A comment
@@ -250,9 +278,7 @@ void TXMLTokenizer::Scan()
                 return;
             }
             case bcNameStart: {
-                int p = pos + 1;
-                while (p < len && kNameChar[At(src, p)])
-                    ++p;
+                const int p = NameEnd(src, pos + 1, len);
                 Make(tkIdentifier, pos, p - pos);
                 pos = p;
                 ++FNonJunkCount;
@@ -318,7 +344,22 @@ void TXMLTokenizer::Scan()
                 FPrevPos = pos;
                 return;
             }
-            pos = FindStop(src, pos + 1, len, kTextStop, '<', '\r', '\n', 0, 0);
+            int from = pos + 1;
+            if (b == '&') {
+                FTextHasAmpersand = true;
+            } else if (FPrevPos == pos && FPassBlankText && FQuiet && kClass[At(src, pos)] == bcSkip) {
+                // The indent before the next tag or line end, passed over
+                // here at once as PassedBlankText would pass it.
+                while (from < len && kClass[At(src, from)] == bcSkip)
+                    ++from;
+                if (from < len && (src[from] == '<' || src[from] == '\r' || src[from] == '\n')) {
+                    ++FTokenCount;
+                    pos = from;
+                    FPrevPos = from;
+                    continue;
+                }
+            }
+            pos = FindStop(src, from, len, kTextStop, '<', '\r', '\n', '&', 0);
             continue;
         }
         }
@@ -399,9 +440,7 @@ bool TXMLTokenizer::TakeClosingTag(QStringView AName)
     for (qsizetype i = 0; i < n && end < len && kNameChar[At(src, end)] && At(src, end) == name[i]; ++i)
         ++end;
     if (end - slash - 1 != n || end >= len || src[end] != '>') {
-        end = slash + 2;
-        while (end < len && kNameChar[At(src, end)])
-            ++end;
+        end = NameEnd(src, slash + 2, len);
         if (end >= len || src[end] != '>' || !SameTextAscii(AName, QLatin1String(src + slash + 1, end - slash - 1)))
             return false;
     }

@@ -62,6 +62,8 @@ public:
     TXMLTokenizerState State() const { return FState; }
     // Whether the last String token holds an "&" (a reference to unescape).
     bool StringHasAmpersand() const { return FStringHasAmpersand; }
+    // Whether the last Text token holds an "&".
+    bool TextHasAmpersand() const { return FTextHasAmpersand; }
 
 protected:
     void Scan() override;
@@ -86,6 +88,7 @@ private:
 
     TXMLTokenizerState FState = tokText;
     bool FStringHasAmpersand = false;
+    bool FTextHasAmpersand = false;
     bool FQuiet = false;
     bool FPassBlankText = false;
 };
