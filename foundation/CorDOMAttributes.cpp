@@ -692,13 +692,17 @@ void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValue
     if (ACount <= 0)
         return;
     const int count = AttrCount();
-    if (!FAttrs || FAttrs->Capacity - count < ACount)
+    if (!FAttrs)
+        FAttrs = TAttrBlock::Allocate(ACount); // a parsed tag's attributes, mostly
+    else if (FAttrs->Capacity - count < ACount)
         FAttrs = ResizeAttrBlock(FAttrs, count + ACount);
     TAttrBlock* block = FAttrs;
     TAttrSlot* places = block->Slots();
+    const bool hashed = block->Hashed();
     for (int i = 0; i < ACount; ++i) {
         new (&places[count + i]) TAttrSlot(ANames[i], std::move(AValues[i]));
         block->Count = count + i + 1;
-        LinkSlot(block, count + i, ANames[i]->Hash);
+        if (hashed)
+            LinkSlot(block, count + i, ANames[i]->Hash);
     }
 }

@@ -55,7 +55,7 @@ bool IsBlankBytes(const char* AData, int ALength)
 // Whether AKey holds the ALength bytes at ABytes.
 inline bool SameBytes(const std::string& AKey, const char* ABytes, int ALength)
 {
-    return AKey.size() == std::size_t(ALength) && std::memcmp(AKey.data(), ABytes, std::size_t(ALength)) == 0;
+    return AKey.size() == std::size_t(ALength) && SameShortBytes(AKey.data(), ABytes, std::size_t(ALength));
 }
 
 // Reads a whole device from its start.
@@ -114,7 +114,7 @@ void TXMLParser::SetNewNodeProc(TNodeFactoryProc AValue)
 // ---- TXMLParserImpl ----
 
 TXMLParserImpl::TXMLParserImpl()
-    : FScanner(std::make_shared<TXMLTokenizer>()), FXMLDecl(NewNode(QStringLiteral("XML"), ntElement)),
+    : FXMLDecl(NewNode(QStringLiteral("XML"), ntElement)),
       FTextName(QStringLiteral("text"))
 {
 }
@@ -123,7 +123,7 @@ TXMLParserImpl::~TXMLParserImpl() = default;
 
 void TXMLParserImpl::SetSource(const char* NewSource, int NewSize)
 {
-    FScanner->SetSource(NewSource, NewSize);
+    FScanner.SetSource(NewSource, NewSize);
 }
 
 INodePtr TXMLParserImpl::ParseStream(QIODevice& AStream)
@@ -177,12 +177,12 @@ void TXMLParserImpl::ReportInfo(int ACode, QStringView AFormat, std::initializer
 
 int TXMLParserImpl::CurrentLine() const
 {
-    return int(FScanner->LineCount());
+    return int(FScanner.LineCount());
 }
 
 void TXMLParserImpl::Fatal(int ACode, const char16_t* AFormat)
 {
-    ReportError(ACode, QStringView(AFormat), {FScanner->GetToken()}, true);
+    ReportError(ACode, QStringView(AFormat), {FScanner.GetToken()}, true);
 }
 
 TXMLParserImpl::TNameSlot& TXMLParserImpl::NameSlot(const char* ABytes, int ALength)
@@ -212,7 +212,7 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(TNameSlot*& AGuess, const
 INodePtr TXMLParserImpl::Parse()
 {
     // The texts of the document cannot outgrow its bytes.
-    cordom_arena::TTextBlocks texts(FScanner->SourceLength());
+    cordom_arena::TTextBlocks texts(FScanner.SourceLength());
     struct TTextsGuard
     {
         cordom_arena::TTextBlocks*& Texts;
@@ -252,7 +252,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
     } guard;
     if (Kind() == tkQuestion) {
         NextToken();
-        ANode = FXMLDecl->GetNodeList()->AddNew(FScanner->GetToken(), ntDeclaration);
+        ANode = FXMLDecl->GetNodeList()->AddNew(FScanner.GetToken(), ntDeclaration);
         declaration = true;
         FLastName = nullptr;
     } else {
@@ -260,26 +260,33 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             ReportError(601, u"Elements are nested more than %d levels deep", {XMLMaxNesting}, true);
         ++FDepth;
         guard.Depth = &FDepth;
-        guard.Scanner = FScanner.get();
-        FScanner->SetPassBlankText(true);
+        guard.Scanner = &FScanner;
+        FScanner.SetPassBlankText(true);
         if (FElementGuess.size() <= std::size_t(FDepth))
             FElementGuess.resize(std::size_t(FDepth) + 1, nullptr);
-        TNameSlot& slot = GuessedSlot(FElementGuess[std::size_t(FDepth)], FScanner->TokenBytes(), FScanner->TokenLen());
+        TNameSlot& slot = GuessedSlot(FElementGuess[std::size_t(FDepth)], FScanner.TokenBytes(), FScanner.TokenLen());
         FLastName = &slot;
         closeName = slot.first;
         TNameEntry& entry = slot.second;
         if (entry.Element.isNull()) {
             // Element names are kept for the life of the process, as attribute
             // names are: the nodes share that one copy without counting.
-            const TAttrName* interned = TNode::InternAttrName(FScanner->GetToken());
+            const TAttrName* interned = TNode::InternAttrName(FScanner.GetToken());
             entry.Element = QString::fromRawData(interned->Text.constData(), interned->Text.size());
         }
         ANode = FPlainNodes ? TNode::Create(entry.Element, ntElement) : NewNode(entry.Element, ntElement);
     }
     TNode* node = ANode->Instance();
-    while (!FScanner->AtEnd()) {
-        NextToken();
-        switch (Kind()) {
+    while (!FScanner.AtEnd()) {
+        // Most attributes read name="value": the scanner takes them whole.
+        int namePos = 0;
+        int nameLength = 0;
+        const quint8 kind = FScanner.NextInTag(namePos, nameLength);
+        if (nameLength > 0) {
+            AddAttribute(AttrEntry(FScanner.Source() + namePos, nameLength));
+            continue;
+        }
+        switch (kind) {
         case tkEOF:
             FCutShort = true;
             FlushAttributes(node);
@@ -295,7 +302,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             // part of the name token.
             NextToken();
             Expect(tkIdentifier, tkIdentifier, 474, u"Expecting node name afetr the namespace, found\"%s\"");
-            node->SetNodeNameRaw(node->NodeName() + u':' + FScanner->GetToken());
+            node->SetNodeNameRaw(node->NodeName() + u':' + FScanner.GetToken());
             closeName = {};
             break;
         }
@@ -330,9 +337,9 @@ void TXMLParserImpl::ParseAttribute()
     // Most attributes read name="value" with nothing between.
     bool quick;
     {
-        const char* bytes = FScanner->TokenBytes();
-        const int length = FScanner->TokenLen();
-        quick = FScanner->TakeEqualAndString();
+        const char* bytes = FScanner.TokenBytes();
+        const int length = FScanner.TokenLen();
+        quick = FScanner.TakeEqualAndString();
         if (!quick)
             NextToken();
         if (!quick && Kind() == tkColon) {
@@ -340,7 +347,7 @@ void TXMLParserImpl::ParseAttribute()
             composed += ':';
             NextToken();
             Expect(tkIdentifier, tkIdentifier, 541, u"Expecting attribute name after the namespace, found\"%s\"");
-            composed.append(FScanner->TokenBytes(), std::size_t(FScanner->TokenLen()));
+            composed.append(FScanner.TokenBytes(), std::size_t(FScanner.TokenLen()));
             NextToken();
             TNameSlot& slot = NameSlot(composed.data(), int(composed.size()));
             FLastName = &slot;
@@ -348,29 +355,40 @@ void TXMLParserImpl::ParseAttribute()
             if (!entry->Attr)
                 entry->Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
         } else {
-            // Guessed from the name before it (the element's, or the last
-            // attribute's): records repeat their attributes in the same order,
-            // also when some leave one out.
-            TNameSlot* none = nullptr;
-            TNameSlot& slot = GuessedSlot(FLastName ? FLastName->second.Next : none, bytes, length);
-            FLastName = &slot;
-            entry = &slot.second;
-            if (!entry->Attr)
-                entry->Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
+            entry = &AttrEntry(bytes, length);
         }
     }
-    const TAttrName* name = entry->Attr;
     if (!quick) {
         Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
         NextToken();
         Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
     }
-    const char* bytes = FScanner->TokenBytes();
-    const int length = FScanner->TokenLen();
+    AddAttribute(*entry);
+}
+
+TXMLParserImpl::TNameEntry& TXMLParserImpl::AttrEntry(const char* ABytes, int ALength)
+{
+    // Guessed from the name before it (the element's, or the last
+    // attribute's): records repeat their attributes in the same order, also
+    // when some leave one out.
+    TNameSlot* none = nullptr;
+    TNameSlot& slot = GuessedSlot(FLastName ? FLastName->second.Next : none, ABytes, ALength);
+    FLastName = &slot;
+    if (!slot.second.Attr)
+        slot.second.Attr = TNode::InternAttrName(AnsiBytesToString(ABytes, ALength));
+    return slot.second;
+}
+
+void TXMLParserImpl::AddAttribute(TNameEntry& AEntry)
+{
+    const TAttrName* name = AEntry.Attr;
+    TNameEntry* entry = &AEntry;
+    const char* bytes = FScanner.TokenBytes();
+    const int length = FScanner.TokenLen();
     // The value goes to the document's text blocks; the node takes all the
     // values of its tag at once (FlushAttributes).
     const bool quoted = length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"';
-    const bool escaped = FScanner->StringHasAmpersand();
+    const bool escaped = FScanner.StringHasAmpersand();
     cordom_arena::TTextBlocks::TSpan value;
     if (quoted || escaped) {
         QString text = AnsiBytesToString(bytes, length);
@@ -510,7 +528,7 @@ void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
 {
     Expect(tkGreater, tkGreater, 214, u"Expecting \">\", found \"%s\"");
     NextToken();
-    while (!FScanner->AtEnd()) {
+    while (!FScanner.AtEnd()) {
         switch (Kind()) {
         case tkEOF:
             FCutShort = true;
@@ -519,7 +537,7 @@ void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
             ParseText(ANode);
             break;
         case tkLess:
-            if (FScanner->TakeClosingTag(ANameBytes, ANode->NodeName()))
+            if (FScanner.TakeClosingTag(ANameBytes, ANode->NodeName()))
                 return;
             NextToken();
             if (Kind() == tkSlash) {
@@ -549,18 +567,18 @@ void TXMLParserImpl::ParseClosingTag(TNode* ANode)
     Expect(tkSlash, tkSlash, 214, u"Expecting \"/\", found \"%s\"");
     NextToken();
     Expect(tkIdentifier, tkIdentifier, 214, u"Expecting node name in closing tag, found \"%s\"");
-    if (!SameTextAscii(ANode->NodeName(), QLatin1String(FScanner->TokenBytes(), FScanner->TokenLen())))
+    if (!SameTextAscii(ANode->NodeName(), QLatin1String(FScanner.TokenBytes(), FScanner.TokenLen())))
         Fatal(534, u"Unexpected closing tag: \"%s\"");
     NextToken();
 }
 
 void TXMLParserImpl::ParseText(TNode* ANode)
 {
-    const char* bytes = FScanner->TokenBytes();
-    const int length = FScanner->TokenLen();
+    const char* bytes = FScanner.TokenBytes();
+    const int length = FScanner.TokenLen();
     if (!IsBlankBytes(bytes, length)) {
         QString text;
-        if (FScanner->TextHasAmpersand()) {
+        if (FScanner.TextHasAmpersand()) {
             text = UnescapeXML(AnsiBytesToString(bytes, length));
         } else {
             AnsiToChars(bytes, length, FTexts->Reserve(length));

@@ -104,8 +104,8 @@ private:
 
     using TNameSlot = std::pair<const std::string, TNameEntry>;
 
-    void NextToken() { FScanner->NextNonJunk(); }
-    quint8 Kind() const { return FScanner->TokenID(); }
+    void NextToken() { FScanner.NextNonJunk(); }
+    quint8 Kind() const { return FScanner.TokenID(); }
     // A fatal report unless the current kind is one of the two. The format
     // becomes a text only when the report is made.
     void Expect(quint8 AKind1, quint8 AKind2, int ACode, const char16_t* AFormat)
@@ -124,6 +124,11 @@ private:
     TNameSlot& GuessedSlot(TNameSlot*& AGuess, const char* ABytes, int ALength);
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
+    // The entry of the attribute name written ABytes (FLastName becomes it).
+    TNameEntry& AttrEntry(const char* ABytes, int ALength);
+    // Adds the value of the current String token under AEntry's name to the
+    // tag's attributes.
+    void AddAttribute(TNameEntry& AEntry);
     void FlushAttributes(TNode* ANode);
     // ANameBytes: the element's name as it stands in its opening tag, when
     // that is its name (the closing tag is compared with it first).
@@ -133,7 +138,7 @@ private:
     void ParseText(TNode* ANode);
 
     QString FFileName;
-    std::shared_ptr<TXMLTokenizer> FScanner;
+    TXMLTokenizer FScanner;
     INodePtr FXMLDecl;
     QByteArray FBuffer;
     int FDepth = 0;

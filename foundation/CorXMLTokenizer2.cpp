@@ -412,13 +412,68 @@ bool TXMLTokenizer::TakeEqualAndString()
     return true;
 }
 
+quint8 TXMLTokenizer::NextInTag(int& ANamePos, int& ANameLen)
+{
+    if (FState == tokInsideTag) {
+        const char* src = FSource;
+        const int len = FSourceLength;
+        int p = FBufferPos;
+        // Blanks and line ends as Scan passes over them in NextNonJunk.
+        while (p < len) {
+            const quint8 c = kClass[At(src, p)];
+            if (c == bcSkip) {
+                ++p;
+            } else if (c == bcLF) {
+                ++FTokenCount;
+                ++p;
+                NewLine();
+            } else if (c == bcCR) {
+                ++p;
+                if (p < len && src[p] == '\n')
+                    ++p;
+                NewLine();
+                ++FLOCCount;
+            } else {
+                break;
+            }
+        }
+        FBufferPos = p;
+        if (p < len) {
+            const quint8 c = kClass[At(src, p)];
+            if (c == bcNameStart) {
+                const int end = NameEnd(src, p + 1, len);
+                if (end + 1 < len && src[end] == '=' && (src[end + 1] == '"' || src[end + 1] == '\'')) {
+                    // The name and "=" tokens, then the string.
+                    FTokenCount += 2;
+                    FNonJunkCount += 2;
+                    FBufferPos = end + 1;
+                    ScanString();
+                    ANamePos = p;
+                    ANameLen = end - p;
+                    return tkString;
+                }
+            } else if (c == bcGreater) {
+                Make(tkGreater, p, 1);
+                FBufferPos = p + 1;
+                FState = tokText;
+                FPrevPos = p + 1;
+                return tkGreater;
+            }
+        }
+    }
+    NextNonJunk();
+    return FCurrToken.TokenID;
+}
+
 bool TXMLTokenizer::TakeClosingTag(std::string_view ANameBytes, QStringView AName)
 {
     const char* src = FSource;
     const int slash = FBufferPos;
+    if (FState != tokInsideTag || slash >= FSourceLength || src[slash] != '/')
+        return false; // mostly the next child's opening tag
     const int end = slash + 1 + int(ANameBytes.size());
-    if (ANameBytes.empty() || FState != tokInsideTag || end >= FSourceLength || src[slash] != '/' ||
-        src[end] != '>' || std::memcmp(src + slash + 1, ANameBytes.data(), ANameBytes.size()) != 0)
+    if (ANameBytes.empty() || end >= FSourceLength || src[end] != '>' ||
+        !SameShortBytes(src + slash + 1, ANameBytes.data(), ANameBytes.size()))
         return TakeClosingTag(AName);
     // The bytes are those of a name token.
     EndClosingTag(end);
