@@ -439,7 +439,7 @@ void TXMLParserImpl::FlushAttributes(TNode* ANode)
     const std::size_t count = FAttrNames.size();
     FAttrValues.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        FAttrValues[i] = FTexts->Text(FAttrSpans[i]);
+        FAttrValues[i] = FTexts->Share(FAttrSpans[i]);
     ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(count));
     FAttrNames.clear();
     FAttrSpans.clear();
@@ -528,14 +528,28 @@ void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
 {
     Expect(tkGreater, tkGreater, 214, u"Expecting \">\", found \"%s\"");
     NextToken();
+    bool pushed = false; // children read so far wait in FPending
     while (!FScanner.AtEnd()) {
         switch (Kind()) {
         case tkEOF:
             FCutShort = true;
             return;
-        case tkText:
-            ParseText(ANode);
+        case tkText: {
+            INodePtr text = TextNode(ANode);
+            NextToken();
+            // Mostly a text is the whole content: it goes to the node at once.
+            if (text && !pushed && FPlainNodes && Kind() == tkLess &&
+                FScanner.TakeClosingTag(ANameBytes, ANode->NodeName())) {
+                ANode->ReserveChildren(ANode->ChildCount() + 1);
+                ANode->AppendChildren(&text, 1);
+                return;
+            }
+            if (text) {
+                FPending.Push(std::move(text));
+                pushed = true;
+            }
             break;
+        }
         case tkLess:
             if (FScanner.TakeClosingTag(ANameBytes, ANode->NodeName()))
                 return;
@@ -547,8 +561,10 @@ void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
             if (Kind() == tkIdentifier) {
                 INodePtr child;
                 ParseNode(child);
-                if (child)
+                if (child) {
                     FPending.Push(std::move(child));
+                    pushed = true;
+                }
             }
             // any other token is looked at by the next pass
             break;
@@ -572,31 +588,27 @@ void TXMLParserImpl::ParseClosingTag(TNode* ANode)
     NextToken();
 }
 
-void TXMLParserImpl::ParseText(TNode* ANode)
+INodePtr TXMLParserImpl::TextNode(TNode* ANode)
 {
     const char* bytes = FScanner.TokenBytes();
     const int length = FScanner.TokenLen();
-    if (!IsBlankBytes(bytes, length)) {
-        QString text;
-        if (FScanner.TextHasAmpersand()) {
-            text = UnescapeXML(AnsiBytesToString(bytes, length));
-        } else {
-            AnsiToChars(bytes, length, FTexts->Reserve(length));
-            text = FTexts->Text(FTexts->Commit(length));
-        }
-        // As AddNew(FTextName, ntText) makes it; added with the other children.
-        // With the library's factory every element of the parse is a plain
-        // TNode, this one too.
-        if (FPlainNodes) {
-            FPending.Push(TNode::CreateText(FTextName, std::move(text)));
-        } else {
-            INodePtr child = ANode->CreateNode(FTextName, ntElement);
-            child->Instance()->SetNodeType(ntText);
-            child->SetText(text);
-            FPending.Push(std::move(child));
-        }
+    if (IsBlankBytes(bytes, length))
+        return nullptr;
+    QString text;
+    if (FScanner.TextHasAmpersand()) {
+        text = UnescapeXML(AnsiBytesToString(bytes, length));
+    } else {
+        AnsiToChars(bytes, length, FTexts->Reserve(length));
+        text = FTexts->Text(FTexts->Commit(length));
     }
-    NextToken();
+    // As AddNew(FTextName, ntText) makes it. With the library's factory every
+    // element of the parse is a plain TNode, this one too.
+    if (FPlainNodes)
+        return TNode::CreateText(FTextName, std::move(text));
+    INodePtr child = ANode->CreateNode(FTextName, ntElement);
+    child->Instance()->SetNodeType(ntText);
+    child->SetText(text);
+    return child;
 }
 
 // ---- generator ----

@@ -135,7 +135,9 @@ private:
     void ParseContent(TNode* ANode, std::string_view ANameBytes);
     void ReadContent(TNode* ANode, std::string_view ANameBytes);
     void ParseClosingTag(TNode* ANode);
-    void ParseText(TNode* ANode);
+    // The node of the current Text token (made as a child of ANode would
+    // be), null for a blank text.
+    INodePtr TextNode(TNode* ANode);
 
     QString FFileName;
     TXMLTokenizer FScanner;
@@ -161,7 +163,7 @@ private:
     // in FTexts.
     std::vector<const TAttrName*> FAttrNames;
     std::vector<cordom_arena::TTextBlocks::TSpan> FAttrSpans;
-    std::vector<QString> FAttrValues;
+    std::vector<cordom_arena::TSharedChars> FAttrValues;
     std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
     // The number of the tag being read: a name met twice in it is a repeat.
     std::uint64_t FTagNumber = 1;
