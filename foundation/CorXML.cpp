@@ -236,6 +236,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         NextToken();
     Expect(tkQuestion, tkIdentifier, 175, u"Identifier (node name) expected, found \"%s\"");
     bool declaration = false;
+    TNode* node = nullptr;
     // The element's name as its closing tag most likely has it.
     std::string_view closeName;
     // Inside an element the parser ignores blank texts: the scanner passes
@@ -253,6 +254,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
     if (Kind() == tkQuestion) {
         NextToken();
         ANode = FXMLDecl->GetNodeList()->AddNew(FScanner.GetToken(), ntDeclaration);
+        node = ANode->Instance();
         declaration = true;
         FLastName = nullptr;
     } else {
@@ -274,9 +276,15 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             const TAttrName* interned = TNode::InternAttrName(FScanner.GetToken());
             entry.Element = QString::fromRawData(interned->Text.constData(), interned->Text.size());
         }
-        ANode = FPlainNodes ? TNode::Create(entry.Element, ntElement) : NewNode(entry.Element, ntElement);
+        if (FPlainNodes) {
+            std::shared_ptr<TNode> made = TNode::Create(entry.Element, ntElement);
+            node = made.get();
+            ANode = std::move(made);
+        } else {
+            ANode = NewNode(entry.Element, ntElement);
+            node = ANode->Instance();
+        }
     }
-    TNode* node = ANode->Instance();
     while (!FScanner.AtEnd()) {
         // Most attributes read name="value": the scanner takes them whole.
         int namePos = 0;
@@ -540,7 +548,6 @@ void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
             // Mostly a text is the whole content: it goes to the node at once.
             if (text && !pushed && FPlainNodes && Kind() == tkLess &&
                 FScanner.TakeClosingTag(ANameBytes, ANode->NodeName())) {
-                ANode->ReserveChildren(ANode->ChildCount() + 1);
                 ANode->AppendChildren(&text, 1);
                 return;
             }

@@ -296,7 +296,7 @@ void TXMLTokenizer::Scan()
             const char b = src[pos];
             if (b == '<') {
                 if (FPrevPos >= 0 && FPrevPos < pos) {
-                    if (PassedBlankText(pos))
+                    if (At(src, FPrevPos) <= 32 && PassedBlankText(pos))
                         continue;
                     Make(tkText, FPrevPos, pos - FPrevPos);
                     FPrevPos = -1;
@@ -324,7 +324,7 @@ void TXMLTokenizer::Scan()
             }
             if (b == '\r' || b == '\n') {
                 if (FPrevPos >= 0 && FPrevPos < pos) {
-                    if (PassedBlankText(pos))
+                    if (At(src, FPrevPos) <= 32 && PassedBlankText(pos))
                         continue;
                     Make(tkText, FPrevPos, pos - FPrevPos);
                     FPrevPos = -1;
@@ -458,6 +458,11 @@ quint8 TXMLTokenizer::NextInTag(int& ANamePos, int& ANameLen)
                 FState = tokText;
                 FPrevPos = p + 1;
                 return tkGreater;
+            } else if (src[p] == '/') {
+                Make(tkSlash, p, 1);
+                FBufferPos = p + 1;
+                ++FNonJunkCount;
+                return tkSlash;
             }
         }
     }
