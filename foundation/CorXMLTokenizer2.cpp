@@ -360,6 +360,13 @@ void TXMLTokenizer::Scan()
                 }
             }
             pos = FindStop(src, from, len, kTextStop, '<', '\r', '\n', '&', 0);
+            if (pos < len && src[pos] == '<' && FPrevPos >= 0 && FPrevPos < pos && At(src, FPrevPos) > 32) {
+                // A text that ends at a tag (no blank run): its token at once,
+                // as the pass at "<" makes it.
+                Make(tkText, FPrevPos, pos - FPrevPos);
+                FPrevPos = -1;
+                return;
+            }
             continue;
         }
         }
