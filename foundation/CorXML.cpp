@@ -12,6 +12,10 @@
 #include <cstring>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char16_t* const kLevelWords[] = {u"INFO", u"HINT", u"WARNING", u"ERROR", u"ERROR"};
@@ -219,6 +223,7 @@ INodePtr TXMLParserImpl::Parse()
         ~TTextsGuard() { Texts = nullptr; }
     } guard{FTexts};
     FTexts = &texts;
+    FSourceEnd = FScanner.Source() + FScanner.SourceLength();
     FPlainNodes = NewNode == &TNode::DefaultFactory;
     FCutShort = false;
     NextToken();
@@ -387,6 +392,30 @@ TXMLParserImpl::TNameEntry& TXMLParserImpl::AttrEntry(const char* ABytes, int AL
     return slot.second;
 }
 
+inline cordom_arena::TTextBlocks::TSpan TXMLParserImpl::WriteText(const char* ABytes, int ALength)
+{
+#if defined(__SSE2__)
+    // A run of 8 to 16 bytes of ASCII goes over in one step: sixteen bytes
+    // read within the document, sixteen characters written into room for
+    // them, as many kept as the run has. Shorter runs are quicker byte by
+    // byte; other bytes go to the code page's table at once.
+    if (ALength >= 8 && ALength <= 16 && FSourceEnd - ABytes >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes));
+        if ((unsigned(_mm_movemask_epi8(bytes)) & ((1u << ALength) - 1)) == 0) {
+            char16_t* out = FTexts->Reserve(16);
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+        } else {
+            AnsiToCharsLong(ABytes, ALength, FTexts->Reserve(ALength));
+        }
+        return FTexts->Commit(ALength);
+    }
+#endif
+    AnsiToChars(ABytes, ALength, FTexts->Reserve(ALength));
+    return FTexts->Commit(ALength);
+}
+
 void TXMLParserImpl::AddAttribute(TNameEntry& AEntry)
 {
     const TAttrName* name = AEntry.Attr;
@@ -407,8 +436,7 @@ void TXMLParserImpl::AddAttribute(TNameEntry& AEntry)
         // A null text (a dequoted '""') stays null.
         value = FTexts->Write(text);
     } else {
-        AnsiToChars(bytes, length, FTexts->Reserve(length));
-        value = FTexts->Commit(length);
+        value = WriteText(bytes, length);
     }
     if (!name->Valid)
         throw Exception(Format(u"The attribute name is invalid: \"%s\"", {name->Text}));
@@ -605,8 +633,7 @@ INodePtr TXMLParserImpl::TextNode(TNode* ANode)
     if (FScanner.TextHasAmpersand()) {
         text = UnescapeXML(AnsiBytesToString(bytes, length));
     } else {
-        AnsiToChars(bytes, length, FTexts->Reserve(length));
-        text = FTexts->Text(FTexts->Commit(length));
+        text = FTexts->Text(WriteText(bytes, length));
     }
     // As AddNew(FTextName, ntText) makes it. With the library's factory every
     // element of the parse is a plain TNode, this one too.

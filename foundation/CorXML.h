@@ -129,6 +129,8 @@ private:
     // Adds the value of the current String token under AEntry's name to the
     // tag's attributes.
     void AddAttribute(TNameEntry& AEntry);
+    // Writes the characters of ALength bytes of the document into FTexts.
+    cordom_arena::TTextBlocks::TSpan WriteText(const char* ABytes, int ALength);
     void FlushAttributes(TNode* ANode);
     // ANameBytes: the element's name as it stands in its opening tag, when
     // that is its name (the closing tag is compared with it first).
@@ -157,6 +159,8 @@ private:
     QString FTextName;
     // The texts of the document being parsed (while Parse runs).
     cordom_arena::TTextBlocks* FTexts = nullptr;
+    // The end of the bytes being parsed.
+    const char* FSourceEnd = nullptr;
     // The library's own factory makes the nodes: plain TNodes, made directly.
     bool FPlainNodes = false;
     // The attributes of the tag being read: names, and the values as places

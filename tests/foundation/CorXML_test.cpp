@@ -627,6 +627,20 @@ TEST(XMLParser, QuickPathsAgreeWithTheGeneralOnes)
         QString where;
         EXPECT_TRUE(SameTree(quick, general, where)) << c.Quick.constData() << ": " << where.toStdString();
     }
+    // Values and texts of every short length, ASCII or not, also where the
+    // document ends within sixteen bytes of them.
+    for (const QByteArray& unit : {QByteArray("k"), QByteArray("\xe9"), QByteArray("ab\x80")}) {
+        for (int n = 0; n <= 20; ++n) {
+            const QByteArray run = unit.repeated(n).left(n);
+            const QString expected = AnsiToString(run.constData(), run.size());
+            const INodePtr r = Parse("<r v=\"" + run + "\">" + run + "</r>");
+            EXPECT_EQ(r->GetAttr("v"), expected) << run.constData();
+            ASSERT_EQ(r->Instance()->ChildCount(), n > 0 ? 1 : 0) << run.constData();
+            if (n > 0) {
+                EXPECT_EQ(r->GetNodeList()->First()->GetText(), expected) << run.constData();
+            }
+        }
+    }
     // What the quick forms read, spelt out.
     const INodePtr lone = Parse("<r><a x=\"1\">t &amp; u</a><b>v<c/></b></r>");
     const INodePtr a = lone->GetNodeList()->First();
