@@ -63,9 +63,9 @@ struct TAllocator
 // it; Data null for a null text.
 struct TSharedChars
 {
-    QTypedArrayData<char16_t>* Data = nullptr;
-    const char16_t* Chars = nullptr;
-    int Length = 0;
+    QTypedArrayData<char16_t>* Data;
+    const char16_t* Chars;
+    int Length;
 };
 
 // The text blocks of one document being parsed. Each value handed out is a
@@ -118,7 +118,7 @@ public:
     TSharedChars Share(const TSpan& ASpan)
     {
         if (ASpan.Block < 0)
-            return {};
+            return {nullptr, nullptr, 0};
         TBlock& block = FBlocks[std::size_t(ASpan.Block)];
         ++block.Handed;
         return {block.Data, ASpan.Chars, ASpan.Length};

@@ -473,10 +473,15 @@ void TXMLParserImpl::FlushAttributes(TNode* ANode)
     if (FAttrNames.empty())
         return;
     const std::size_t count = FAttrNames.size();
-    FAttrValues.resize(count);
+    // Most tags have a few values: their places on the stack.
+    constexpr std::size_t kOnStack = 16;
+    cordom_arena::TSharedChars onStack[kOnStack];
+    if (count > kOnStack)
+        FAttrValues.resize(count);
+    cordom_arena::TSharedChars* values = count > kOnStack ? FAttrValues.data() : onStack;
     for (std::size_t i = 0; i < count; ++i)
-        FAttrValues[i] = FTexts->Share(FAttrSpans[i]);
-    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(count));
+        values[i] = FTexts->Share(FAttrSpans[i]);
+    ANode->AppendAttrsUnchecked(FAttrNames.data(), values, int(count));
     FAttrNames.clear();
     FAttrSpans.clear();
     if (!FAttrIndex.empty())
