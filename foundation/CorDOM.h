@@ -56,6 +56,9 @@ struct TAttrName;
 struct TAttrSlot;
 struct TAttrBlock;
 struct TChildBlock;
+namespace cordom_arena {
+struct TSharedChars;
+}
 
 using INodePtr = std::shared_ptr<INode>;
 using INodeCollectionPtr = std::shared_ptr<INodeCollection>;
@@ -451,6 +454,9 @@ public:
     // caller vouches that the names are valid, distinct and not yet on the
     // node (the parser collects a tag's attributes this way).
     void AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount);
+    // The same with values that share a parsed document's text blocks, each
+    // one's block already counting the node as a user (CorDOMArena.h).
+    void AppendAttrsUnchecked(const TAttrName* const* ANames, const cordom_arena::TSharedChars* AValues, int ACount);
     // Frees spare attribute places.
     void SqueezeAttrs();
     // Makes room for ACount attributes in all, exactly, so that appending up

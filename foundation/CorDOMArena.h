@@ -58,6 +58,16 @@ struct TAllocator
     }
 };
 
+// A text in a block of TTextBlocks as a store keeps it without a QString:
+// the block (this text counted as one of its users) and the characters in
+// it; Data null for a null text.
+struct TSharedChars
+{
+    QTypedArrayData<char16_t>* Data;
+    const char16_t* Chars;
+    int Length;
+};
+
 // The text blocks of one document being parsed. Each value handed out is a
 // QString of its own that shares its block with the document's other values:
 // a value kept after its node is gone keeps its block alive (64 KB, or the
@@ -103,14 +113,23 @@ public:
         return span;
     }
     TSpan Write(QStringView AText);
+    // The characters of a span with their block (each call one more user of
+    // the block).
+    TSharedChars Share(const TSpan& ASpan)
+    {
+        if (ASpan.Block < 0)
+            return {nullptr, nullptr, 0};
+        TBlock& block = FBlocks[std::size_t(ASpan.Block)];
+        ++block.Handed;
+        return {block.Data, ASpan.Chars, ASpan.Length};
+    }
     // The QString of a span (each call one more user of its block).
     QString Text(const TSpan& ASpan)
     {
-        if (ASpan.Block < 0)
+        const TSharedChars chars = Share(ASpan);
+        if (!chars.Data)
             return QString();
-        ++FBlocks[std::size_t(ASpan.Block)].Handed;
-        return QString(QString::DataPointer(FBlocks[std::size_t(ASpan.Block)].Data,
-                                            const_cast<char16_t*>(ASpan.Chars), ASpan.Length));
+        return QString(QString::DataPointer(chars.Data, const_cast<char16_t*>(chars.Chars), chars.Length));
     }
 
 private:

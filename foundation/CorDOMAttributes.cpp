@@ -111,6 +111,20 @@ TNameView::TNameView(QAnyStringView AName, TMode AMode)
 
 // ---- slots ----
 
+void TAttrSlot::AdoptShared(const cordom_arena::TSharedChars& AValue)
+{
+    const char* chars = reinterpret_cast<const char*>(AValue.Chars);
+    const char* data = reinterpret_cast<const char*>(AValue.Data);
+    if (!data || chars < data || chars - data >= qptrdiff(kRaw)) {
+        // A null text, or one far from its block's start: as a QString.
+        Adopt(QString(QString::DataPointer(AValue.Data, const_cast<char16_t*>(AValue.Chars), AValue.Length)));
+        return;
+    }
+    Place = AValue.Data;
+    Offset = quint32(chars - data);
+    Size = quint32(AValue.Length);
+}
+
 void TAttrSlot::Adopt(QString&& AValue)
 {
     QString::DataPointer& value = AValue.data_ptr();
@@ -687,18 +701,39 @@ void TNode::VisitAttrs(void* AContext, TAttrVisitor AVisitor) const
     }
 }
 
-void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount)
+namespace {
+
+// Appends ACount attributes to the block in one allocation, each slot made
+// from its name and value (a QString taken over, or shared characters).
+template <class TValue>
+void AppendUnchecked(TAttrBlock*& ABlock, const TAttrName* const* ANames, TValue* AValues, int ACount)
 {
     if (ACount <= 0)
         return;
-    const int count = AttrCount();
-    if (!FAttrs || FAttrs->Capacity - count < ACount)
-        FAttrs = ResizeAttrBlock(FAttrs, count + ACount);
-    TAttrBlock* block = FAttrs;
+    const int count = ABlock ? ABlock->Count : 0;
+    if (!ABlock)
+        ABlock = TAttrBlock::Allocate(ACount); // a parsed tag's attributes, mostly
+    else if (ABlock->Capacity - count < ACount)
+        ABlock = ResizeAttrBlock(ABlock, count + ACount);
+    TAttrBlock* block = ABlock;
     TAttrSlot* places = block->Slots();
+    const bool hashed = block->Hashed();
     for (int i = 0; i < ACount; ++i) {
         new (&places[count + i]) TAttrSlot(ANames[i], std::move(AValues[i]));
         block->Count = count + i + 1;
-        LinkSlot(block, count + i, ANames[i]->Hash);
+        if (hashed)
+            LinkSlot(block, count + i, ANames[i]->Hash);
     }
+}
+
+} // namespace
+
+void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, QString* AValues, int ACount)
+{
+    AppendUnchecked(FAttrs, ANames, AValues, ACount);
+}
+
+void TNode::AppendAttrsUnchecked(const TAttrName* const* ANames, const cordom_arena::TSharedChars* AValues, int ACount)
+{
+    AppendUnchecked(FAttrs, ANames, AValues, ACount);
 }

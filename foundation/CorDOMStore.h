@@ -60,6 +60,7 @@ struct TAttrSlot
 
     TAttrSlot(const TAttrName* AName, const QString& AValue) : Name(AName) { Adopt(QString(AValue)); }
     TAttrSlot(const TAttrName* AName, QString&& AValue) : Name(AName) { Adopt(std::move(AValue)); }
+    TAttrSlot(const TAttrName* AName, const cordom_arena::TSharedChars& AValue) : Name(AName) { AdoptShared(AValue); }
     TAttrSlot(IAttributePtr AObject, const TAttrName* AFiled) : Name(nullptr), Offset(kRaw), Size(0)
     {
         Place = NewObjectPart(std::move(AObject), AFiled);
@@ -128,6 +129,8 @@ private:
     }
     // Takes over the value's characters and its reference to their block.
     void Adopt(QString&& AValue);
+    // The same for characters whose block counts the slot as a user already.
+    void AdoptShared(const cordom_arena::TSharedChars& AValue);
     void ReleaseValue() noexcept
     {
         if (Offset != kRaw && Place) { // the reference goes back through a QString

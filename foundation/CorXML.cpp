@@ -12,6 +12,10 @@
 #include <cstring>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char16_t* const kLevelWords[] = {u"INFO", u"HINT", u"WARNING", u"ERROR", u"ERROR"};
@@ -55,7 +59,7 @@ bool IsBlankBytes(const char* AData, int ALength)
 // Whether AKey holds the ALength bytes at ABytes.
 inline bool SameBytes(const std::string& AKey, const char* ABytes, int ALength)
 {
-    return AKey.size() == std::size_t(ALength) && std::memcmp(AKey.data(), ABytes, std::size_t(ALength)) == 0;
+    return AKey.size() == std::size_t(ALength) && SameShortBytes(AKey.data(), ABytes, std::size_t(ALength));
 }
 
 // Reads a whole device from its start.
@@ -114,7 +118,7 @@ void TXMLParser::SetNewNodeProc(TNodeFactoryProc AValue)
 // ---- TXMLParserImpl ----
 
 TXMLParserImpl::TXMLParserImpl()
-    : FScanner(std::make_shared<TXMLTokenizer>()), FXMLDecl(NewNode(QStringLiteral("XML"), ntElement)),
+    : FXMLDecl(NewNode(QStringLiteral("XML"), ntElement)),
       FTextName(QStringLiteral("text"))
 {
 }
@@ -123,7 +127,7 @@ TXMLParserImpl::~TXMLParserImpl() = default;
 
 void TXMLParserImpl::SetSource(const char* NewSource, int NewSize)
 {
-    FScanner->SetSource(NewSource, NewSize);
+    FScanner.SetSource(NewSource, NewSize);
 }
 
 INodePtr TXMLParserImpl::ParseStream(QIODevice& AStream)
@@ -177,12 +181,12 @@ void TXMLParserImpl::ReportInfo(int ACode, QStringView AFormat, std::initializer
 
 int TXMLParserImpl::CurrentLine() const
 {
-    return int(FScanner->LineCount());
+    return int(FScanner.LineCount());
 }
 
 void TXMLParserImpl::Fatal(int ACode, const char16_t* AFormat)
 {
-    ReportError(ACode, QStringView(AFormat), {FScanner->GetToken()}, true);
+    ReportError(ACode, QStringView(AFormat), {FScanner.GetToken()}, true);
 }
 
 TXMLParserImpl::TNameSlot& TXMLParserImpl::NameSlot(const char* ABytes, int ALength)
@@ -212,13 +216,14 @@ TXMLParserImpl::TNameSlot& TXMLParserImpl::GuessedSlot(TNameSlot*& AGuess, const
 INodePtr TXMLParserImpl::Parse()
 {
     // The texts of the document cannot outgrow its bytes.
-    cordom_arena::TTextBlocks texts(FScanner->SourceLength());
+    cordom_arena::TTextBlocks texts(FScanner.SourceLength());
     struct TTextsGuard
     {
         cordom_arena::TTextBlocks*& Texts;
         ~TTextsGuard() { Texts = nullptr; }
     } guard{FTexts};
     FTexts = &texts;
+    FSourceEnd = FScanner.Source() + FScanner.SourceLength();
     FPlainNodes = NewNode == &TNode::DefaultFactory;
     FCutShort = false;
     NextToken();
@@ -236,6 +241,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
         NextToken();
     Expect(tkQuestion, tkIdentifier, 175, u"Identifier (node name) expected, found \"%s\"");
     bool declaration = false;
+    TNode* node = nullptr;
     // The element's name as its closing tag most likely has it.
     std::string_view closeName;
     // Inside an element the parser ignores blank texts: the scanner passes
@@ -252,7 +258,8 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
     } guard;
     if (Kind() == tkQuestion) {
         NextToken();
-        ANode = FXMLDecl->GetNodeList()->AddNew(FScanner->GetToken(), ntDeclaration);
+        ANode = FXMLDecl->GetNodeList()->AddNew(FScanner.GetToken(), ntDeclaration);
+        node = ANode->Instance();
         declaration = true;
         FLastName = nullptr;
     } else {
@@ -260,26 +267,39 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             ReportError(601, u"Elements are nested more than %d levels deep", {XMLMaxNesting}, true);
         ++FDepth;
         guard.Depth = &FDepth;
-        guard.Scanner = FScanner.get();
-        FScanner->SetPassBlankText(true);
+        guard.Scanner = &FScanner;
+        FScanner.SetPassBlankText(true);
         if (FElementGuess.size() <= std::size_t(FDepth))
             FElementGuess.resize(std::size_t(FDepth) + 1, nullptr);
-        TNameSlot& slot = GuessedSlot(FElementGuess[std::size_t(FDepth)], FScanner->TokenBytes(), FScanner->TokenLen());
+        TNameSlot& slot = GuessedSlot(FElementGuess[std::size_t(FDepth)], FScanner.TokenBytes(), FScanner.TokenLen());
         FLastName = &slot;
         closeName = slot.first;
         TNameEntry& entry = slot.second;
         if (entry.Element.isNull()) {
             // Element names are kept for the life of the process, as attribute
             // names are: the nodes share that one copy without counting.
-            const TAttrName* interned = TNode::InternAttrName(FScanner->GetToken());
+            const TAttrName* interned = TNode::InternAttrName(FScanner.GetToken());
             entry.Element = QString::fromRawData(interned->Text.constData(), interned->Text.size());
         }
-        ANode = FPlainNodes ? TNode::Create(entry.Element, ntElement) : NewNode(entry.Element, ntElement);
+        if (FPlainNodes) {
+            std::shared_ptr<TNode> made = TNode::Create(entry.Element, ntElement);
+            node = made.get();
+            ANode = std::move(made);
+        } else {
+            ANode = NewNode(entry.Element, ntElement);
+            node = ANode->Instance();
+        }
     }
-    TNode* node = ANode->Instance();
-    while (!FScanner->AtEnd()) {
-        NextToken();
-        switch (Kind()) {
+    while (!FScanner.AtEnd()) {
+        // Most attributes read name="value": the scanner takes them whole.
+        int namePos = 0;
+        int nameLength = 0;
+        const quint8 kind = FScanner.NextInTag(namePos, nameLength);
+        if (nameLength > 0) {
+            AddAttribute(AttrEntry(FScanner.Source() + namePos, nameLength));
+            continue;
+        }
+        switch (kind) {
         case tkEOF:
             FCutShort = true;
             FlushAttributes(node);
@@ -295,7 +315,7 @@ void TXMLParserImpl::ParseNode(INodePtr& ANode)
             // part of the name token.
             NextToken();
             Expect(tkIdentifier, tkIdentifier, 474, u"Expecting node name afetr the namespace, found\"%s\"");
-            node->SetNodeNameRaw(node->NodeName() + u':' + FScanner->GetToken());
+            node->SetNodeNameRaw(node->NodeName() + u':' + FScanner.GetToken());
             closeName = {};
             break;
         }
@@ -330,9 +350,9 @@ void TXMLParserImpl::ParseAttribute()
     // Most attributes read name="value" with nothing between.
     bool quick;
     {
-        const char* bytes = FScanner->TokenBytes();
-        const int length = FScanner->TokenLen();
-        quick = FScanner->TakeEqualAndString();
+        const char* bytes = FScanner.TokenBytes();
+        const int length = FScanner.TokenLen();
+        quick = FScanner.TakeEqualAndString();
         if (!quick)
             NextToken();
         if (!quick && Kind() == tkColon) {
@@ -340,7 +360,7 @@ void TXMLParserImpl::ParseAttribute()
             composed += ':';
             NextToken();
             Expect(tkIdentifier, tkIdentifier, 541, u"Expecting attribute name after the namespace, found\"%s\"");
-            composed.append(FScanner->TokenBytes(), std::size_t(FScanner->TokenLen()));
+            composed.append(FScanner.TokenBytes(), std::size_t(FScanner.TokenLen()));
             NextToken();
             TNameSlot& slot = NameSlot(composed.data(), int(composed.size()));
             FLastName = &slot;
@@ -348,29 +368,64 @@ void TXMLParserImpl::ParseAttribute()
             if (!entry->Attr)
                 entry->Attr = TNode::InternAttrName(AnsiBytesToString(composed.data(), qsizetype(composed.size())));
         } else {
-            // Guessed from the name before it (the element's, or the last
-            // attribute's): records repeat their attributes in the same order,
-            // also when some leave one out.
-            TNameSlot* none = nullptr;
-            TNameSlot& slot = GuessedSlot(FLastName ? FLastName->second.Next : none, bytes, length);
-            FLastName = &slot;
-            entry = &slot.second;
-            if (!entry->Attr)
-                entry->Attr = TNode::InternAttrName(AnsiBytesToString(bytes, length));
+            entry = &AttrEntry(bytes, length);
         }
     }
-    const TAttrName* name = entry->Attr;
     if (!quick) {
         Expect(tkEqual, tkEqual, 510, u"Expecting an equal-sign, found \"%s\"");
         NextToken();
         Expect(tkString, tkString, 308, u"Expecting a quoted attribute value, found \"%s\"");
     }
-    const char* bytes = FScanner->TokenBytes();
-    const int length = FScanner->TokenLen();
+    AddAttribute(*entry);
+}
+
+TXMLParserImpl::TNameEntry& TXMLParserImpl::AttrEntry(const char* ABytes, int ALength)
+{
+    // Guessed from the name before it (the element's, or the last
+    // attribute's): records repeat their attributes in the same order, also
+    // when some leave one out.
+    TNameSlot* none = nullptr;
+    TNameSlot& slot = GuessedSlot(FLastName ? FLastName->second.Next : none, ABytes, ALength);
+    FLastName = &slot;
+    if (!slot.second.Attr)
+        slot.second.Attr = TNode::InternAttrName(AnsiBytesToString(ABytes, ALength));
+    return slot.second;
+}
+
+inline cordom_arena::TTextBlocks::TSpan TXMLParserImpl::WriteText(const char* ABytes, int ALength)
+{
+#if defined(__SSE2__)
+    // A run of 8 to 16 bytes of ASCII goes over in one step: sixteen bytes
+    // read within the document, sixteen characters written into room for
+    // them, as many kept as the run has. Shorter runs are quicker byte by
+    // byte; other bytes go to the code page's table at once.
+    if (ALength >= 8 && ALength <= 16 && FSourceEnd - ABytes >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ABytes));
+        if ((unsigned(_mm_movemask_epi8(bytes)) & ((1u << ALength) - 1)) == 0) {
+            char16_t* out = FTexts->Reserve(16);
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+        } else {
+            AnsiToCharsLong(ABytes, ALength, FTexts->Reserve(ALength));
+        }
+        return FTexts->Commit(ALength);
+    }
+#endif
+    AnsiToChars(ABytes, ALength, FTexts->Reserve(ALength));
+    return FTexts->Commit(ALength);
+}
+
+void TXMLParserImpl::AddAttribute(TNameEntry& AEntry)
+{
+    const TAttrName* name = AEntry.Attr;
+    TNameEntry* entry = &AEntry;
+    const char* bytes = FScanner.TokenBytes();
+    const int length = FScanner.TokenLen();
     // The value goes to the document's text blocks; the node takes all the
     // values of its tag at once (FlushAttributes).
     const bool quoted = length >= 2 && bytes[0] == '"' && bytes[length - 1] == '"';
-    const bool escaped = FScanner->StringHasAmpersand();
+    const bool escaped = FScanner.StringHasAmpersand();
     cordom_arena::TTextBlocks::TSpan value;
     if (quoted || escaped) {
         QString text = AnsiBytesToString(bytes, length);
@@ -381,8 +436,7 @@ void TXMLParserImpl::ParseAttribute()
         // A null text (a dequoted '""') stays null.
         value = FTexts->Write(text);
     } else {
-        AnsiToChars(bytes, length, FTexts->Reserve(length));
-        value = FTexts->Commit(length);
+        value = WriteText(bytes, length);
     }
     if (!name->Valid)
         throw Exception(Format(u"The attribute name is invalid: \"%s\"", {name->Text}));
@@ -419,10 +473,15 @@ void TXMLParserImpl::FlushAttributes(TNode* ANode)
     if (FAttrNames.empty())
         return;
     const std::size_t count = FAttrNames.size();
-    FAttrValues.resize(count);
+    // Most tags have a few values: their places on the stack.
+    constexpr std::size_t kOnStack = 16;
+    cordom_arena::TSharedChars onStack[kOnStack];
+    if (count > kOnStack)
+        FAttrValues.resize(count);
+    cordom_arena::TSharedChars* values = count > kOnStack ? FAttrValues.data() : onStack;
     for (std::size_t i = 0; i < count; ++i)
-        FAttrValues[i] = FTexts->Text(FAttrSpans[i]);
-    ANode->AppendAttrsUnchecked(FAttrNames.data(), FAttrValues.data(), int(count));
+        values[i] = FTexts->Share(FAttrSpans[i]);
+    ANode->AppendAttrsUnchecked(FAttrNames.data(), values, int(count));
     FAttrNames.clear();
     FAttrSpans.clear();
     if (!FAttrIndex.empty())
@@ -510,16 +569,29 @@ void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
 {
     Expect(tkGreater, tkGreater, 214, u"Expecting \">\", found \"%s\"");
     NextToken();
-    while (!FScanner->AtEnd()) {
+    bool pushed = false; // children read so far wait in FPending
+    while (!FScanner.AtEnd()) {
         switch (Kind()) {
         case tkEOF:
             FCutShort = true;
             return;
-        case tkText:
-            ParseText(ANode);
+        case tkText: {
+            INodePtr text = TextNode(ANode);
+            NextToken();
+            // Mostly a text is the whole content: it goes to the node at once.
+            if (text && !pushed && FPlainNodes && Kind() == tkLess &&
+                FScanner.TakeClosingTag(ANameBytes, ANode->NodeName())) {
+                ANode->AppendChildren(&text, 1);
+                return;
+            }
+            if (text) {
+                FPending.Push(std::move(text));
+                pushed = true;
+            }
             break;
+        }
         case tkLess:
-            if (FScanner->TakeClosingTag(ANameBytes, ANode->NodeName()))
+            if (FScanner.TakeClosingTag(ANameBytes, ANode->NodeName()))
                 return;
             NextToken();
             if (Kind() == tkSlash) {
@@ -529,8 +601,10 @@ void TXMLParserImpl::ReadContent(TNode* ANode, std::string_view ANameBytes)
             if (Kind() == tkIdentifier) {
                 INodePtr child;
                 ParseNode(child);
-                if (child)
+                if (child) {
                     FPending.Push(std::move(child));
+                    pushed = true;
+                }
             }
             // any other token is looked at by the next pass
             break;
@@ -549,36 +623,31 @@ void TXMLParserImpl::ParseClosingTag(TNode* ANode)
     Expect(tkSlash, tkSlash, 214, u"Expecting \"/\", found \"%s\"");
     NextToken();
     Expect(tkIdentifier, tkIdentifier, 214, u"Expecting node name in closing tag, found \"%s\"");
-    if (!SameTextAscii(ANode->NodeName(), QLatin1String(FScanner->TokenBytes(), FScanner->TokenLen())))
+    if (!SameTextAscii(ANode->NodeName(), QLatin1String(FScanner.TokenBytes(), FScanner.TokenLen())))
         Fatal(534, u"Unexpected closing tag: \"%s\"");
     NextToken();
 }
 
-void TXMLParserImpl::ParseText(TNode* ANode)
+INodePtr TXMLParserImpl::TextNode(TNode* ANode)
 {
-    const char* bytes = FScanner->TokenBytes();
-    const int length = FScanner->TokenLen();
-    if (!IsBlankBytes(bytes, length)) {
-        QString text;
-        if (std::memchr(bytes, '&', std::size_t(length))) {
-            text = UnescapeXML(AnsiBytesToString(bytes, length));
-        } else {
-            AnsiToChars(bytes, length, FTexts->Reserve(length));
-            text = FTexts->Text(FTexts->Commit(length));
-        }
-        // As AddNew(FTextName, ntText) makes it; added with the other children.
-        // With the library's factory every element of the parse is a plain
-        // TNode, this one too.
-        if (FPlainNodes) {
-            FPending.Push(TNode::CreateText(FTextName, std::move(text)));
-        } else {
-            INodePtr child = ANode->CreateNode(FTextName, ntElement);
-            child->Instance()->SetNodeType(ntText);
-            child->SetText(text);
-            FPending.Push(std::move(child));
-        }
+    const char* bytes = FScanner.TokenBytes();
+    const int length = FScanner.TokenLen();
+    if (IsBlankBytes(bytes, length))
+        return nullptr;
+    QString text;
+    if (FScanner.TextHasAmpersand()) {
+        text = UnescapeXML(AnsiBytesToString(bytes, length));
+    } else {
+        text = FTexts->Text(WriteText(bytes, length));
     }
-    NextToken();
+    // As AddNew(FTextName, ntText) makes it. With the library's factory every
+    // element of the parse is a plain TNode, this one too.
+    if (FPlainNodes)
+        return TNode::CreateText(FTextName, std::move(text));
+    INodePtr child = ANode->CreateNode(FTextName, ntElement);
+    child->Instance()->SetNodeType(ntText);
+    child->SetText(text);
+    return child;
 }
 
 // ---- generator ----

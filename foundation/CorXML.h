@@ -104,8 +104,8 @@ private:
 
     using TNameSlot = std::pair<const std::string, TNameEntry>;
 
-    void NextToken() { FScanner->NextNonJunk(); }
-    quint8 Kind() const { return FScanner->TokenID(); }
+    void NextToken() { FScanner.NextNonJunk(); }
+    quint8 Kind() const { return FScanner.TokenID(); }
     // A fatal report unless the current kind is one of the two. The format
     // becomes a text only when the report is made.
     void Expect(quint8 AKind1, quint8 AKind2, int ACode, const char16_t* AFormat)
@@ -124,16 +124,25 @@ private:
     TNameSlot& GuessedSlot(TNameSlot*& AGuess, const char* ABytes, int ALength);
     void ParseNode(INodePtr& ANode);
     void ParseAttribute();
+    // The entry of the attribute name written ABytes (FLastName becomes it).
+    TNameEntry& AttrEntry(const char* ABytes, int ALength);
+    // Adds the value of the current String token under AEntry's name to the
+    // tag's attributes.
+    void AddAttribute(TNameEntry& AEntry);
+    // Writes the characters of ALength bytes of the document into FTexts.
+    cordom_arena::TTextBlocks::TSpan WriteText(const char* ABytes, int ALength);
     void FlushAttributes(TNode* ANode);
     // ANameBytes: the element's name as it stands in its opening tag, when
     // that is its name (the closing tag is compared with it first).
     void ParseContent(TNode* ANode, std::string_view ANameBytes);
     void ReadContent(TNode* ANode, std::string_view ANameBytes);
     void ParseClosingTag(TNode* ANode);
-    void ParseText(TNode* ANode);
+    // The node of the current Text token (made as a child of ANode would
+    // be), null for a blank text.
+    INodePtr TextNode(TNode* ANode);
 
     QString FFileName;
-    std::shared_ptr<TXMLTokenizer> FScanner;
+    TXMLTokenizer FScanner;
     INodePtr FXMLDecl;
     QByteArray FBuffer;
     int FDepth = 0;
@@ -150,13 +159,15 @@ private:
     QString FTextName;
     // The texts of the document being parsed (while Parse runs).
     cordom_arena::TTextBlocks* FTexts = nullptr;
+    // The end of the bytes being parsed.
+    const char* FSourceEnd = nullptr;
     // The library's own factory makes the nodes: plain TNodes, made directly.
     bool FPlainNodes = false;
     // The attributes of the tag being read: names, and the values as places
     // in FTexts.
     std::vector<const TAttrName*> FAttrNames;
     std::vector<cordom_arena::TTextBlocks::TSpan> FAttrSpans;
-    std::vector<QString> FAttrValues;
+    std::vector<cordom_arena::TSharedChars> FAttrValues;
     std::unordered_map<const TAttrName*, std::size_t> FAttrIndex;
     // The number of the tag being read: a name met twice in it is a repeat.
     std::uint64_t FTagNumber = 1;

@@ -77,10 +77,11 @@ constexpr std::array<bool, 256> MakeStringStop(char AQuote)
 }
 constexpr std::array<bool, 256> kStopInDouble = MakeStringStop('"');
 constexpr std::array<bool, 256> kStopInSingle = MakeStringStop('\'');
-// Bytes that end a stretch of text: "<", the line ends and NUL.
+// Bytes that end a stretch of text: "<", the line ends and NUL; "&" stops
+// the search to be noted.
 constexpr std::array<bool, 256> kTextStop = [] {
     std::array<bool, 256> s{};
-    s['<'] = s['\r'] = s['\n'] = s[0] = true;
+    s['<'] = s['\r'] = s['\n'] = s['&'] = s[0] = true;
     return s;
 }();
 
@@ -124,6 +125,32 @@ inline int FindStop(const char* ASource, int APos, int ALength, const std::array
     (void)A, (void)B, (void)C, (void)D, (void)E;
 #endif
     while (p < ALength && !AStop[At(ASource, p)])
+        ++p;
+    return p;
+}
+
+// The end of the run of name characters (kNameChar) from APos on, before
+// ALength: sixteen bytes at a time where the processor offers it.
+inline int NameEnd(const char* ASource, int APos, int ALength)
+{
+    int p = APos;
+#if defined(__SSE2__)
+    // Name characters: - . 0-9 : A-Z _ a-z. Bytes from 0x80 on are negative
+    // in the signed comparisons and so fall outside every range.
+    const auto inRange = [](__m128i AValue, char ALow, char AHigh) {
+        return _mm_and_si128(_mm_cmpgt_epi8(AValue, _mm_set1_epi8(char(ALow - 1))),
+                             _mm_cmplt_epi8(AValue, _mm_set1_epi8(char(AHigh + 1))));
+    };
+    for (; p + 16 <= ALength; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ASource + p));
+        const __m128i letters = inRange(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+        const __m128i name = _mm_or_si128(_mm_or_si128(letters, inRange(v, '0', ':')),
+                                          _mm_or_si128(inRange(v, '-', '.'), _mm_cmpeq_epi8(v, _mm_set1_epi8('_'))));
+        if (const unsigned outside = ~unsigned(_mm_movemask_epi8(name)) & 0xFFFFu)
+            return p + __builtin_ctz(outside);
+    }
+#endif
+    while (p < ALength && kNameChar[At(ASource, p)])
         ++p;
     return p;
 }
@@ -172,6 +199,7 @@ void TXMLTokenizer::Scan()
 {
     if (FCurrToken.TokenID != tkNull)
         return;
+    FTextHasAmpersand = false;
     const char* src = FSource;
     const int len = FSourceLength;
     // Each pass either makes a token and returns or moves on. A comment
@@ -250,9 +278,7 @@ void TXMLTokenizer::Scan()
                 return;
             }
             case bcNameStart: {
-                int p = pos + 1;
-                while (p < len && kNameChar[At(src, p)])
-                    ++p;
+                const int p = NameEnd(src, pos + 1, len);
                 Make(tkIdentifier, pos, p - pos);
                 pos = p;
                 ++FNonJunkCount;
@@ -270,7 +296,7 @@ void TXMLTokenizer::Scan()
             const char b = src[pos];
             if (b == '<') {
                 if (FPrevPos >= 0 && FPrevPos < pos) {
-                    if (PassedBlankText(pos))
+                    if (At(src, FPrevPos) <= 32 && PassedBlankText(pos))
                         continue;
                     Make(tkText, FPrevPos, pos - FPrevPos);
                     FPrevPos = -1;
@@ -298,7 +324,7 @@ void TXMLTokenizer::Scan()
             }
             if (b == '\r' || b == '\n') {
                 if (FPrevPos >= 0 && FPrevPos < pos) {
-                    if (PassedBlankText(pos))
+                    if (At(src, FPrevPos) <= 32 && PassedBlankText(pos))
                         continue;
                     Make(tkText, FPrevPos, pos - FPrevPos);
                     FPrevPos = -1;
@@ -318,7 +344,29 @@ void TXMLTokenizer::Scan()
                 FPrevPos = pos;
                 return;
             }
-            pos = FindStop(src, pos + 1, len, kTextStop, '<', '\r', '\n', 0, 0);
+            int from = pos + 1;
+            if (b == '&') {
+                FTextHasAmpersand = true;
+            } else if (FPrevPos == pos && FPassBlankText && FQuiet && kClass[At(src, pos)] == bcSkip) {
+                // The indent before the next tag or line end, passed over
+                // here at once as PassedBlankText would pass it.
+                while (from < len && kClass[At(src, from)] == bcSkip)
+                    ++from;
+                if (from < len && (src[from] == '<' || src[from] == '\r' || src[from] == '\n')) {
+                    ++FTokenCount;
+                    pos = from;
+                    FPrevPos = from;
+                    continue;
+                }
+            }
+            pos = FindStop(src, from, len, kTextStop, '<', '\r', '\n', '&', 0);
+            if (pos < len && src[pos] == '<' && FPrevPos >= 0 && FPrevPos < pos && At(src, FPrevPos) > 32) {
+                // A text that ends at a tag (no blank run): its token at once,
+                // as the pass at "<" makes it.
+                Make(tkText, FPrevPos, pos - FPrevPos);
+                FPrevPos = -1;
+                return;
+            }
             continue;
         }
         }
@@ -371,13 +419,73 @@ bool TXMLTokenizer::TakeEqualAndString()
     return true;
 }
 
+quint8 TXMLTokenizer::NextInTag(int& ANamePos, int& ANameLen)
+{
+    if (FState == tokInsideTag) {
+        const char* src = FSource;
+        const int len = FSourceLength;
+        int p = FBufferPos;
+        // Blanks and line ends as Scan passes over them in NextNonJunk.
+        while (p < len) {
+            const quint8 c = kClass[At(src, p)];
+            if (c == bcSkip) {
+                ++p;
+            } else if (c == bcLF) {
+                ++FTokenCount;
+                ++p;
+                NewLine();
+            } else if (c == bcCR) {
+                ++p;
+                if (p < len && src[p] == '\n')
+                    ++p;
+                NewLine();
+                ++FLOCCount;
+            } else {
+                break;
+            }
+        }
+        FBufferPos = p;
+        if (p < len) {
+            const quint8 c = kClass[At(src, p)];
+            if (c == bcNameStart) {
+                const int end = NameEnd(src, p + 1, len);
+                if (end + 1 < len && src[end] == '=' && (src[end + 1] == '"' || src[end + 1] == '\'')) {
+                    // The name and "=" tokens, then the string.
+                    FTokenCount += 2;
+                    FNonJunkCount += 2;
+                    FBufferPos = end + 1;
+                    ScanString();
+                    ANamePos = p;
+                    ANameLen = end - p;
+                    return tkString;
+                }
+            } else if (c == bcGreater) {
+                Make(tkGreater, p, 1);
+                FBufferPos = p + 1;
+                FState = tokText;
+                FPrevPos = p + 1;
+                return tkGreater;
+            } else if (src[p] == '/') {
+                Make(tkSlash, p, 1);
+                FBufferPos = p + 1;
+                ++FNonJunkCount;
+                return tkSlash;
+            }
+        }
+    }
+    NextNonJunk();
+    return FCurrToken.TokenID;
+}
+
 bool TXMLTokenizer::TakeClosingTag(std::string_view ANameBytes, QStringView AName)
 {
     const char* src = FSource;
     const int slash = FBufferPos;
+    if (FState != tokInsideTag || slash >= FSourceLength || src[slash] != '/')
+        return false; // mostly the next child's opening tag
     const int end = slash + 1 + int(ANameBytes.size());
-    if (ANameBytes.empty() || FState != tokInsideTag || end >= FSourceLength || src[slash] != '/' ||
-        src[end] != '>' || std::memcmp(src + slash + 1, ANameBytes.data(), ANameBytes.size()) != 0)
+    if (ANameBytes.empty() || end >= FSourceLength || src[end] != '>' ||
+        !SameShortBytes(src + slash + 1, ANameBytes.data(), ANameBytes.size()))
         return TakeClosingTag(AName);
     // The bytes are those of a name token.
     EndClosingTag(end);
@@ -399,9 +507,7 @@ bool TXMLTokenizer::TakeClosingTag(QStringView AName)
     for (qsizetype i = 0; i < n && end < len && kNameChar[At(src, end)] && At(src, end) == name[i]; ++i)
         ++end;
     if (end - slash - 1 != n || end >= len || src[end] != '>') {
-        end = slash + 2;
-        while (end < len && kNameChar[At(src, end)])
-            ++end;
+        end = NameEnd(src, slash + 2, len);
         if (end >= len || src[end] != '>' || !SameTextAscii(AName, QLatin1String(src + slash + 1, end - slash - 1)))
             return false;
     }

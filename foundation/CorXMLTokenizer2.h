@@ -13,7 +13,34 @@
 // ends are counted; every other byte is a token of kind tkNull.
 #include "CorTokenizers.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+
+// Whether the ALength bytes at A and B are the same: names are compared at
+// every tag, mostly a few words long, so inline and a word at a time.
+inline bool SameShortBytes(const char* A, const char* B, std::size_t ALength)
+{
+    const auto word = [](const char* AAt, auto AType) {
+        decltype(AType) value;
+        std::memcpy(&value, AAt, sizeof(value));
+        return value;
+    };
+    if (ALength >= 8) {
+        for (std::size_t i = 0; i + 8 <= ALength; i += 8)
+            if (word(A + i, std::uint64_t()) != word(B + i, std::uint64_t()))
+                return false;
+        // The last eight bytes, overlapping the words before.
+        return word(A + ALength - 8, std::uint64_t()) == word(B + ALength - 8, std::uint64_t());
+    }
+    if (ALength >= 4)
+        return word(A, std::uint32_t()) == word(B, std::uint32_t()) &&
+               word(A + ALength - 4, std::uint32_t()) == word(B + ALength - 4, std::uint32_t());
+    for (std::size_t i = 0; i < ALength; ++i)
+        if (A[i] != B[i])
+            return false;
+    return true;
+}
 
 enum TXMLTokenizerState : quint8 { tokText, tokInsideTag, tokInsideComment };
 
@@ -44,6 +71,12 @@ public:
     // reads both as NextNonJunk would, the String token becoming the current
     // one; otherwise false, nothing read.
     bool TakeEqualAndString();
+    // Inside a tag, in place of NextNonJunk: reads name="value" (or
+    // name='value') as a whole, its String token becoming the current one,
+    // and gives the name's place in the source; else reads the next token as
+    // NextNonJunk does. Returns the current token's kind; the tokens read and
+    // their counts are those of NextNonJunk.
+    quint8 NextInTag(int& ANamePos, int& ANameLen);
     // Right after "<": when "/", a name equal to AName (ignoring ASCII case)
     // and ">" follow at once, reads them as NextNonJunk would, ">" becoming
     // the current token; otherwise false, nothing read.
@@ -62,6 +95,8 @@ public:
     TXMLTokenizerState State() const { return FState; }
     // Whether the last String token holds an "&" (a reference to unescape).
     bool StringHasAmpersand() const { return FStringHasAmpersand; }
+    // Whether the last Text token holds an "&".
+    bool TextHasAmpersand() const { return FTextHasAmpersand; }
 
 protected:
     void Scan() override;
@@ -86,6 +121,7 @@ private:
 
     TXMLTokenizerState FState = tokText;
     bool FStringHasAmpersand = false;
+    bool FTextHasAmpersand = false;
     bool FQuiet = false;
     bool FPassBlankText = false;
 };

@@ -1,6 +1,7 @@
 #include "foundation/CorXMLTokenizer2.h"
 
 #include <QStringList>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,114 @@ TEST(XMLTokenizer, CountersAndNames)
     EXPECT_EQ(t.GetNonJunkCount(), 8); // ">" counts no non-junk token
     EXPECT_EQ(t.TokenName(), QStringLiteral("EOF"));
     EXPECT_EQ(t.TokenNo(), int(t.GetTokenCount()));
+}
+
+// NextInTag reads what NextNonJunk reads, name="value" in one call: the same
+// tokens, places, counters and lines, across blanks and line ends, and the
+// forms it leaves to NextNonJunk.
+TEST(XMLTokenizer, NextInTagReadsAsNextNonJunk)
+{
+    const char* const inputs[] = {
+        "<a b=\"1\" c='2'>",
+        "<a\r\n\tb=\"x\r\ny\"\n c='&amp;'\r d=\"\"/>\r\n",
+        "<a b = \"1\" c=d e='3' f=>", // blanks around "=", a bare value, none
+        "<a b:c.d-e_f=\"1\" 1x=\"2\" g ?>",
+        "<a bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb='long' c=",
+        "<a b='open",
+        "<a b",
+        "<a \xe9=\"1\" b\xe9=\"2\" c=\"\xe9\">",
+        "<?xml version=\"1.0\" encoding='x'?>\r\n<r a='1'>text &amp;</r>",
+        "<a b='1'c=\"2\"\td='x\"y'>",
+    };
+    int taken = 0;
+    for (const char* input : inputs) {
+        const QByteArray bytes(input);
+        TXMLTokenizer plain;
+        TXMLTokenizer quick;
+        plain.SetSource(bytes.constData(), int(bytes.size()));
+        quick.SetSource(bytes.constData(), int(bytes.size()));
+        for (int guard = 0; guard < 100 && plain.TokenID() != tkEOF; ++guard) {
+            int namePos = 0;
+            int nameLength = 0;
+            if (quick.State() == tokInsideTag)
+                quick.NextInTag(namePos, nameLength);
+            else
+                quick.NextNonJunk();
+            plain.NextNonJunk();
+            if (nameLength > 0) {
+                ++taken;
+                // The name and "=" one by one.
+                EXPECT_EQ(plain.TokenID(), tkIdentifier) << input;
+                EXPECT_EQ(plain.TokenPosition(), namePos) << input;
+                EXPECT_EQ(plain.TokenLen(), nameLength) << input;
+                plain.NextNonJunk();
+                EXPECT_EQ(plain.TokenID(), tkEqual) << input;
+                plain.NextNonJunk();
+            }
+            ASSERT_EQ(quick.TokenID(), plain.TokenID()) << input << " token " << guard;
+            EXPECT_EQ(quick.TokenPosition(), plain.TokenPosition()) << input;
+            EXPECT_EQ(quick.TokenLen(), plain.TokenLen()) << input;
+            EXPECT_EQ(quick.CurrentToken().LineNo, plain.CurrentToken().LineNo) << input;
+            EXPECT_EQ(quick.LineCount(), plain.LineCount()) << input;
+            EXPECT_EQ(quick.GetTokenCount(), plain.GetTokenCount()) << input;
+            EXPECT_EQ(quick.GetNonJunkCount(), plain.GetNonJunkCount()) << input;
+            EXPECT_EQ(quick.LOCCount(), plain.LOCCount()) << input;
+            EXPECT_EQ(quick.StringHasAmpersand(), plain.StringHasAmpersand()) << input;
+            EXPECT_EQ(quick.State(), plain.State()) << input;
+        }
+    }
+    EXPECT_EQ(taken, 16);
+}
+
+// Names and texts are searched sixteen bytes at a time: a name's end and an
+// "&" in a text are found at every place around those steps, and at the end
+// of the input.
+TEST(XMLTokenizer, NamesAndTextsAtEveryLength)
+{
+    const QByteArray pattern = QByteArray("x-._:0Z9").repeated(6);
+    for (int n = 1; n <= 40; ++n) {
+        const QByteArray name = pattern.left(n);
+        for (const char* after : {">", " ", "/", "\xe9", "=", "\t", ""}) {
+            const QByteArray input = "<" + name + after;
+            const TScan scan(input);
+            EXPECT_EQ(scan.Tokens.value(1), QStringLiteral("Identifier:") + QString::fromLatin1(name)) << input.constData();
+        }
+        for (int amp = -1; amp < n; ++amp) {
+            QByteArray text(n, 'a');
+            if (amp >= 0)
+                text[amp] = '&';
+            const QByteArray input = "<r>" + text + "</r>";
+            TXMLTokenizer t;
+            t.SetSource(input.constData(), int(input.size()));
+            do
+                t.NextNonJunk();
+            while (t.TokenID() != tkText && t.TokenID() != tkEOF);
+            ASSERT_EQ(t.TokenID(), tkText) << input.constData();
+            EXPECT_EQ(t.TokenLen(), n) << input.constData();
+            EXPECT_EQ(t.TextHasAmpersand(), amp >= 0) << input.constData();
+            // The flag belongs to the last Text token only.
+            t.NextNonJunk();
+            EXPECT_FALSE(t.TextHasAmpersand()) << input.constData();
+        }
+    }
+}
+
+TEST(XMLTokenizer, ShortBytesCompareEveryPlace)
+{
+    const char a[] = "abcdefghijklmnopqrstuvwxyz";
+    for (std::size_t n = 0; n <= 24; ++n) {
+        char b[sizeof(a)];
+        std::memcpy(b, a, sizeof(a));
+        EXPECT_TRUE(SameShortBytes(a, b, n)) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            b[i] ^= 0x20;
+            EXPECT_FALSE(SameShortBytes(a, b, n)) << n << " at " << i;
+            b[i] ^= 0x20;
+        }
+        // Bytes past the length do not count.
+        b[n] = '!';
+        EXPECT_TRUE(SameShortBytes(a, b, n)) << n;
+    }
 }
 
 } // namespace

@@ -595,6 +595,69 @@ bool SameTree(const INodePtr& A, const INodePtr& B, QString& AWhere)
     return true;
 }
 
+// The parser's quick paths (name="value" read whole, a lone text handed
+// straight to its element, indents passed at once, values handed over as
+// shared characters) give the trees of the general paths they stand for: each
+// document against one spelt to take the general path.
+TEST(XMLParser, QuickPathsAgreeWithTheGeneralOnes)
+{
+    const QByteArray accented = QByteArray("\xe9\xe8 ").repeated(12);
+    struct Case {
+        QByteArray Quick;
+        QByteArray General;
+    };
+    const Case cases[] = {
+        {"<r><a x=\"1\" y='2' z=\"\">t</a></r>", "<r><a x = \"1\" y = '2' z = \"\">t<!-- --></a></r>"},
+        {"<r><a>&lt;x&gt; &amp; y</a></r>", "<r><a>&lt;x&gt; &amp; y<!----></a></r>"},
+        {"<r><a>&amp;</a><b>x&#65;</b></r>", "<r><a>&amp;<!----></a><b>x&#65;<!----></b></r>"},
+        {"<r><A>t</a></r>", "<r><A>t</a ></r>"},
+        {"<r>\r\n\t <a/>\n \t\r\n<b/>  </r>", "<r><a/><b/></r>"},
+        {"<r>\n  x\n  <a/>y</r>", "<r>\n  x<!---->\n  <a/>y<!----></r>"},
+        {"<r><a><![CDATA[x]]></a></r>", "<r><a><![CDATA[x]]><!----></a></r>"},
+        {"<r><a v=\"" + accented.left(15) + "\">" + accented.left(15) + "</a></r>",
+         "<r><a v = \"" + accented.left(15) + "\">" + accented.left(15) + "<!----></a></r>"},
+        {"<r><a v=\"" + accented.left(17) + "\">" + accented.left(33) + "</a></r>",
+         "<r><a v = \"" + accented.left(17) + "\">" + accented.left(33) + "<!----></a></r>"},
+        {"<r a='1' a=\"2\" b='&amp;'>t<c/>u</r>", "<r a = '1' a = \"2\" b = '&amp;'>t<c/>u</r>"},
+        {"<r><a>one</a>\r\n<a>two</a><a> </a><a/></r>", "<r><a>one<!----></a><a>two<!----></a><a></a><a/></r>"},
+    };
+    for (const Case& c : cases) {
+        const INodePtr quick = Parse(c.Quick);
+        const INodePtr general = Parse(c.General);
+        QString where;
+        EXPECT_TRUE(SameTree(quick, general, where)) << c.Quick.constData() << ": " << where.toStdString();
+    }
+    // Values and texts of every short length, ASCII or not, also where the
+    // document ends within sixteen bytes of them.
+    for (const QByteArray& unit : {QByteArray("k"), QByteArray("\xe9"), QByteArray("ab\x80")}) {
+        for (int n = 0; n <= 20; ++n) {
+            const QByteArray run = unit.repeated(n).left(n);
+            const QString expected = AnsiToString(run.constData(), run.size());
+            const INodePtr r = Parse("<r v=\"" + run + "\">" + run + "</r>");
+            EXPECT_EQ(r->GetAttr("v"), expected) << run.constData();
+            ASSERT_EQ(r->Instance()->ChildCount(), n > 0 ? 1 : 0) << run.constData();
+            if (n > 0) {
+                EXPECT_EQ(r->GetNodeList()->First()->GetText(), expected) << run.constData();
+            }
+        }
+    }
+    // What the quick forms read, spelt out.
+    const INodePtr lone = Parse("<r><a x=\"1\">t &amp; u</a><b>v<c/></b></r>");
+    const INodePtr a = lone->GetNodeList()->First();
+    EXPECT_EQ(a->GetAttr("x"), QStringLiteral("1"));
+    ASSERT_EQ(a->Instance()->ChildCount(), 1);
+    EXPECT_EQ(a->GetNodeList()->First()->GetText(), QStringLiteral("t & u"));
+    ASSERT_EQ(lone->GetNodeList()->Last()->Instance()->ChildCount(), 2);
+    // A document that ends inside a lone text is cut short, the text dropped.
+    bool cutShort = false;
+    QBuffer buffer;
+    buffer.setData("<r><a>text");
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const INodePtr open = TXMLParser::LoadFromStream(buffer, QStringLiteral("open.xml"), &cutShort);
+    EXPECT_TRUE(cutShort);
+    EXPECT_EQ(open->GetNodeList()->First()->Instance()->ChildCount(), 0);
+}
+
 class TRandomTrees
 {
 public:
