@@ -1,11 +1,11 @@
 // The circle and symbol layers of the map control: each layer's symbols and
 // overlays sorted into the tiles of its cache, each visible tile one batch of
 // vertex arrays per mode (fills, outlines, both) in model space; a layer
-// draws the triangles of all its visible tiles with the disk texture, then
-// their lines and points. A tile whose symbols are all small and
-// screen-sized is made from the shared unit shapes, each placed on the CPU
-// by the matrix that puts it on the globe at the frame's pixels per radian;
-// every other tile is exact geometry on the sphere. A batch is made again
+// hands its visible tiles' batches to OpenGL as one: the triangles of all
+// with the disk texture, then their lines and points. A tile whose symbols
+// are all small and screen-sized is made from the shared unit shapes, each
+// placed on the CPU by the matrix that puts it on the globe at the frame's
+// pixels per radian; every other tile is exact geometry on the sphere. A batch is made again
 // when the pixels per radian change. What is drawn and how large is decided
 // in UMapSymbolShapes; this file hands it to OpenGL.
 #include "globe/CtrlWorldMapGL.h"
@@ -204,6 +204,8 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
     glEnableClientState(GL_COLOR_ARRAY);
 
     const TMapTiles& tiles = cache.Tiles;
+    if (cache.Groups.size() != size_t(TileCount(tiles)))
+        cache.Groups.assign(size_t(TileCount(tiles)), {});
     const int choice = cache.Look.Choice;
     const double margin = layer.Style.OutlineWidth + 2;
     std::vector<int> seen;
