@@ -944,9 +944,9 @@ protected:
     // the symbol shapes in unit size, by shape key (a node map: the
     // references handed out stay valid while others are added)
     std::unordered_map<int, TShapeGeometry> FShapeGeometry;
-    // the batch of the visible symbols of the tiles far larger than the
-    // view, made again for each layer in each frame
-    TSymbolBatch FSymbolsInView;
+    // the batches of a layer's visible tiles in one, made again for each
+    // layer in each frame
+    TSymbolBatch FSymbolFrame;
     // the disk texture's name, 0 until made
     quint32 FDiskTexture = 0;
     // the point state that BeginRoundJoins saved

@@ -1,11 +1,11 @@
 // The circle and symbol layers of the map control: each layer's symbols and
 // overlays sorted into the tiles of its cache, each visible tile one batch of
 // vertex arrays per mode (fills, outlines, both) in model space; a layer
-// draws the triangles of all its visible tiles with the disk texture, then
-// their lines and points. A tile whose symbols are all small and
-// screen-sized is made from the shared unit shapes, each placed on the CPU
-// by the matrix that puts it on the globe at the frame's pixels per radian;
-// every other tile is exact geometry on the sphere. A batch is made again
+// hands its visible tiles' batches to OpenGL as one: the triangles of all
+// with the disk texture, then their lines and points. A tile whose symbols
+// are all small and screen-sized is made from the shared unit shapes, each
+// placed on the CPU by the matrix that puts it on the globe at the frame's
+// pixels per radian; every other tile is exact geometry on the sphere. A batch is made again
 // when the pixels per radian change. What is drawn and how large is decided
 // in UMapSymbolShapes; this file hands it to OpenGL.
 #include "globe/CtrlWorldMapGL.h"
@@ -13,6 +13,7 @@
 #include "globe/Textures.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,27 +33,47 @@ void SymbolArrays(const TSymbolBatch& ABatch, bool ATextured)
         glTexCoordPointer(2, GL_FLOAT, 0, ABatch.Uv.data());
 }
 
-// The batches of a layer: first the triangles of all with the disk texture,
-// then the lines and points of all without, so that the texture is switched
-// twice a layer and not for every tile (the client arrays of vertices and
-// colours are enabled and the texture bound by the caller).
-void DrawSymbolBatches(const std::vector<const TSymbolBatch*>& ABatches)
+// The batches of a layer in one: the vertices of all one after the other,
+// the indices of each moved by where its vertices begin. OpenGL pays for
+// every draw far more than for the vertices copied here.
+void MergeSymbolBatches(const std::vector<const TSymbolBatch*>& ABatches, TSymbolBatch& AInto)
 {
-    glEnable(GL_TEXTURE_2D);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    for (const TSymbolBatch* batch : ABatches)
-        if (!batch->Triangles.empty()) {
-            SymbolArrays(*batch, true);
-            DrawIndexed(GL_TRIANGLES, batch->Triangles, batch->VertexCount());
-        }
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
-    for (const TSymbolBatch* batch : ABatches)
-        if (!batch->Lines.empty() || !batch->Points.empty()) {
-            SymbolArrays(*batch, false);
-            DrawIndexed(GL_LINES, batch->Lines, batch->VertexCount());
-            DrawIndexed(GL_POINTS, batch->Points, batch->VertexCount());
-        }
+    AInto.Clear();
+    const auto append = [](std::vector<quint32>& AInto, const std::vector<quint32>& AFrom, quint32 AFirst) {
+        const size_t at = AInto.size();
+        AInto.resize(at + AFrom.size());
+        std::transform(AFrom.begin(), AFrom.end(), AInto.begin() + qsizetype(at),
+                       [AFirst](quint32 AIndex) { return AIndex + AFirst; });
+    };
+    for (const TSymbolBatch* batch : ABatches) {
+        const quint32 first = quint32(AInto.VertexCount());
+        AInto.Xyz.insert(AInto.Xyz.end(), batch->Xyz.begin(), batch->Xyz.end());
+        AInto.Rgba.insert(AInto.Rgba.end(), batch->Rgba.begin(), batch->Rgba.end());
+        AInto.Uv.insert(AInto.Uv.end(), batch->Uv.begin(), batch->Uv.end());
+        append(AInto.Triangles, batch->Triangles, first);
+        append(AInto.Lines, batch->Lines, first);
+        append(AInto.Points, batch->Points, first);
+    }
+}
+
+// A layer's batch: first its triangles with the disk texture, then its
+// lines and points without (the client arrays of vertices and colours are
+// enabled and the texture bound by the caller).
+void DrawSymbolBatch(const TSymbolBatch& ABatch)
+{
+    if (!ABatch.Triangles.empty()) {
+        glEnable(GL_TEXTURE_2D);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        SymbolArrays(ABatch, true);
+        DrawIndexed(GL_TRIANGLES, ABatch.Triangles, ABatch.VertexCount());
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (!ABatch.Lines.empty() || !ABatch.Points.empty()) {
+        SymbolArrays(ABatch, false);
+        DrawIndexed(GL_LINES, ABatch.Lines, ABatch.VertexCount());
+        DrawIndexed(GL_POINTS, ABatch.Points, ABatch.VertexCount());
+    }
 }
 
 // The size of the disk texture: a texel is 1/256 of the radius.
@@ -183,33 +204,39 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
     glEnableClientState(GL_COLOR_ARRAY);
 
     const TMapTiles& tiles = cache.Tiles;
+    if (cache.Groups.size() != size_t(TileCount(tiles)))
+        cache.Groups.assign(size_t(TileCount(tiles)), {});
     const int choice = cache.Look.Choice;
+    const double margin = layer.Style.OutlineWidth + 2;
     std::vector<int> seen;
+    std::vector<int> inView; // what cache.InViewItems holds, for this frame
     std::vector<const TSymbolBatch*> drawn;
-    FSymbolsInView.Clear();
+    const auto add = [&](const std::vector<int>& AItems, bool ASmall, TSymbolBatch& ABatch) {
+        if (ASmall)
+            AddScreenSymbols(cache, AItems, mode, p, ABatch);
+        else
+            AddGroundSymbols(cache, AItems, mode, p, ABatch);
+        ABatch.Px = p;
+    };
     for (int t = 0; t < TileCount(tiles); ++t) {
         const double reach = TileReachFactor(tiles, t, choice);
         const double radius = TileSymbolRadius(tiles, t, p);
-        if (!CapVisible(tiles.Caps[size_t(t)], view, radius * reach, layer.Style.OutlineWidth + 2))
+        if (!CapVisible(tiles.Caps[size_t(t)], view, radius * reach, margin))
             continue;
-        const bool small = IsSmallSymbolTile(tiles, t, reach, p);
-        const auto add = [&](const std::vector<int>& AItems, TSymbolBatch& ABatch) {
-            if (small)
-                AddScreenSymbols(cache, AItems, mode, p, ABatch);
-            else
-                AddGroundSymbols(cache, AItems, mode, p, ABatch);
-            ABatch.Px = p;
-        };
         if (TileMuchLargerThanView(tiles.Caps[size_t(t)], view)) {
             // Zoomed in deep, a tile reaches far beyond the window, and
             // handing OpenGL all of its symbols would cost more the deeper
             // the zoom: only those that can be seen are drawn, each as the
-            // tile's batch would draw it, all such tiles' in one batch made
-            // again each frame.
-            SymbolsInView(cache.Symbols, cache.Points, tiles.Items[size_t(t)], view, p, reach,
-                          layer.Style.OutlineWidth + 2, seen);
-            if (!seen.empty())
-                add(seen, FSymbolsInView);
+            // tile's batch would draw it, all such tiles' in one batch.
+            // Their groups of neighbours spare testing those far away.
+            std::vector<TSymbolGroup>& groups = cache.Groups[size_t(t)];
+            if (groups.empty())
+                groups = GroupTileSymbols(cache.Symbols, cache.Points, tiles.Items[size_t(t)]);
+            SymbolGroupsInView(cache.Symbols, cache.Points, groups, view, p, reach, margin, seen);
+            if (!seen.empty()) {
+                inView.push_back(-1 - t);
+                inView.insert(inView.end(), seen.begin(), seen.end());
+            }
             continue;
         }
         TSymbolBatch& batch = cache.Batches[size_t(t) * 3 + size_t(mode)];
@@ -218,16 +245,37 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
             // batches hold; a new one counts against their budget.
             const bool fresh = batch.Xyz.capacity() == 0;
             batch.Clear();
-            add(tiles.Items[size_t(t)], batch);
+            add(tiles.Items[size_t(t)], IsSmallSymbolTile(tiles, t, reach, p), batch);
             if (fresh)
                 FSymbolBatchVertices += batch.VertexCount();
         }
         if (!batch.Empty())
             drawn.push_back(&batch);
     }
-    if (!FSymbolsInView.Empty())
-        drawn.push_back(&FSymbolsInView);
-    DrawSymbolBatches(drawn);
+    // While the view turns a little the same symbols stay in view: their
+    // batch holds until that or the zoom changes.
+    if (inView.empty())
+        cache.InView = TSymbolBatch{};
+    else if (inView != cache.InViewItems || cache.InView.Px != p || cache.InViewMode != mode) {
+        cache.InView.Clear();
+        for (size_t k = 0; k < inView.size();) {
+            const int t = -1 - inView[k++];
+            seen.clear();
+            while (k < inView.size() && inView[k] >= 0)
+                seen.push_back(inView[k++]);
+            add(seen, IsSmallSymbolTile(tiles, t, TileReachFactor(tiles, t, choice), p), cache.InView);
+        }
+    }
+    cache.InViewItems = std::move(inView);
+    cache.InViewMode = mode;
+    if (!cache.InView.Empty())
+        drawn.push_back(&cache.InView);
+    if (drawn.size() == 1)
+        DrawSymbolBatch(*drawn.front());
+    else if (!drawn.empty()) {
+        MergeSymbolBatches(drawn, FSymbolFrame);
+        DrawSymbolBatch(FSymbolFrame);
+    }
 
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

@@ -473,19 +473,73 @@ bool SymbolTileVisible(const TMapTiles& ATiles, int ATile, int AChoice, const TT
     return CapVisible(ATiles.Caps[size_t(ATile)], AView, radius * reach, AOutlineWidth + 2);
 }
 
-void SymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
-                   const std::vector<int>& ATileItems, const TTileView& AView, double APixelsPerRadian,
-                   double AReach, double APixels, std::vector<int>& AItems)
+namespace {
+
+// The side of the cubes of unit-vector space that group a tile's symbols.
+constexpr double SymbolGroupCell = 0.004;
+
+// Appends to AItems those of AIndices whose symbols can be seen.
+void AddSymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                      const std::vector<int>& AIndices, const TTileView& AView, double APixelsPerRadian,
+                      double AReach, double APixels, std::vector<int>& AItems)
 {
-    AItems.clear();
     const double least = 3 / APixelsPerRadian;
-    for (const int index : ATileItems) {
+    for (const int index : AIndices) {
         const TMapSymbol& symbol = ASymbols.at(index);
         const TVec3& v = APoints.at(size_t(index));
         const double radius = std::max(SymbolAngularRadius(symbol, APixelsPerRadian), least);
         if (CapVisible(TMapCap{v.X, v.Y, v.Z, 0}, AView, radius * AReach, APixels))
             AItems.push_back(index);
     }
+}
+
+} // namespace
+
+void SymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                   const std::vector<int>& ATileItems, const TTileView& AView, double APixelsPerRadian,
+                   double AReach, double APixels, std::vector<int>& AItems)
+{
+    AItems.clear();
+    AddSymbolsInView(ASymbols, APoints, ATileItems, AView, APixelsPerRadian, AReach, APixels, AItems);
+}
+
+std::vector<TSymbolGroup> GroupTileSymbols(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                                           const std::vector<int>& ATileItems)
+{
+    std::vector<TSymbolGroup> groups;
+    for (TItemGroup& cell :
+         GroupItemsByCell(ATileItems, [&](int AIndex) { return APoints.at(size_t(AIndex)); }, SymbolGroupCell))
+        groups.push_back(TSymbolGroup{std::move(cell)});
+    TSymbolGroup nowhere{TItemGroup{TMapCap{0, 0, 1, Pi}, {}}};
+    for (const int index : ATileItems) {
+        const TVec3& v = APoints.at(size_t(index));
+        if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.Z))
+            nowhere.Cell.Items.push_back(index);
+    }
+    if (!nowhere.Cell.Items.empty())
+        groups.push_back(std::move(nowhere));
+    for (TSymbolGroup& g : groups)
+        for (const int index : g.Cell.Items) {
+            const TMapSymbol& s = ASymbols.at(index);
+            g.Px = std::max({g.Px, s.RadiusPx, s.MinRadiusPx});
+            g.Km = std::max(g.Km, s.RadiusKm);
+        }
+    return groups;
+}
+
+void SymbolGroupsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                        const std::vector<TSymbolGroup>& AGroups, const TTileView& AView, double APixelsPerRadian,
+                        double AReach, double APixels, std::vector<int>& AItems)
+{
+    AItems.clear();
+    const double linear = ViewLinearBound(AView);
+    for (const TSymbolGroup& g : AGroups) {
+        // At least what SymbolAngularRadius gives any member.
+        const double radius = std::max(g.Px / APixelsPerRadian, g.Km / TileEarthRadiusKm);
+        if (GroupCapVisible(g.Cell.Centres, AView, radius * AReach, APixels, linear))
+            AddSymbolsInView(ASymbols, APoints, g.Cell.Items, AView, APixelsPerRadian, AReach, APixels, AItems);
+    }
+    std::sort(AItems.begin(), AItems.end());
 }
 
 TSymbolRgba SymbolRgba(TColor AColor, double AAlpha)

@@ -166,6 +166,17 @@ bool SymbolTileVisible(const TMapTiles& ATiles, int ATile, int AChoice, const TT
 void SymbolsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
                    const std::vector<int>& ATileItems, const TTileView& AView, double APixelsPerRadian,
                    double AReach, double APixels, std::vector<int>& AItems);
+// The items of a tile in groups of neighbours, some 25 km across, for
+// SymbolGroupsInView; the symbols without a position in a last group that
+// spans the sphere.
+std::vector<TSymbolGroup> GroupTileSymbols(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                                           const std::vector<int>& ATileItems);
+// What SymbolsInView finds among a tile's items, from its groups
+// (GroupTileSymbols): only the symbols of groups that can reach into the
+// view are tested; AItems ascending.
+void SymbolGroupsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& APoints,
+                        const std::vector<TSymbolGroup>& AGroups, const TTileView& AView, double APixelsPerRadian,
+                        double AReach, double APixels, std::vector<int>& AItems);
 // A vertex colour of a batch: the colour's red, green and blue and AAlpha
 // (0..1) as bytes, rounded as OpenGL stores a colour of 8 bits a channel.
 using TSymbolRgba = std::array<quint8, 4>;

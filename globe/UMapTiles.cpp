@@ -372,6 +372,69 @@ std::vector<TVec3> SymbolPoints(const TMapSymbols& ASymbols)
     return points;
 }
 
+std::vector<TItemGroup> GroupItemsByCell(const std::vector<int>& AItems, const std::function<TVec3(int)>& APointOf,
+                                         double ACell)
+{
+    struct TKeyed
+    {
+        std::array<double, 3> Key;
+        int Item;
+        TVec3 Point;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(AItems.size());
+    for (const int i : AItems) {
+        const TVec3 v = APointOf(i);
+        if (!IsFiniteVec(v))
+            continue;
+        keyed.push_back({{std::floor(v.X / ACell), std::floor(v.Y / ACell), std::floor(v.Z / ACell)}, i, v});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& A, const TKeyed& B) { return A.Key < B.Key; });
+    std::vector<TItemGroup> groups;
+    for (size_t first = 0; first < keyed.size();) {
+        size_t last = first;
+        TCapSum sum;
+        while (last < keyed.size() && keyed[last].Key == keyed[first].Key)
+            AddToSum(sum, keyed[last++].Point);
+        TItemGroup g;
+        g.Centres = CapOfSum(sum, keyed[first].Point);
+        g.Centres.Radius = 0;
+        for (size_t k = first; k < last; ++k) {
+            g.Centres.Radius = std::max(g.Centres.Radius, VectorAngle(CapCentre(g.Centres), keyed[k].Point));
+            g.Items.push_back(keyed[k].Item);
+        }
+        g.Centres.Radius += CapSlack;
+        groups.push_back(std::move(g));
+        first = last;
+    }
+    return groups;
+}
+
+double ViewLinearBound(const TTileView& AView)
+{
+    const auto& m = AView.Matrix;
+    return AView.Size / 2 * std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8] + m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
+}
+
+bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AExtraRadius, double AExtraPixels,
+                     double ALinear)
+{
+    const double e = std::max(AExtraRadius, 0.0);
+    const double whole = e + ACentres.Radius;
+    if (whole >= Pi / 2)
+        return true;
+    if (!AView.SeeThrough) {
+        const double toward = Vec3Dot(CapCentre(ACentres), AView.Toward);
+        if (toward < -std::sin(whole) - 1e-9)
+            return false;
+    }
+    const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1 +
+                     2 * std::sin(ACentres.Radius / 2) * ALinear + 2;
+    double sx = 0, sy = 0;
+    TileViewProject(AView, ACentres.X, ACentres.Y, ACentres.Z, sx, sy);
+    return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
+}
+
 bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView)
 {
     const double chord = ACap.Radius >= Pi ? 2 : 2 * std::sin(ACap.Radius / 2);
@@ -482,11 +545,16 @@ bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols
         ACache.Points = SymbolPoints(ACache.Symbols);
         ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024);
         ACache.Batches.assign(size_t(TileCount(ACache.Tiles)) * 3, TSymbolBatch{});
+        ACache.Groups.assign(size_t(TileCount(ACache.Tiles)), {});
+        ACache.InView = TSymbolBatch{};
+        ACache.InViewItems.clear();
         ACache.Look = ALook;
         return true;
     }
     if (!SameSymbolLook(ACache.Look, ALook)) {
         ACache.Batches.assign(ACache.Batches.size(), TSymbolBatch{});
+        ACache.InView = TSymbolBatch{};
+        ACache.InViewItems.clear();
         ACache.Look = ALook;
     }
     return false;
@@ -583,75 +651,35 @@ std::vector<TLabelTileCache::TReachGroup> GroupPointLabels(const std::vector<int
     std::vector<TLabelTileCache::TReachGroup> groups;
     if (ALabels.size() < MinGroupedLabels)
         return groups;
-    struct TKeyed
-    {
-        std::array<int, 3> Key;
-        int Label;
+    // A label without an anchor is never near a view.
+    const auto anchor = [&](int ALabel) {
+        const TMapCap& a = AReach[size_t(ALabel)].Anchors;
+        return a.Radius < 0 ? TVec3{NAN, NAN, NAN} : CapCentre(a);
     };
-    std::vector<TKeyed> keyed;
-    keyed.reserve(ALabels.size());
-    for (const int i : ALabels) {
-        const TMapCap& a = AReach[size_t(i)].Anchors;
-        if (a.Radius < 0)
-            continue; // never near a view
-        keyed.push_back({{int(std::floor(a.X / GroupCell)), int(std::floor(a.Y / GroupCell)),
-                          int(std::floor(a.Z / GroupCell))},
-                         i});
-    }
-    std::sort(keyed.begin(), keyed.end(), [](const TKeyed& A, const TKeyed& B) { return A.Key < B.Key; });
-    for (size_t first = 0; first < keyed.size();) {
-        size_t last = first;
-        while (last < keyed.size() && keyed[last].Key == keyed[first].Key)
-            ++last;
+    for (TItemGroup& cell : GroupItemsByCell(ALabels, anchor, GroupCell)) {
         TLabelTileCache::TReachGroup g;
-        TVec3 sum;
-        for (size_t k = first; k < last; ++k) {
-            const TLabelTileCache::TReach& r = AReach[size_t(keyed[k].Label)];
-            sum.X += r.Anchors.X;
-            sum.Y += r.Anchors.Y;
-            sum.Z += r.Anchors.Z;
+        for (const int i : cell.Items) {
+            const TLabelTileCache::TReach& r = AReach[size_t(i)];
             g.AnchorRadius = std::max(g.AnchorRadius, r.Anchors.Radius);
             g.Px = std::max(g.Px, r.Px);
             g.Km = std::max(g.Km, r.Km);
             g.TextPx = std::max(g.TextPx, r.TextPx);
-            g.Labels.push_back(keyed[k].Label);
         }
-        const double len = std::sqrt(sum.X * sum.X + sum.Y * sum.Y + sum.Z * sum.Z);
-        const TVec3 centre = len > 0 ? TVec3{sum.X / len, sum.Y / len, sum.Z / len}
-                                     : CapCentre(AReach[size_t(keyed[first].Label)].Anchors);
-        double spread = 0;
-        for (size_t k = first; k < last; ++k)
-            spread = std::max(spread, VectorAngle(centre, CapCentre(AReach[size_t(keyed[k].Label)].Anchors)));
-        g.Centres = TMapCap{centre.X, centre.Y, centre.Z, spread};
+        g.Centres = cell.Centres;
+        g.Labels = std::move(cell.Items);
         groups.push_back(std::move(g));
-        first = last;
     }
     return groups;
 }
 
-// False only when no label of the group passes PointLabelNearView: every
-// label's anchor centre projects within the screen distance of the group's
-// spread from the group's centre (the view's linear part stretches no chord
-// by more than ALinear), and its own reach and text room are at most the
-// group's.
+// False only when no label of the group passes PointLabelNearView: each
+// label's anchors lie within its anchor cap round a point of the group's
+// cap, and its own reach and text room are at most the group's.
 bool ReachGroupNearView(const TLabelTileCache::TReachGroup& AGroup, const TTileView& AView, double AGap,
                         double ALinear)
 {
     const double e = AGroup.AnchorRadius + std::max(AGroup.Px / AView.Scale, AGroup.Km / TileEarthRadiusKm) + AGap;
-    if (e + AGroup.Centres.Radius >= Pi / 2)
-        return true;
-    const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + AGroup.TextPx + 1 +
-                     2 * std::sin(AGroup.Centres.Radius / 2) * ALinear + 2;
-    double sx = 0, sy = 0;
-    TileViewProject(AView, AGroup.Centres.X, AGroup.Centres.Y, AGroup.Centres.Z, sx, sy);
-    return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
-}
-
-// The most pixels by which the view moves a point per unit of 3D distance.
-double ViewLinearBound(const TTileView& AView)
-{
-    const auto& m = AView.Matrix;
-    return AView.Size / 2 * std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8] + m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
+    return GroupCapVisible(AGroup.Centres, AView, e, AGroup.TextPx, ALinear);
 }
 
 } // namespace

@@ -118,6 +118,30 @@ std::vector<TVec3> SymbolPoints(const TMapSymbols& ASymbols);
 // map zoomed in far into it), so that testing its items one by one pays.
 bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView);
 
+// Neighbouring items of a tile: those whose points lie in one cube of
+// unit-vector space, with the cap round their points.
+struct TItemGroup
+{
+    TMapCap Centres{0, 0, 1, 0};
+    std::vector<int> Items; // in the order given
+};
+// The items whose point (APointOf) is finite, grouped by the cube of side
+// ACell their point lies in; the groups in the order of their cubes. A
+// group's cap is centred on the mean direction of its points (the first
+// point when they cancel out) and spans them all.
+std::vector<TItemGroup> GroupItemsByCell(const std::vector<int>& AItems, const std::function<TVec3(int)>& APointOf,
+                                         double ACell);
+// The most pixels by which the view moves a point per unit of 3D distance.
+double ViewLinearBound(const TTileView& AView);
+// False only when nothing within AExtraRadius radians and AExtraPixels
+// pixels of any point of the cap ACentres can be on the screen: then no
+// CapVisible of a cap of radius 0 at one of those points, grown by at most
+// as much, is true either. Behind the horizon by the whole cap and its
+// growth; on the screen by a square grown by the screen length of the cap's
+// chord (ALinear, ViewLinearBound, stretches no chord by more).
+bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AExtraRadius, double AExtraPixels,
+                     double ALinear);
+
 // The angle between two vectors, atan2(|a x b|, a . b).
 double VectorAngle(const TVec3& A, const TVec3& B);
 
@@ -182,6 +206,15 @@ struct TSymbolBatch
     void Clear();
 };
 
+// Neighbouring symbols of a tile with the most they reach: the largest of
+// RadiusPx, MinRadiusPx and 3 pixels, and the largest RadiusKm.
+struct TSymbolGroup
+{
+    TItemGroup Cell;
+    double Px = 3;
+    double Km = 0;
+};
+
 // One per circle layer for its symbols and one for its overlays.
 struct TSymbolTileCache
 {
@@ -190,6 +223,16 @@ struct TSymbolTileCache
     TMapTiles Tiles;
     TSymbolLook Look;
     std::vector<TSymbolBatch> Batches; // three slots per tile (tile * 3 + mode), built when first drawn
+    // Per tile, its symbols in groups of neighbours, made when the tile is
+    // first far larger than the view (empty until then).
+    std::vector<std::vector<TSymbolGroup>> Groups;
+    // The visible symbols of the tiles far larger than the view: their
+    // batch, what it was made of (for each such tile -1 - its index, then
+    // its visible items) and the mode; made again when any of that or the
+    // zoom changes.
+    TSymbolBatch InView;
+    std::vector<int> InViewItems;
+    int InViewMode = -1;
 };
 
 // One per line layer.
@@ -211,10 +254,11 @@ using TFreeTileListProc = std::function<void(quint32& ASlot)>;
 void FreeTileLists(std::vector<quint32>& ALists, const TFreeTileListProc& AFree);
 
 // Brings a symbol cache to the symbols and look of a frame. Another array
-// than the one it was built from (equal contents or not) drops its batches,
-// takes the array, sorts it into tiles (limits 4096 and 1024) and gives
-// three empty batch slots per tile; the same array with another look drops
-// the batches and keeps the tiles. True when the tiles were built anew.
+// than the one it was built from (equal contents or not) drops its batches
+// and groups, takes the array, sorts it into tiles (limits 4096 and 1024)
+// and gives three empty batch slots per tile; the same array with another
+// look drops the batches and keeps the tiles and groups. True when the
+// tiles were built anew.
 bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook);
 
 // Brings a line cache to a line layer: another Points array frees the lists,

@@ -325,6 +325,52 @@ TEST(MapSymbols, DeepZoomDrawsTheSymbolsOfEveryTileAtTheDateLine)
         }
 }
 
+TEST(MapSymbols, DeepZoomKeepsTheBatchInViewWhileTheSameSymbolsShow)
+{
+    // A tile far larger than the window (its cell holds a symbol some 400 km
+    // off), a red symbol in the middle, its neighbour 22 km north, beyond
+    // what the window reaches.
+    TSymbolView v;
+    v.Map->SetCenterAt(40, -74);
+    v.Map->SetZoom(35);
+    TMapSymbols symbols = {Symbol(40, -74, 5), Symbol(40.2, -74, 5), Symbol(44, -71, 5)};
+    for (int i = 0; i < 1100; ++i)
+        symbols.append(Symbol(-60 + (i / 72) % 10, -177.5 + 5 * (i % 72), 3));
+    v.Map->SetCircleLayers({Layer(symbols, kRed, kWhite, 1)});
+    v.Frame();
+    TSymbolTileCache& cache = v.Map->SymbolTiles()[0];
+    ASSERT_FALSE(cache.InView.Empty());
+    ASSERT_EQ(cache.InViewItems.size(), 2u);
+    EXPECT_EQ(cache.InViewItems[1], 0) << "only the symbol in the window";
+    // A mark in the batch shows whether it is made again.
+    const quint8 mark = 77;
+    cache.InView.Rgba[3] = mark;
+
+    // Turned by a few pixels: the same symbol in view, the batch kept.
+    v.Map->SetCenterAt(40, -74.00001);
+    const QImage turned = v.Frame();
+    EXPECT_EQ(cache.InView.Rgba[3], mark);
+    EXPECT_TRUE(ColorNear(turned, v.ClientPixel(40, -74), kRed, 1));
+
+    // Turned until only its neighbour shows: made again.
+    v.Map->SetCenterAt(40.2, -74);
+    const QImage north = v.Frame();
+    EXPECT_NE(cache.InView.Rgba[3], mark);
+    ASSERT_EQ(cache.InViewItems.size(), 2u);
+    EXPECT_EQ(cache.InViewItems[1], 1);
+    EXPECT_TRUE(ColorNear(north, v.ClientPixel(40.2, -74), kRed, 1));
+
+    // Another zoom makes it again; zoomed out, the tiles' own batches draw.
+    cache.InView.Rgba[3] = mark;
+    v.Map->SetZoom(34);
+    v.Frame();
+    EXPECT_NE(cache.InView.Rgba[3], mark);
+    v.Map->SetZoom(3);
+    v.Frame();
+    EXPECT_TRUE(cache.InView.Empty());
+    EXPECT_TRUE(cache.InViewItems.empty());
+}
+
 TEST(MapSymbols, OverlaysAndCredits)
 {
     TSymbolView v;

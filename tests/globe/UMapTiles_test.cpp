@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -391,6 +392,72 @@ TEST(MapTiles, DeepViewsTestTheSymbolsOfLargeTilesOneByOne)
     EXPECT_EQ(seen, std::vector<int>({0, 2, 3, 4}));
     SymbolsInView(symbols, points, {1, 5}, deep, DeepScale, 1, 2, seen);
     EXPECT_TRUE(seen.empty());
+}
+
+TEST(MapTiles, GroupsInsideATileFindWhatTestingEverySymbolFinds)
+{
+    // Thousands of symbols of every kind of size strewn round places where
+    // grouping by unit-vector cubes could go wrong, viewed deep from near
+    // and beside each, from the far side and with the far side showing
+    // through: the groups find exactly the symbols that testing each finds.
+    struct Place
+    {
+        const char* Name;
+        double Lat, Lon;
+    };
+    const Place places[] = {
+        {"New York", 40.71, -74}, {"date line", 0, 180},     {"date line, west", 10, -179.999},
+        {"north pole", 90, 0},     {"near the south pole", -89.999, 45},
+    };
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.Name);
+        TMapSymbols symbols;
+        for (int i = 0; i < 3000; ++i) {
+            const double lat = std::clamp(place.Lat + (unit(rng) - 0.5), -90.0, 90.0);
+            const double lon = std::abs(place.Lat) > 89 ? unit(rng) * 360 - 180
+                                                        : place.Lon + (unit(rng) - 0.5) / std::cos(lat * Pi / 180);
+            TMapSymbol s = i % 2 ? Symbol(lat, lon, 2 + 18 * unit(rng)) : Symbol(lat, lon, 0, 30 * unit(rng));
+            s.MinRadiusPx = i % 4 == 0 ? 8 * unit(rng) : 0;
+            symbols.append(s);
+        }
+        // Without a position but reaching round the globe: always tested.
+        symbols.append(Symbol(NAN, place.Lon, 0, 30000));
+        const std::vector<TVec3> points = SymbolPoints(symbols);
+        std::vector<int> tile(size_t(symbols.size()));
+        std::iota(tile.begin(), tile.end(), 0);
+        const std::vector<TSymbolGroup> groups = GroupTileSymbols(symbols, points, tile);
+        std::vector<int> grouped;
+        for (const TSymbolGroup& g : groups)
+            grouped.insert(grouped.end(), g.Cell.Items.begin(), g.Cell.Items.end());
+        std::sort(grouped.begin(), grouped.end());
+        EXPECT_EQ(grouped, tile) << "every symbol in one group";
+        ASSERT_GT(groups.size(), 20u);
+
+        size_t seenAtAll = 0, views = 0;
+        for (const double scale : {2e4, 2e5, 2e6, 2e7})
+            for (int k = 0; k < 8; ++k) {
+                // Beside the place by up to two window widths, or opposite it.
+                const double spread = 2 * 1000 / scale * 180 / Pi;
+                const double lat = k == 7 ? -place.Lat : std::clamp(place.Lat + spread * (unit(rng) - 0.5), -90.0, 90.0);
+                const double lon = k == 7 ? place.Lon + 180 : place.Lon + spread * (unit(rng) - 0.5) * 4;
+                TTileView view = ViewFrom(lat, lon, 1000, 700, scale);
+                for (const bool through : {false, true})
+                    for (const auto& [reach, pixels] : {std::pair{1.0, 2.0}, std::pair{1.6, 60.0}}) {
+                        view.SeeThrough = through;
+                        std::vector<int> each, fromGroups;
+                        SymbolsInView(symbols, points, tile, view, scale, reach, pixels, each);
+                        SymbolGroupsInView(symbols, points, groups, view, scale, reach, pixels, fromGroups);
+                        ASSERT_EQ(fromGroups, each) << scale << " " << lat << " " << lon << " " << through;
+                        seenAtAll += each.size() > 1;
+                        ++views;
+                    }
+            }
+        // Not a test of nothing: many views see more than the symbol
+        // without a position.
+        EXPECT_GT(seenAtAll, views / 4);
+    }
 }
 
 TEST(MapTiles, CapOfVerticesHoldsThePointsAndWhatLiesBetween)
