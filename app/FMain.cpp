@@ -401,6 +401,16 @@ void TFormMain::CompleteStartup()
     FAviation->CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
+    // The start-up's scratch (the database's text read on the loader thread,
+    // the levels' decoded tables, the first frames' temporaries) is freed by
+    // now but kept by the C library in the heap and the threads' arenas, some
+    // 20 MB or more: it goes back to the system once here.
+    {
+        QElapsedTimer trim;
+        trim.start();
+        ReturnFreedMemory();
+        Log(QStringLiteral("Freed start-up memory returned (%1 ms).").arg(trim.elapsed()));
+    }
     FLayersPane->StartupSettled();
     FHelp->StartupNewVersionCheck();
 }
