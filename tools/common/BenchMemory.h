@@ -33,11 +33,12 @@ inline double HeapInUseMB()
 }
 
 // Where the resident memory lies, from /proc/self/smaps and the allocator:
-// the heap (glibc's main arena and the arenas of other threads, with what is
-// in use and what is free in them), other anonymous memory (Mesa's display
-// lists and buffers come through the heap; thread stacks, JIT code and
-// Qt's pixmaps lie in anonymous mappings of their own), and the file mappings
-// by library, the largest first. AIndent starts every line.
+// the heap (glibc's main arena and the arenas of other threads, told apart by
+// their 64 MB boundary, with what is in use and what is free in them; Mesa's
+// display lists and Qt's images come through the heap too), other anonymous
+// memory (thread stacks, JIT code, blocks above the allocator's mapping
+// threshold), and the file mappings by library, the largest first. AIndent
+// starts every line.
 inline void PrintMemoryBreakdown(const char* AIndent = "  ")
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
