@@ -401,6 +401,20 @@ void TFormMain::CompleteStartup()
     FAviation->CheckAviationLayers();
     SetSplashStatus(QStringLiteral("Ready"), 100);
     CloseSplash();
+    // The start-up's scratch (the database's text read on the loader thread,
+    // the levels' decoded tables, the temporaries of the frames drawn so
+    // far and of the first complete one) is freed by then but kept by the C
+    // library in the heap and the threads' arenas, some 20 to 30 MB: it goes
+    // back to the system once that frame is on screen.
+    connect(
+        FContext.Map, &QOpenGLWidget::frameSwapped, this,
+        [] {
+            QElapsedTimer trim;
+            trim.start();
+            ReturnFreedMemory();
+            Log(QStringLiteral("Freed start-up memory returned (%1 ms).").arg(trim.elapsed()));
+        },
+        Qt::SingleShotConnection);
     FLayersPane->StartupSettled();
     FHelp->StartupNewVersionCheck();
 }

@@ -122,7 +122,7 @@ void TNodeAsAttrList::Clear()
 
 // ---- construction ----
 
-TNode::TNode(const QString& AName, TNodeType ANodeType) : FNodeType(ANodeType), FNodeName(AName)
+TNode::TNode(const QString& AName, TNodeType ANodeType) : FNodeType(ANodeType), FNodeName(InternAttrName(AName))
 {
 }
 
@@ -234,7 +234,7 @@ void TNode::SetNodeName(const QString& AName)
 {
     if (!IsValidXMLName(AName))
         throw Exception(Format(u"Invalid node name \"%s\"", {AName}));
-    FNodeName = AName;
+    FNodeName = InternAttrName(AName);
 }
 
 QString TNode::GetNameAttr() const
@@ -716,7 +716,7 @@ int TNode::IndexOf(QAnyStringView AName) const
     const TNameView name(AName, TNameView::AllowEmpty);
     const int count = ChildCount();
     for (int i = 0; i < count; ++i)
-        if (FChildren->Items()[i]->Instance()->FNodeName == name.View())
+        if (FChildren->Items()[i]->Instance()->FNodeName->Text == name.View())
             return i;
     return -1;
 }

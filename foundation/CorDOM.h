@@ -19,7 +19,8 @@
 // names are interned (one copy per distinct name in the process) and values
 // are stored inline, 24 bytes a name and value. A node of a few attributes
 // (up to 16, nearly every record) is searched from the front by the names'
-// hashes; a larger one gets a table of 20 hash buckets in its block. The
+// hashes; a larger one gets a table of 20 hash buckets in its block. Node
+// names are interned the same way. The
 // parser (and the navigation database's reader) writes the texts of a
 // document (values, texts) one after the other into shared blocks, each
 // value a QString looking into its block; a text node of the parser keeps its
@@ -331,8 +332,8 @@ public:
     // Direct field access (no name check).
     TNodeType NodeType() const { return FNodeType; }
     void SetNodeType(TNodeType AType) { FNodeType = AType; }
-    const QString& NodeName() const { return FNodeName; }
-    void SetNodeNameRaw(const QString& AName) { FNodeName = AName; }
+    const QString& NodeName() const;
+    void SetNodeNameRaw(const QString& AName) { FNodeName = InternAttrName(AName); }
     QString Name() const { return GetNameAttr(); }
     QString ID() const { return GetIDAttr(); }
     const QString& Text() const { return FText ? *FText : EmptyText(); }
@@ -352,7 +353,7 @@ public:
 
     // ---- INode ----
     TNodeType GetNodeType() const override { return FNodeType; }
-    QString GetNodeName() const override { return FNodeName; }
+    QString GetNodeName() const override { return NodeName(); }
     void SetNodeName(const QString& AName) override;
     QString GetNameAttr() const override;
     void SetNameAttr(const QString& AValue) override;
@@ -478,7 +479,9 @@ public:
 protected:
     TNodeType FNodeType;
     bool FTextInBlock = false; // see FText
-    QString FNodeName;
+    // The name, interned as attribute names are (the same few names stand on
+    // hundreds of thousands of records: a pointer is a third of a QString).
+    const TAttrName* FNodeName;
     // The own text, held apart: most nodes (elements) have none. Its holder
     // comes from the node memory of CorDOMArena, like the node itself, or,
     // for a node of CreateText, lies in the node's own block (FTextInBlock:
@@ -518,3 +521,8 @@ struct TAttrName
     quint32 Hash;
     bool Valid; // IsValidXMLName(Text)
 };
+
+inline const QString& TNode::NodeName() const
+{
+    return FNodeName->Text;
+}

@@ -149,6 +149,15 @@ public:
         Append(ARecord, &name, 1);
     }
 
+    // Moves a value set after the filling (computed from other records) into
+    // the member's text blocks, where the values read are, out of a heap
+    // block of its own.
+    void Rehome(TNode* ANode, const char* AName)
+    {
+        const TAttrName* name = TNode::InternAttrName(QString::fromLatin1(AName));
+        ANode->SetAttrFast(name, Value(ANode->GetAttrFast(name)));
+    }
+
     // AText as a value of the member: shared when short and met before, else
     // written to the text blocks.
     QString Value(QStringView AText)
@@ -476,7 +485,14 @@ void NavReadRunways(const QStringList& ALines, TNavData& ATarget, TNavMemberRepo
               [&](const QStringList& AFields) {
                   INodePtr end = NewNode(recordName, ntElement);
                   filler.Fill(end, AFields, {QString(AFields[1] + AFields[2])});
+                  const bool headed = AFields.size() > 10 && !AFields[10].isEmpty();
                   ATarget.AddRunwayEnd(end, true);
+                  // The headings computed from the two ends of a runway are
+                  // set on both.
+                  if (!headed && end->GetData() && !end->GetAttr("TrueHeading").isEmpty()) {
+                      filler.Rehome(end->Instance(), "TrueHeading");
+                      filler.Rehome(static_cast<INode*>(end->GetData())->Instance(), "TrueHeading");
+                  }
                   return true;
               });
 }

@@ -11,7 +11,10 @@
 // figures are printed apart from the median of the later starts, with the time
 // to the first frame that draws the aviation layers and the resident memory
 // once the start-up is over. --log prints each run's log, its lines timed from the first;
-// --memory prints the resident memory at each splash step; --keep keeps the
+// --memory prints the resident memory at each splash step and, after the
+// first start, where it lies (heap, arenas, mappings); --exit-after-start
+// ends the process there without freeing anything, so that a heap profiler's
+// "leaked" is what the start holds; --keep keeps the
 // user folder. Run
 // under a display, for instance:
 // xvfb-run -a -s "-screen 0 1280x1024x24" bench-startup.
@@ -40,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -142,6 +146,10 @@ int main(int argc, char** argv)
     const QCommandLineOption memoryOption(QStringLiteral("memory"),
                                           QStringLiteral("Print the resident memory at each splash step."));
     parser.addOption(memoryOption);
+    const QCommandLineOption exitOption(QStringLiteral("exit-after-start"),
+                                        QStringLiteral("End the process at once after the first start, freeing "
+                                                       "nothing (for heap profilers)."));
+    parser.addOption(exitOption);
     const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("Keep the user folder and print its name."));
     parser.addOption(keepOption);
     parser.addHelpOption();
@@ -212,6 +220,16 @@ int main(int argc, char** argv)
                 QTest::qWait(10);
             QTest::qWait(20);
             residentAfterStart = ResidentMB();
+            if (memory && run == 0) {
+                PrintMemoryBreakdown();
+                malloc_trim(0);
+                std::printf("  %.0f MB resident with the freed heap given back (malloc_trim)\n", ResidentMB());
+            }
+            if (parser.isSet(exitOption)) {
+                std::printf("%.0f MB resident after the start\n", residentAfterStart);
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
             form.close();
             app.Form = nullptr;
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,6 +76,38 @@ TEST(DOMNodes, MakingChildrenChecksElementNames)
               QStringLiteral("Invalid node name \"a b\""));
     EXPECT_EQ(root->GetNodeName(), QStringLiteral("root"));
     EXPECT_EQ(NewNode(QStringLiteral("no good"), ntElement)->GetNodeName(), QStringLiteral("no good"));
+}
+
+// Node names are kept once per distinct name: nodes named alike by any route
+// (made, renamed, copied, made on another thread) share it, and renaming one
+// node leaves the others as they were.
+TEST(DOMNodes, NodeNamesAreSharedAndIndependent)
+{
+    const INodePtr a = Element(QStringLiteral("Runway"));
+    INodePtr fromThread;
+    std::thread([&] { fromThread = Element(QString::fromLatin1("Run") + QStringLiteral("way")); }).join();
+    const INodePtr renamed = Element(QStringLiteral("FIX"));
+    renamed->SetNodeName(QStringLiteral("Runway"));
+    const INodePtr raw = Element(QStringLiteral("x"));
+    raw->Instance()->SetNodeNameRaw(QStringLiteral("Runway"));
+    const INodePtr clone = a->Clone(false);
+    const INodePtr assigned = Element(QStringLiteral("y"));
+    assigned->Assign(a, false);
+    for (const INodePtr& node : {fromThread, renamed, raw, clone, assigned}) {
+        EXPECT_EQ(node->GetNodeName(), QStringLiteral("Runway"));
+        EXPECT_EQ(&node->Instance()->NodeName(), &a->Instance()->NodeName());
+    }
+    // Case and kind keep names apart; an empty name is a name too.
+    EXPECT_NE(&Element(QStringLiteral("runway"))->Instance()->NodeName(), &a->Instance()->NodeName());
+    EXPECT_EQ(NewNode(QString(), ntText)->GetNodeName(), QString());
+    renamed->SetNodeName(QStringLiteral("Airport"));
+    EXPECT_EQ(renamed->GetNodeName(), QStringLiteral("Airport"));
+    EXPECT_EQ(a->GetNodeName(), QStringLiteral("Runway"));
+    EXPECT_EQ(clone->GetNodeName(), QStringLiteral("Runway"));
+    const INodePtr list = WithChildren({"FIX", "Runway", "runway"});
+    EXPECT_EQ(list->GetNodeList()->IndexOf(u"runway"), 2);
+    EXPECT_EQ(list->GetNodeList()->IndexOf("Runway"), 1);
+    EXPECT_EQ(list->GetNodeList()->IndexOf(u""), -1);
 }
 
 TEST(DOMNodes, ClearKeepsNameKindAndText)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <clocale>
@@ -515,6 +516,53 @@ TEST(NavDataFile, AirportsAreInTheOrderOfTheirIDsAfterLoading)
     // Equal IDs keep the order of their sorted lines.
     EXPECT_EQ(db.FindAirport("AB1")->GetAttr("Name"), "y");
     EXPECT_TRUE(db.FindAirport("AA9"));
+}
+
+// A runway whose ends carry no heading gets the headings from one end to the
+// other, on both ends; an end that carries its own keeps it, and an end
+// without a partner gets none. The headings stay once the reader is done.
+TEST(NavDataFile, RunwayHeadingsComeFromBothEndsWhenTheLinesHaveNone)
+{
+    const QString fn = TempFile("headings.navdb");
+    auto members = NeededMembers();
+    members[0].second = "KAAA:Alpha:Town:US:40:-80\r\nKBBB:Beta:Town:US:41:-81\r\n";
+    members[1].second = "KAAA:09::5000:100:40:-80.01:90:::\r\n"
+                        "KAAA:27::5000:100:40.001:-79.99:270:::\r\n"
+                        "KBBB:18::5000:100:41.01:-81:180:::\r\n"
+                        "KBBB:36::5000:100:40.99:-81:360:::7.5\r\n"
+                        "KBBB:04::5000:100:41:-81.01:40:::\r\n";
+    WriteArchive(fn, members);
+    TNavData db;
+    ASSERT_TRUE(db.LoadDatabase(fn));
+    QMap<QString, INodePtr> ends;
+    for (const INodePtr& end : db.DB_Runways->Instance()->ChildNodes())
+        ends.insert(end->GetAttr("ID") + "/" + end->GetAttr("RwyName"), end);
+    ASSERT_EQ(ends.size(), 5);
+    // The later end's line makes the pair: its heading points at the other end.
+    const double back = LatLonAzimuth(TLatLon(40.001, -79.99), TLatLon(40, -80.01));
+    struct TCase
+    {
+        const char* End;
+        QString Heading;
+    };
+    const TCase cases[] = {
+        {"KAAA/09", FloatToStrInv(back - 180)},
+        {"KAAA/27", FloatToStrInv(back)},
+        {"KBBB/18", QString()},         // its partner's line gives one
+        {"KBBB/36", QStringLiteral("7.5")},
+        {"KBBB/04", QString()},         // no partner
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.End);
+        const INodePtr end = ends.value(QString::fromLatin1(c.End));
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->GetAttr("TrueHeading"), c.Heading);
+        // One attribute more than a line without a heading, not two.
+        EXPECT_EQ(end->GetAttrList()->GetCount(),
+                  ends.value("KBBB/04")->GetAttrList()->GetCount() + (c.Heading.isEmpty() ? 0 : 1));
+    }
+    // Headings made from the two ends are not written back.
+    EXPECT_FALSE(NavRunwayLines(db.DB_Runways).join('\n').contains(FloatToStrInv(back)));
 }
 
 TEST(NavDataFile, AirwaysStartAtSequenceZeroOrANewName)
