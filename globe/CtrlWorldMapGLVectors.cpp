@@ -2,9 +2,9 @@
 // point arrays of coastlines and borders with a colour per segment blended
 // from the equator's to the pole's by latitude. Each is cut into the tiles of
 // the area outlines and compiled per level of detail (UMapLineLayers'
-// VectorListTileSegments: the lines simplified to the level's tolerance and
-// drawn in the level's pieces), so that a frame hands OpenGL only the tiles
-// the view can show, with no more vertices than its scale needs.
+// VectorListTileSegments: the lines simplified to the level's tolerance), so
+// that a frame hands OpenGL only the tiles the view can show, with no more
+// points than its scale needs.
 #include "globe/CtrlWorldMapGL.h"
 
 #include "globe/UMapLineLayers.h"
@@ -50,7 +50,9 @@ void TBaseWorldMapGL::BuildVectorListLevel(TVectorListTiles& AList, int ALevel)
 {
     const TColorRGBA equ = ColorToRGBA(AList.ColorEqu);
     const TColorRGBA pol = ColorToRGBA(AList.ColorPol);
-    const double piece = LineDetailPieceDeg(ALevel);
+    // The pieces keep their length at every level: a long segment cut into
+    // pieces shorter than a pixel rasterizes a wide line a little otherwise
+    // than a few long pieces do, and the coarse levels must look the same.
     const std::span<const TLatLon> nodes(AList.Nodes);
     const std::vector<std::vector<TVectorSegment>> tiles =
         VectorListTileSegments(nodes, AreaDetailTolerance(ALevel));
@@ -74,8 +76,7 @@ void TBaseWorldMapGL::BuildVectorListLevel(TVectorListTiles& AList, int ALevel)
                     [&ends](double x, double y, double z) {
                         glVertex3d(x, y, z);
                         ends.insert(ends.end(), {float(x), float(y), float(z)});
-                    },
-                    piece);
+                    });
             }
             glEnd();
         }

@@ -485,7 +485,24 @@ std::vector<std::size_t> SimplifiedPolylinePoints(const TCountryRing& ALine, dou
     if (AToleranceDeg > 0 && n > 2) {
         keep.assign(n, false);
         keep[0] = keep[n - 1] = true;
-        KeepFarPoints(ALine, {{0, n - 1}}, Tolerance2(AToleranceDeg), keep);
+        // A closed line keeps, as a ring does, its point farthest from the
+        // first too: an island below the tolerance stays a dot.
+        std::size_t far = 0;
+        if (ALine.front() == ALine.back()) {
+            double farthest = -1;
+            for (std::size_t i = 1; i + 1 < n; ++i) {
+                const double d = SegmentDistance2(ALine[0], ALine[0], ALine[i]);
+                if (d > farthest) {
+                    farthest = d;
+                    far = i;
+                }
+            }
+            keep[far] = true;
+        }
+        if (far > 0)
+            KeepFarPoints(ALine, {{0, far}, {far, n - 1}}, Tolerance2(AToleranceDeg), keep);
+        else
+            KeepFarPoints(ALine, {{0, n - 1}}, Tolerance2(AToleranceDeg), keep);
     }
     std::vector<std::size_t> result;
     for (std::size_t i = 0; i < n; ++i)
