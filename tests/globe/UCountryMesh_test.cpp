@@ -580,45 +580,17 @@ TEST(AreaDetail, SimplifiedPolylines)
     EXPECT_TRUE(SimplifiedPolylinePoints(TCountryRing(), 1).empty());
 }
 
-// The rings of the world's countries opened into lines: at every coarse
-// level the ends stay, no point moves by more than the tolerance, and the
-// coarser the level the fewer points.
-TEST(AreaDetail, NaturalEarthBordersAsLinesAtEveryLevel)
-{
-    HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-50m.json");
-    TCountries countries;
-    ASSERT_NO_FATAL_FAILURE(LoadWorldAtlas(path, countries));
-    std::vector<size_t> points(AreaDetailLevels, 0);
-    for (int level = 0; level < AreaDetailLevels; ++level) {
-        const double tolerance = AreaDetailTolerance(level);
-        for (int i = 0; i < countries.Count(); ++i)
-            for (const TCountryPolygon& polygon : countries.Items(i).Polygons)
-                for (const TCountryRing& ring : polygon.Rings) {
-                    const std::vector<size_t> kept = SimplifiedPolylinePoints(ring, tolerance);
-                    ASSERT_FALSE(kept.empty());
-                    ASSERT_EQ(kept.front(), 0u);
-                    ASSERT_EQ(kept.back(), ring.size() - 1);
-                    TCountryRing simplified;
-                    for (size_t k : kept)
-                        simplified.push_back(ring[k]);
-                    CheckSimplified(ring, simplified, tolerance, countries.Items(i).Name.toStdString());
-                    points[size_t(level)] += kept.size();
-                }
-    }
-    for (int level = 0; level + 1 < AreaDetailLevels; ++level)
-        EXPECT_LT(points[size_t(level)], points[size_t(level) + 1]) << level;
-}
-
 // Every ring of the world's countries at each coarse level: no point moves by
 // more than the tolerance, the rings tessellate without errors, cover the
 // full detail's surface within the band the tolerance allows round the
-// coasts, and the coarse meshes are smaller.
+// coasts, and the coarse meshes are smaller. Opened into lines (as borders
+// are drawn), the rings keep their ends and the same bound.
 TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
 {
     HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-50m.json");
     TCountries countries;
     ASSERT_NO_FATAL_FAILURE(LoadWorldAtlas(path, countries));
-    std::vector<size_t> vertices(AreaDetailLevels, 0);
+    std::vector<size_t> vertices(AreaDetailLevels, 0), linePoints(AreaDetailLevels, 0);
     for (int level = 0; level < AreaDetailLevels; ++level) {
         const double tolerance = AreaDetailTolerance(level);
         double fullArea = 0, levelArea = 0, band = 0;
@@ -630,6 +602,15 @@ TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
                 for (const TCountryRing& ring : polygon.Rings) {
                     const TCountryRing simplified = SimplifyRing(ring, tolerance);
                     CheckSimplified(ring, simplified, tolerance, name);
+                    const std::vector<size_t> kept = SimplifiedPolylinePoints(ring, tolerance);
+                    ASSERT_FALSE(kept.empty()) << name;
+                    ASSERT_EQ(kept.front(), 0u) << name;
+                    ASSERT_EQ(kept.back(), ring.size() - 1) << name;
+                    TCountryRing line;
+                    for (size_t k : kept)
+                        line.push_back(ring[k]);
+                    CheckSimplified(ring, line, tolerance, name + " as a line");
+                    linePoints[size_t(level)] += kept.size();
                     for (size_t k = 0; k < ring.size(); ++k) {
                         const TCountryPoint& next = ring[(k + 1) % ring.size()];
                         perimeter += std::hypot((next.Lon - ring[k].Lon) / 1e6, (next.Lat - ring[k].Lat) / 1e6);
@@ -648,8 +629,10 @@ TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
         }
         EXPECT_NEAR(levelArea, fullArea, band) << level;
     }
-    for (int level = 0; level + 1 < AreaDetailLevels; ++level)
+    for (int level = 0; level + 1 < AreaDetailLevels; ++level) {
         EXPECT_LT(vertices[size_t(level)], vertices[size_t(level) + 1]) << level;
+        EXPECT_LT(linePoints[size_t(level)], linePoints[size_t(level) + 1]) << level;
+    }
     EXPECT_LT(vertices[0], vertices[AreaDetailLevels - 1] * 2 / 3);
 }
 
