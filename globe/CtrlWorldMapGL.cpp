@@ -174,6 +174,7 @@ void TBaseWorldMapGL::ContextLost()
     FGridLists.clear();
     FGridAxisLists.clear();
     FGridListSets.clear();
+    FVectorLists.clear();
     // The glyph lists are made again with the fonts; the atlases on demand.
     FGlyphAtlases.clear();
     FFontMetrics.clear();
@@ -190,6 +191,7 @@ void TBaseWorldMapGL::FinalizeOpenGL()
             // Qt keeps the context itself; what the control made in it goes.
             DeleteGlobe();
             DeleteAreaLists();
+            DeleteAllVectorListTiles();
             ClearGlyphAtlases();
             ClearBitmapGlyphAtlases(true);
             if (FCoastSetCount > 0)
@@ -463,19 +465,22 @@ quint32 TBaseWorldMapGL::SurfaceTexture(TMapTextureCat AChoice)
 
 void TBaseWorldMapGL::DrawCoastSets()
 {
+    // Only the tiles of the lists that the view can show are drawn.
+    TTileView view;
+    const TTileView* culled = MakeTileView(view) ? &view : nullptr;
     if (PartDrawn(mpCoastlines)) {
         const int zoom = Zoom();
         for (int i = 0; i < FCoastSetCount; ++i) {
             if (i == FHiddenCoastSet || zoom < FCoastSetFromZoom[size_t(i)] || zoom > FCoastSetToZoom[size_t(i)])
                 continue;
-            glCallList(CoastSetListBase + quint32(i));
+            DrawVectorList(CoastSetListBase + quint32(i), culled);
             AddFrameCredit(FCoastSetCredit[size_t(i)]);
         }
     }
     if (OnDrawCoastEdit)
         OnDrawCoastEdit(*this);
     if (PartDrawn(mpCountries) && !FHiddenCountries)
-        glCallList(CountryBordersList);
+        DrawVectorList(CountryBordersList, culled);
 }
 
 void TBaseWorldMapGL::AddFrameCredit(const QString& ACredit)
@@ -612,28 +617,6 @@ void TBaseWorldMapGL::ResetSurfaceTextures()
 // ---------------------------------------------------------------------------
 // Vector lists and coast sets
 
-void TBaseWorldMapGL::CompileVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
-                                         TColor AColorEqu, TColor AColorPol)
-{
-    const TColorRGBA equ = ColorToRGBA(AColorEqu);
-    const TColorRGBA pol = ColorToRGBA(AColorPol);
-    glNewList(AListID, GL_COMPILE);
-    glLineWidth(GLfloat(ALineWidth));
-    glBegin(GL_LINES);
-    TLatLon prev{0, 0};
-    for (int i = 0; i < ANodeCount; ++i) {
-        const TLatLon& node = ANodes[i];
-        if (!IsZeroLatLon(node) && !IsZeroLatLon(prev)) {
-            const float f = float(std::fabs(node.Latitude) / 90.0);
-            glColor4f(equ.R + f * (pol.R - equ.R), equ.G + f * (pol.G - equ.G), equ.B + f * (pol.B - equ.B), 1.0f);
-            DrawSphereSegment(prev.Latitude, prev.Longitude, node.Latitude, node.Longitude);
-        }
-        prev = node;
-    }
-    glEnd();
-    glEndList();
-}
-
 void TBaseWorldMapGL::AddVectorLayer(quint32 AListID, const TLatLon* ANodes, int ANodeCount, int ALineWidth,
                                      TColor AColorEqu, TColor AColorPol)
 {
@@ -662,8 +645,10 @@ void TBaseWorldMapGL::DeleteVectorLayer(quint32 AListID)
 {
     std::erase_if(FPendingVectorLayers, [&](const TPendingVectorLayer& l) { return l.ListID == AListID; });
     TGLCurrent current(*this);
-    if (OpenGLReady && current.Ready())
+    if (OpenGLReady && current.Ready()) {
         glDeleteLists(AListID, 1);
+        DeleteVectorListTiles(AListID);
+    }
 }
 
 bool TBaseWorldMapGL::AddCoastSet(const TLatLon* ANodes, int ANodeCount, int ALineWidth, int AFromZoom,
@@ -695,8 +680,11 @@ void TBaseWorldMapGL::ClearCoastSets()
     });
     {
         TGLCurrent current(*this);
-        if (OpenGLReady && current.Ready() && FCoastSetCount > 0)
+        if (OpenGLReady && current.Ready() && FCoastSetCount > 0) {
             glDeleteLists(CoastSetListBase, FCoastSetCount);
+            for (int i = 0; i < FCoastSetCount; ++i)
+                DeleteVectorListTiles(CoastSetListBase + quint32(i));
+        }
     }
     FCoastSetCount = 0;
     Repaint();

@@ -926,6 +926,31 @@ protected:
     std::vector<QHash<int, quint32>> FUserFillLists;
     std::vector<int> FUserFillSerials;
 
+    // A vector list (AddVectorLayer) cut into the area outlines' tiles, a
+    // block of AreaOutlineTileCount lists per level of detail from the GL
+    // name generator (tile t of level L the (L·AreaOutlineTileCount + t)-th),
+    // so that a frame draws only the tiles it can show, at the level its scale
+    // needs. The full detail is compiled when the list is handed in, and the
+    // list of the owner's number calls its tiles, so that it still draws the
+    // whole list; a coarser level is compiled when it is first drawn, from the
+    // points kept for it.
+    struct TVectorListTiles
+    {
+        std::vector<TLatLon> Nodes;
+        int LineWidth = 1;
+        TColor ColorEqu = 0;
+        TColor ColorPol = 0;
+        quint32 Lists = 0;
+        TAreaOutlineTiles Tiles;
+    };
+    std::unordered_map<quint32, TVectorListTiles> FVectorLists;
+    void BuildVectorListLevel(TVectorListTiles& AList, int ALevel);
+    // Draws the owner's list AListID: its visible tiles when the control cut
+    // it (AView null draws them all), else the list itself.
+    void DrawVectorList(quint32 AListID, const TTileView* AView);
+    void DeleteVectorListTiles(quint32 AListID);
+    void DeleteAllVectorListTiles();
+
     // layers handed in, and the caches built from them (one per layer)
     QList<TMapCircleLayer> FCircleLayers;
     QList<TMapLineLayer> FLineLayers;

@@ -413,14 +413,52 @@ double SegmentDistance2(const TCountryPoint& A, const TCountryPoint& B, const TC
 
 } // namespace
 
+namespace {
+
+// Douglas-Peucker over the spans (first, last point index; an index of n
+// stands for point 0 again, closing a ring): marks in AKeep every point that
+// lies farther than the tolerance (squared, in 1e-6 degree) from the edge
+// that would replace it, splitting its span there.
+void KeepFarPoints(const TCountryRing& APoints, std::vector<std::pair<std::size_t, std::size_t>> ASpans,
+                   double ATolerance2, std::vector<bool>& AKeep)
+{
+    const std::size_t n = APoints.size();
+    while (!ASpans.empty()) {
+        const auto [a, b] = ASpans.back();
+        ASpans.pop_back();
+        const TCountryPoint& pa = APoints[a];
+        const TCountryPoint& pb = APoints[b % n];
+        std::size_t worst = 0;
+        double worstDistance = ATolerance2;
+        for (std::size_t i = a + 1; i < b; ++i) {
+            const double d = SegmentDistance2(pa, pb, APoints[i]);
+            if (d > worstDistance) {
+                worstDistance = d;
+                worst = i;
+            }
+        }
+        if (worst == 0)
+            continue;
+        AKeep[worst] = true;
+        ASpans.emplace_back(a, worst);
+        ASpans.emplace_back(worst, b);
+    }
+}
+
+double Tolerance2(double AToleranceDeg)
+{
+    return (AToleranceDeg * 1e6) * (AToleranceDeg * 1e6);
+}
+
+} // namespace
+
 TCountryRing SimplifyRing(const TCountryRing& ARing, double AToleranceDeg)
 {
     const std::size_t n = ARing.size();
     if (!(AToleranceDeg > 0) || n < 4)
         return ARing;
-    const double tolerance2 = (AToleranceDeg * 1e6) * (AToleranceDeg * 1e6);
     // The ring is cut at its first point and the point farthest from it; each
-    // half is simplified on its own. Index n stands for the first point again.
+    // half is simplified on its own.
     std::size_t far = 0;
     double farthest = -1;
     for (std::size_t i = 1; i < n; ++i) {
@@ -432,31 +470,44 @@ TCountryRing SimplifyRing(const TCountryRing& ARing, double AToleranceDeg)
     }
     std::vector<bool> keep(n, false);
     keep[0] = keep[far] = true;
-    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, far}, {far, n}};
-    while (!spans.empty()) {
-        const auto [a, b] = spans.back();
-        spans.pop_back();
-        const TCountryPoint& pa = ARing[a];
-        const TCountryPoint& pb = ARing[b % n];
-        std::size_t worst = 0;
-        double worstDistance = tolerance2;
-        for (std::size_t i = a + 1; i < b; ++i) {
-            const double d = SegmentDistance2(pa, pb, ARing[i]);
-            if (d > worstDistance) {
-                worstDistance = d;
-                worst = i;
-            }
-        }
-        if (worst == 0)
-            continue;
-        keep[worst] = true;
-        spans.emplace_back(a, worst);
-        spans.emplace_back(worst, b);
-    }
+    KeepFarPoints(ARing, {{0, far}, {far, n}}, Tolerance2(AToleranceDeg), keep);
     TCountryRing result;
     for (std::size_t i = 0; i < n; ++i)
         if (keep[i])
             result.push_back(ARing[i]);
+    return result;
+}
+
+std::vector<std::size_t> SimplifiedPolylinePoints(const TCountryRing& ALine, double AToleranceDeg)
+{
+    const std::size_t n = ALine.size();
+    std::vector<bool> keep(n, true);
+    if (AToleranceDeg > 0 && n > 2) {
+        keep.assign(n, false);
+        keep[0] = keep[n - 1] = true;
+        // A closed line keeps, as a ring does, its point farthest from the
+        // first too: an island below the tolerance stays a dot.
+        std::size_t far = 0;
+        if (ALine.front() == ALine.back()) {
+            double farthest = -1;
+            for (std::size_t i = 1; i + 1 < n; ++i) {
+                const double d = SegmentDistance2(ALine[0], ALine[0], ALine[i]);
+                if (d > farthest) {
+                    farthest = d;
+                    far = i;
+                }
+            }
+            keep[far] = true;
+        }
+        if (far > 0)
+            KeepFarPoints(ALine, {{0, far}, {far, n - 1}}, Tolerance2(AToleranceDeg), keep);
+        else
+            KeepFarPoints(ALine, {{0, n - 1}}, Tolerance2(AToleranceDeg), keep);
+    }
+    std::vector<std::size_t> result;
+    for (std::size_t i = 0; i < n; ++i)
+        if (keep[i])
+            result.push_back(i);
     return result;
 }
 

@@ -106,6 +106,12 @@ double LineDetailPieceDeg(int ALevel);
 // line or a point keeps two points. A tolerance of 0 or less, or a ring of
 // fewer than four points, gives the ring itself.
 TCountryRing SimplifyRing(const TCountryRing& ARing, double AToleranceDeg);
+// The indices of the points of an open line that Douglas-Peucker keeps at
+// AToleranceDeg, in order: its first and last always, and every point left
+// out within the tolerance (as SimplifyRing's) of the edge that replaces it.
+// A closed line (its last point its first) keeps its point farthest from the
+// first as well, so that it never shrinks to nothing. A tolerance of 0 or less, or a line of fewer than three points, keeps all.
+std::vector<std::size_t> SimplifiedPolylinePoints(const TCountryRing& ALine, double AToleranceDeg);
 // The area with each ring simplified; rings left with fewer than three points
 // (an island or a lake below the tolerance across) go, and a polygon whose
 // outer ring goes goes with its holes.

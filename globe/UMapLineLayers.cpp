@@ -1,8 +1,10 @@
 #include "globe/UMapLineLayers.h"
 
+#include "globe/UCountryMesh.h"
 #include "globe/UMapTiles.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---------------------------------------------------------------------------
 // Line layers
@@ -134,6 +136,58 @@ int AreaOutlineTile(const TCountryPoint& APoint)
     const qint64 rows = 180 / AreaOutlineTileDeg;
     const qint64 row = std::clamp((qint64(APoint.Lat) + 90000000) / step, qint64(0), rows - 1);
     return int(row * AreaOutlineTileColumns + lon / step);
+}
+
+namespace {
+
+// A coordinate in 1e-6 degree, within what the point type holds.
+qint32 MicroDegrees(double ADegrees)
+{
+    if (!std::isfinite(ADegrees))
+        return 0;
+    return qint32(std::lround(std::clamp(ADegrees * 1e6, -2e9, 2e9)));
+}
+
+TCountryPoint CountryPointOf(const TLatLon& APoint)
+{
+    return TCountryPoint{MicroDegrees(APoint.Latitude), MicroDegrees(APoint.Longitude)};
+}
+
+} // namespace
+
+int AreaOutlineTileOf(const TLatLon& APoint)
+{
+    if (!std::isfinite(APoint.Latitude) || !std::isfinite(APoint.Longitude))
+        return 0;
+    return AreaOutlineTile(CountryPointOf(APoint));
+}
+
+std::vector<std::vector<TVectorSegment>> VectorListTileSegments(std::span<const TLatLon> APoints,
+                                                                double AToleranceDeg)
+{
+    std::vector<std::vector<TVectorSegment>> tiles(AreaOutlineTileCount);
+    const int n = int(APoints.size());
+    TCountryRing line;
+    for (int first = 0; first < n;) {
+        if (IsZeroLatLon(APoints[size_t(first)])) {
+            ++first;
+            continue;
+        }
+        int end = first;
+        while (end < n && !IsZeroLatLon(APoints[size_t(end)]))
+            ++end;
+        line.clear();
+        for (int i = first; i < end; ++i)
+            line.push_back(CountryPointOf(APoints[size_t(i)]));
+        const std::vector<size_t> kept = SimplifiedPolylinePoints(line, AToleranceDeg);
+        for (size_t k = 1; k < kept.size(); ++k) {
+            const int from = first + int(kept[k - 1]);
+            const int to = first + int(kept[k]);
+            tiles[size_t(AreaOutlineTileOf(APoints[size_t(from)]))].emplace_back(from, to);
+        }
+        first = end;
+    }
+    return tiles;
 }
 
 TLatLon CountryPointLatLon(const TCountryPoint& APoint)

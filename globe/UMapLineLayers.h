@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <span>
+#include <utility>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -134,6 +135,20 @@ inline constexpr int AreaOutlineTileDeg = 15;
 inline constexpr int AreaOutlineTileColumns = 360 / AreaOutlineTileDeg;
 inline constexpr int AreaOutlineTileCount = AreaOutlineTileColumns * (180 / AreaOutlineTileDeg);
 int AreaOutlineTile(const TCountryPoint& APoint);
+// The same for a point in degrees (a point that is not a number goes to tile
+// 0).
+int AreaOutlineTileOf(const TLatLon& APoint);
+
+// A vector list (the owner's coastlines and borders) is a point array whose
+// lines are separated by (0, 0) points. Drawn whole it is every segment
+// between two neighbours that are not (0, 0), in the colour of the segment's
+// second point. Cut into the outline tiles, for a level of detail: each line
+// simplified to AToleranceDeg (SimplifiedPolylinePoints; 0 keeps every
+// point), and the segments between the points kept, as (from, to) point
+// indices in the array's order, each in the tile of its first point.
+using TVectorSegment = std::pair<int, int>;
+std::vector<std::vector<TVectorSegment>> VectorListTileSegments(std::span<const TLatLon> APoints,
+                                                                double AToleranceDeg);
 
 // Whether a user fill names an area of a layer of AAreaCount areas.
 bool UserFillInRange(const TCountryFill& AFill, int AAreaCount);

@@ -537,16 +537,60 @@ TEST(AreaDetail, SimplifiedRings)
     EXPECT_FALSE(BuildCountryMesh(Area({{Box(0, 0, 0.001, 0.001)}}), 0.0001).empty());
 }
 
+// Open lines (the owner's coastlines and borders) keep both ends; what goes
+// lies within the tolerance of the edge that replaces it.
+TEST(AreaDetail, SimplifiedPolylines)
+{
+    const auto line = [](std::initializer_list<TLLPoint> APoints) {
+        TCountryRing result;
+        for (const TLLPoint& p : APoints)
+            result.push_back(TCountryPoint{qint32(std::lround(p.Lat * 1e6)), qint32(std::lround(p.Lon * 1e6))});
+        return result;
+    };
+    // A zigzag of 0.001 degree, 10 degrees long, then a corner.
+    TCountryRing zigzag;
+    for (int k = 0; k <= 100; ++k)
+        zigzag.push_back(TCountryPoint{(k % 2) * 1000, k * 100000});
+    zigzag.push_back(TCountryPoint{5000000, 10000000});
+    struct TCase
+    {
+        const char* Name;
+        TCountryRing Line;
+        double Tolerance;
+        std::vector<size_t> Kept; // empty: every point
+    } cases[] = {
+        {"zigzag coarse", zigzag, 0.01, {0, 100, 101}},
+        {"zigzag fine", zigzag, 0.0001, {}},
+        {"no tolerance", zigzag, 0, {}},
+        {"two points", line({{0, 0}, {1, 1}}), 1, {}},
+        {"straight", line({{0, 0}, {1, 1}, {2, 2}, {3, 3}}), 0.01, {0, 3}},
+        {"closed ring as a line", line({{0, 0}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}), 0.01, {0, 1, 2, 3, 4}},
+        {"one point", line({{5, 5}}), 1, {}},
+        {"island below the tolerance", line({{0, 0}, {0, 0.001}, {0.002, 0.002}, {0.001, 0}, {0, 0}}), 0.01,
+         {0, 2, 4}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<size_t> all(c.Line.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        const std::vector<size_t> kept = SimplifiedPolylinePoints(c.Line, c.Tolerance);
+        EXPECT_EQ(kept, c.Kept.empty() ? all : c.Kept);
+    }
+    EXPECT_TRUE(SimplifiedPolylinePoints(TCountryRing(), 1).empty());
+}
+
 // Every ring of the world's countries at each coarse level: no point moves by
 // more than the tolerance, the rings tessellate without errors, cover the
 // full detail's surface within the band the tolerance allows round the
-// coasts, and the coarse meshes are smaller.
+// coasts, and the coarse meshes are smaller. Opened into lines (as borders
+// are drawn), the rings keep their ends and the same bound.
 TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
 {
     HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-50m.json");
     TCountries countries;
     ASSERT_NO_FATAL_FAILURE(LoadWorldAtlas(path, countries));
-    std::vector<size_t> vertices(AreaDetailLevels, 0);
+    std::vector<size_t> vertices(AreaDetailLevels, 0), linePoints(AreaDetailLevels, 0);
     for (int level = 0; level < AreaDetailLevels; ++level) {
         const double tolerance = AreaDetailTolerance(level);
         double fullArea = 0, levelArea = 0, band = 0;
@@ -558,6 +602,15 @@ TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
                 for (const TCountryRing& ring : polygon.Rings) {
                     const TCountryRing simplified = SimplifyRing(ring, tolerance);
                     CheckSimplified(ring, simplified, tolerance, name);
+                    const std::vector<size_t> kept = SimplifiedPolylinePoints(ring, tolerance);
+                    ASSERT_FALSE(kept.empty()) << name;
+                    ASSERT_EQ(kept.front(), 0u) << name;
+                    ASSERT_EQ(kept.back(), ring.size() - 1) << name;
+                    TCountryRing line;
+                    for (size_t k : kept)
+                        line.push_back(ring[k]);
+                    CheckSimplified(ring, line, tolerance, name + " as a line");
+                    linePoints[size_t(level)] += kept.size();
                     for (size_t k = 0; k < ring.size(); ++k) {
                         const TCountryPoint& next = ring[(k + 1) % ring.size()];
                         perimeter += std::hypot((next.Lon - ring[k].Lon) / 1e6, (next.Lat - ring[k].Lat) / 1e6);
@@ -576,8 +629,10 @@ TEST(AreaDetail, NaturalEarthCountries50mAtEveryLevel)
         }
         EXPECT_NEAR(levelArea, fullArea, band) << level;
     }
-    for (int level = 0; level + 1 < AreaDetailLevels; ++level)
+    for (int level = 0; level + 1 < AreaDetailLevels; ++level) {
         EXPECT_LT(vertices[size_t(level)], vertices[size_t(level) + 1]) << level;
+        EXPECT_LT(linePoints[size_t(level)], linePoints[size_t(level) + 1]) << level;
+    }
     EXPECT_LT(vertices[0], vertices[AreaDetailLevels - 1] * 2 / 3);
 }
 

@@ -3,8 +3,10 @@
 // that are drawn and when their lists are stale, outline edges and corners.
 #include "globe/UMapLineLayers.h"
 
+#include "globe/UCountryMesh.h"
 #include "globe/UMapTiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -330,5 +332,69 @@ TEST(AreaLayerDrawing, OutlineTilesRoundTheDateLineAndThePoles)
         ASSERT_GE(t, 0);
         ASSERT_LT(t, AreaOutlineTileCount);
         EXPECT_EQ(t, c.Row * AreaOutlineTileColumns + c.Column) << c.Lat << "," << c.Lon;
+        EXPECT_EQ(AreaOutlineTileOf(MakeLatLon(c.Lat, c.Lon)), t) << c.Lat << "," << c.Lon;
     }
+    EXPECT_EQ(AreaOutlineTileOf(MakeLatLon(NAN, 10)), 0);
+}
+
+namespace {
+
+// The segments of all tiles, in the order of their points.
+std::vector<TVectorSegment> AllTileSegments(const std::vector<std::vector<TVectorSegment>>& ATiles)
+{
+    std::vector<TVectorSegment> all;
+    for (const std::vector<TVectorSegment>& tile : ATiles)
+        all.insert(all.end(), tile.begin(), tile.end());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+} // namespace
+
+// At the full detail the tiles hold exactly the segments that the whole list
+// draws, each once, in the tile of its first point: across the date line,
+// over the poles, with separators at the ends, doubled, and lines of one
+// point.
+TEST(VectorListDrawing, TilesAtFullDetailHoldTheWholeList)
+{
+    const std::vector<TLatLon> nodes{
+        {0, 0},      {10, 179.5}, {10, -179.5}, {11, -179},   {0, 0},  {0, 0},      {89.5, 0},  {89.9, 90},
+        {89.5, 180}, {0, 0},      {-45, 20},    {0, 0},       {-89.9, -10}, {-89.9, 170}, {0, 0}, {30, 14.9999},
+        {30, 15},    {30, 15},    {30, 16},     {0, 0}};
+    const std::vector<std::vector<TVectorSegment>> tiles = VectorListTileSegments(nodes, 0);
+    ASSERT_EQ(tiles.size(), size_t(AreaOutlineTileCount));
+    std::vector<TVectorSegment> whole;
+    for (int i = 1; i < int(nodes.size()); ++i)
+        if (!IsZeroLatLon(nodes[size_t(i - 1)]) && !IsZeroLatLon(nodes[size_t(i)]))
+            whole.emplace_back(i - 1, i);
+    EXPECT_EQ(AllTileSegments(tiles), whole);
+    for (size_t t = 0; t < tiles.size(); ++t)
+        for (const auto& [from, to] : tiles[t])
+            EXPECT_EQ(AreaOutlineTileOf(nodes[size_t(from)]), int(t)) << from << "-" << to;
+    // The two ends of the date line's segment lie in the last and the first
+    // column.
+    EXPECT_EQ(AreaOutlineTileOf(nodes[1]) % AreaOutlineTileColumns, AreaOutlineTileColumns - 1);
+    EXPECT_EQ(AreaOutlineTileOf(nodes[2]) % AreaOutlineTileColumns, 0);
+    EXPECT_TRUE(AllTileSegments(VectorListTileSegments(std::vector<TLatLon>{{0, 0}, {0, 0}}, 0)).empty());
+}
+
+// At a coarse level each line is simplified on its own: its ends stay, the
+// segments join kept points of the same line in order, and none bridges a
+// separator.
+TEST(VectorListDrawing, CoarseLevelSimplifiesEachLine)
+{
+    std::vector<TLatLon> nodes;
+    for (int line = 0; line < 3; ++line) {
+        for (int k = 0; k <= 200; ++k) // 20 degrees of a 0.001-degree zigzag
+            nodes.push_back(MakeLatLon(5 + 10 * line + (k % 2) * 0.001, -10 + k * 0.1));
+        nodes.push_back(MakeLatLon(0, 0));
+    }
+    const double tolerance = AreaDetailTolerance(0);
+    ASSERT_GT(tolerance, 0.001);
+    const std::vector<TVectorSegment> coarse = AllTileSegments(VectorListTileSegments(nodes, tolerance));
+    // One straight segment per line, from its first point to its last.
+    const std::vector<TVectorSegment> expected{{0, 200}, {202, 402}, {404, 604}};
+    EXPECT_EQ(coarse, expected);
+    EXPECT_EQ(AllTileSegments(VectorListTileSegments(nodes, AreaDetailTolerance(AreaDetailLevels - 1))).size(),
+              size_t(3 * 200));
 }
