@@ -31,7 +31,6 @@
 #include <GL/gl.h>
 
 #include <cstdio>
-#include <ctime>
 #include <stdexcept>
 #include <vector>
 
@@ -122,15 +121,6 @@ void WaitForQuiet(int AMilliseconds)
 {
     QTest::qWait(AMilliseconds);
     QCoreApplication::processEvents();
-}
-
-// The processor time of all the process's threads (the main thread's and
-// llvmpipe's), which a busy machine disturbs less than the time on the clock.
-double ProcessCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 struct TViewFigures
