@@ -203,6 +203,7 @@ TFigures TimeView(TFormMain& AForm, TMapInput& AInput, const TView& AView, int A
     GoTo(map, AView.Center, AView.Zoom);
     Settle(200);
     AInput.TakeComposeTimes();
+    const double cpuBefore = ProcessCpuMs();
 
     std::vector<double> drags;
     while (int(drags.size()) < ADrags)
@@ -226,6 +227,8 @@ TFigures TimeView(TFormMain& AForm, TMapInput& AInput, const TView& AView, int A
                 Percentile(drags, 0.5), Percentile(drags, 0.95));
     std::printf("  wheel: %d steps, median %.2f ms, 95th percentile %.2f ms\n", int(wheels.size()),
                 Percentile(wheels, 0.5), Percentile(wheels, 0.95));
+    const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / double(std::max<size_t>(all.size(), 1));
+    std::printf("  processor time: %.1f ms a frame (all threads)\n", cpuPerFrame);
     const std::vector<double> composing = AInput.TakeComposeTimes();
     std::printf("  composition and swap: %d frames, median %.2f ms, 95th percentile %.2f ms\n", int(composing.size()),
                 Percentile(composing, 0.5), Percentile(composing, 0.95));
