@@ -120,9 +120,10 @@ int main(int argc, char** argv)
         }
         std::sort(times.begin(), times.end());
         const double median = times[times.size() / 2];
-        std::printf("%s: %d frames at %dx%d, fastest %.2f ms, slowest %.2f ms, median %.2f ms; processor time "
-                    "%.1f ms a frame (all threads)\n",
-                    AName, frames, map->width(), map->height(), times.front(), times.back(), median, cpuPerFrame);
+        std::printf(
+            "%s: %d frames at %dx%d, fastest %.2f ms, slowest %.2f ms, median %.2f ms; processor time "
+            "%.1f ms a frame (all threads)\n",
+            AName, frames, map->width(), map->height(), times.front(), times.back(), median, cpuPerFrame);
         if (parser.isSet(picturesOption))
             map->grabFramebuffer().save(parser.value(picturesOption) + QStringLiteral("/") + APicture);
         return median;

@@ -230,8 +230,8 @@ TFigures TimeView(TFormMain& AForm, TMapInput& AInput, const TView& AView, int A
     const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / double(std::max<size_t>(all.size(), 1));
     std::printf("  processor time: %.1f ms a frame (all threads)\n", cpuPerFrame);
     const std::vector<double> composing = AInput.TakeComposeTimes();
-    std::printf("  composition and swap: %d frames, median %.2f ms, 95th percentile %.2f ms\n", int(composing.size()),
-                Percentile(composing, 0.5), Percentile(composing, 0.95));
+    std::printf("  composition and swap: %d frames, median %.2f ms, 95th percentile %.2f ms\n",
+                int(composing.size()), Percentile(composing, 0.5), Percentile(composing, 0.95));
     std::fflush(stdout);
     return TFigures{Percentile(all, 0.5)};
 }

@@ -335,7 +335,8 @@ TEST(GlobeSurface, FrameLeftUnclearedUnderACoveringSphereIsTheClearedPicture)
             m.SetSkipCoveredClear(true);
             const QImage skipped = view.Frame();
             int maxDelta = 0;
-            EXPECT_EQ(testsupport::CountDifferingPixels(skipped, cleared, 0, &maxDelta), 0) << "max delta " << maxDelta;
+            EXPECT_EQ(testsupport::CountDifferingPixels(skipped, cleared, 0, &maxDelta), 0)
+                << "max delta " << maxDelta;
             const QRgb middle = skipped.pixel(v.Width / 2, v.Height / 2);
             EXPECT_FALSE(qRed(middle) > 200 && qGreen(middle) < 50) << "the dot under the surface shows";
             ++compared;

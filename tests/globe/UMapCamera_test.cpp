@@ -203,14 +203,15 @@ TEST(MapCamera, DiscCoversTheClientWhenEveryCornerIsOnIt)
         TLatLon Tilt;
     };
     const TCase cases[] = {
-        {800, 600, 0, {0, 0}},  {800, 600, 1, {0, 0}},  {800, 600, 2, {0, 0}},   {800, 600, 35, {0, 0}},
-        {400, 292, 1, {0, 0}},  {400, 294, 1, {0, 0}},  {300, 900, 1, {0, 0}},   {300, 900, 2, {40, 10}},
+        {800, 600, 0, {0, 0}},   {800, 600, 1, {0, 0}}, {800, 600, 2, {0, 0}},  {800, 600, 35, {0, 0}},
+        {400, 292, 1, {0, 0}},   {400, 294, 1, {0, 0}}, {300, 900, 1, {0, 0}},  {300, 900, 2, {40, 10}},
         {1920, 1008, 8, {0, 0}}, {1, 1, 0, {0, 0}},     {800, 600, -3, {0, 0}},
     };
     int covered = 0, open = 0;
     for (const TCase& t : cases)
         for (double margin : {0.0, 2.0, 30.0}) {
-            SCOPED_TRACE(testing::Message() << t.Width << "x" << t.Height << " zoom " << t.Zoom << " margin " << margin);
+            SCOPED_TRACE(testing::Message()
+                         << t.Width << "x" << t.Height << " zoom " << t.Zoom << " margin " << margin);
             TMapCamera c;
             c.SetClientSize(t.Width, t.Height);
             c.SetZoom(t.Zoom);
@@ -219,9 +220,10 @@ TEST(MapCamera, DiscCoversTheClientWhenEveryCornerIsOnIt)
             const double out = (half + margin) / half;
             double lat = 0, lon = 0;
             bool onDisc = true;
-            for (const QPointF corner : {QPointF(0, 0), QPointF(t.Width, 0), QPointF(0, t.Height),
-                                         QPointF(t.Width, t.Height)})
-                onDisc = onDisc && c.ClientToLatLon(cx + (corner.x() - cx) * out, cy + (corner.y() - cy) * out, lat, lon);
+            for (const QPointF corner :
+                 {QPointF(0, 0), QPointF(t.Width, 0), QPointF(0, t.Height), QPointF(t.Width, t.Height)})
+                onDisc = onDisc && c.ClientToLatLon(cx + (corner.x() - cx) * out,
+                                                    cy + (corner.y() - cy) * out, lat, lon);
             EXPECT_EQ(c.DiscCoversClient(1.0, margin), onDisc);
             (onDisc ? covered : open) += 1;
         }
