@@ -252,11 +252,8 @@ void TBaseWorldMapGL::paintGL()
 {
     if ((FUpdateCount > 0 || FResizing) && !FForceFrame) {
         // The last frame stays; a framebuffer made anew shows the background.
-        if (FFrameLost) {
-            const TColorRGBA clear = ColorToRGBA(FColor);
-            glClearColor(clear.R, clear.G, clear.B, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        if (FFrameLost)
+            ClearFramebuffer();
         return;
     }
     try {
@@ -316,11 +313,12 @@ void TBaseWorldMapGL::DrawScene()
     if (CurrentPPI() != FFontsPPI)
         MakeMapFonts();
 
-    // The frame is opaque: the clear colour's alpha is 1, so that the
-    // composed window shows no holes where nothing is drawn.
-    const TColorRGBA clear = ColorToRGBA(FColor);
-    glClearColor(clear.R, clear.G, clear.B, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Where the sphere covers the whole client area nothing of a clear
+    // would be seen: at a deep zoom and wherever the globe fills the window
+    // the frame saves a full-screen pass over the colours and the depths.
+    FSurfaceCovers = FSkipCoveredClear && SurfaceCoversClient();
+    if (!FSurfaceCovers)
+        ClearFramebuffer();
     if (!parentWidget())
         return;
 
@@ -376,10 +374,44 @@ void TBaseWorldMapGL::DrawScene()
     CheckGLError(QStringLiteral("End of DrawScene"));
 }
 
+void TBaseWorldMapGL::ClearFramebuffer()
+{
+    // The frame is opaque: the clear colour's alpha is 1, so that the
+    // composed window shows no holes where nothing is drawn. The depth
+    // buffer Qt gives the widget holds stencil bits too, which the map does
+    // not use; clearing the depth alone must keep them, which llvmpipe does
+    // pixel by pixel, several times slower than a clear of all the bits.
+    const TColorRGBA clear = ColorToRGBA(FColor);
+    glClearColor(clear.R, clear.G, clear.B, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+bool TBaseWorldMapGL::SurfaceCoversClient()
+{
+    // The spheres' cells span at most 2 degrees: their flat faces lie no
+    // nearer the centre than cos 1.42 degrees (0.9997) of the radius, so the
+    // drawn mesh covers the disc of 0.999 at least; 2 pixels more allow for
+    // the viewport's rounding.
+    constexpr double kMeshInnerRadius = 0.999;
+    constexpr double kMarginPixels = 2;
+    if (!OpenGLReady || !parentWidget() || !SurfaceShown())
+        return false;
+    const TSpherePatches& sphere =
+        (FMapTexture == mtcGradient || FMapTexture == mtcNone) ? FGlobeNoTexPatches : FGlobeTexPatches;
+    return !sphere.empty() && Camera().DiscCoversClient(kMeshInnerRadius, kMarginPixels);
+}
+
 void TBaseWorldMapGL::DoDrawScene()
 {
     FFrameCredits.clear();
     FOSMCredit = false;
+    // The owner's preparations changed what is drawn: the clear left out is
+    // made up for.
+    if (FSurfaceCovers && !SurfaceCoversClient()) {
+        FSurfaceCovers = false;
+        ClearFramebuffer();
+    }
     if (SurfaceShown()) {
         // The sphere's and the shade's patches out of view are not drawn.
         TTileView surfaceView;
@@ -394,6 +426,7 @@ void TBaseWorldMapGL::DoDrawScene()
         FSurfaceView = nullptr;
     } else
         DrawUserFills();
+    FSurfaceCovers = false;
     EndFramePart(fpSurface);
 
     ClearLabelPlacer();
@@ -429,6 +462,15 @@ void TBaseWorldMapGL::DrawSurface()
     glDisable(GL_BLEND);
     GLColorRGBA(FGlobeColorBackground);
     glEnable(GL_TEXTURE_2D);
+    // Over a frame left uncleared the depth test would compare with the last
+    // frame's depths. Without it the sphere's front faces, which cover each
+    // pixel once (the back faces are culled), write what they would have
+    // written over a cleared depth buffer.
+    GLint depthFunc = GL_LEQUAL;
+    if (FSurfaceCovers) {
+        glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+        glDepthFunc(GL_ALWAYS);
+    }
     switch (FMapTexture) {
     case mtcFlat:
         glBindTexture(GL_TEXTURE_2D, 0);
@@ -446,6 +488,8 @@ void TBaseWorldMapGL::DrawSurface()
         DrawSpherePatches(FGlobeTexPatches, FSurfaceView);
         break;
     }
+    if (FSurfaceCovers)
+        glDepthFunc(GLenum(depthFunc));
     glDisable(GL_TEXTURE_2D);
     if (blending)
         glEnable(GL_BLEND);

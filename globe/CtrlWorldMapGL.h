@@ -310,6 +310,15 @@ public:
     // off draws them all, which shows the same picture).
     bool CullSurface() const { return FCullSurface; }
     void SetCullSurface(bool AValue) { FCullSurface = AValue; }
+    // Whether a frame in which the globe's sphere covers the whole client
+    // area leaves out the framebuffer's clear (on; off clears every frame,
+    // which shows the same picture). The sphere is then drawn without a
+    // depth test: it writes the colour and the depth of every pixel itself.
+    bool SkipCoveredClear() const { return FSkipCoveredClear; }
+    void SetSkipCoveredClear(bool AValue) { FSkipCoveredClear = AValue; }
+    // Whether the next frame draws the sphere over every pixel of the client
+    // area (its disc reaches past all four corners).
+    bool SurfaceCoversClient();
     const TFramePartTimes& FramePartTimes() const { return FPartTimes; }
     bool IsOpenGLReady() const { return OpenGLReady; }
 
@@ -361,6 +370,8 @@ public:
     bool PartDrawn(TMapPart APart);
     bool DefaultPartDrawn(TMapPart APart) const;
     bool SurfaceShown();
+    // Clears colour, depth and stencil to the background.
+    void ClearFramebuffer();
 
     void UpdateDebugWatch();
     void UpdateDebugWatchDblDbl(const QString& ALbl, double AD1, double AD2);
@@ -401,6 +412,9 @@ public:
     TMapZoomChangeEvent OnZoomChange;
     TMapPartDrawnEvent OnPartDrawn;
     TMapNeedTextureEvent OnNeedTexture;
+    // Called before anything of the map is drawn, for the frame's
+    // preparations: a sphere that covers the client area is drawn over
+    // whatever it drew.
     TMapNotifyEvent OnBeforeDrawMap;
     TMapNotifyEvent OnDrawMap;
     TMapNotifyEvent OnAfterDrawMap;
@@ -845,6 +859,9 @@ protected:
     // when they are all drawn.
     const TTileView* FSurfaceView = nullptr;
     bool FCullSurface = true;
+    bool FSkipCoveredClear = true;
+    // This frame left out the clear: the sphere must be drawn over it all.
+    bool FSurfaceCovers = false;
 
     // night
     bool FNightShading = false;

@@ -472,6 +472,17 @@ double TMapCamera::PixelsPerRadian() const
     return std::max(FClientWidth, FClientHeight) / 2.0 * FZoomFact;
 }
 
+bool TMapCamera::DiscCoversClient(double ARadius, double AMarginPixels) const
+{
+    if (FClientWidth <= 0 || FClientHeight <= 0)
+        return false;
+    // The projection is orthographic about the client area's middle: the
+    // corners are the client points farthest from the disc's centre.
+    const double halfW = FClientWidth / 2.0, halfH = FClientHeight / 2.0;
+    const double reach = ARadius * PixelsPerRadian() - std::max(AMarginPixels, 0.0);
+    return reach > 0 && halfW * halfW + halfH * halfH <= reach * reach;
+}
+
 TGLViewport TMapCamera::ProjectionViewport(double ADevicePixelRatio) const
 {
     const int s = std::max(FClientWidth, FClientHeight);

@@ -133,6 +133,10 @@ public:
     // rotation): on the sphere inside the disc, on its rim outside.
     TVec3 ClientToArcball(double AClientX, double AClientY, bool& AInside) const;
     double PixelsPerRadian() const;
+    // Whether the disc of a sphere of ARadius (earth radii) about the globe's
+    // centre covers the whole client area, AMarginPixels to spare at each
+    // corner.
+    bool DiscCoversClient(double ARadius, double AMarginPixels) const;
 
     // What OpenGL is given, for a framebuffer of ADevicePixelRatio device
     // pixels per logical pixel.

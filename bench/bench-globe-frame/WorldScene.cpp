@@ -11,8 +11,10 @@
 // share of the time do not change with the hour the bench runs. Each view is timed while it turns: the
 // map control paints one frame after each small turn, timed to the end of
 // OpenGL's work on it (glFinish); Qt's composition of the window is not
-// counted. Then the same frames again with the control's part timing on,
-// which waits for OpenGL after every part, for the time of each part.
+// counted; beside it the processor time of all threads a frame, which a busy
+// machine disturbs less. Then the same frames again with the control's part
+// timing on, which waits for OpenGL after every part, for the time of each
+// part.
 #include "bench/bench-globe-frame/WorldScene.h"
 
 #include "foundation/UDateTime.h"
@@ -145,13 +147,15 @@ TViewFigures TimeView(TFormMain& AForm, const TSceneView& AView, const TWorldSce
     for (int i = 0; i < 10; ++i) // the first frames compile the lists
         turnedFrame(i - 10);
     std::vector<double> times;
+    const double cpuBefore = ProcessCpuMs();
     for (int i = 0; i < AOptions.Frames; ++i)
         times.push_back(turnedFrame(i));
+    const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / AOptions.Frames;
     TViewFigures figures{Percentile(times, 0.5), Percentile(times, 0.95)};
     std::printf("%s (centre %.2f, %.2f, zoom %d, factor %.1f): %d frames at %dx%d, median %.2f ms, "
-                "95th percentile %.2f ms\n",
+                "95th percentile %.2f ms; processor time %.1f ms a frame (all threads)\n",
                 AView.Name, AView.Center.Latitude, AView.Center.Longitude, AView.Zoom, map.ZoomFactor(),
-                AOptions.Frames, map.width(), map.height(), figures.Median, figures.P95);
+                AOptions.Frames, map.width(), map.height(), figures.Median, figures.P95, cpuPerFrame);
 
     // The parts, timed apart.
     map.SetPartTiming(true);

@@ -15,6 +15,7 @@
 #include "foundation/UDateTime.h"
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
+#include "tools/common/BenchStatistics.h"
 #include "tools/common/MapHost.h"
 
 #include <QApplication>
@@ -108,8 +109,10 @@ int main(int argc, char** argv)
         drawn = 0;
         std::vector<double> times;
         times.reserve(size_t(frames));
+        const double cpuBefore = ProcessCpuMs();
         for (int i = 0; i < frames; ++i)
             times.push_back(frame());
+        const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / frames;
         if (drawn < frames) {
             std::fprintf(stderr, "bench-globe-frame: only %d of %d frames of the %s were drawn.\n", drawn, frames,
                          AName);
@@ -117,8 +120,10 @@ int main(int argc, char** argv)
         }
         std::sort(times.begin(), times.end());
         const double median = times[times.size() / 2];
-        std::printf("%s: %d frames at %dx%d, fastest %.2f ms, slowest %.2f ms, median %.2f ms\n", AName, frames,
-                    map->width(), map->height(), times.front(), times.back(), median);
+        std::printf(
+            "%s: %d frames at %dx%d, fastest %.2f ms, slowest %.2f ms, median %.2f ms; processor time "
+            "%.1f ms a frame (all threads)\n",
+            AName, frames, map->width(), map->height(), times.front(), times.back(), median, cpuPerFrame);
         if (parser.isSet(picturesOption))
             map->grabFramebuffer().save(parser.value(picturesOption) + QStringLiteral("/") + APicture);
         return median;

@@ -7,7 +7,8 @@
 // screen: the map control's frameSwapped signal, which Qt emits once the
 // window holding the map's new frame is composed and its buffers swapped.
 // Per view it prints the median and the 95th percentile of the drag frames
-// and of the wheel steps; the last lines read
+// and of the wheel steps, and of the time from the map's frame handed to the
+// window (aboutToCompose) to frameSwapped; the last lines read
 // "result: X.XX ms/frame (main window, VIEW)", the median of all the view's
 // frames, drags and wheel steps together.
 //
@@ -45,6 +46,7 @@
 #include <functional>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,8 +75,14 @@ class TMapInput
 public:
     explicit TMapInput(TWorldMapGL& AMap) : FMap(AMap)
     {
+        QObject::connect(&FMap, &QOpenGLWidget::aboutToCompose, &FLoop, [this] {
+            if (FComposeAt < 0)
+                FComposeAt = FClock.nsecsElapsed();
+        });
         QObject::connect(&FMap, &QOpenGLWidget::frameSwapped, &FLoop, [this] {
             ++FSwaps;
+            if (FComposeAt >= 0)
+                FComposeTimes.push_back(double(FClock.nsecsElapsed() - FComposeAt) / 1e6);
             FLoop.quit();
         });
         FTimeout.setSingleShot(true);
@@ -87,8 +95,8 @@ public:
     double Time(const std::function<void()>& ASend)
     {
         const int before = FSwaps;
-        QElapsedTimer clock;
-        clock.start();
+        FClock.start();
+        FComposeAt = -1;
         ASend();
         if (FSwaps == before) {
             FTimeout.start(5000);
@@ -99,8 +107,13 @@ public:
             ++FMissed;
             return -1;
         }
-        return double(clock.nsecsElapsed()) / 1e6;
+        return double(FClock.nsecsElapsed()) / 1e6;
     }
+
+    // From the map's frame handed to the window (aboutToCompose) to the
+    // window on screen (frameSwapped): Qt's composition and the swap,
+    // besides whatever of the map's own drawing OpenGL still has to finish.
+    std::vector<double> TakeComposeTimes() { return std::exchange(FComposeTimes, {}); }
 
     QPoint Center() const { return QPoint(FMap.width() / 2, FMap.height() / 2); }
 
@@ -140,6 +153,9 @@ private:
     QTimer FTimeout;
     int FSwaps = 0;
     int FMissed = 0;
+    QElapsedTimer FClock;
+    qint64 FComposeAt = -1;
+    std::vector<double> FComposeTimes;
     QPoint FButtonAt;
 };
 
@@ -186,6 +202,8 @@ TFigures TimeView(TFormMain& AForm, TMapInput& AInput, const TView& AView, int A
     Drag(AInput, 10, QPoint(8, 3), warm);
     GoTo(map, AView.Center, AView.Zoom);
     Settle(200);
+    AInput.TakeComposeTimes();
+    const double cpuBefore = ProcessCpuMs();
 
     std::vector<double> drags;
     while (int(drags.size()) < ADrags)
@@ -209,6 +227,11 @@ TFigures TimeView(TFormMain& AForm, TMapInput& AInput, const TView& AView, int A
                 Percentile(drags, 0.5), Percentile(drags, 0.95));
     std::printf("  wheel: %d steps, median %.2f ms, 95th percentile %.2f ms\n", int(wheels.size()),
                 Percentile(wheels, 0.5), Percentile(wheels, 0.95));
+    const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / double(std::max<size_t>(all.size(), 1));
+    std::printf("  processor time: %.1f ms a frame (all threads)\n", cpuPerFrame);
+    const std::vector<double> composing = AInput.TakeComposeTimes();
+    std::printf("  composition and swap: %d frames, median %.2f ms, 95th percentile %.2f ms\n",
+                int(composing.size()), Percentile(composing, 0.5), Percentile(composing, 0.95));
     std::fflush(stdout);
     return TFigures{Percentile(all, 0.5)};
 }

@@ -6,6 +6,7 @@
 #include "MapWindow.h"
 
 #include "foundation/UDateTime.h"
+#include "globe/CtrlWorldMapUtils.h"
 #include "globe/Textures.h"
 
 #include <QFile>
@@ -262,6 +263,91 @@ TEST(GlobeSurface, NightShadedGlobeMatchesReference)
     const QImage night = view.Frame();
     EXPECT_NE(view.Map->NightTex, 0u);
     EXPECT_TRUE(testsupport::MatchesReference(night, QStringLiteral("globe-night-40-w90"), 400, 24));
+}
+
+TEST(GlobeSurface, FrameLeftUnclearedUnderACoveringSphereIsTheClearedPicture)
+{
+    // Each view twice, cleared and left uncleared, each time over a stale
+    // frame of another look (a red background, no surface, a red dot above
+    // the centre, nearer than the surface), so that a pixel the sphere
+    // missed, or a depth it did not write, would show. In the frames
+    // compared the dot lies 5 % below the surface and must stay hidden by
+    // the sphere's depth.
+    struct TCoverView
+    {
+        const char* Name;
+        int Width, Height, Zoom;
+        TLatLon Centre;
+        TLatLon Tilt;
+        bool Covers;
+    };
+    const TCoverView views[] = {
+        {"whole globe", 400, 400, 0, {20, 60}, {0, 0}, false},
+        {"limb just inside the corners", 400, 292, 1, {20, 60}, {0, 0}, true},
+        {"limb just short of the corners", 400, 294, 1, {20, 60}, {0, 0}, false},
+        {"corners off the disc", 400, 320, 1, {-62, 170}, {0, 0}, false},
+        {"Europe", 400, 300, 8, {50, 10}, {0, 0}, true},
+        {"deep over New York", 300, 200, 35, {40.71, -74}, {0, 0}, true},
+        {"deep in the twilight, tilted", 300, 200, 25, {62.06, 180}, {50, 20}, true},
+    };
+    int covered = 0, compared = 0;
+    for (const TCoverView& v : views) {
+        TMapWindow view(v.Width, v.Height);
+        TBaseWorldMapGL& m = *view.Map;
+        AnswerTextures(m);
+        m.SetNightTime(SolsticeNoon());
+        m.SetNightShading(true);
+        const TLatLon centre = v.Centre;
+        double dotRadius = 0.95;
+        m.OnDrawMap = [&](TBaseWorldMapGL&) {
+            glDisable(GL_TEXTURE_2D);
+            glPointSize(9);
+            glColor4f(1, 0, 0, 1);
+            glBegin(GL_POINTS);
+            glVertex3d(SphereX(centre.Latitude, centre.Longitude, dotRadius),
+                       SphereY(centre.Latitude, centre.Longitude, dotRadius),
+                       SphereZ(centre.Latitude, centre.Longitude, dotRadius));
+            glEnd();
+            glPointSize(1);
+        };
+        const auto stale = [&] {
+            m.SetColor(0xFF0000FF);
+            m.SetOptions(TMapCtrlOptions{moShowCountries});
+            dotRadius = 1.05;
+            view.Frame();
+            dotRadius = 0.95;
+            m.SetColor(0xFF331111);
+            m.SetOptions(testsupport::kGlobeOnly);
+        };
+        for (TMapTextureCat texture : {mtcGradient, mtcFlat, mtcDay}) {
+            if (texture == mtcDay && !ShippedTexturesPresent())
+                continue;
+            SCOPED_TRACE(testing::Message() << v.Name << ", texture " << int(texture));
+            m.SetMapTexture(texture);
+            m.SetMapTilt(v.Tilt);
+            m.SetZoom(v.Zoom);
+            m.SetCenter(v.Centre);
+            EXPECT_EQ(m.SurfaceCoversClient(), v.Covers);
+            stale();
+            m.SetSkipCoveredClear(false);
+            const QImage cleared = view.Frame();
+            stale();
+            m.SetSkipCoveredClear(true);
+            const QImage skipped = view.Frame();
+            int maxDelta = 0;
+            EXPECT_EQ(testsupport::CountDifferingPixels(skipped, cleared, 0, &maxDelta), 0)
+                << "max delta " << maxDelta;
+            const QRgb middle = skipped.pixel(v.Width / 2, v.Height / 2);
+            EXPECT_FALSE(qRed(middle) > 200 && qGreen(middle) < 50) << "the dot under the surface shows";
+            ++compared;
+        }
+        covered += v.Covers ? 1 : 0;
+        // Without the surface nothing covers the client area.
+        m.SetOptions(TMapCtrlOptions{moShowCountries});
+        EXPECT_FALSE(m.SurfaceCoversClient());
+    }
+    EXPECT_EQ(covered, 4);
+    EXPECT_GE(compared, 14);
 }
 
 TEST(EditOverlay, DrawnInClientPixelsOverTheMapWithTheStateRestored)

@@ -193,6 +193,53 @@ TEST(MapCamera, PointsOffTheDisc)
     EXPECT_EQ(lat, 100);
 }
 
+TEST(MapCamera, DiscCoversTheClientWhenEveryCornerIsOnIt)
+{
+    // Checked against ClientToLatLon: the disc covers the client area when
+    // each corner, moved outwards by the margin along the diagonal, is on it.
+    struct TCase
+    {
+        int Width, Height, Zoom;
+        TLatLon Tilt;
+    };
+    const TCase cases[] = {
+        {800, 600, 0, {0, 0}},   {800, 600, 1, {0, 0}}, {800, 600, 2, {0, 0}},  {800, 600, 35, {0, 0}},
+        {400, 292, 1, {0, 0}},   {400, 294, 1, {0, 0}}, {300, 900, 1, {0, 0}},  {300, 900, 2, {40, 10}},
+        {1920, 1008, 8, {0, 0}}, {1, 1, 0, {0, 0}},     {800, 600, -3, {0, 0}},
+    };
+    int covered = 0, open = 0;
+    for (const TCase& t : cases)
+        for (double margin : {0.0, 2.0, 30.0}) {
+            SCOPED_TRACE(testing::Message()
+                         << t.Width << "x" << t.Height << " zoom " << t.Zoom << " margin " << margin);
+            TMapCamera c;
+            c.SetClientSize(t.Width, t.Height);
+            c.SetZoom(t.Zoom);
+            c.SetMapTilt(t.Tilt);
+            const double cx = t.Width / 2.0, cy = t.Height / 2.0, half = std::hypot(cx, cy);
+            const double out = (half + margin) / half;
+            double lat = 0, lon = 0;
+            bool onDisc = true;
+            for (const QPointF corner :
+                 {QPointF(0, 0), QPointF(t.Width, 0), QPointF(0, t.Height), QPointF(t.Width, t.Height)})
+                onDisc = onDisc && c.ClientToLatLon(cx + (corner.x() - cx) * out,
+                                                    cy + (corner.y() - cy) * out, lat, lon);
+            EXPECT_EQ(c.DiscCoversClient(1.0, margin), onDisc);
+            (onDisc ? covered : open) += 1;
+        }
+    EXPECT_GT(covered, 6);
+    EXPECT_GT(open, 6);
+    // A smaller sphere's disc is smaller: the limb case of 400 x 292 at zoom
+    // 1 (the disc 250 pixels round, the corners 247.6 from the middle).
+    TMapCamera c;
+    c.SetClientSize(400, 292);
+    c.SetZoom(1);
+    EXPECT_TRUE(c.DiscCoversClient(0.999, 0));
+    EXPECT_FALSE(c.DiscCoversClient(0.98, 0));
+    TMapCamera empty;
+    EXPECT_FALSE(empty.DiscCoversClient(1.0, 0));
+}
+
 TEST(MapCamera, PoleUnderTheCentreIsAPosition)
 {
     TMapCamera c;

@@ -2,6 +2,7 @@
 // The figures a benchmark reports of its repeated timings.
 #include <algorithm>
 #include <cstddef>
+#include <ctime>
 #include <vector>
 
 // The value at AFraction of the way through the sorted values (0.5: the
@@ -28,4 +29,14 @@ double Median(std::vector<T> AValues)
     std::sort(AValues.begin(), AValues.end());
     const std::size_t n = AValues.size();
     return n % 2 ? double(AValues[n / 2]) : (double(AValues[n / 2 - 1]) + double(AValues[n / 2])) / 2.0;
+}
+
+// The processor time of all the process's threads so far, in milliseconds
+// (with llvmpipe, its rasterizer threads' too): a busy machine disturbs it
+// less than the time on the clock.
+inline double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
