@@ -106,6 +106,7 @@ void TBaseWorldMapGL::DrawMapLabels()
             const float f = AValue - std::floor(AValue);
             return f < 0.002f || f > 0.998f;
         };
+        FLineAtlas.BeginFrame();
         for (const TLabelRasterText& t : drawing.RasterTexts) {
             std::array<float, 3> pos{};
             if (!RasterPosition(raster, t.AX, t.AY, t.AZ, pos))
@@ -119,7 +120,7 @@ void TBaseWorldMapGL::DrawMapLabels()
                 if (!CurrentRasterPosition(pos))
                     continue;
             }
-            if (!QueueBitmapText(t.FontList, StringToAnsi(t.Text), pos, BitmapTextColor(t.Color, 1))) {
+            if (!QueueBitmapText(t.FontList, StringToAnsi(t.Text), pos, BitmapTextColor(t.Color, 1), true)) {
                 FlushBitmapTexts();
                 drawWithLists(t);
             }
