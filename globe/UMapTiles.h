@@ -261,6 +261,7 @@ struct TLabelTileCache
     struct TReachGroup
     {
         TMapCap Centres{0, 0, 1, 0};
+        double CentresChord = 0; // 2 sin(Centres.Radius / 2)
         double AnchorRadius = 0;
         double Px = 0;
         double Km = 0;
