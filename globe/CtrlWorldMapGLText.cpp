@@ -1,9 +1,10 @@
 // The map control's fonts and text: the glyph lists of the built-in fonts
 // and of the extra fonts that layers ask for, the font metrics and glyph
-// atlases of the label code, the glyph textures and batches that draw the
-// bitmap fonts' texts as glBitmap would in few calls, and text at map
-// positions, at client positions and centred over the map (see UMapGlyphs
-// for the glyphs and the numbering of the lists).
+// atlases of the label code, the glyph textures, the texture of whole label
+// lines and the batches that draw the bitmap fonts' texts as glBitmap would
+// in few calls, and text at map positions, at client positions and centred
+// over the map (see UMapGlyphs for the glyphs and the numbering of the
+// lists).
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
 

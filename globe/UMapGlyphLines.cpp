@@ -155,11 +155,6 @@ void AppendBitmapLine(const TBitmapLineAtlas::TLine& ALine, const std::array<flo
     const float y0 = std::floor(APen[1] + PenEpsilon) + float(ALine.Bottom);
     const float x1 = x0 + float(ALine.Width), y1 = y0 + float(ALine.Height);
     const float toS = 1.0f / float(TBitmapLineAtlas::Width), toT = 1.0f / float(TBitmapLineAtlas::Height);
-    const float s0 = float(ALine.X) * toS, s1 = float(ALine.X + ALine.Width) * toS;
-    const float t0 = float(ALine.Y) * toT, t1 = float(ALine.Y + ALine.Height) * toT;
-    const auto [r, g, b, a] = AColor;
-    AVertices.push_back({x0, y0, AZ, s0, t0, r, g, b, a});
-    AVertices.push_back({x1, y0, AZ, s1, t0, r, g, b, a});
-    AVertices.push_back({x1, y1, AZ, s1, t1, r, g, b, a});
-    AVertices.push_back({x0, y1, AZ, s0, t1, r, g, b, a});
+    AppendTexelQuad(x0, y0, x1, y1, AZ, float(ALine.X) * toS, float(ALine.Y) * toT,
+                    float(ALine.X + ALine.Width) * toS, float(ALine.Y + ALine.Height) * toT, AColor, AVertices);
 }
