@@ -28,6 +28,7 @@
 #include "globe/CtrlWorldMapUtils.h"
 #include "globe/UCountryMesh.h"
 #include "globe/UMapCamera.h"
+#include "globe/UMapGlyphLines.h"
 #include "globe/UMapGlyphs.h"
 #include "globe/UMapGridLines.h"
 #include "globe/UMapSymbolShapes.h"
@@ -560,6 +561,8 @@ public:
     // The texts of the label layers' labels drawn in the last frame, in
     // drawing order.
     const QStringList& DrawnLabelTexts() const { return FDrawnLabelTexts; }
+    // The label texts' lines kept for batched drawing.
+    const TBitmapLineAtlas& TextLineAtlas() const { return FLineAtlas; }
 
     // Surface textures (GL names) that the owner supplied on request.
     quint32 DayTex = 0;
@@ -773,15 +776,16 @@ protected:
     // clip plane in force, no display list being compiled); the glyphs of AText (8-bit codes) queued at a
     // raster position (window pixels, depth 0..1) in a colour, false when
     // they must be drawn with the lists instead (no texture, a colour of no
-    // alpha, batching off); and the queued glyphs drawn in the order queued,
-    // in as few calls as their fonts allow.
+    // alpha, batching off), with AWholeLines as one quad from the line
+    // texture where it can (see TBitmapLineAtlas); and the queued glyphs
+    // drawn in the order queued, in as few calls as their fonts allow.
     const TBitmapGlyphAtlas* BitmapGlyphAtlas(quint32 AListBase, quint32& ATexture) const;
     bool TextBatchUsable() const;
     // The raster position as a batch takes it (window pixels, depth 0..1 of
     // the depth range); false when it is invalid.
     bool CurrentRasterPosition(std::array<float, 3>& APos) const;
     bool QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
-                         const std::array<float, 4>& AColor);
+                         const std::array<float, 4>& AColor, bool AWholeLines = false);
     void FlushBitmapTexts();
     // Drops the glyph textures (ADelete: with their OpenGL names).
     void ClearBitmapGlyphAtlases(bool ADelete);
@@ -1053,6 +1057,9 @@ protected:
     };
     std::vector<TGlyphVertex> FTextVertices;
     std::vector<TBitmapTextRun> FTextRuns;
+    // The label texts' lines, kept between frames, and their texture.
+    TBitmapLineAtlas FLineAtlas;
+    quint32 FLineTexture = 0;
     bool FTextBatching = true;
     struct TCenterText
     {

@@ -3,9 +3,10 @@
 // area layers. Which labels go where is decided without OpenGL
 // (UMapLabelLayers); here the view is read from OpenGL and the result drawn:
 // straight texts in the bitmap fonts at their anchors' raster positions, all
-// of a frame in one batch of glyph quads (the glyph lists where a batch
-// cannot draw them), curved texts from the glyph atlases as textured quads
-// in client pixels.
+// of a frame in one batch, a quad per line from the texture of whole lines
+// kept between frames (a quad per glyph where a line cannot be used, the
+// glyph lists where a batch cannot draw them), curved texts from the glyph
+// atlases as textured quads in client pixels.
 #include "globe/CtrlWorldMapGL.h"
 
 #include "foundation/UAnsiCodePage.h"
@@ -106,6 +107,7 @@ void TBaseWorldMapGL::DrawMapLabels()
             const float f = AValue - std::floor(AValue);
             return f < 0.002f || f > 0.998f;
         };
+        FLineAtlas.BeginFrame();
         for (const TLabelRasterText& t : drawing.RasterTexts) {
             std::array<float, 3> pos{};
             if (!RasterPosition(raster, t.AX, t.AY, t.AZ, pos))
@@ -119,7 +121,7 @@ void TBaseWorldMapGL::DrawMapLabels()
                 if (!CurrentRasterPosition(pos))
                     continue;
             }
-            if (!QueueBitmapText(t.FontList, StringToAnsi(t.Text), pos, BitmapTextColor(t.Color, 1))) {
+            if (!QueueBitmapText(t.FontList, StringToAnsi(t.Text), pos, BitmapTextColor(t.Color, 1), true)) {
                 FlushBitmapTexts();
                 drawWithLists(t);
             }

@@ -1,9 +1,10 @@
 // The map control's fonts and text: the glyph lists of the built-in fonts
 // and of the extra fonts that layers ask for, the font metrics and glyph
-// atlases of the label code, the glyph textures and batches that draw the
-// bitmap fonts' texts as glBitmap would in few calls, and text at map
-// positions, at client positions and centred over the map (see UMapGlyphs
-// for the glyphs and the numbering of the lists).
+// atlases of the label code, the glyph textures, the texture of whole label
+// lines and the batches that draw the bitmap fonts' texts as glBitmap would
+// in few calls, and text at map positions, at client positions and centred
+// over the map (see UMapGlyphs for the glyphs and the numbering of the
+// lists).
 #include "globe/CtrlWorldMapGL.h"
 #include "globe/Textures.h"
 
@@ -69,10 +70,9 @@ void TBaseWorldMapGL::CompileGlyphLists(const QFont& AFont, quint32 AListBase)
     TBitmapTextAtlas atlas;
     atlas.List = AListBase;
     if (MakeBitmapGlyphAtlas(glyphs, std::min(maxSize, 8192), atlas.Glyphs)) {
+        // The texels stay too: whole lines are put together from them.
         atlas.Texture = MakeAlphaTexture(atlas.Glyphs.Width, atlas.Glyphs.Height, atlas.Glyphs.Alpha.data(), 0,
                                          false);
-        // The texels live in the texture now.
-        atlas.Glyphs.Alpha = {};
         FBitmapAtlases.push_back(std::move(atlas));
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
@@ -280,7 +280,7 @@ bool TBaseWorldMapGL::CurrentRasterPosition(std::array<float, 3>& APos) const
 }
 
 bool TBaseWorldMapGL::QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
-                                      const std::array<float, 4>& AColor)
+                                      const std::array<float, 4>& AColor, bool AWholeLines)
 {
     quint32 texture = 0;
     const TBitmapGlyphAtlas* atlas = FTextBatching ? BitmapGlyphAtlas(AListBase, texture) : nullptr;
@@ -289,7 +289,15 @@ bool TBaseWorldMapGL::QueueBitmapText(quint32 AListBase, QByteArrayView AText, c
         return false;
     const size_t first = FTextVertices.size();
     std::array<float, 2> pen{APos[0], APos[1]};
-    AppendBitmapText(*atlas, AText, pen, APos[2], AColor, FTextVertices);
+    TBitmapLineAtlas::TLine line;
+    if (AWholeLines && LinePenSafe(pen) && FLineAtlas.Line(AListBase, *atlas, AText, line)) {
+        if (!FLineTexture)
+            FLineTexture = MakeAlphaTexture(TBitmapLineAtlas::Width, TBitmapLineAtlas::Height,
+                                            FLineAtlas.Alpha().data(), 0, false);
+        texture = FLineTexture;
+        AppendBitmapLine(line, pen, APos[2], AColor, FTextVertices);
+    } else
+        AppendBitmapText(*atlas, AText, pen, APos[2], AColor, FTextVertices);
     const size_t added = FTextVertices.size() - first;
     if (added == 0)
         return true;
@@ -312,7 +320,18 @@ void TBaseWorldMapGL::FlushBitmapTexts()
     const TGLViewport frame = Camera().ClientViewport(devicePixelRatioF());
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT |
                  GL_CURRENT_BIT | GL_POLYGON_BIT);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT | GL_CLIENT_PIXEL_STORE_BIT);
+    int row0 = 0, row1 = 0;
+    if (FLineTexture && FLineAtlas.TakeChangedRows(row0, row1)) {
+        // The lines put together since the last batch.
+        glBindTexture(GL_TEXTURE_2D, FLineTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row0, TBitmapLineAtlas::Width, row1 - row0, GL_ALPHA,
+                        GL_UNSIGNED_BYTE, FLineAtlas.Alpha().data() + size_t(row0) * TBitmapLineAtlas::Width);
+    }
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -358,9 +377,13 @@ void TBaseWorldMapGL::FlushBitmapTexts()
 
 void TBaseWorldMapGL::ClearBitmapGlyphAtlases(bool ADelete)
 {
-    if (ADelete)
+    if (ADelete) {
         for (const TBitmapTextAtlas& a : FBitmapAtlases)
             DeleteTexture(a.Texture);
+        DeleteTexture(FLineTexture);
+    }
+    FLineTexture = 0;
+    FLineAtlas.Clear();
     FBitmapAtlases.clear();
     FTextRuns.clear();
     FTextVertices.clear();

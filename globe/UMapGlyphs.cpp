@@ -383,6 +383,16 @@ std::array<float, 4> BitmapTextColor(TColor AColor, double AAlpha)
             float(((AColor >> 16) & 0xFF) / 255.0), float(AAlpha)};
 }
 
+void AppendTexelQuad(float X0, float Y0, float X1, float Y1, float AZ, float S0, float T0, float S1, float T1,
+                     const std::array<float, 4>& AColor, std::vector<TGlyphVertex>& AVertices)
+{
+    const auto [r, g, b, a] = AColor;
+    AVertices.push_back({X0, Y0, AZ, S0, T0, r, g, b, a});
+    AVertices.push_back({X1, Y0, AZ, S1, T0, r, g, b, a});
+    AVertices.push_back({X1, Y1, AZ, S1, T1, r, g, b, a});
+    AVertices.push_back({X0, Y1, AZ, S0, T1, r, g, b, a});
+}
+
 void AppendBitmapText(const TBitmapGlyphAtlas& AAtlas, QByteArrayView AText, std::array<float, 2>& APen, float AZ,
                       const std::array<float, 4>& AColor, std::vector<TGlyphVertex>& AVertices)
 {
@@ -400,13 +410,8 @@ void AppendBitmapText(const TBitmapGlyphAtlas& AAtlas, QByteArrayView AText, std
             const float x0 = std::floor(APen[0] + epsilon - float(c.XOrig));
             const float y0 = std::floor(APen[1] + epsilon - float(c.YOrig));
             const float x1 = x0 + float(c.Width), y1 = y0 + float(c.Height);
-            const float s0 = float(c.X) * toS, s1 = float(c.X + c.Width) * toS;
-            const float t0 = float(c.Y) * toT, t1 = float(c.Y + c.Height) * toT;
-            const auto [r, g, b, a] = AColor;
-            AVertices.push_back({x0, y0, AZ, s0, t0, r, g, b, a});
-            AVertices.push_back({x1, y0, AZ, s1, t0, r, g, b, a});
-            AVertices.push_back({x1, y1, AZ, s1, t1, r, g, b, a});
-            AVertices.push_back({x0, y1, AZ, s0, t1, r, g, b, a});
+            AppendTexelQuad(x0, y0, x1, y1, AZ, float(c.X) * toS, float(c.Y) * toT, float(c.X + c.Width) * toS,
+                            float(c.Y + c.Height) * toT, AColor, AVertices);
         }
         APen[0] += c.Advance;
     }

@@ -173,6 +173,12 @@ struct TGlyphVertex
     float R, G, B, A;
 };
 
+// Appends one quad over window pixels X0..X1, Y0..Y1 taking the texels
+// S0..S1, T0..T1 (texture coordinates), corners counter-clockwise from the
+// lower left.
+void AppendTexelQuad(float X0, float Y0, float X1, float Y1, float AZ, float S0, float T0, float S1, float T1,
+                     const std::array<float, 4>& AColor, std::vector<TGlyphVertex>& AVertices);
+
 // A colour (0x00BBGGRR) with an alpha as glColor4d takes them: each channel
 // a 255th, in single precision.
 std::array<float, 4> BitmapTextColor(TColor AColor, double AAlpha);

@@ -321,23 +321,57 @@ void TileViewProject(const TTileView& AView, double X, double Y, double Z, doubl
     SY = AView.Height / 2 - (m[1] * X + m[5] * Y + m[9] * Z + m[13]) * AView.Size / 2;
 }
 
+namespace {
+
+// Whether a disc reaches the window when its radius grows with the chord
+// 2 sin(AAngle / 2) of an angle (AInside tells for a chord). Most discs are
+// decided by bounds of the chord from its series (with room for the sine's
+// rounding): the answer only grows with the chord, so a bound that decides
+// gives the answer the sine would.
+constexpr double ChordSlack = 1e-12;
+template <class TInside>
+bool ChordReachesWindow(double AAngle, const TInside& AInside)
+{
+    if (AAngle >= 0) {
+        if (!AInside(AAngle * (1 + ChordSlack)))
+            return false;
+        if (AInside((AAngle - AAngle * AAngle * AAngle / 24) * (1 - ChordSlack)))
+            return true;
+    }
+    return AInside(2 * std::sin(AAngle / 2));
+}
+
+bool InsideWindow(const TTileView& AView, double SX, double SY, double AReach)
+{
+    return SX + AReach >= 0 && SX - AReach <= AView.Width && SY + AReach >= 0 && SY - AReach <= AView.Height;
+}
+
+} // namespace
+
 bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius, double AExtraPixels)
 {
     const double e = ACap.Radius + std::max(AExtraRadius, 0.0);
     if (e >= Pi)
         return true;
     // Wholly behind the horizon of the orthographic view (the sine only for
-    // caps whose centre lies on the far side at all).
+    // caps whose centre lies on the far side at all, and only where the
+    // bounds e - e^3/6 <= sin e <= e leave the answer open).
     if (!AView.SeeThrough && e < Pi / 2) {
         const double toward = Vec3Dot(CapCentre(ACap), AView.Toward);
-        if (toward < -1e-9 && toward < -std::sin(e) - 1e-9)
-            return false;
+        if (toward < -1e-9) {
+            if (e >= 0 && toward < -(e * (1 + ChordSlack)) - 1e-9)
+                return false;
+            if (!(e >= 0 && toward >= -((e - e * e * e / 6) * (1 - ChordSlack)) - 1e-9) &&
+                toward < -std::sin(e) - 1e-9)
+                return false;
+        }
     }
-    const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1;
     double sx = 0;
     double sy = 0;
     TileViewProject(AView, ACap.X, ACap.Y, ACap.Z, sx, sy);
-    return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
+    const double extra = std::max(AExtraPixels, 0.0);
+    return ChordReachesWindow(
+        e, [&](double AChord) { return InsideWindow(AView, sx, sy, (AChord + 0.002) * AView.Scale + extra + 1); });
 }
 
 TMapCap CapOfVertices(std::span<const float> AXYZ, double ARadius)
@@ -417,7 +451,7 @@ double ViewLinearBound(const TTileView& AView)
 }
 
 bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AExtraRadius, double AExtraPixels,
-                     double ALinear)
+                     double ALinear, double ACentresChord)
 {
     const double e = std::max(AExtraRadius, 0.0);
     const double whole = e + ACentres.Radius;
@@ -428,11 +462,13 @@ bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AEx
         if (toward < -std::sin(whole) - 1e-9)
             return false;
     }
-    const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1 +
-                     2 * std::sin(ACentres.Radius / 2) * ALinear + 2;
+    const double chord = ACentresChord >= 0 ? ACentresChord : 2 * std::sin(ACentres.Radius / 2);
     double sx = 0, sy = 0;
     TileViewProject(AView, ACentres.X, ACentres.Y, ACentres.Z, sx, sy);
-    return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
+    return ChordReachesWindow(e, [&](double AChord) {
+        return InsideWindow(AView, sx, sy,
+                            (AChord + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1 + chord * ALinear + 2);
+    });
 }
 
 bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView)
@@ -666,6 +702,7 @@ std::vector<TLabelTileCache::TReachGroup> GroupPointLabels(const std::vector<int
             g.TextPx = std::max(g.TextPx, r.TextPx);
         }
         g.Centres = cell.Centres;
+        g.CentresChord = 2 * std::sin(g.Centres.Radius / 2);
         g.Labels = std::move(cell.Items);
         groups.push_back(std::move(g));
     }
@@ -679,7 +716,7 @@ bool ReachGroupNearView(const TLabelTileCache::TReachGroup& AGroup, const TTileV
                         double ALinear)
 {
     const double e = AGroup.AnchorRadius + std::max(AGroup.Px / AView.Scale, AGroup.Km / TileEarthRadiusKm) + AGap;
-    return GroupCapVisible(AGroup.Centres, AView, e, AGroup.TextPx, ALinear);
+    return GroupCapVisible(AGroup.Centres, AView, e, AGroup.TextPx, ALinear, AGroup.CentresChord);
 }
 
 } // namespace

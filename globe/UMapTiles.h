@@ -139,8 +139,10 @@ double ViewLinearBound(const TTileView& AView);
 // as much, is true either. Behind the horizon by the whole cap and its
 // growth; on the screen by a square grown by the screen length of the cap's
 // chord (ALinear, ViewLinearBound, stretches no chord by more).
+// ACentresChord, when not negative, is that chord 2 sin(radius / 2) worked
+// out once by the caller.
 bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AExtraRadius, double AExtraPixels,
-                     double ALinear);
+                     double ALinear, double ACentresChord = -1);
 
 // The angle between two vectors, atan2(|a x b|, a . b).
 double VectorAngle(const TVec3& A, const TVec3& B);
@@ -305,6 +307,7 @@ struct TLabelTileCache
     struct TReachGroup
     {
         TMapCap Centres{0, 0, 1, 0};
+        double CentresChord = 0; // 2 sin(Centres.Radius / 2)
         double AnchorRadius = 0;
         double Px = 0;
         double Km = 0;

@@ -193,7 +193,16 @@ TEST(MapLabels, BatchedTextsEqualTheGlyphListsPixelForPixel)
     ASSERT_TRUE(view.Map->TextBatching());
     const QImage batched = view.Shot();
     const QStringList drawn = view.Map->DrawnLabelTexts();
+    // The texts went as whole lines.
+    EXPECT_GT(view.Map->TextLineAtlas().LineCount(), 10);
+    // Turned a little: the lines kept from the last frame, at other pens.
+    view.Map->SetCenter({10.3, 5.7});
+    const QImage turned = view.Shot();
+    const QStringList turnedDrawn = view.Map->DrawnLabelTexts();
     view.Map->SetTextBatching(false);
+    EXPECT_EQ(testsupport::CountDifferingPixels(turned, view.Shot(), 0), 0);
+    EXPECT_EQ(view.Map->DrawnLabelTexts(), turnedDrawn);
+    view.Map->SetCenter({10, 5});
     const QImage lists = view.Shot();
     EXPECT_EQ(view.Map->DrawnLabelTexts(), drawn);
     EXPECT_EQ(testsupport::CountDifferingPixels(batched, lists, 0), 0);

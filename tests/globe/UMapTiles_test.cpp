@@ -284,6 +284,79 @@ TEST(MapTiles, InitTileView)
     EXPECT_EQ(untouched.Scale, 0);
 }
 
+TEST(MapTiles, CapVisibilityAgreesWithThePlainSines)
+{
+    // The test as written with the sines, against which the bounds that
+    // spare them must give the same answer everywhere, at the edges too.
+    const auto plain = [](const TMapCap& ACap, const TTileView& AView, double AExtraRadius, double AExtraPixels) {
+        const double e = ACap.Radius + std::max(AExtraRadius, 0.0);
+        if (e >= Pi)
+            return true;
+        if (!AView.SeeThrough && e < Pi / 2) {
+            const double toward = Vec3Dot(TVec3{ACap.X, ACap.Y, ACap.Z}, AView.Toward);
+            if (toward < -1e-9 && toward < -std::sin(e) - 1e-9)
+                return false;
+        }
+        const double r = (2 * std::sin(e / 2) + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1;
+        double sx = 0, sy = 0;
+        TileViewProject(AView, ACap.X, ACap.Y, ACap.Z, sx, sy);
+        return sx + r >= 0 && sx - r <= AView.Width && sy + r >= 0 && sy - r <= AView.Height;
+    };
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<double> unit(0, 1);
+    // From the whole globe to some ten kilometres across the window.
+    const double scales[] = {300, 1800, 6e4, 2.4e6};
+    int shown = 0, hidden = 0, edges = 0;
+    for (const double scale : scales)
+        for (int v = 0; v < 4; ++v) {
+            TTileView view = ViewFrom(unit(random) * 160 - 80, unit(random) * 360 - 180, 1920, 1008, scale);
+            view.SeeThrough = v == 3;
+            for (int i = 0; i < 20000; ++i) {
+                // Caps around the view's centre out to the far side, of
+                // radii from none to more than a hemisphere, some negative.
+                const double spread = std::pow(10, -6 + 6.5 * unit(random));
+                const TVec3 c = view.Toward;
+                TVec3 d{unit(random) - 0.5, unit(random) - 0.5, unit(random) - 0.5};
+                TVec3 p{c.X + spread * d.X, c.Y + spread * d.Y, c.Z + spread * d.Z};
+                const double len = std::sqrt(Vec3Dot(p, p));
+                p = TVec3{p.X / len, p.Y / len, p.Z / len};
+                const double radius = i % 50 == 0 ? -unit(random) : std::pow(10, -7 + 7.5 * unit(random));
+                const double extra = i % 3 == 0 ? 0 : std::pow(10, -7 + 6 * unit(random));
+                const double pixels = i % 2 == 0 ? 0 : 40 * unit(random);
+                const TMapCap cap{p.X, p.Y, p.Z, std::min(radius, 3.5)};
+                const bool expected = plain(cap, view, extra, pixels);
+                ASSERT_EQ(CapVisible(cap, view, extra, pixels), expected)
+                    << "scale " << scale << " cap " << cap.X << "," << cap.Y << "," << cap.Z << " r " << cap.Radius
+                    << " extra " << extra << " pixels " << pixels;
+                (expected ? shown : hidden) += 1;
+                // The radius at which the answer turns, to the last bit:
+                // the radii on either side of it.
+                if (i % 10 != 0 || radius < 0)
+                    continue;
+                TMapCap lo{cap.X, cap.Y, cap.Z, 0}, hi{cap.X, cap.Y, cap.Z, 3.1};
+                if (plain(lo, view, 0, pixels) || !plain(hi, view, 0, pixels))
+                    continue;
+                for (int k = 0; k < 200 && std::nextafter(lo.Radius, hi.Radius) < hi.Radius; ++k) {
+                    TMapCap mid = lo;
+                    mid.Radius = (lo.Radius + hi.Radius) / 2;
+                    (plain(mid, view, 0, pixels) ? hi : lo) = mid;
+                }
+                for (TMapCap edge : {lo, hi})
+                    for (int k = -2; k <= 2; ++k) {
+                        TMapCap c2 = edge;
+                        c2.Radius = edge.Radius + k * 1e-16 * std::max(edge.Radius, 1e-300) * 4;
+                        ASSERT_EQ(CapVisible(c2, view, 0, pixels), plain(c2, view, 0, pixels))
+                            << "edge at scale " << scale << " r " << c2.Radius;
+                    }
+                ++edges;
+            }
+        }
+    // The sample is what it says: both answers, and many caps on the edges.
+    EXPECT_GT(shown, 10000);
+    EXPECT_GT(hidden, 10000);
+    EXPECT_GT(edges, 1000);
+}
+
 TEST(MapTiles, CapsBehindTheGlobe)
 {
     TTileView view = ViewFrom(0, 0, 800, 600, 300);
