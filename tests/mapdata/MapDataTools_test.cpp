@@ -65,7 +65,7 @@ TEST(MapDataTools, ConvertNaturalEarthAndDescribeIt)
             EXPECT_EQ(written.Layers[l].Folder, expected.Layers[l].Folder);
             EXPECT_EQ(written.Layers[l].Features, expected.Layers[l].Features) << name;
             EXPECT_EQ(written.Layers[l].Table.Columns, expected.Layers[l].Table.Columns);
-            EXPECT_EQ(written.Layers[l].Table.Rows, expected.Layers[l].Table.Rows);
+            EXPECT_EQ(written.Layers[l].Table.Rows(), expected.Layers[l].Table.Rows());
             int points = 0, lines = 0, rings = 0, total = 0;
             written.Layers[l].Count(points, lines, rings, total);
             features += written.Layers[l].FeatureCount();
@@ -144,8 +144,8 @@ TEST(MapDataTools, FailuresAndUsage)
     TMapDataLayer layer;
     layer.HasTable = true;
     layer.Table.Columns = {QStringLiteral("name"), QStringLiteral("latitude"), QStringLiteral("longitude")};
-    layer.Table.Rows = {{QStringLiteral("Here"), QStringLiteral("1.5"), QStringLiteral("2")},
-                        {QStringLiteral("Nowhere"), QStringLiteral("x"), QStringLiteral("2")}};
+    layer.Table.SetRows({{QStringLiteral("Here"), QStringLiteral("1.5"), QStringLiteral("2")},
+                        {QStringLiteral("Nowhere"), QStringLiteral("x"), QStringLiteral("2")}});
     TMapDataFile towns;
     towns.Layers = {layer};
     const QString good = folder + QStringLiteral("/towns.mapdata");
@@ -296,7 +296,7 @@ TEST(MakeCitiesMapData, KeepsTheLargerPlacesAndTheCapitalsLargestFirst)
         {"6", "Edgeton", "US", "15000", "town", "2 px"},
         {"4", "Vaduz", "LI", "5197", "major", "3 px"},
     };
-    EXPECT_EQ(layer.Table.Rows, rows);
+    EXPECT_EQ(layer.Table.Rows(), rows);
     // The positions, summed from the differences, in 1e-7 degree.
     const std::vector<TMapPoint> points = {{-235475000, -466361100}, {517500000, 194666700}, {473666700, 85500000},
                                            {-412866400, 1747755700}, {400000000, -1000000000}, {471415100, 95215400}};
@@ -344,7 +344,7 @@ TEST(MakeCitiesMapData, KeepsTheLargerPlacesAndTheCapitalsLargestFirst)
     ASSERT_EQ(higher.ExitCode, 0) << higher.Err.toStdString();
     const TMapDataFile fewer = ReadMapDataFile(target);
     QStringList names;
-    for (const QStringList& row : fewer.Layers[0].Table.Rows)
+    for (const QStringList& row : fewer.Layers[0].Table.Rows())
         names << row[1];
     EXPECT_EQ(names, QStringList({QStringLiteral("São Paulo"), QStringLiteral("Łódź"), "Vaduz"}));
     EXPECT_EQ(fewer.Layers[0].Metadata.First(dcRights), QStringLiteral("Test"));
@@ -396,7 +396,7 @@ TEST(MakeCitiesMapData, ConvertsAllTheCities)
     QSet<QString> names;
     qint64 previous = std::numeric_limits<qint64>::max();
     int unordered = 0, small = 0;
-    for (const QStringList& row : table.Rows)
+    for (const QStringList& row : table.Rows())
     {
         names.insert(row[1]);
         const qint64 population = row[3].toLongLong();
@@ -408,7 +408,7 @@ TEST(MakeCitiesMapData, ConvertsAllTheCities)
     EXPECT_EQ(small, 0) << "below the cut only capitals";
     for (const char* name : {"Zürich", "São Paulo", "Kraków", "Reykjavík", "Vaduz", "Tokyo"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
-    EXPECT_GE(table.Rows.front()[3].toLongLong(), 10000000);
+    EXPECT_GE(table.Value(0, 3).toLongLong(), 10000000);
 
     const TMapDataFileLayer file = OpenMapDataFile(target, false);
     ASSERT_EQ(file.Levels.size(), 1u);
