@@ -106,13 +106,13 @@ struct TMapTableCells : QSharedData
 namespace {
 
 // Fills one column of a table being read. Many columns repeat a few values
-// over tens of thousands of rows and are kept shared; a column whose first
-// rows show few repeats (names, identifiers) becomes plain, so that its cells
-// are not looked up in vain and need no index.
+// over tens of thousands of rows: each distinct text is kept once. A column
+// of mostly different texts (names, identifiers) becomes plain at the end,
+// where its index would cost more than its repeats save.
 class TColumnReader
 {
 public:
-    TColumnReader(TMapTableColumn& AColumn, qsizetype ARows) : FColumn(AColumn), FRows(ARows)
+    TColumnReader(TMapTableColumn& AColumn, qsizetype ARows) : FColumn(AColumn)
     {
         FColumn.Shared = true;
         FColumn.Texts = QStringList{QString()};
@@ -121,11 +121,6 @@ public:
 
     void Add(const QChar* AData, qsizetype ALength)
     {
-        if (!FColumn.Shared)
-        {
-            FColumn.Texts.append(ALength > 0 ? QString(AData, ALength) : QString());
-            return;
-        }
         if (ALength == 0)
         {
             FColumn.Index.push_back(0);
@@ -135,7 +130,6 @@ public:
         const auto found = FSeen.constFind(view);
         if (found != FSeen.constEnd())
         {
-            ++FRepeats;
             FColumn.Index.push_back(*found);
             return;
         }
@@ -143,29 +137,25 @@ public:
         FColumn.Texts.append(QString(AData, ALength));
         FColumn.Index.push_back(index);
         FSeen.insert(view, index);
-        if (FSeen.size() == TrialCells && FRepeats < TrialCells)
-        {
-            // Fewer than one repeat per distinct cell so far.
-            FSeen.clear();
-            FColumn.MakePlain();
-            FColumn.Texts.reserve(FRows);
-        }
     }
 
     void Finish()
     {
-        FSeen.clear();
+        FSeen = {};
+        // Plain: a string per row; shared: an index per row and a string per
+        // distinct text.
+        const qsizetype rows = qsizetype(FColumn.Index.size());
+        const qsizetype shared = rows * qsizetype(sizeof(quint32)) + FColumn.Texts.size() * qsizetype(sizeof(QString));
+        if (rows * qsizetype(sizeof(QString)) <= shared)
+            FColumn.MakePlain();
         FColumn.Texts.squeeze();
         FColumn.Index.shrink_to_fit();
     }
 
 private:
-    static constexpr qsizetype TrialCells = 256;
     TMapTableColumn& FColumn;
-    qsizetype FRows;
     // Keys view the decoded text, which outlives the reading.
     QHash<QStringView, quint32> FSeen;
-    qsizetype FRepeats = 0;
 };
 
 } // namespace

@@ -264,15 +264,15 @@ TEST(AttributeTable, DegreeCells)
 }
 
 // A large table costs its distinct cells: a cell equal to one before it in
-// its column shares that one's characters, while a column of distinct cells
-// reads as it stands.
+// its column shares that one's characters, also where the repeats begin
+// late, while a column of distinct cells keeps one string per row.
 TEST(AttributeTable, RepeatedCellsShareTheirText)
 {
-    QByteArray text("kind\tname\tsize\n");
+    QByteArray text("kind\tname\tsize\tnote\n");
     const char* kinds[] = {"ASP", "GRS", "CON"};
     for (int i = 0; i < 3000; ++i)
         text += QByteArray(kinds[i % 3]) + '\t' + "Place " + QByteArray::number(i) + '\t' +
-                QByteArray::number(i < 1000 ? i : i % 7) + '\n';
+                QByteArray::number(i < 1000 ? i : i % 7) + (i % 5 == 0 ? "\t \n" : "\n");
     const TMapTable table = ReadTable(text);
     ASSERT_EQ(table.RowCount(), 3000);
     for (int i = 0; i < 3000; ++i)
@@ -280,14 +280,20 @@ TEST(AttributeTable, RepeatedCellsShareTheirText)
         ASSERT_EQ(table.Value(i, 0), QString::fromLatin1(kinds[i % 3])) << i;
         ASSERT_EQ(table.Value(i, 1), QStringLiteral("Place %1").arg(i)) << i;
         ASSERT_EQ(table.Value(i, 2), QString::number(i < 1000 ? i : i % 7)) << i;
+        ASSERT_EQ(table.Value(i, 3), i % 5 == 0 ? QStringLiteral(" ") : QString()) << i;
     }
     const QString first = table.Value(0, 0);
     EXPECT_TRUE(table.Value(2997, 0).isSharedWith(first));
     EXPECT_TRUE(table.Value(1234, 0).isSharedWith(table.Value(1, 0)));
     EXPECT_FALSE(table.Value(1, 0).isSharedWith(first));
-    // Only distinct numbers in the first rows: that column was not shared,
-    // even where it repeats later.
-    EXPECT_FALSE(table.Value(2006, 2).isSharedWith(table.Value(2013, 2)));
+    EXPECT_TRUE(table.Value(2006, 2).isSharedWith(table.Value(2013, 2)));
+    EXPECT_TRUE(table.Value(5, 3).isSharedWith(table.Value(2995, 3)));
+    EXPECT_FALSE(table.AllTrimmed());
+    const TMapTable trimmed = table.Trimmed();
+    EXPECT_TRUE(trimmed.AllTrimmed());
+    EXPECT_EQ(trimmed.Value(5, 3), QString());
+    EXPECT_EQ(trimmed.Value(5, 1), QStringLiteral("Place 5"));
+    EXPECT_EQ(table.Value(5, 3), QStringLiteral(" ")) << "the table trimmed is a copy";
 }
 
 TEST(AttributeTable, NumbersWithinALimit)
