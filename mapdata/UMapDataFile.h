@@ -143,7 +143,6 @@ struct TMapTable
     // Sets one cell of an existing row (0..RowCount - 1); a column beyond the
     // cells so far adds cells to every row.
     void SetValue(int ARow, int AColumn, const QString& AText);
-    void Reserve(int ARows);
     // The headings and the rows ARows (each within 0..RowCount - 1), in that
     // order, sharing the distinct texts of this table.
     TMapTable Subset(const std::vector<int>& ARows) const;

@@ -251,18 +251,6 @@ void TMapTable::SetValue(int ARow, int AColumn, const QString& AText)
     cells.Columns[std::size_t(AColumn)].Set(ARow, AText);
 }
 
-void TMapTable::Reserve(int ARows)
-{
-    TMapTableCells& cells = Detach();
-    for (TMapTableColumn& column : cells.Columns)
-    {
-        if (column.Shared)
-            column.Index.reserve(std::size_t(ARows));
-        else
-            column.Texts.reserve(ARows);
-    }
-}
-
 TMapTable TMapTable::Subset(const std::vector<int>& ARows) const
 {
     TMapTable result;
