@@ -468,7 +468,7 @@ void TFormAreaList::LoadAreas(const TCountries* AAreas, const TAreaStyle& AStyle
             const bool numeric = FNumeric[firstShown + i];
             texts << AreaCellText(*AAreas, a, column, AStyle, numeric);
             double number = NaN;
-            if (numeric && column < area.Values.size() && !IsPlainNumber(area.Values[column], number))
+            if (numeric && !IsPlainNumber(AAreas->Value(a, column), number))
                 number = NaN;
             numbers << number;
         }
@@ -481,7 +481,7 @@ void TFormAreaList::LoadAreas(const TCountries* AAreas, const TAreaStyle& AStyle
         FLat << area.LabelLat;
         FLon << area.LabelLon;
         FIds << area.Id;
-        FCodes << (iso3 >= 0 && iso3 < area.Values.size() ? area.Values[iso3] : QString());
+        FCodes << (iso3 >= 0 ? AAreas->Value(a, iso3) : QString());
         FMapColors << AreaPaletteColor(*AAreas, a, FFills.MapColorColumn);
     }
 

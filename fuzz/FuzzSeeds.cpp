@@ -204,13 +204,13 @@ int main(int argc, char** argv)
         TMapFeature{{TMapPath{true, {TMapPoint{0, 0}, TMapPoint{10000000, 0}, TMapPoint{0, 10000000}}},
                      TMapPath{false, {TMapPoint{-1, -1}, TMapPoint{2, 2}}}}}};
     points.Table.Columns = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("latitude")};
-    points.Table.Rows = {{QStringLiteral("a"), QStringLiteral("Alpha"), QStringLiteral("50")},
-                         {QStringLiteral("b"), QStringLiteral("B\u00E9ta"), QString()}};
+    points.Table.AppendRow({QStringLiteral("a"), QStringLiteral("Alpha"), QStringLiteral("50")});
+    points.Table.AppendRow({QStringLiteral("b"), QStringLiteral("B\u00E9ta"), QString()});
     TMapDataLayer table;
     table.Folder = QStringLiteral("places");
     table.HasTable = true;
     table.Table.Columns = {QStringLiteral("id"), QStringLiteral("latitude"), QStringLiteral("longitude")};
-    table.Table.Rows = {{QStringLiteral("p"), QStringLiteral("47.5"), QStringLiteral("-122.25")}};
+    table.Table.AppendRow({QStringLiteral("p"), QStringLiteral("47.5"), QStringLiteral("-122.25")});
     TMapDataFile file;
     file.Layers = {points, table};
     Seed("mapdata", FuzzMapDataBytes(file));

@@ -17,9 +17,9 @@ const std::array<TColor, 12> FillByPalette = {0xC7D38D, 0xB3FFFF, 0xDABABE, 0x72
 namespace {
 
 // The area's cell in a column; '' beyond its values or for a missing column.
-QString Cell(const TCountry& AArea, int AColumn)
+QString Cell(const TCountries& AAreas, int AArea, int AColumn)
 {
-    return AColumn >= 0 && AColumn < AArea.Values.size() ? AArea.Values[AColumn] : QString();
+    return AAreas.Value(AArea, AColumn);
 }
 
 bool ValidArea(const TCountries& AAreas, int AArea)
@@ -39,9 +39,9 @@ bool IsColumnNamed(const TCountries& AAreas, int AColumn, const char* AName)
 }
 
 // The area's value cell as a number; false when it does not read or is NaN.
-bool AreaValue(const TCountry& AArea, int AValueColumn, double& AValue)
+bool AreaValue(const TCountries& AAreas, int AArea, int AValueColumn, double& AValue)
 {
-    return TryStrToFloatInv(Cell(AArea, AValueColumn), AValue) && !std::isnan(AValue);
+    return TryStrToFloatInv(Cell(AAreas, AArea, AValueColumn), AValue) && !std::isnan(AValue);
 }
 
 } // namespace
@@ -120,7 +120,7 @@ QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle,
     if (ramp)
         for (int i = 0; i < areas.Count(); ++i) {
             double v = 0;
-            if (AreaValue(areas.Items(i), valueColumn, v)) {
+            if (AreaValue(areas, i, valueColumn, v)) {
                 least = std::min(least, v);
                 greatest = std::max(greatest, v);
             }
@@ -133,7 +133,7 @@ QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle,
         QStringList distinct;
         QStringList keys;
         for (int i = 0; i < areas.Count(); ++i) {
-            const QString cell = Cell(areas.Items(i), fillByColumn);
+            const QString cell = Cell(areas, i, fillByColumn);
             if (cell.isEmpty())
                 continue;
             const QString key = cell.toCaseFolded();
@@ -156,16 +156,15 @@ QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle,
 
     result.reserve(areas.Count());
     for (int i = 0; i < areas.Count(); ++i) {
-        const TCountry& area = areas.Items(i);
         if (colorColumn >= 0) {
             TStyleColor color;
-            if (TryParseStyleColor(Cell(area, colorColumn), false, color)) {
+            if (TryParseStyleColor(Cell(areas, i, colorColumn), false, color)) {
                 result.append(color.Kind == sckColor ? color.Color : clNone);
                 continue;
             }
         }
         if (fillByColumn >= 0) {
-            const QString cell = Cell(area, fillByColumn);
+            const QString cell = Cell(areas, i, fillByColumn);
             if (!cell.isEmpty()) {
                 result.append(FillByPalette[std::size_t(fillByIndex.value(cell.toCaseFolded()) % 12)]);
                 continue;
@@ -180,7 +179,7 @@ QList<TColor> AreaFillColors(const TCountries* AAreas, const TAreaStyle& AStyle,
             break;
         case sckRamp: {
             double v = 0;
-            if (valueColumn >= 0 && AreaValue(area, valueColumn, v))
+            if (valueColumn >= 0 && AreaValue(areas, i, valueColumn, v))
                 result.append(RampColor(v, AStyle, least, greatest));
             else
                 result.append(clNone);
@@ -258,7 +257,7 @@ QList<bool> NumericAreaColumns(const TCountries& AAreas)
         bool numeric = !IsColumnNamed(AAreas, column, "id");
         bool filled = false;
         for (int i = 0; numeric && i < AAreas.Count(); ++i) {
-            const QString cell = Cell(AAreas.Items(i), column);
+            const QString cell = Cell(AAreas, i, column);
             if (cell.isEmpty())
                 continue;
             filled = true;
@@ -275,10 +274,9 @@ QString AreaCellText(const TCountries& AAreas, int AArea, int AColumn, const TAr
 {
     if (!ValidArea(AAreas, AArea) || AColumn < 0)
         return QString();
-    const TCountry& area = AAreas.Items(AArea);
-    if (AColumn >= area.Values.size())
+    if (AColumn >= AAreas.Columns().size())
         return QString();
-    QString text = area.Values[AColumn];
+    QString text = AAreas.Value(AArea, AColumn);
     if (IsColumnNamed(AAreas, AColumn, "parent") && !text.isEmpty() && AAreas.ParentAreas()) {
         const int parent = AAreas.ParentAreas()->IndexOfId(text);
         if (parent >= 0)
@@ -304,7 +302,7 @@ QString AreaParentChain(const TCountries& AAreas, int AArea)
         const int parentColumn = areas->ColumnIndex(u"parent");
         if (!parents || parentColumn < 0)
             break;
-        const QString id = Cell(areas->Items(index), parentColumn);
+        const QString id = Cell(*areas, index, parentColumn);
         if (id.isEmpty())
             break;
         const int parent = parents->IndexOfId(id);
@@ -374,7 +372,6 @@ QList<TFeatureProperty> AreaFeatureProperties(const TCountries& AAreas, int AAre
     QList<TFeatureProperty> result;
     if (!ValidArea(AAreas, AArea))
         return result;
-    const TCountry& area = AAreas.Items(AArea);
     const QList<bool> numeric = NumericAreaColumns(AAreas);
     for (int column = 0; column < AAreas.Columns().size(); ++column) {
         if (IsColumnNamed(AAreas, column, "name"))
@@ -382,7 +379,7 @@ QList<TFeatureProperty> AreaFeatureProperties(const TCountries& AAreas, int AAre
         if (AOmitPlaceColumns &&
             (IsColumnNamed(AAreas, column, "latitude") || IsColumnNamed(AAreas, column, "longitude")))
             continue;
-        QString value = Cell(area, column);
+        QString value = Cell(AAreas, AArea, column);
         if (IsColumnNamed(AAreas, column, "parent") && !value.isEmpty() && AAreas.ParentAreas()) {
             const int parent = AAreas.ParentAreas()->IndexOfId(value);
             if (parent >= 0 && !AAreas.ParentAreas()->Items(parent).Name.isEmpty())

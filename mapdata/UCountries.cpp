@@ -346,6 +346,8 @@ void TCountries::Clear()
 {
     FItems.clear();
     FColumns.clear();
+    FValues = TMapTable();
+    FValues = TMapTable();
     FMetadata = TDataMetadata();
     FIds.reset();
 }
@@ -355,6 +357,7 @@ bool TCountries::LoadFailed(const QString& AWhat, const QString& AName, const st
     const QString message = ExceptionMessage(AError);
     FItems.clear();
     FColumns.clear();
+    FValues = TMapTable();
     FIds.reset();
     Log(QStringLiteral("WARNING: Could not ") + AWhat + QStringLiteral(" \"") + AName + QStringLiteral("\": ") + message
         + u'.');
@@ -380,6 +383,10 @@ bool TCountries::LoadFromMapData(const TMapDataLayer& ALayer, bool AFilled, cons
         const int nameColumn = ColumnIndex(u"name");
         const int labelLatColumn = ColumnIndex(u"label-latitude");
         const int labelLonColumn = ColumnIndex(u"label-longitude");
+        // A table read from a file is nearly always trimmed already: the
+        // areas share it rather than holding a second copy of every cell of
+        // a large layer.
+        FValues = ALayer.Table.AllTrimmed() ? ALayer.Table : ALayer.Table.Trimmed();
 
         std::vector<TCountry> items;
         items.reserve(ALayer.Features.size());
@@ -387,20 +394,9 @@ bool TCountries::LoadFromMapData(const TMapDataLayer& ALayer, bool AFilled, cons
         {
             const TMapFeature& feature = ALayer.Features[j];
             TCountry& area = items.emplace_back();
-            // A row read from a file has one cell per column, nearly always
-            // trimmed already: the area shares it rather than holding a
-            // second copy of every cell of a large layer.
-            const QStringList* row = j < ALayer.Table.Rows.size() ? &ALayer.Table.Rows[j] : nullptr;
-            if (row && row->size() == FColumns.size() && std::all_of(row->begin(), row->end(), [](const QString& ACell) {
-                    return IsTrimmedText(ACell);
-                }))
-                area.Values = *row;
-            else
-                for (int k = 0; k < FColumns.size(); ++k)
-                    area.Values << TrimmedText(ALayer.Table.Value(int(j), k));
-            area.Id = idColumn >= 0 ? area.Values.at(idColumn) : QString::number(j + 1);
+            area.Id = idColumn >= 0 ? FValues.Value(int(j), idColumn) : QString::number(j + 1);
             if (nameColumn >= 0)
-                area.Name = area.Values.at(nameColumn);
+                area.Name = FValues.Value(int(j), nameColumn);
 
             area.MinLat = 91;
             area.MinLon = 181;
@@ -438,8 +434,8 @@ bool TCountries::LoadFromMapData(const TMapDataLayer& ALayer, bool AFilled, cons
             }
 
             double labelLat = 0, labelLon = 0;
-            if (labelLatColumn >= 0 && labelLonColumn >= 0 && TryParseInvariantFloat(area.Values.at(labelLatColumn), labelLat)
-                && TryParseInvariantFloat(area.Values.at(labelLonColumn), labelLon) && std::fabs(labelLat) <= 90
+            if (labelLatColumn >= 0 && labelLonColumn >= 0 && TryParseInvariantFloat(FValues.Value(int(j), labelLatColumn), labelLat)
+                && TryParseInvariantFloat(FValues.Value(int(j), labelLonColumn), labelLon) && std::fabs(labelLat) <= 90
                 && std::fabs(labelLon) <= 180)
             {
                 area.LabelLat = labelLat;
@@ -686,15 +682,17 @@ void TCountries::ReadGeoJSON(const QString& AFileName)
 
     std::vector<TCountry> items;
     items.reserve(kept.size());
+    TMapTable values;
     for (std::size_t f = 0; f < kept.size(); ++f)
     {
         const TFeature& feature = kept[f];
         TCountry& area = items.emplace_back();
         area.Id = idRule == 0 ? feature.OwnId : idRule == 1 ? propertyId(feature) : QString::number(f + 1);
         area.Name = TrimmedText(feature.Properties.value(QStringLiteral("name")));
-        area.Values << area.Id << area.Name;
+        QStringList row{area.Id, area.Name};
         for (const QString& key : otherKeys)
-            area.Values << TrimmedText(feature.Properties.value(key));
+            row << TrimmedText(feature.Properties.value(key));
+        values.AppendRow(row);
 
         area.MinLat = 91;
         area.MinLon = 181;
@@ -716,6 +714,7 @@ void TCountries::ReadGeoJSON(const QString& AFileName)
         area.LabelLon = (largest.MinLon / 1e6 + largest.MaxLon / 1e6) / 2;
     }
     FItems = std::move(items);
+    FValues = std::move(values);
     BuildIds();
     if (others > 0)
         Log(FormatInv(u"%d features of \"%s\" are not polygons; they are left out.", {others, AFileName}));
@@ -734,8 +733,14 @@ QString TCountries::Text(int AIndex, QStringView AColumn) const
     const int column = ColumnIndex(AColumn);
     if (AIndex < 0 || AIndex >= Count() || column < 0)
         return QString();
-    const QStringList& values = FItems[std::size_t(AIndex)].Values;
-    return column < values.size() ? values[column] : QString();
+    return Value(AIndex, column);
+}
+
+QString TCountries::Value(int AIndex, int AColumn) const
+{
+    if (AIndex < 0 || AIndex >= Count() || AColumn >= FColumns.size())
+        return QString();
+    return FValues.Value(AIndex, AColumn);
 }
 
 void TCountries::BuildIds() const

@@ -53,7 +53,6 @@ struct TCountry
     double MaxLat = 0;
     double MaxLon = 0;
     std::vector<TCountryPolygon> Polygons; // empty when loaded without fill geometry
-    QStringList Values;                    // one trimmed value per column
 };
 
 // A GeoJSON position in degrees.
@@ -103,6 +102,12 @@ public:
     int ColumnIndex(QStringView AName) const;
     // The area's value in the named column; '' when the column or area is missing.
     QString Text(int AIndex, QStringView AColumn) const;
+    // The area's trimmed value in column AColumn of Columns; '' when the
+    // column or area is missing.
+    QString Value(int AIndex, int AColumn) const;
+    // The values: row i holds area i's (rows past the end are all ''). A
+    // layer's table whose cells are trimmed is shared, not copied.
+    const TMapTable& Values() const { return FValues; }
     // The area with that id ignoring case; -1 when none.
     int IndexOfId(QStringView AId) const;
     // The lowest-numbered area that contains the position; -1 when none does.
@@ -123,6 +128,7 @@ private:
 
     std::vector<TCountry> FItems;
     QStringList FColumns;
+    TMapTable FValues;
     TDataMetadata FMetadata;
     mutable std::unique_ptr<QHash<QString, int>> FIds; // id key -> index, built on first use
     TCountries* FParentAreas = nullptr;

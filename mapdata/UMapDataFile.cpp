@@ -271,7 +271,7 @@ TMapDataLayer TMapArchive::Layer(const QString& AFolder)
         TIdCheck ids;
         ids.Start(where);
         for (int r = 0; r < rows; ++r)
-            ids.Add(r, layer.Table.Rows[std::size_t(r)][idColumn]);
+            ids.Add(r, layer.Table.Value(r, idColumn));
         ids.Finish();
     }
 
@@ -286,9 +286,9 @@ TMapDataLayer TMapArchive::Layer(const QString& AFolder)
         if (hasColumns)
             for (int r = 0; r < rows; ++r)
             {
-                const QStringList& row = layer.Table.Rows[std::size_t(r)];
                 qint32 lat = 0, lon = 0;
-                if (ParseDegreesE7(row[latColumn], 90, lat) && ParseDegreesE7(row[lonColumn], 180, lon))
+                if (ParseDegreesE7(layer.Table.Value(r, latColumn), 90, lat) &&
+                    ParseDegreesE7(layer.Table.Value(r, lonColumn), 180, lon))
                     layer.Features[std::size_t(r)].Paths.push_back(TMapPath{false, {TMapPoint{lat, lon}}});
                 else
                     ++unreadable;

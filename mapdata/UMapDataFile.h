@@ -18,6 +18,7 @@
 #include "foundation/UExceptions.h"
 
 #include <QByteArray>
+#include <QExplicitlySharedDataPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -103,10 +104,23 @@ void ReadGeometryOutline(const QByteArray& AData, QByteArray& AKinds, qint32& AP
 // The attribute table "table.tsv": UTF-8, LF line ends, TAB between cells; the
 // first line names the columns, every further line is one feature's row.
 
+// Stored column by column: a column that repeats a few texts over many rows
+// (kinds, codes, numbers in steps) keeps each distinct text once and a 32-bit
+// index per row; a column of mostly different texts (names, ids) keeps one
+// string per row. A large table so costs some bytes per cell, not a list of
+// strings per row. Copies share the cells until one of them is changed.
+struct TMapTableCells;
+
 struct TMapTable
 {
     QStringList Columns;
-    std::vector<QStringList> Rows; // a row read from a file has one cell per column
+
+    TMapTable();
+    TMapTable(const TMapTable&);
+    TMapTable(TMapTable&&) noexcept;
+    TMapTable& operator=(const TMapTable&);
+    TMapTable& operator=(TMapTable&&) noexcept;
+    ~TMapTable();
 
     // The first column whose heading, trimmed, equals AColumn trimmed, ignoring
     // ASCII case; -1 when none.
@@ -114,7 +128,38 @@ struct TMapTable
     // The cell, or '' when the row or the column is out of range.
     QString Value(int ARow, int AColumn) const;
     QString ValueOf(int ARow, QStringView AColumn) const;
-    int RowCount() const { return int(Rows.size()); }
+    int RowCount() const;
+    // The number of cells a row holds: the most any row was given (a row read
+    // from a file has one cell per column).
+    int CellCount() const;
+    // The row's cells, CellCount of them.
+    QStringList Row(int ARow) const;
+    // Every row, each as Row gives it.
+    std::vector<QStringList> Rows() const;
+    // Appends a row; cells beyond the ones given are ''.
+    void AppendRow(const QStringList& ACells);
+    // Replaces all rows by these.
+    void SetRows(const std::vector<QStringList>& ARows);
+    // Sets one cell of an existing row (0..RowCount - 1); a column beyond the
+    // cells so far adds cells to every row.
+    void SetValue(int ARow, int AColumn, const QString& AText);
+    // The headings and the rows ARows (each within 0..RowCount - 1), in that
+    // order, sharing the distinct texts of this table.
+    TMapTable Subset(const std::vector<int>& ARows) const;
+    // Every cell equals its trimmed text.
+    bool AllTrimmed() const;
+    // The same table with every cell trimmed.
+    TMapTable Trimmed() const;
+    // Both share the same cells (a copy not changed since).
+    bool IsSharedWith(const TMapTable& AOther) const;
+    // The same headings and the same cells, however they are stored.
+    friend bool operator==(const TMapTable& A, const TMapTable& B);
+
+private:
+    friend TMapTable ReadTable(const QByteArray& AData);
+    QExplicitlySharedDataPointer<TMapTableCells> FCells; // null for no rows
+    // A table of its own to change.
+    TMapTableCells& Detach();
 };
 
 // Reads a table text row by row without building the rows: the outline path

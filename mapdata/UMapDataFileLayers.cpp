@@ -106,9 +106,9 @@ TMapDataLayer ReadAreasGeoJSON(const QString& AFileName)
     layer.Metadata = areas.Metadata();
     if (layer.Metadata.First(dcTitle).isEmpty())
         layer.Metadata.Put(dcTitle, BaseNameOf(AFileName));
+    layer.Table = areas.Values();
     layer.Table.Columns = areas.Columns();
     layer.Features.reserve(std::size_t(areas.Count()));
-    layer.Table.Rows.reserve(std::size_t(areas.Count()));
     for (int i = 0; i < areas.Count(); ++i)
     {
         const TCountry& area = areas.Items(i);
@@ -123,7 +123,6 @@ TMapDataLayer ReadAreasGeoJSON(const QString& AFileName)
                 for (const TCountryPoint& p : ring)
                     path.Points.push_back(TMapPoint{p.Lat * 10, p.Lon * 10});
             }
-        layer.Table.Rows.push_back(area.Values);
     }
     return layer;
 }

@@ -9,10 +9,13 @@
 #include "UMapDataText.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
+#include "foundation/UStrUtils.h"
 
 #include <QHash>
+#include <QSharedData>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,46 +38,143 @@ qsizetype LineEnd(const QString& AText, qsizetype AStart, qsizetype& ANext)
     return end;
 }
 
-// The cells of one column of a table being read. Many columns repeat a few
-// values (kinds, codes, numbers in steps) over tens of thousands of rows: a
-// cell equal to one seen before in its column shares that one's characters,
-// so that a large table costs its distinct cells, not its rows times its
-// columns. A column whose first rows show few repeats (names, identifiers) is
-// left alone, so that its cells are not looked up in vain.
-class TColumnCells
+} // namespace
+
+// One column's cells. Shared: Texts holds each distinct text once, Texts[0]
+// being '', and Index the position of each row's text; plain: Texts holds
+// one text per row and Index is empty.
+struct TMapTableColumn
+{
+    QStringList Texts;
+    std::vector<quint32> Index;
+    bool Shared = false;
+
+    QString At(int ARow) const { return Shared ? Texts[Index[std::size_t(ARow)]] : Texts[ARow]; }
+    void Append(const QString& AText)
+    {
+        if (!Shared)
+            Texts.append(AText);
+        else if (AText.isEmpty())
+            Index.push_back(0);
+        else
+        {
+            Index.push_back(quint32(Texts.size()));
+            Texts.append(AText);
+        }
+    }
+    // Cells are changed in place only for an edited table: a changed shared
+    // cell gets a text of its own, and the one it had stays for other rows.
+    void Set(int ARow, const QString& AText)
+    {
+        if (!Shared)
+            Texts[ARow] = AText;
+        else if (AText.isEmpty())
+            Index[std::size_t(ARow)] = 0;
+        else
+        {
+            Index[std::size_t(ARow)] = quint32(Texts.size());
+            Texts.append(AText);
+        }
+    }
+    void MakePlain()
+    {
+        if (!Shared)
+            return;
+        QStringList texts;
+        texts.reserve(qsizetype(Index.size()));
+        for (const quint32 i : Index)
+            texts.append(Texts[i]);
+        Texts = std::move(texts);
+        Index = {};
+        Shared = false;
+    }
+};
+
+struct TMapTableCells : QSharedData
+{
+    int Rows = 0;
+    std::vector<TMapTableColumn> Columns;
+
+    // Adds plain columns of '' cells until there are ACount.
+    void Widen(int ACount)
+    {
+        while (int(Columns.size()) < ACount)
+            Columns.emplace_back().Texts = QStringList(Rows);
+    }
+};
+
+namespace {
+
+// Fills one column of a table being read. Many columns repeat a few values
+// over tens of thousands of rows: each distinct text is kept once. A column
+// of mostly different texts (names, identifiers) becomes plain at the end,
+// where its index would cost more than its repeats save.
+class TColumnReader
 {
 public:
-    QString Cell(const QChar* AData, qsizetype ALength)
+    TColumnReader(TMapTableColumn& AColumn, qsizetype ARows) : FColumn(AColumn)
     {
-        if (!FShared)
-            return QString(AData, ALength);
+        FColumn.Shared = true;
+        FColumn.Texts = QStringList{QString()};
+        FColumn.Index.reserve(std::size_t(ARows));
+    }
+
+    void Add(const QChar* AData, qsizetype ALength)
+    {
+        if (ALength == 0)
+        {
+            FColumn.Index.push_back(0);
+            return;
+        }
         const QStringView view(AData, ALength);
         const auto found = FSeen.constFind(view);
         if (found != FSeen.constEnd())
         {
-            ++FRepeats;
-            return *found;
+            FColumn.Index.push_back(*found);
+            return;
         }
-        QString cell(AData, ALength);
-        FSeen.insert(view, cell);
-        if (FSeen.size() == TrialCells && FRepeats < TrialCells)
-        {
-            // Fewer than one repeat per distinct cell so far.
-            FShared = false;
-            FSeen.clear();
-        }
-        return cell;
+        const quint32 index = quint32(FColumn.Texts.size());
+        FColumn.Texts.append(QString(AData, ALength));
+        FColumn.Index.push_back(index);
+        FSeen.insert(view, index);
+    }
+
+    void Finish()
+    {
+        FSeen = {};
+        // Plain: a string per row; shared: an index per row and a string per
+        // distinct text.
+        const qsizetype rows = qsizetype(FColumn.Index.size());
+        const qsizetype shared = rows * qsizetype(sizeof(quint32)) + FColumn.Texts.size() * qsizetype(sizeof(QString));
+        if (rows * qsizetype(sizeof(QString)) <= shared)
+            FColumn.MakePlain();
+        FColumn.Texts.squeeze();
+        FColumn.Index.shrink_to_fit();
     }
 
 private:
-    static constexpr qsizetype TrialCells = 256;
+    TMapTableColumn& FColumn;
     // Keys view the decoded text, which outlives the reading.
-    QHash<QStringView, QString> FSeen;
-    qsizetype FRepeats = 0;
-    bool FShared = true;
+    QHash<QStringView, quint32> FSeen;
 };
 
 } // namespace
+
+TMapTable::TMapTable() = default;
+TMapTable::TMapTable(const TMapTable&) = default;
+TMapTable::TMapTable(TMapTable&&) noexcept = default;
+TMapTable& TMapTable::operator=(const TMapTable&) = default;
+TMapTable& TMapTable::operator=(TMapTable&&) noexcept = default;
+TMapTable::~TMapTable() = default;
+
+TMapTableCells& TMapTable::Detach()
+{
+    if (!FCells)
+        FCells = new TMapTableCells;
+    else
+        FCells.detach();
+    return *FCells;
+}
 
 int TMapTable::IndexOf(QStringView AColumn) const
 {
@@ -85,17 +185,138 @@ int TMapTable::IndexOf(QStringView AColumn) const
     return -1;
 }
 
+int TMapTable::RowCount() const
+{
+    return FCells ? FCells->Rows : 0;
+}
+
+int TMapTable::CellCount() const
+{
+    return FCells ? int(FCells->Columns.size()) : 0;
+}
+
 QString TMapTable::Value(int ARow, int AColumn) const
 {
-    if (ARow < 0 || std::size_t(ARow) >= Rows.size() || AColumn < 0)
+    if (!FCells || ARow < 0 || ARow >= FCells->Rows || AColumn < 0 || AColumn >= int(FCells->Columns.size()))
         return QString();
-    const QStringList& row = Rows[std::size_t(ARow)];
-    return AColumn < row.size() ? row[AColumn] : QString();
+    return FCells->Columns[std::size_t(AColumn)].At(ARow);
 }
 
 QString TMapTable::ValueOf(int ARow, QStringView AColumn) const
 {
     return Value(ARow, IndexOf(AColumn));
+}
+
+QStringList TMapTable::Row(int ARow) const
+{
+    QStringList row;
+    const int cells = CellCount();
+    row.reserve(cells);
+    for (int c = 0; c < cells; ++c)
+        row.append(Value(ARow, c));
+    return row;
+}
+
+std::vector<QStringList> TMapTable::Rows() const
+{
+    std::vector<QStringList> rows;
+    rows.reserve(std::size_t(RowCount()));
+    for (int r = 0; r < RowCount(); ++r)
+        rows.push_back(Row(r));
+    return rows;
+}
+
+void TMapTable::SetRows(const std::vector<QStringList>& ARows)
+{
+    FCells.reset();
+    for (const QStringList& row : ARows)
+        AppendRow(row);
+}
+
+void TMapTable::AppendRow(const QStringList& ACells)
+{
+    TMapTableCells& cells = Detach();
+    cells.Widen(int(ACells.size()));
+    for (std::size_t c = 0; c < cells.Columns.size(); ++c)
+        cells.Columns[c].Append(qsizetype(c) < ACells.size() ? ACells[qsizetype(c)] : QString());
+    ++cells.Rows;
+}
+
+void TMapTable::SetValue(int ARow, int AColumn, const QString& AText)
+{
+    if (ARow < 0 || ARow >= RowCount() || AColumn < 0)
+        return;
+    TMapTableCells& cells = Detach();
+    cells.Widen(AColumn + 1);
+    cells.Columns[std::size_t(AColumn)].Set(ARow, AText);
+}
+
+TMapTable TMapTable::Subset(const std::vector<int>& ARows) const
+{
+    TMapTable result;
+    result.Columns = Columns;
+    if (!FCells)
+        return result;
+    TMapTableCells& cells = result.Detach();
+    cells.Rows = int(ARows.size());
+    for (const TMapTableColumn& from : FCells->Columns)
+    {
+        TMapTableColumn& to = cells.Columns.emplace_back();
+        to.Shared = from.Shared;
+        if (from.Shared)
+        {
+            to.Texts = from.Texts;
+            to.Index.reserve(ARows.size());
+            for (const int r : ARows)
+                to.Index.push_back(from.Index[std::size_t(r)]);
+        }
+        else
+        {
+            to.Texts.reserve(qsizetype(ARows.size()));
+            for (const int r : ARows)
+                to.Texts.append(from.Texts[r]);
+        }
+    }
+    return result;
+}
+
+bool TMapTable::AllTrimmed() const
+{
+    if (FCells)
+        for (const TMapTableColumn& column : FCells->Columns)
+            for (const QString& text : column.Texts)
+                if (!IsTrimmedText(text))
+                    return false;
+    return true;
+}
+
+TMapTable TMapTable::Trimmed() const
+{
+    TMapTable result = *this;
+    if (AllTrimmed())
+        return result;
+    for (TMapTableColumn& column : result.Detach().Columns)
+        for (QString& text : column.Texts)
+            if (!IsTrimmedText(text))
+                text = TrimmedText(text);
+    return result;
+}
+
+bool TMapTable::IsSharedWith(const TMapTable& AOther) const
+{
+    return FCells.data() == AOther.FCells.data();
+}
+
+bool operator==(const TMapTable& A, const TMapTable& B)
+{
+    if (A.Columns != B.Columns || A.RowCount() != B.RowCount())
+        return false;
+    const int cells = std::max(A.CellCount(), B.CellCount());
+    for (int r = 0; r < A.RowCount(); ++r)
+        for (int c = 0; c < cells; ++c)
+            if (A.Value(r, c) != B.Value(r, c))
+                return false;
+    return true;
 }
 
 QStringList TMapTableCursor::Start(const QString& AText)
@@ -216,8 +437,15 @@ TMapTable ReadTable(const QByteArray& AData)
         table.Columns.append(part.toString());
     const qsizetype columns = table.Columns.size();
 
-    std::vector<QStringList>& rows = table.Rows;
-    std::vector<TColumnCells> cells(static_cast<std::size_t>(columns));
+    table.FCells = new TMapTableCells;
+    TMapTableCells& store = *table.FCells;
+    store.Columns.resize(std::size_t(columns));
+    // At most one row per further line: the columns are reserved once.
+    const qsizetype lines = QStringView(text).sliced(qMin(pos, text.size())).count(u'\n') + 1;
+    std::vector<TColumnReader> readers;
+    readers.reserve(std::size_t(columns));
+    for (TMapTableColumn& column : store.Columns)
+        readers.emplace_back(column, lines);
     const QChar* data = text.constData();
     while (pos < text.size())
     {
@@ -225,25 +453,24 @@ TMapTable ReadTable(const QByteArray& AData)
         const qsizetype end = LineEnd(text, start, pos);
         if (start == end && pos >= text.size())
             break; // an empty last line is no row
-        if (rows.size() == rows.capacity())
-            rows.reserve(qMax<std::size_t>(16, rows.capacity() * 2));
-        QStringList& row = rows.emplace_back();
-        row.resize(columns);
-        // One scan: a cell string is made only for a non-empty cell.
+        // One scan: cells past the last TAB of a short line are ''.
         qsizetype cell = 0;
         qsizetype cellStart = start;
         for (qsizetype i = start; i < end && cell < columns; ++i)
             if (data[i] == u'\t')
             {
-                if (i > cellStart)
-                    row[cell] = cells[std::size_t(cell)].Cell(data + cellStart, i - cellStart);
+                readers[std::size_t(cell)].Add(data + cellStart, i - cellStart);
                 ++cell;
                 cellStart = i + 1;
             }
-        if (cell < columns && end > cellStart)
-            row[cell] = cells[std::size_t(cell)].Cell(data + cellStart, end - cellStart);
+        if (cell < columns)
+            readers[std::size_t(cell++)].Add(data + cellStart, end - cellStart);
+        for (; cell < columns; ++cell)
+            readers[std::size_t(cell)].Add(data, 0);
+        ++store.Rows;
     }
-    rows.shrink_to_fit();
+    for (TColumnReader& reader : readers)
+        reader.Finish();
     return table;
 }
 
@@ -268,15 +495,14 @@ QByteArray WriteTable(const TMapTable& ATable)
     text += u'\n';
     const qsizetype columns = ATable.Columns.size();
     bool lastLineEmpty = false;
-    for (const QStringList& row : ATable.Rows)
+    for (int r = 0; r < ATable.RowCount(); ++r)
     {
         const qsizetype lineStart = text.size();
         for (qsizetype k = 0; k < columns; ++k)
         {
             if (k > 0)
                 text += u'\t';
-            if (k < row.size())
-                text += CleanCell(row[k]);
+            text += CleanCell(ATable.Value(r, int(k)));
         }
         lastLineEmpty = text.size() == lineStart;
         text += u'\n';

@@ -273,12 +273,12 @@ TMapDataLayer TMapDataLayerSet::FilterLayer(const TMapDataLayer& AData, const TM
     result.Metadata = AData.Metadata;
     result.HasGeometry = AData.HasGeometry;
     result.HasTable = AData.HasTable;
-    result.Table.Columns = AData.Table.Columns;
     result.Warnings = AData.Warnings;
     const int features = AData.FeatureCount();
     const int rows = AData.Table.RowCount();
     // A feature without a row is kept or dropped like the others; so is a
     // row of a table-only layer.
+    std::vector<int> keptRows;
     for (int i = 0; i < std::max(features, rows); ++i)
     {
         if (!AFilter(AData.Table, i))
@@ -286,8 +286,9 @@ TMapDataLayer TMapDataLayerSet::FilterLayer(const TMapDataLayer& AData, const TM
         if (i < features)
             result.Features.push_back(AData.Features[std::size_t(i)]);
         if (i < rows)
-            result.Table.Rows.push_back(AData.Table.Rows[std::size_t(i)]);
+            keptRows.push_back(i);
     }
+    result.Table = AData.Table.Subset(keptRows);
     return result;
 }
 

@@ -59,9 +59,11 @@ enum TMapLabelKind {
 struct TMapLabel
 {
     TMapLabelKind Kind = mlkPoint;
+    // The feature's index in its layer, for the builder; beside Kind, so that
+    // the hundreds of thousands of labels of a large layer carry no padding.
+    int Feature = 0;
     // For point and area labels a line feed starts a further text line.
     QString Text;
-    int Feature = 0; // the feature's index in its layer, for the builder
     double Rank = 0;  // compared with the layer's RankSteps; NaN for none
     double Value = 0; // compared with the layer's LabelSteps
     // The anchors: indices into the layer's Circles (point labels), line

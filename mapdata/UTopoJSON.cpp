@@ -421,7 +421,7 @@ TMapDataFile TopoJSONToMapData(const std::vector<TTopoObject>& AObjects, const Q
                     row[0] = geometry.Id;
                 for (qsizetype p = 0; p < geometry.PropertyNames.size(); ++p)
                     row[columns.indexOf(geometry.PropertyNames[p], firstProperty)] = geometry.PropertyValues[p];
-                layer.Table.Rows.push_back(row);
+                layer.Table.AppendRow(row);
             }
 
             TMapFeature& feature = layer.Features.emplace_back();

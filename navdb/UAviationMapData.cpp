@@ -367,7 +367,7 @@ QString TrimmedAttr(const INodePtr& ANode, const char16_t* AAttribute)
 
 void AddLayerRow(TMapDataLayer& ALayer, QStringList ARow, TMapFeature AFeature)
 {
-    ALayer.Table.Rows.push_back(std::move(ARow));
+    ALayer.Table.AppendRow(std::move(ARow));
     ALayer.Features.push_back(std::move(AFeature));
 }
 

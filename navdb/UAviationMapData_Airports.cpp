@@ -338,7 +338,7 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                                FixedText(lon, 6),
                                hasElevation ? FixedText(highest, 0) : QString(),
                                place};
-            AAirports.Table.Rows.push_back(row);
+            AAirports.Table.AppendRow(row);
             ++ACounts.Airports;
         }
     });

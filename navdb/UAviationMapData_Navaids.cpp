@@ -236,7 +236,7 @@ void BuildFixLayer(const TNavData& ADatabase, TMapDataLayer& AFixes, TAviationMa
     ForEachPlacedRecord(ADatabase.DB_FIXes, [&](const INodePtr& AFix, double ALat, double ALon) {
         AddPointRow(AFixes, {TrimmedAttr(AFix, u"ID")}, ALat, ALon);
     });
-    ACounts.Fixes = std::int32_t(AFixes.Table.Rows.size());
+    ACounts.Fixes = std::int32_t(AFixes.Table.RowCount());
 }
 
 void FillNavaidLayers(const TNavData& ADatabase, TAviationLayerMask AMask,

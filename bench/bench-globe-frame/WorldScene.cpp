@@ -95,7 +95,7 @@ QString WriteExtraSymbols(const QString& AFolder)
         TMapPath point;
         point.Points.push_back(TMapPoint{qint32(p.Lat * 1e7), qint32(p.Lon * 1e7)});
         layer.Features.push_back(TMapFeature{{point}});
-        layer.Table.Rows.push_back({QString::number(++id), QStringLiteral("P%1").arg(id)});
+        layer.Table.AppendRow({QString::number(++id), QStringLiteral("P%1").arg(id)});
     }
     const QString name = AFolder + QStringLiteral("/extra-symbols.mapdata");
     WriteMapDataFile(name, file);

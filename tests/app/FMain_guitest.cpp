@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, LoadsTheFIRsOfTheListedFileOnce)
     layer.HasGeometry = layer.HasTable = true;
     layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name")};
     layer.Features = {SquareArea(47, 8, 3), SquareArea(43, -1, 5)};
-    layer.Table.Rows = {{QStringLiteral("EDMM"), QStringLiteral("Munich")}, {QStringLiteral("LFFF"), QStringLiteral("Paris")}};
+    layer.Table.SetRows({{QStringLiteral("EDMM"), QStringLiteral("Munich")}, {QStringLiteral("LFFF"), QStringLiteral("Paris")}});
     TMapDataFile file;
     file.Metadata.Put(dcTitle, QStringLiteral("Flight information regions"));
     file.Layers = {layer};
@@ -1417,7 +1417,7 @@ TEST_F(MainWindowTest, ACoastlineBoxWaitsUntilTheStaticDataAreLoaded)
     layer.HasGeometry = layer.HasTable = true;
     layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name")};
     layer.Features = {SquareArea(47, 8, 3)};
-    layer.Table.Rows = {{QStringLiteral("EDMM"), QStringLiteral("Munich")}};
+    layer.Table.SetRows({{QStringLiteral("EDMM"), QStringLiteral("Munich")}});
     TMapDataFile firs;
     firs.Layers = {layer};
     WriteMapDataFile(UserDataFolder() + QStringLiteral("firs.mapdata"), firs);
@@ -1531,7 +1531,7 @@ QString WriteZonesConfig(const QString& AName)
     layer.HasTable = true;
     layer.Features = {SquareArea(40, -90, 5), SquareArea(40, -80, 5)};
     layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name")};
-    layer.Table.Rows = {{QStringLiteral("A"), QStringLiteral("Alpha")}, {QStringLiteral("B"), QStringLiteral("Beta")}};
+    layer.Table.SetRows({{QStringLiteral("A"), QStringLiteral("Alpha")}, {QStringLiteral("B"), QStringLiteral("Beta")}});
     TMapDataFile data;
     data.Metadata.Put(dcTitle, QStringLiteral("Test zones"));
     data.Layers = {layer};

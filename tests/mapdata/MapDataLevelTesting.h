@@ -63,7 +63,7 @@ inline TMapDataLayer MakeLayer(const QString& AFolder, const QStringList& AColum
     {
         while (row.size() < AColumns.size())
             row.append(QString());
-        layer.Table.Rows.push_back(row);
+        layer.Table.AppendRow(row);
     }
     if (!ATitle.isEmpty())
         layer.Metadata.Put(dcTitle, ATitle);

@@ -23,7 +23,7 @@ std::unique_ptr<TCountries> MakeAreas(const QStringList& AColumns, const std::ve
         QStringList cells = row;
         while (cells.size() < AColumns.size())
             cells.append(QString());
-        layer.Table.Rows.push_back(cells);
+        layer.Table.AppendRow(cells);
         TMapFeature f;
         TMapPath ring;
         ring.Closed = true;

@@ -75,9 +75,9 @@ void LoadThreeAreas(TCountries& AAreas)
     layer.Features = {TMapFeature{{Square(46, 2)}}, TMapFeature{{Square(51, 10)}},
                       TMapFeature{{Square(40, -4)}}};
     layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("palette")};
-    layer.Table.Rows = {{QStringLiteral("FRA"), QStringLiteral("France"), QStringLiteral(" 3 ")},
+    layer.Table.SetRows({{QStringLiteral("FRA"), QStringLiteral("France"), QStringLiteral(" 3 ")},
                         {QStringLiteral("DEU"), QStringLiteral("Germany"), QStringLiteral("8")},
-                        {QStringLiteral("ESP"), QStringLiteral("Spain"), QStringLiteral("x")}};
+                        {QStringLiteral("ESP"), QStringLiteral("Spain"), QStringLiteral("x")}});
     ASSERT_TRUE(AAreas.LoadFromMapData(layer, true, QStringLiteral("countries")));
 }
 
@@ -209,7 +209,7 @@ TEST(AreaFills, FillsOfAreasAndPalette)
     layer.Table.Columns = {QStringLiteral("mapcolor")};
     for (int i = 0; i <= 8; ++i) {
         layer.Features.push_back(TMapFeature{{Square(0, i)}});
-        layer.Table.Rows.push_back({QString::number(i)});
+        layer.Table.AppendRow({QString::number(i)});
     }
     layer.HasGeometry = true;
     TCountries numbered;

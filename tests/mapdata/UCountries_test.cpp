@@ -43,6 +43,15 @@ bool LogHasLine(const QString& AText)
     return LogText().contains(QStringLiteral(": ") + AText + QStringLiteral("\r\n"));
 }
 
+// The area's values, one per column.
+QStringList AreaValues(const TCountries& AAreas, int AArea)
+{
+    QStringList values;
+    for (int c = 0; c < AAreas.Columns().size(); ++c)
+        values.append(AAreas.Value(AArea, c));
+    return values;
+}
+
 // A country with a lake, an island area filling the lake, and a separate
 // area; the table has no id column and one row fewer than features.
 TMapDataLayer LakeLayer()
@@ -56,8 +65,8 @@ TMapDataLayer LakeLayer()
         TMapFeature{{Square(-10, 170, 10, 190)}}, // unwrapped across the antimeridian
     };
     layer.Table.Columns = {QStringLiteral(" Name "), QStringLiteral("label-latitude"), QStringLiteral("label-longitude")};
-    layer.Table.Rows = {{QStringLiteral("  Country "), QStringLiteral("1.5"), QStringLiteral("2.5")},
-                        {QStringLiteral("Island"), QStringLiteral("91"), QStringLiteral("0")}};
+    layer.Table.SetRows({{QStringLiteral("  Country "), QStringLiteral("1.5"), QStringLiteral("2.5")},
+                        {QStringLiteral("Island"), QStringLiteral("91"), QStringLiteral("0")}});
     layer.Metadata.Put(dcTitle, QStringLiteral("Lakes"));
     return layer;
 }
@@ -73,7 +82,7 @@ TEST(AreaPolygons, MapDataLayerAreas)
     const TCountry& country = areas.Items(0);
     EXPECT_EQ(country.Id, QStringLiteral("1"));
     EXPECT_EQ(country.Name, QStringLiteral("Country"));
-    EXPECT_EQ(country.Values, (QStringList{"Country", "1.5", "2.5"}));
+    EXPECT_EQ(AreaValues(areas, 0), (QStringList{"Country", "1.5", "2.5"}));
     EXPECT_EQ(country.LabelLat, 1.5); // from the label columns
     EXPECT_EQ(country.LabelLon, 2.5);
     ASSERT_EQ(country.Polygons.size(), 1u);
@@ -86,7 +95,7 @@ TEST(AreaPolygons, MapDataLayerAreas)
     EXPECT_EQ(areas.Items(1).LabelLat, 10);
     EXPECT_EQ(areas.Items(1).LabelLon, 10);
     // Fewer rows than features: empty values.
-    EXPECT_EQ(areas.Items(2).Values, (QStringList{"", "", ""}));
+    EXPECT_EQ(AreaValues(areas, 2), (QStringList{"", "", ""}));
     EXPECT_EQ(areas.Items(2).MinLon, 170);
     EXPECT_EQ(areas.Items(2).MaxLon, 190);
     EXPECT_EQ(areas.Items(2).LabelLon, 180);
@@ -103,25 +112,32 @@ TEST(AreaPolygons, MapDataLayerAreas)
     EXPECT_EQ(std::tuple(polygons, rings, points), std::tuple(3, 4, 16));
 }
 
-// The areas of a large layer share the table's rows, which are trimmed
-// already, instead of holding a second copy of every cell; a row with
-// something to trim still gets its own trimmed values.
-TEST(AreaPolygons, AreasShareTheTableRows)
+// The areas of a large layer share the table, whose cells are trimmed
+// already, instead of holding a second copy of every cell; a table with
+// something to trim still gives the areas trimmed values.
+TEST(AreaPolygons, AreasShareTheTable)
 {
     TMapDataLayer layer = LakeLayer();
+    TCountries untrimmed;
+    ASSERT_TRUE(untrimmed.LoadFromMapData(layer, false, QStringLiteral("lakes")));
+    EXPECT_FALSE(untrimmed.Values().IsSharedWith(layer.Table));
+    EXPECT_EQ(AreaValues(untrimmed, 0), (QStringList{"Country", "1.5", "2.5"}));
+    EXPECT_EQ(untrimmed.Items(0).Name, QStringLiteral("Country"));
+
     // Cells with characters of their own, as a file's are (a literal's are
     // never counted as shared).
-    layer.Table.Rows[1] = QString::fromLatin1("Island,91,0").split(u',');
-    layer.Table.Rows.push_back(QString::fromLatin1("Far,0,180").split(u','));
+    layer.Table.SetRows({QString::fromLatin1("Country,1.5,2.5").split(u','),
+                         QString::fromLatin1("Island,91,0").split(u','),
+                         QString::fromLatin1("Far,0,180").split(u',')});
     TCountries areas;
     ASSERT_TRUE(areas.LoadFromMapData(layer, false, QStringLiteral("lakes")));
     ASSERT_EQ(areas.Count(), 3);
-    EXPECT_EQ(areas.Items(0).Values, (QStringList{"Country", "1.5", "2.5"}));
-    EXPECT_EQ(areas.Items(1).Values, (QStringList{"Island", "91", "0"}));
-    EXPECT_TRUE(areas.Items(1).Values.isSharedWith(layer.Table.Rows[1]));
-    EXPECT_TRUE(areas.Items(2).Values.isSharedWith(layer.Table.Rows[2]));
-    EXPECT_TRUE(areas.Items(2).Name.isSharedWith(std::as_const(layer.Table.Rows[2]).first()));
-    EXPECT_FALSE(areas.Items(0).Values.isSharedWith(layer.Table.Rows[0]));
+    EXPECT_TRUE(areas.Values().IsSharedWith(layer.Table));
+    EXPECT_EQ(AreaValues(areas, 1), (QStringList{"Island", "91", "0"}));
+    EXPECT_EQ(AreaValues(areas, 2), (QStringList{"Far", "0", "180"}));
+    EXPECT_TRUE(areas.Items(2).Name.isSharedWith(layer.Table.Value(2, 0)));
+    EXPECT_EQ(areas.Text(1, u"label-latitude"), QStringLiteral("91"));
+    EXPECT_EQ(areas.Value(1, 3), QString()) << "no such column";
 }
 
 TEST(AreaPolygons, HitTest)
@@ -192,12 +208,14 @@ TEST(AreaPolygons, MapDataFileLayers)
 {
     // A file holds one row per feature.
     TMapDataLayer first = LakeLayer();
-    first.Table.Rows.push_back({QStringLiteral("Pacific")});
+    first.Table.AppendRow({QStringLiteral("Pacific")});
     TMapDataLayer second = first;
     second.Folder = QStringLiteral("second");
     second.Metadata.Put(dcRights, QStringLiteral("Own rights"));
     second.Features.pop_back();
-    second.Table.Rows.pop_back();
+    std::vector<QStringList> rows = second.Table.Rows();
+    rows.pop_back();
+    second.Table.SetRows(rows);
     TMapDataFile file;
     file.Metadata.Put(dcRights, QStringLiteral("Root rights"));
     file.Layers = {first, second};
@@ -265,7 +283,7 @@ TEST(AreaPolygons, GeoJSONAreas)
     // The polygon from 170 to 190 is cut into two polygons of one area.
     const TCountry& across = areas.Items(0);
     EXPECT_EQ(across.Id, QStringLiteral("P1"));
-    EXPECT_EQ(across.Values, (QStringList{"P1", "Across", "1234.5", "true", "", "{\"a\":[1,2]}", "tab here"}));
+    EXPECT_EQ(AreaValues(areas, 0), (QStringList{"P1", "Across", "1234.5", "true", "", "{\"a\":[1,2]}", "tab here"}));
     ASSERT_EQ(across.Polygons.size(), 2u);
     EXPECT_EQ(across.Polygons[0].MinLon, 170000000);
     EXPECT_EQ(across.Polygons[0].MaxLon, 180000000);
@@ -279,7 +297,7 @@ TEST(AreaPolygons, GeoJSONAreas)
 
     // The open outer ring reads like a closed one; the hole works.
     const TCountry& open = areas.Items(1);
-    EXPECT_EQ(open.Values, (QStringList{"p2", "Open ring", "", "", "", "", "second"}));
+    EXPECT_EQ(AreaValues(areas, 1), (QStringList{"p2", "Open ring", "", "", "", "", "second"}));
     ASSERT_EQ(open.Polygons.size(), 1u); // the two-point ring is left out
     EXPECT_EQ(open.Polygons[0].Rings.size(), 2u);
     EXPECT_EQ(open.Polygons[0].Rings[0].size(), 4u);

@@ -69,7 +69,7 @@ TEST(AttributeTable, LineRules)
     {
         const TMapTable table = ReadTable(QByteArray(c.Text));
         EXPECT_EQ(table.Columns, c.Columns) << c.Text;
-        EXPECT_EQ(table.Rows, c.Rows) << c.Text;
+        EXPECT_EQ(table.Rows(), c.Rows) << c.Text;
 
         QStringList headings;
         const std::vector<QStringList> rows = CursorRows(DecodeTableText(QByteArray(c.Text)), headings);
@@ -124,7 +124,7 @@ TEST(AttributeTable, TablesWithTooManyCellsAreRefused)
             EXPECT_EQ(table.Columns.size(), c.Columns) << what;
             // The heading line, and the last empty line before the final
             // line end (the writer's marker of an empty last row), are no rows.
-            EXPECT_EQ(qint64(table.Rows.size()), c.Lines - 3) << what;
+            EXPECT_EQ(qint64(table.RowCount()), c.Lines - 3) << what;
         }
     }
 }
@@ -133,12 +133,12 @@ TEST(AttributeTable, WriterCleansCellsAndDropsSurplusCells)
 {
     TMapTable table;
     table.Columns = {QStringLiteral("id"), QStringLiteral("na\tme")};
-    table.Rows = {{QStringLiteral("1"), QStringLiteral("two\r\nlines\there"), QStringLiteral("surplus")},
+    table.SetRows({{QStringLiteral("1"), QStringLiteral("two\r\nlines\there"), QStringLiteral("surplus")},
                   {QStringLiteral("2")},
-                  {}};
+                  {}});
     EXPECT_EQ(WriteTable(table), QByteArray("id\tna me\n1\ttwo  lines here\n2\t\n\t\n"));
     const TMapTable back = ReadTable(WriteTable(table));
-    EXPECT_EQ(back.Rows.size(), 3u);
+    EXPECT_EQ(back.RowCount(), 3);
     EXPECT_EQ(back.Value(0, 1), QStringLiteral("two  lines here"));
     EXPECT_EQ(back.Value(0, 2), QString());
 }
@@ -158,12 +158,12 @@ TEST(AttributeTable, OneColumnTablesReadBackWhole)
     {
         TMapTable table;
         table.Columns = {QStringLiteral("id")};
-        table.Rows = rows;
+        table.SetRows(rows);
         const TMapTable back = ReadTable(WriteTable(table));
-        EXPECT_EQ(back.Rows, rows) << WriteTable(table).toHex().constData();
+        EXPECT_EQ(back.Rows(), rows) << WriteTable(table).toHex().constData();
     }
     TMapTable noColumns;
-    noColumns.Rows = {{}, {}};
+    noColumns.SetRows({{}, {}});
     EXPECT_EQ(ReadTable(WriteTable(noColumns)).RowCount(), 2);
 }
 
@@ -179,7 +179,7 @@ TEST(AttributeTable, HeadingThatBeginsWithAMarkReadsBack)
         const QByteArray written = WriteTable(table);
         const TMapTable back = ReadTable(written);
         EXPECT_EQ(back.Columns, table.Columns) << written.toHex().constData();
-        EXPECT_EQ(back.Rows, table.Rows);
+        EXPECT_EQ(back.Rows(), table.Rows());
         EXPECT_EQ(WriteTable(back), written);
     }
     TMapTable plain;
@@ -191,7 +191,7 @@ TEST(AttributeTable, ColumnLookup)
 {
     TMapTable table;
     table.Columns = {QStringLiteral("name"), QStringLiteral("  Latitude\t"), QStringLiteral("latitude")};
-    table.Rows = {{QStringLiteral("n"), QStringLiteral("12.5"), QStringLiteral("x")}};
+    table.SetRows({{QStringLiteral("n"), QStringLiteral("12.5"), QStringLiteral("x")}});
     EXPECT_EQ(table.IndexOf(u"latitude"), 1);
     EXPECT_EQ(table.IndexOf(u" LATITUDE "), 1);
     EXPECT_EQ(table.IndexOf(u"longitude"), -1);
@@ -264,15 +264,15 @@ TEST(AttributeTable, DegreeCells)
 }
 
 // A large table costs its distinct cells: a cell equal to one before it in
-// its column shares that one's characters, while a column of distinct cells
-// reads as it stands.
+// its column shares that one's characters, also where the repeats begin
+// late, while a column of distinct cells keeps one string per row.
 TEST(AttributeTable, RepeatedCellsShareTheirText)
 {
-    QByteArray text("kind\tname\tsize\n");
+    QByteArray text("kind\tname\tsize\tnote\n");
     const char* kinds[] = {"ASP", "GRS", "CON"};
     for (int i = 0; i < 3000; ++i)
         text += QByteArray(kinds[i % 3]) + '\t' + "Place " + QByteArray::number(i) + '\t' +
-                QByteArray::number(i < 1000 ? i : i % 7) + '\n';
+                QByteArray::number(i < 1000 ? i : i % 7) + (i % 5 == 0 ? "\t \n" : "\n");
     const TMapTable table = ReadTable(text);
     ASSERT_EQ(table.RowCount(), 3000);
     for (int i = 0; i < 3000; ++i)
@@ -280,14 +280,20 @@ TEST(AttributeTable, RepeatedCellsShareTheirText)
         ASSERT_EQ(table.Value(i, 0), QString::fromLatin1(kinds[i % 3])) << i;
         ASSERT_EQ(table.Value(i, 1), QStringLiteral("Place %1").arg(i)) << i;
         ASSERT_EQ(table.Value(i, 2), QString::number(i < 1000 ? i : i % 7)) << i;
+        ASSERT_EQ(table.Value(i, 3), i % 5 == 0 ? QStringLiteral(" ") : QString()) << i;
     }
-    const QString& first = table.Rows[0][0];
-    EXPECT_TRUE(table.Rows[2997][0].isSharedWith(first));
-    EXPECT_TRUE(table.Rows[1234][0].isSharedWith(table.Rows[1][0]));
-    EXPECT_FALSE(table.Rows[1][0].isSharedWith(first));
-    // Only distinct numbers in the first rows: that column was not shared,
-    // even where it repeats later.
-    EXPECT_FALSE(table.Rows[2006][2].isSharedWith(table.Rows[2013][2]));
+    const QString first = table.Value(0, 0);
+    EXPECT_TRUE(table.Value(2997, 0).isSharedWith(first));
+    EXPECT_TRUE(table.Value(1234, 0).isSharedWith(table.Value(1, 0)));
+    EXPECT_FALSE(table.Value(1, 0).isSharedWith(first));
+    EXPECT_TRUE(table.Value(2006, 2).isSharedWith(table.Value(2013, 2)));
+    EXPECT_TRUE(table.Value(5, 3).isSharedWith(table.Value(2995, 3)));
+    EXPECT_FALSE(table.AllTrimmed());
+    const TMapTable trimmed = table.Trimmed();
+    EXPECT_TRUE(trimmed.AllTrimmed());
+    EXPECT_EQ(trimmed.Value(5, 3), QString());
+    EXPECT_EQ(trimmed.Value(5, 1), QStringLiteral("Place 5"));
+    EXPECT_EQ(table.Value(5, 3), QStringLiteral(" ")) << "the table trimmed is a copy";
 }
 
 TEST(AttributeTable, NumbersWithinALimit)

@@ -98,9 +98,9 @@ TMapDataLayer RoadsLayer()
         TMapFeature{},
     };
     layer.Table.Columns = {QStringLiteral("id"), QStringLiteral("name")};
-    layer.Table.Rows = {{QStringLiteral("A1"), QString::fromUtf8("K\xC3\xB6ln road")},
+    layer.Table.SetRows({{QStringLiteral("A1"), QString::fromUtf8("K\xC3\xB6ln road")},
                         {QStringLiteral("A2"), QString()},
-                        {QStringLiteral("a3"), QStringLiteral("end")}};
+                        {QStringLiteral("a3"), QStringLiteral("end")}});
     layer.Metadata.Put(dcTitle, QStringLiteral("Roads"));
     layer.Metadata.AddMap(QStringLiteral("line-color"), QStringLiteral("#FF0000"));
     return layer;
@@ -113,9 +113,9 @@ TMapDataLayer TownsLayer()
     layer.Folder = QStringLiteral("towns");
     layer.HasTable = true;
     layer.Table.Columns = {QStringLiteral("name"), QStringLiteral("Latitude"), QStringLiteral("longitude")};
-    layer.Table.Rows = {{QStringLiteral("Here"), QStringLiteral("12.5"), QStringLiteral("-3.25")},
+    layer.Table.SetRows({{QStringLiteral("Here"), QStringLiteral("12.5"), QStringLiteral("-3.25")},
                         {QStringLiteral("Nowhere"), QStringLiteral("12.5"), QStringLiteral("200")},
-                        {QStringLiteral("Pole"), QStringLiteral("90"), QStringLiteral("0")}};
+                        {QStringLiteral("Pole"), QStringLiteral("90"), QStringLiteral("0")}});
     return layer;
 }
 
@@ -126,7 +126,7 @@ void ExpectSameLayer(const TMapDataLayer& AActual, const TMapDataLayer& AExpecte
     EXPECT_EQ(AActual.HasTable, AExpected.HasTable);
     EXPECT_EQ(AActual.Features, AExpected.Features);
     EXPECT_EQ(AActual.Table.Columns, AExpected.Table.Columns);
-    EXPECT_EQ(AActual.Table.Rows, AExpected.Table.Rows);
+    EXPECT_EQ(AActual.Table.Rows(), AExpected.Table.Rows());
     EXPECT_EQ(AActual.Metadata.Values, AExpected.Metadata.Values);
     ASSERT_EQ(AActual.Metadata.Map.size(), AExpected.Metadata.Map.size());
     for (qsizetype i = 0; i < AActual.Metadata.Map.size(); ++i)
@@ -240,7 +240,7 @@ TEST(MapDataFile, SingleRootLayerRoundTrip)
     EXPECT_EQ(back.Layers[0].Metadata.Map[0].Name, QStringLiteral("line-width"));
     EXPECT_EQ(back.Layers[0].Title(), QStringLiteral("Root and layer"));
     EXPECT_EQ(back.Layers[0].Features, layer.Features);
-    EXPECT_EQ(back.Layers[0].Table.Rows, layer.Table.Rows);
+    EXPECT_EQ(back.Layers[0].Table.Rows(), layer.Table.Rows());
     ExpectOutlineMatches(OutlineBytes(bytes).Layers.at(0), back.Layers[0]);
 }
 
@@ -517,7 +517,9 @@ TEST(MapDataFile, WriterChecks)
     TMapDataLayer neither = layer("empty");
     neither.HasTable = false;
     TMapDataLayer mismatch = RoadsLayer();
-    mismatch.Table.Rows.pop_back();
+    std::vector<QStringList> rows = mismatch.Table.Rows();
+    rows.pop_back();
+    mismatch.Table.SetRows(rows);
     TMapDataLayer badPath = RoadsLayer();
     badPath.Features[2].Paths.push_back(Path(true, {{0, 0}, {1, 1}}));
     TMapDataLayer rootOnly = layer("");
@@ -673,7 +675,7 @@ TEST_F(MapDataZipTools, OurReaderReadsZipsFiles)
     const TMapDataFile file = ReadMapDataFile(FFolder + QStringLiteral("/theirs.mapdata"));
     ASSERT_EQ(file.Layers.size(), 2u);
     ExpectSameLayer(file.Layers[0], roads);
-    EXPECT_EQ(file.Layers[1].Table.Rows, TownsLayer().Table.Rows);
+    EXPECT_EQ(file.Layers[1].Table.Rows(), TownsLayer().Table.Rows());
     EXPECT_EQ(file.Layers[1].FeatureCount(), 3);
 }
 

@@ -95,7 +95,7 @@ TEST_F(ReloadTest, CarriesStatesCallbacksAndMenuCommandsAndFollowsTheNewLevels)
     TLayerFills fills;
     set->SetFills(&fills);
     set->SetFeatureFilter(QStringLiteral("map.world"),
-                          [](const TMapTable& ATable, int ARow) { return ATable.Rows[size_t(ARow)][0] != "B"; });
+                          [](const TMapTable& ATable, int ARow) { return ATable.Row(ARow)[0] != "B"; });
 
     QWidget owner;
     QMenu menu;

@@ -337,7 +337,7 @@ TEST(MapDataLayerSetFilters, FilterLayerKeepsRowsAndFeaturesTogether)
     EXPECT_EQ(kept.Features[1], layer.Features[2]);
     EXPECT_EQ(kept.Features[2], layer.Features[3]);
     ASSERT_EQ(kept.Table.RowCount(), 2);
-    EXPECT_EQ(kept.Table.Rows[1], QStringList({"c"}));
+    EXPECT_EQ(kept.Table.Row(1), QStringList({"c"}));
     EXPECT_EQ(kept.Table.Columns, layer.Table.Columns);
     EXPECT_EQ(kept.Warnings, layer.Warnings);
     EXPECT_EQ(kept.Folder, "x");

@@ -89,8 +89,8 @@ TEST(TopoJSON, BecomesMapDataLayers)
 
     // Some ids missing (first layer) or equal ignoring case (second): no key.
     EXPECT_EQ(file.Layers[0].Table.Columns, (QStringList{"source-id", "name", "pop", "area", "flag", "none", "tags"}));
-    EXPECT_EQ(file.Layers[0].Table.Rows.at(1), (QStringList{"7", "Back\tline", "", "", "", "", "[\"x\",\"y\"]"}));
-    EXPECT_EQ(file.Layers[0].Table.Rows.at(3), (QStringList{"", "Nothing", "", "", "", "", ""}));
+    EXPECT_EQ(file.Layers[0].Table.Row(1), (QStringList{"7", "Back\tline", "", "", "", "", "[\"x\",\"y\"]"}));
+    EXPECT_EQ(file.Layers[0].Table.Row(3), (QStringList{"", "Nothing", "", "", "", "", ""}));
     EXPECT_EQ(file.Layers[1].Table.Columns, QStringList{"source-id"});
     EXPECT_EQ(file.Layers[2].Table.Columns, QStringList{"id"});
 

@@ -113,5 +113,5 @@ TEST(AviationMapDataGolden, OutputIsAsRecorded)
     const QByteArray expected = in.readAll();
     EXPECT_EQ(record.toStdString(), expected.toStdString());
     for (int i = 0; i < AviationLayerCount; ++i)
-        EXPECT_FALSE(file.Layers.at(std::size_t(i)).Table.Rows.empty()) << "every layer has records: " << i;
+        EXPECT_FALSE(file.Layers.at(std::size_t(i)).Table.RowCount() == 0) << "every layer has records: " << i;
 }

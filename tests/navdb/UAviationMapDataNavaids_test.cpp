@@ -24,13 +24,13 @@ QString Cell(const TMapDataLayer& ALayer, size_t ARow, const char* AColumn)
 {
     const int i = ALayer.Table.IndexOf(QString::fromLatin1(AColumn));
     EXPECT_GE(i, 0) << AColumn;
-    return ALayer.Table.Rows.at(ARow).value(i);
+    return ALayer.Table.Row(int(ARow)).value(i);
 }
 
 QStringList Column(const TMapDataLayer& ALayer, const char* AColumn)
 {
     QStringList cells;
-    for (size_t r = 0; r < ALayer.Table.Rows.size(); ++r)
+    for (size_t r = 0; r < size_t(ALayer.Table.RowCount()); ++r)
         cells.append(Cell(ALayer, r, AColumn));
     return cells;
 }
@@ -136,7 +136,7 @@ TEST(AviationNavaids, MarkerRows)
     TAviationMapDataCounts counts;
     BuildMarkerLayer(db, layer, counts);
     EXPECT_EQ(counts.Markers, 6);
-    ASSERT_EQ(layer.Table.Rows.size(), 6u);
+    ASSERT_EQ(layer.Table.RowCount(), 6);
     ASSERT_EQ(layer.Features.size(), 6u);
     const std::vector<QStringList> expected = {
         {"Outer marker", "KABC", "09", "OM", "", "92.5", "0.5 nm", ""},
@@ -147,7 +147,7 @@ TEST(AviationNavaids, MarkerRows)
         {"Outer marker", "KNONE", "", "OM", "", "0.0", "0.5 nm", ""},
     };
     for (size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(layer.Table.Rows[i], expected[i]) << i;
+        EXPECT_EQ(layer.Table.Row(int(i)), expected[i]) << i;
     const TLatLon p = PointOf(layer, 5);
     EXPECT_NEAR(p.Latitude, 44, 1e-7);
     EXPECT_NEAR(p.Longitude, -79, 1e-7);
@@ -163,15 +163,15 @@ TEST(AviationNavaids, VorAndNdbRows)
     std::int32_t count = 0;
     BuildNavaidLayer(db.DB_VORs, true, vors, count);
     EXPECT_EQ(count, 3);
-    ASSERT_EQ(vors.Table.Rows.size(), 3u);
+    ASSERT_EQ(vors.Table.RowCount(), 3);
     ASSERT_EQ(vors.Features.size(), 3u);
-    EXPECT_EQ(vors.Table.Rows[0], QStringList({"SOMEWHERE", "ABC", "113.10", "H", "yes", "ABC 113.10",
+    EXPECT_EQ(vors.Table.Row(0), QStringList({"SOMEWHERE", "ABC", "113.10", "H", "yes", "ABC 113.10",
                                                "aviation:vordme", "4.0 nm", "ABC(H+DME) 113.10 SOMEWHERE"}));
     // Lower-case h is high altitude; no frequency gives the bare ident label.
-    EXPECT_EQ(vors.Table.Rows[1], QStringList({"Low One", "DEF", "", "h", "", "DEF", "aviation:vor", "4.0 nm",
+    EXPECT_EQ(vors.Table.Row(1), QStringList({"Low One", "DEF", "", "h", "", "DEF", "aviation:vor", "4.0 nm",
                                                "DEF(h)  Low One"}));
     // A blank DME attribute is no DME.
-    EXPECT_EQ(vors.Table.Rows[2], QStringList({"", "GHI", "117.00", "L", "", "GHI 117.00", "aviation:vor",
+    EXPECT_EQ(vors.Table.Row(2), QStringList({"", "GHI", "117.00", "L", "", "GHI 117.00", "aviation:vor",
                                                "2.5 nm", "GHI(L) 117.00 "}));
     const TLatLon p = PointOf(vors, 2);
     EXPECT_NEAR(p.Latitude, -33.5, 1e-7);
@@ -183,9 +183,9 @@ TEST(AviationNavaids, VorAndNdbRows)
     count = 5; // the builder adds to the count
     BuildNavaidLayer(db.DB_NDBs, false, ndbs, count);
     EXPECT_EQ(count, 7);
-    ASSERT_EQ(ndbs.Table.Rows.size(), 2u);
-    EXPECT_EQ(ndbs.Table.Rows[0], QStringList({"Abby", "AB", "350", "AB 350"}));
-    EXPECT_EQ(ndbs.Table.Rows[1], QStringList({"", "CD", "", "CD"}));
+    ASSERT_EQ(ndbs.Table.RowCount(), 2);
+    EXPECT_EQ(ndbs.Table.Row(0), QStringList({"Abby", "AB", "350", "AB 350"}));
+    EXPECT_EQ(ndbs.Table.Row(1), QStringList({"", "CD", "", "CD"}));
     EXPECT_EQ(ndbs.Title(), "NDBs");
 }
 
@@ -199,15 +199,15 @@ TEST(AviationNavaids, DmeRows)
     TAviationMapDataCounts counts;
     BuildDmeLayer(db, layer, counts);
     EXPECT_EQ(counts.DMEs, 3);
-    ASSERT_EQ(layer.Table.Rows.size(), 3u);
-    EXPECT_EQ(layer.Table.Rows[0], QStringList({"Base", "TCN", "TACAN", "109X", "116.20", "350", "TCN 109X",
+    ASSERT_EQ(layer.Table.RowCount(), 3);
+    EXPECT_EQ(layer.Table.Row(0), QStringList({"Base", "TCN", "TACAN", "109X", "116.20", "350", "TCN 109X",
                                                 "aviation:tacan", "TCN(TACAN) 109X 116.20 Base"}));
     // Without a channel: labelled with the frequency; the double blank left by
     // the empty channel becomes one.
-    EXPECT_EQ(layer.Table.Rows[1], QStringList({"Town", "DM1", "DME", "", "112.00", "", "DM1 112.00",
+    EXPECT_EQ(layer.Table.Row(1), QStringList({"Town", "DM1", "DME", "", "112.00", "", "DM1 112.00",
                                                 "aviation:dme", "DM1(DME) 112.00 Town"}));
     // Neither channel nor frequency: the single pass leaves two of three blanks.
-    EXPECT_EQ(layer.Table.Rows[2],
+    EXPECT_EQ(layer.Table.Row(2),
               QStringList({"Bare", "DM2", "DME", "", "", "", "DM2", "aviation:dme", "DM2(DME)  Bare"}));
     EXPECT_EQ(layer.Title(), "DMEs and TACANs");
 }
@@ -278,7 +278,7 @@ TEST(AviationNavaids, WrittenReadBackAndStyled)
         EXPECT_EQ(layer.Folder, AviationLayerNames[alMarkers + i]);
         EXPECT_EQ(layer.Title(), titles[i]);
         EXPECT_EQ(layer.Metadata.First(dcSource), "The navigation database of Halvex");
-        EXPECT_EQ(layer.Table.Rows.size(), rows[i]) << i;
+        EXPECT_EQ(layer.Table.RowCount(), rows[i]) << i;
         EXPECT_EQ(layer.Features.size(), rows[i]) << i;
         EXPECT_TRUE(layer.Warnings.isEmpty())
             << layer.Folder.toStdString() << ": " << layer.Warnings.join("; ").toStdString();
@@ -322,7 +322,7 @@ TEST(AviationNavaids, OnlyMaskedLayersAreFilled)
     const TMapDataFile none = BuildAviationMapData(empty, NavaidMask, counts);
     ASSERT_EQ(none.Layers.size(), 5u);
     for (const TMapDataLayer& layer : none.Layers) {
-        EXPECT_TRUE(layer.Table.Rows.empty()) << layer.Folder.toStdString();
+        EXPECT_TRUE(layer.Table.RowCount() == 0) << layer.Folder.toStdString();
         EXPECT_FALSE(layer.Metadata.Map.empty()) << layer.Folder.toStdString();
     }
     EXPECT_EQ(AviationCountsText(counts), "0 VORs, 0 DMEs and TACANs, 0 NDBs, 0 fixes, 0 marker beacons");

@@ -127,11 +127,11 @@ TEST(AviationAirways, RowsPathsAndBreaks)
 
     const TRouteLayers r = BuildRoutes(db, AviationLayerBit(alAirways));
     const TMapDataLayer& layer = r.Layers[alAirways];
-    ASSERT_EQ(layer.Table.Rows.size(), 3u);
+    ASSERT_EQ(layer.Table.RowCount(), 3);
     ASSERT_EQ(layer.Features.size(), 3u);
-    EXPECT_EQ(layer.Table.Rows[0], (QStringList{"V16", "[V16]"}));
-    EXPECT_EQ(layer.Table.Rows[1], (QStringList{"J1", "[J1]"}));
-    EXPECT_EQ(layer.Table.Rows[2], (QStringList{"LONG", "[LONG]"}));
+    EXPECT_EQ(layer.Table.Row(0), (QStringList{"V16", "[V16]"}));
+    EXPECT_EQ(layer.Table.Row(1), (QStringList{"J1", "[J1]"}));
+    EXPECT_EQ(layer.Table.Row(2), (QStringList{"LONG", "[LONG]"}));
     EXPECT_EQ(r.Counts.Airways, 3);
     EXPECT_EQ(r.Counts.AirwayLegs, 1 + 2 + 2);
 
@@ -171,11 +171,11 @@ TEST(AviationProcedures, GroupsOfPathsBecomeFeatures)
 
     const TMapDataLayer& dep = r.Layers[alDepartureProcedures];
     // One feature per transition and one for the common route.
-    ASSERT_EQ(dep.Table.Rows.size(), 3u);
+    ASSERT_EQ(dep.Table.RowCount(), 3);
     ASSERT_EQ(dep.Features.size(), 3u);
-    EXPECT_EQ(dep.Table.Rows[0], (QStringList{"DEP1", "KAAA", "RW09", "route"}));
-    EXPECT_EQ(dep.Table.Rows[1], (QStringList{"DEP1", "KAAA", "RW27", "route"}));
-    EXPECT_EQ(dep.Table.Rows[2], (QStringList{"DEP1", "KAAA", "", "route"}));
+    EXPECT_EQ(dep.Table.Row(0), (QStringList{"DEP1", "KAAA", "RW09", "route"}));
+    EXPECT_EQ(dep.Table.Row(1), (QStringList{"DEP1", "KAAA", "RW27", "route"}));
+    EXPECT_EQ(dep.Table.Row(2), (QStringList{"DEP1", "KAAA", "", "route"}));
     EXPECT_EQ(dep.Features[0].Paths[0].Points.front(), P(40.0, -75.0));
     EXPECT_EQ(dep.Features[0].Paths.back().Points.back(), P(40.2, -75.0));
     EXPECT_EQ(dep.Features[2].Paths.back().Points.back(), P(40.8, -75.0));
@@ -183,19 +183,19 @@ TEST(AviationProcedures, GroupsOfPathsBecomeFeatures)
 
     // The approach: its transition, final and missed approach apart.
     const TMapDataLayer& app = r.Layers[alApproachProcedures];
-    ASSERT_EQ(app.Table.Rows.size(), 3u);
-    EXPECT_EQ(app.Table.Rows[0], (QStringList{"ILS RWY 27", "KAAA", "ALPHA", "transition"}));
-    EXPECT_EQ(app.Table.Rows[1], (QStringList{"ILS RWY 27", "KAAA", "", "final"}));
-    EXPECT_EQ(app.Table.Rows[2], (QStringList{"ILS RWY 27", "KAAA", "", "missed"}));
+    ASSERT_EQ(app.Table.RowCount(), 3);
+    EXPECT_EQ(app.Table.Row(0), (QStringList{"ILS RWY 27", "KAAA", "ALPHA", "transition"}));
+    EXPECT_EQ(app.Table.Row(1), (QStringList{"ILS RWY 27", "KAAA", "", "final"}));
+    EXPECT_EQ(app.Table.Row(2), (QStringList{"ILS RWY 27", "KAAA", "", "missed"}));
     EXPECT_EQ(r.Counts.ApproachLines, PathCount(app));
     EXPECT_EQ(app.Features[2].Paths.back().Points.back(), P(40.0, -75.2));
 
     const TMapDataLayer& arr = r.Layers[alArrivalProcedures];
-    ASSERT_EQ(arr.Table.Rows.size(), 2u);
-    EXPECT_EQ(arr.Table.Rows[0], (QStringList{"STAR1", "KAAA", "", "route"}));
-    EXPECT_EQ(arr.Table.Rows[1], (QStringList{"STAR2", "KBBB", "", "route"}));
+    ASSERT_EQ(arr.Table.RowCount(), 2);
+    EXPECT_EQ(arr.Table.Row(0), (QStringList{"STAR1", "KAAA", "", "route"}));
+    EXPECT_EQ(arr.Table.Row(1), (QStringList{"STAR2", "KBBB", "", "route"}));
     EXPECT_EQ(r.Counts.ArrivalLines, PathCount(arr));
-    EXPECT_EQ(arr.Features.size(), arr.Table.Rows.size());
+    EXPECT_EQ(arr.Features.size(), size_t(arr.Table.RowCount()));
     for (const TMapDataLayer* layer : {&dep, &app, &arr})
         for (const TMapFeature& f : layer->Features)
             for (const TMapPath& p : f.Paths) {
@@ -205,11 +205,11 @@ TEST(AviationProcedures, GroupsOfPathsBecomeFeatures)
 
     // A fix used at two airports gives one row at each.
     const TMapDataLayer& fixes = r.Layers[alProcedureFixes];
-    EXPECT_EQ(r.Counts.ProcedureFixes, int(fixes.Table.Rows.size()));
-    ASSERT_EQ(fixes.Features.size(), fixes.Table.Rows.size());
+    EXPECT_EQ(r.Counts.ProcedureFixes, int(fixes.Table.RowCount()));
+    ASSERT_EQ(fixes.Features.size(), size_t(fixes.Table.RowCount()));
     int shareRows = 0;
-    for (size_t i = 0; i < fixes.Table.Rows.size(); ++i) {
-        const QStringList& row = fixes.Table.Rows[i];
+    for (int i = 0; i < fixes.Table.RowCount(); ++i) {
+        const QStringList& row = fixes.Table.Row(i);
         if (row[0] != "SHARE")
             continue;
         ++shareRows;
@@ -252,19 +252,19 @@ TEST(AviationProcedures, OnlyTheLayersOfTheMask)
     FillProcedures(db.Procedures());
     const TRouteLayers r =
         BuildRoutes(db, AviationLayerBit(alDepartureProcedures) | AviationLayerBit(alProcedureFixes));
-    EXPECT_EQ(r.Layers[alDepartureProcedures].Table.Rows.size(), 3u);
+    EXPECT_EQ(r.Layers[alDepartureProcedures].Table.RowCount(), 3);
     EXPECT_GT(r.Counts.DepartureLines, 0);
     EXPECT_GT(r.Counts.ProcedureFixes, 0);
-    EXPECT_TRUE(r.Layers[alApproachProcedures].Table.Rows.empty());
+    EXPECT_TRUE(r.Layers[alApproachProcedures].Table.RowCount() == 0);
     EXPECT_TRUE(r.Layers[alApproachProcedures].Features.empty());
-    EXPECT_TRUE(r.Layers[alArrivalProcedures].Table.Rows.empty());
+    EXPECT_TRUE(r.Layers[alArrivalProcedures].Table.RowCount() == 0);
     EXPECT_EQ(r.Counts.ApproachLines, 0);
     EXPECT_EQ(r.Counts.ArrivalLines, 0);
-    EXPECT_TRUE(r.Layers[alAirways].Table.Rows.empty());
+    EXPECT_TRUE(r.Layers[alAirways].Table.RowCount() == 0);
 
     // Without the fixes bit the fixes stay out; the lines are the same.
     const TRouteLayers noFixes = BuildRoutes(db, AviationLayerBit(alDepartureProcedures));
-    EXPECT_TRUE(noFixes.Layers[alProcedureFixes].Table.Rows.empty());
+    EXPECT_TRUE(noFixes.Layers[alProcedureFixes].Table.RowCount() == 0);
     EXPECT_EQ(noFixes.Counts.ProcedureFixes, 0);
     EXPECT_EQ(noFixes.Counts.DepartureLines, r.Counts.DepartureLines);
     EXPECT_EQ(noFixes.Layers[alDepartureProcedures].Features, r.Layers[alDepartureProcedures].Features);
@@ -307,7 +307,7 @@ TEST(AviationRoutesFile, WrittenReadBackAndStyledWithoutWarnings)
         EXPECT_EQ(layer.Table.Columns, e.Columns);
         EXPECT_TRUE(layer.Warnings.isEmpty())
             << folder.toStdString() << ": " << layer.Warnings.join("; ").toStdString();
-        EXPECT_EQ(layer.Table.Rows, built.Layers[e.Layer].Table.Rows) << folder.toStdString();
+        EXPECT_EQ(layer.Table.Rows(), built.Layers[e.Layer].Table.Rows()) << folder.toStdString();
         EXPECT_EQ(layer.Features, built.Layers[e.Layer].Features) << folder.toStdString();
         EXPECT_FALSE(layer.Features.empty()) << folder.toStdString();
         QStringList warnings;
@@ -362,9 +362,9 @@ TEST(AviationProcedures, CourseDashesFromARunwayEndAreAFeatureOfTheirOwn)
     db.Procedures().Add(Leg("KCCC", pkDeparture, "CLMB1", "RW09", u'5', 20, "DF", "DFFIX", 40.1, -74.7));
     const TRouteLayers r = BuildRoutes(db, AviationLayerBit(alDepartureProcedures));
     const TMapDataLayer& dep = r.Layers[alDepartureProcedures];
-    ASSERT_EQ(dep.Table.Rows.size(), 2u);
-    EXPECT_EQ(dep.Table.Rows[0], (QStringList{"CLMB1", "KCCC", "RW09", "open"}));
-    EXPECT_EQ(dep.Table.Rows[1], (QStringList{"CLMB1", "KCCC", "RW09", "route"}));
+    ASSERT_EQ(dep.Table.RowCount(), 2);
+    EXPECT_EQ(dep.Table.Row(0), (QStringList{"CLMB1", "KCCC", "RW09", "open"}));
+    EXPECT_EQ(dep.Table.Row(1), (QStringList{"CLMB1", "KCCC", "RW09", "route"}));
     // The dashes start at the runway end that the database gives.
     EXPECT_EQ(dep.Features[0].Paths.front().Points.front(), P(40, -75.01));
     EXPECT_GT(dep.Features[0].Paths.size(), 1u); // one path per dash

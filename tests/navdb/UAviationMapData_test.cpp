@@ -31,7 +31,7 @@ INodePtr RunwayEnd(const TAttrs& AAttrs)
 // The row of the layer whose id is AId; fails the test when there is none.
 QStringList RowOf(const TMapDataLayer& ALayer, const QString& AId)
 {
-    for (const QStringList& row : ALayer.Table.Rows)
+    for (const QStringList& row : ALayer.Table.Rows())
         if (row.value(0) == AId)
             return row;
     ADD_FAILURE() << "no row " << AId.toStdString() << " in " << ALayer.Folder.toStdString();
@@ -47,8 +47,8 @@ QString Cell(const TMapDataLayer& ALayer, const QStringList& ARow, const char* A
 
 int RowIndex(const TMapDataLayer& ALayer, const QString& AId)
 {
-    for (size_t i = 0; i < ALayer.Table.Rows.size(); ++i)
-        if (ALayer.Table.Rows[i].value(0) == AId)
+    for (size_t i = 0; i < size_t(ALayer.Table.RowCount()); ++i)
+        if (ALayer.Table.Row(int(i)).value(0) == AId)
             return int(i);
     return -1;
 }
@@ -240,9 +240,9 @@ TEST(AviationRunways, AirportAndRunwayRows)
     // without an identifier give no row.
     ASSERT_EQ(airports.Table.RowCount(), 2);
     EXPECT_EQ(counts.Airports, 2);
-    EXPECT_EQ(airports.Table.Rows[0], QStringList({"KABC", "Abc Field", "Abcville", "USA", "40.500000",
+    EXPECT_EQ(airports.Table.Row(0), QStringList({"KABC", "Abc Field", "Abcville", "USA", "40.500000",
                                                    "-75.250000", "30", "Abcville, USA"}));
-    EXPECT_EQ(airports.Table.Rows[1],
+    EXPECT_EQ(airports.Table.Row(1),
               QStringList({"KXYZ", "Xyz", "Xyzton", "", "41.000000", "-76.000000", "", "Xyzton"}));
 
     // KABC 09 (+ displaced), 27, 18 (no length: no far end), KXYZ 09 (+ far
@@ -252,7 +252,7 @@ TEST(AviationRunways, AirportAndRunwayRows)
     ASSERT_EQ(runways.Table.RowCount(), 7);
     ASSERT_EQ(runways.FeatureCount(), 7);
     QStringList ids;
-    for (const QStringList& row : runways.Table.Rows)
+    for (const QStringList& row : runways.Table.Rows())
         ids.append(row[0]);
     EXPECT_EQ(ids, QStringList({"KABC-09", "KABC-09-displaced", "KABC-27", "KABC-18", "KXYZ-09",
                                 "KXYZ-09-far-end", "KZER-01"}));
@@ -335,7 +335,7 @@ TEST(AviationRunways, DisplacedThresholdMovesTheFarEnd)
         const TMapDataFile file = BuildAviationMapData(db, AviationLayerBit(alRunways), counts);
         const TMapDataLayer& runways = file.Layers.at(0);
         ASSERT_EQ(runways.Table.RowCount(), c.Row ? 3 : 2) << c.Displaced;
-        EXPECT_EQ(Cell(runways, runways.Table.Rows[0], "displaced_ft"), c.Row ? "500" : "") << c.Displaced;
+        EXPECT_EQ(Cell(runways, runways.Table.Row(0), "displaced_ft"), c.Row ? "500" : "") << c.Displaced;
         const TLatLon t = PointOf(runways, 0), f = PointOf(runways, runways.FeatureCount() - 1);
         EXPECT_NEAR(LatLonDistance(t, f, 3440.07) * 6076.12, c.Row ? 4500 : 5000, 0.1) << c.Displaced;
     }
@@ -357,11 +357,11 @@ TEST(AviationRunways, DuplicateDesignatorsGetNumberedIds)
     const TMapDataFile file =
         BuildAviationMapData(db, AviationLayerBit(alRunways) | AviationLayerBit(alApproaches), counts);
     QStringList ids;
-    for (const QStringList& row : file.Layers[file.IndexOfLayer(u"runways")].Table.Rows)
+    for (const QStringList& row : file.Layers[file.IndexOfLayer(u"runways")].Table.Rows())
         ids.append(row[0]);
     EXPECT_EQ(ids, QStringList({"KABC-09", "KABC-09-displaced", "KABC-09-2", "KABC-09-displaced-2"}));
     ids.clear();
-    for (const QStringList& row : file.Layers[file.IndexOfLayer(u"approaches")].Table.Rows)
+    for (const QStringList& row : file.Layers[file.IndexOfLayer(u"approaches")].Table.Rows())
         ids.append(row[0]);
     EXPECT_EQ(ids, QStringList({"KABC-09", "KABC-09-2"}));
 }
@@ -376,13 +376,13 @@ TEST(AviationApproaches, Rows)
     // KABC 09 and 27 (18 has no heading), KXYZ 09 (by its bearing), KZER 01.
     ASSERT_EQ(approaches.Table.RowCount(), 4);
     EXPECT_EQ(counts.Approaches, 4);
-    EXPECT_EQ(approaches.Table.Rows[0],
+    EXPECT_EQ(approaches.Table.Row(0),
               QStringList({"KABC-09", "KABC", "KABC-09/27", "09", "", "", "90.0", "", "no-ils"}));
-    EXPECT_EQ(approaches.Table.Rows[1],
+    EXPECT_EQ(approaches.Table.Row(1),
               QStringList({"KABC-27", "KABC", "KABC-09/27", "27", "110.30", "270.1", "270.0", "yes", ""}));
-    EXPECT_EQ(approaches.Table.Rows[2],
+    EXPECT_EQ(approaches.Table.Row(2),
               QStringList({"KXYZ-09", "KXYZ", "KXYZ-09", "09", "", "", "88.0", "", "no-ils"}));
-    EXPECT_EQ(approaches.Table.Rows[3].value(0), "KZER-01");
+    EXPECT_EQ(approaches.Table.Row(3).value(0), "KZER-01");
     const TLatLon p = PointOf(approaches, 1);
     EXPECT_NEAR(p.Latitude, 40.5, 1e-7);
     EXPECT_NEAR(p.Longitude, -75.24, 1e-7);

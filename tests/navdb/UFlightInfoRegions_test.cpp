@@ -94,7 +94,7 @@ TMapDataLayer AreaLayer(const QString& AFolder)
 void AddArea(TMapDataLayer& ALayer, TMapFeature AFeature, const QStringList& ARow)
 {
     ALayer.Features.push_back(std::move(AFeature));
-    ALayer.Table.Rows.push_back(ARow);
+    ALayer.Table.AppendRow(ARow);
 }
 
 // A "firs.mapdata" of two layers, written with the map-data writer.

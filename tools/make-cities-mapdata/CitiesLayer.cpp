@@ -122,12 +122,11 @@ TMapDataFile MakeCitiesMapData(const std::vector<TCityRecord>& ACities, qint64 A
     layer.Table.Columns = {QStringLiteral("id"),    QStringLiteral("name"),  QStringLiteral("country"),
                            QStringLiteral("value"), QStringLiteral("class"), QStringLiteral("size")};
     layer.Features.reserve(kept.size());
-    layer.Table.Rows.reserve(kept.size());
     for (const TCityRecord* city : kept) {
         TMapPath point;
         point.Points.push_back(TMapPoint{qint32(city->LatE5 * 100), qint32(city->LonE5 * 100)});
         layer.Features.push_back(TMapFeature{{point}});
-        layer.Table.Rows.push_back({QString::number(city->Id), city->Name.trimmed(), city->Country,
+        layer.Table.AppendRow({QString::number(city->Id), city->Name.trimmed(), city->Country,
                                     QString::number(city->Population), ClassOf(*city), SizeOf(*city)});
     }
     return file;
