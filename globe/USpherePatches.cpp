@@ -81,18 +81,36 @@ void CompileTexturedSpherePatches(TSpherePatches& APatches, int ASlices, TColor 
     const TColorRGBA c = ColorToRGBA(AColor);
     CompileSpherePatches(APatches, GridPatches(rows, cols, CellsPerPatch(cellDegrees), CellsPerPatch(cellDegrees)),
                          1.0, [&](const TGridPatch& APatch, std::vector<float>& AXYZ) {
+                             // The patch's rows are one quad strip: each row after
+                             // the first is joined on by the pairs (last, last) and
+                             // (first, first), whose quads have no area and draw
+                             // nothing. Every cell keeps its four corners in the
+                             // same places of its quad, so it is cut into the same
+                             // triangles. One primitive a patch instead of one a
+                             // row saves a software rasterizer's work per primitive.
+                             const auto vertex = [](const TSphereVertex& v) {
+                                 glTexCoord2f(v.S, v.T);
+                                 glVertex3f(v.X, v.Y, v.Z);
+                             };
+                             const size_t first = size_t(2 * APatch.Col0), end = size_t(2 * APatch.Col1 + 2);
+                             glColor4f(c.R, c.G, c.B, 1.0f);
+                             glBegin(GL_QUAD_STRIP);
                              for (int i = APatch.Row0; i < APatch.Row1; ++i) {
-                                 glColor4f(c.R, c.G, c.B, 1.0f);
-                                 glBegin(GL_QUAD_STRIP);
                                  const auto& strip = strips[size_t(i)];
-                                 for (size_t k = size_t(2 * APatch.Col0); k < size_t(2 * APatch.Col1 + 2); ++k) {
+                                 if (i > APatch.Row0) {
+                                     const TSphereVertex& last = strips[size_t(i - 1)][end - 1];
+                                     vertex(last);
+                                     vertex(last);
+                                     vertex(strip[first]);
+                                     vertex(strip[first]);
+                                 }
+                                 for (size_t k = first; k < end; ++k) {
                                      const TSphereVertex& v = strip[k];
-                                     glTexCoord2f(v.S, v.T);
-                                     glVertex3f(v.X, v.Y, v.Z);
+                                     vertex(v);
                                      AXYZ.insert(AXYZ.end(), {v.X, v.Y, v.Z});
                                  }
-                                 glEnd();
                              }
+                             glEnd();
                          });
 }
 

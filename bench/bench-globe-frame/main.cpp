@@ -92,6 +92,15 @@ int main(int argc, char** argv)
     }
     map->SetCenter({43, 88});
     map->SetZoom(0);
+    // The frames are timed after the widget has painted and been composed
+    // once, as it is in a program's window: before that, each frame cost
+    // llvmpipe some 15 ms more (fresh memory taken and given back a frame).
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (map->FramesDrawn() == 0 && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 
     int drawn = 0;
     map->OnBeforeDrawMap = [&](TBaseWorldMapGL&) { ++drawn; };
