@@ -510,7 +510,7 @@ std::vector<TSymbolGroup> GroupTileSymbols(const TMapSymbols& ASymbols, const st
     for (TItemGroup& cell :
          GroupItemsByCell(ATileItems, [&](int AIndex) { return APoints.at(size_t(AIndex)); }, SymbolGroupCell))
         groups.push_back(TSymbolGroup{std::move(cell)});
-    TSymbolGroup nowhere{TItemGroup{TMapCap{0, 0, 1, Pi}, {}}};
+    TSymbolGroup nowhere{TItemGroup{TMapCap{0, 0, 1, Pi}, 2, {}}};
     for (const int index : ATileItems) {
         const TVec3& v = APoints.at(size_t(index));
         if (!std::isfinite(v.X) || !std::isfinite(v.Y) || !std::isfinite(v.Z))
@@ -536,7 +536,7 @@ void SymbolGroupsInView(const TMapSymbols& ASymbols, const std::vector<TVec3>& A
     for (const TSymbolGroup& g : AGroups) {
         // At least what SymbolAngularRadius gives any member.
         const double radius = std::max(g.Px / APixelsPerRadian, g.Km / TileEarthRadiusKm);
-        if (GroupCapVisible(g.Cell.Centres, AView, radius * AReach, APixels, linear))
+        if (GroupCapVisible(g.Cell.Centres, g.Cell.CentresChord, AView, radius * AReach, APixels, linear))
             AddSymbolsInView(ASymbols, APoints, g.Cell.Items, AView, APixelsPerRadian, AReach, APixels, AItems);
     }
     std::sort(AItems.begin(), AItems.end());

@@ -438,6 +438,7 @@ std::vector<TItemGroup> GroupItemsByCell(const std::vector<int>& AItems, const s
             g.Items.push_back(keyed[k].Item);
         }
         g.Centres.Radius += CapSlack;
+        g.CentresChord = 2 * std::sin(g.Centres.Radius / 2);
         groups.push_back(std::move(g));
         first = last;
     }
@@ -450,8 +451,8 @@ double ViewLinearBound(const TTileView& AView)
     return AView.Size / 2 * std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8] + m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
 }
 
-bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AExtraRadius, double AExtraPixels,
-                     double ALinear, double ACentresChord)
+bool GroupCapVisible(const TMapCap& ACentres, double ACentresChord, const TTileView& AView, double AExtraRadius,
+                     double AExtraPixels, double ALinear)
 {
     const double e = std::max(AExtraRadius, 0.0);
     const double whole = e + ACentres.Radius;
@@ -462,12 +463,11 @@ bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AEx
         if (toward < -std::sin(whole) - 1e-9)
             return false;
     }
-    const double chord = ACentresChord >= 0 ? ACentresChord : 2 * std::sin(ACentres.Radius / 2);
     double sx = 0, sy = 0;
     TileViewProject(AView, ACentres.X, ACentres.Y, ACentres.Z, sx, sy);
     return ChordReachesWindow(e, [&](double AChord) {
         return InsideWindow(AView, sx, sy,
-                            (AChord + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1 + chord * ALinear + 2);
+                            (AChord + 0.002) * AView.Scale + std::max(AExtraPixels, 0.0) + 1 + ACentresChord * ALinear + 2);
     });
 }
 
@@ -702,7 +702,7 @@ std::vector<TLabelTileCache::TReachGroup> GroupPointLabels(const std::vector<int
             g.TextPx = std::max(g.TextPx, r.TextPx);
         }
         g.Centres = cell.Centres;
-        g.CentresChord = 2 * std::sin(g.Centres.Radius / 2);
+        g.CentresChord = cell.CentresChord;
         g.Labels = std::move(cell.Items);
         groups.push_back(std::move(g));
     }
@@ -716,7 +716,7 @@ bool ReachGroupNearView(const TLabelTileCache::TReachGroup& AGroup, const TTileV
                         double ALinear)
 {
     const double e = AGroup.AnchorRadius + std::max(AGroup.Px / AView.Scale, AGroup.Km / TileEarthRadiusKm) + AGap;
-    return GroupCapVisible(AGroup.Centres, AView, e, AGroup.TextPx, ALinear, AGroup.CentresChord);
+    return GroupCapVisible(AGroup.Centres, AGroup.CentresChord, AView, e, AGroup.TextPx, ALinear);
 }
 
 } // namespace

@@ -123,7 +123,8 @@ bool TileMuchLargerThanView(const TMapCap& ACap, const TTileView& AView);
 struct TItemGroup
 {
     TMapCap Centres{0, 0, 1, 0};
-    std::vector<int> Items; // in the order given
+    double CentresChord = 0; // 2 sin(Centres.Radius / 2), for GroupCapVisible
+    std::vector<int> Items;  // in the order given
 };
 // The items whose point (APointOf) is finite, grouped by the cube of side
 // ACell their point lies in; the groups in the order of their cubes. A
@@ -138,11 +139,10 @@ double ViewLinearBound(const TTileView& AView);
 // CapVisible of a cap of radius 0 at one of those points, grown by at most
 // as much, is true either. Behind the horizon by the whole cap and its
 // growth; on the screen by a square grown by the screen length of the cap's
-// chord (ALinear, ViewLinearBound, stretches no chord by more).
-// ACentresChord, when not negative, is that chord 2 sin(radius / 2) worked
-// out once by the caller.
-bool GroupCapVisible(const TMapCap& ACentres, const TTileView& AView, double AExtraRadius, double AExtraPixels,
-                     double ALinear, double ACentresChord = -1);
+// chord ACentresChord, 2 sin(radius / 2), worked out once with the group
+// (ALinear, ViewLinearBound, stretches no chord by more).
+bool GroupCapVisible(const TMapCap& ACentres, double ACentresChord, const TTileView& AView, double AExtraRadius,
+                     double AExtraPixels, double ALinear);
 
 // The angle between two vectors, atan2(|a x b|, a . b).
 double VectorAngle(const TVec3& A, const TVec3& B);
