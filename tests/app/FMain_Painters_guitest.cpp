@@ -70,6 +70,10 @@ protected:
     QImage Grab(const TLatLon& ACentre, int AZoom)
     {
         TWorldMapGL* map = Form->MapCtrl();
+        // The day and night of the test's own clock stay out of the pictures:
+        // at some hours the terminator runs through the view.
+        map->SetNightTerminator(false);
+        map->SetNightShading(false);
         map->SetZoom(AZoom);
         map->SetCenter(ACentre);
         QImage frame;
