@@ -121,6 +121,19 @@ TColorRGBA GridVertexColor(const TMapGridLines& ASet, double ALatitude)
                       equ.A + f * (pol.A - equ.A)};
 }
 
+bool GridLineOneColor(const TMapGridLines& ASet, const TGridPolyline& ALine, TColorRGBA& AColor)
+{
+    if (ALine.empty())
+        return false;
+    AColor = GridVertexColor(ASet, ALine.front().Latitude);
+    for (const TLatLon& p : ALine) {
+        const TColorRGBA c = GridVertexColor(ASet, p.Latitude);
+        if (c.R != AColor.R || c.G != AColor.G || c.B != AColor.B || c.A != AColor.A)
+            return false;
+    }
+    return true;
+}
+
 int GridStippleFactor(const TMapGridLines& ASet)
 {
     const double w = std::isfinite(ASet.Width) ? std::clamp(double(ASet.Width), 0.0, 512.0) : 1.0;
