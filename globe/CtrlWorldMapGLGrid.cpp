@@ -39,7 +39,7 @@ void EmitGridPolylines(const TMapGridLines& ASet, const std::vector<TGridPolylin
     bool colored = false;
     TColorRGBA last;
     const auto setColor = [&colored, &last](const TColorRGBA& AColor) {
-        if (!colored || AColor.R != last.R || AColor.G != last.G || AColor.B != last.B || AColor.A != last.A)
+        if (!colored || AColor != last)
             glColor4f(AColor.R, AColor.G, AColor.B, AColor.A);
         colored = true;
         last = AColor;

@@ -126,11 +126,9 @@ bool GridLineOneColor(const TMapGridLines& ASet, const TGridPolyline& ALine, TCo
     if (ALine.empty())
         return false;
     AColor = GridVertexColor(ASet, ALine.front().Latitude);
-    for (const TLatLon& p : ALine) {
-        const TColorRGBA c = GridVertexColor(ASet, p.Latitude);
-        if (c.R != AColor.R || c.G != AColor.G || c.B != AColor.B || c.A != AColor.A)
+    for (const TLatLon& p : ALine)
+        if (GridVertexColor(ASet, p.Latitude) != AColor)
             return false;
-    }
     return true;
 }
 

@@ -164,10 +164,8 @@ TEST(GridLines, OneColourPerLineWhereEveryVertexHasIt)
             ASSERT_EQ(GridLineOneColor(ASet, line, c), AOneColor) << ASet.Kind << " " << line.front().Latitude;
             if (!AOneColor)
                 continue;
-            for (const TLatLon& p : line) {
-                const TColorRGBA v = GridVertexColor(ASet, p.Latitude);
-                ASSERT_TRUE(v.R == c.R && v.G == c.G && v.B == c.B && v.A == c.A);
-            }
+            for (const TLatLon& p : line)
+                ASSERT_TRUE(GridVertexColor(ASet, p.Latitude) == c);
         }
     };
     check(Set(mgkParallels, 5), true);
