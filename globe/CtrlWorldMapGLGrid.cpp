@@ -34,8 +34,13 @@ void EmitGridPolylines(const TMapGridLines& ASet, const std::vector<TGridPolylin
     // strip, the colour goes into the list as a state change and the strip's
     // vertices hold their positions only; a colour set inside the strip
     // would be stored with every vertex. A run of lines of one colour shares
-    // one such change. Only a line whose colour runs with the latitude (the
-    // meridians of a set of two colours) keeps a colour per vertex.
+    // one such change. A line whose colour runs with the latitude (the
+    // meridians of a set of two colours) keeps a colour per vertex, and so do
+    // the lines of a dashed set: Mesa compiles the strips of one run of
+    // vertices into separate segments, each starting the stipple pattern
+    // afresh, but keeps a strip that stands alone (between two colour
+    // changes) whole, its pattern running along it: other dots.
+    const bool dashed = ASet.Stipple != 0;
     bool colored = false;
     TColorRGBA last;
     const auto setColor = [&colored, &last](const TColorRGBA& AColor) {
@@ -46,7 +51,7 @@ void EmitGridPolylines(const TMapGridLines& ASet, const std::vector<TGridPolylin
     };
     for (const TGridPolyline& line : ALines) {
         TColorRGBA one;
-        const bool oneColor = GridLineOneColor(ASet, line, one);
+        const bool oneColor = !dashed && GridLineOneColor(ASet, line, one);
         if (oneColor)
             setColor(one);
         glBegin(GL_LINE_STRIP);

@@ -203,6 +203,7 @@ TEST(MapGridLines, ListsDrawWhatAColourOnEveryVertexDraws)
     // and dashed lines, special lines over the sets, with smoothing on.
     TMapGridLines tenParallels = Set(mgkParallels, 10, 0xFF00CC00);
     tenParallels.PoleColor = 0x80CC0000;
+    tenParallels.Stipple = 0x5555; // dotted, as the main window's sets are
     TMapGridLines tenMeridians = Set(mgkMeridians, 10, 0xFF00CC00);
     tenMeridians.PoleColor = 0x80CC0000;
     TMapGridLines fine = Set(mgkParallels, 1, 0x6000FFFF, 2);
