@@ -1,7 +1,7 @@
 // The grid lines of the map control: the sets its owner hands in, each
-// compiled into a main list and an axis list when it is first drawn and
-// rebuilt only when the set's record changes, and drawn last of the map's layers (see
-// UMapGridLines for the lines of a set and the order of the lists).
+// compiled into a main list and an axis list when it is first drawn, rebuilt
+// only when the set's record changes, and drawn last of the map's layers
+// (see UMapGridLines for the lines of a set and the order of the lists).
 #include "globe/CtrlWorldMapGL.h"
 
 #include <GL/gl.h>
@@ -134,9 +134,9 @@ void TBaseWorldMapGL::DrawGridLines()
         const size_t i = size_t(step.Index);
         if (FGridLists[i] == 0 || !SameGridLines(FGridListSets[i], FGridLines[i]))
             CompileGridLines(step.Index);
-        glCallList(FGridLists[size_t(step.Index)]);
+        glCallList(FGridLists[i]);
         if (step.WithAxis)
-            glCallList(FGridAxisLists[size_t(step.Index)]);
+            glCallList(FGridAxisLists[i]);
     }
 }
 

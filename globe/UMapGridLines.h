@@ -51,8 +51,8 @@ TColorRGBA GridVertexColor(const TMapGridLines& ASet, double ALatitude);
 // Whether every vertex of the line has the same colour (a parallel, a special
 // line, or a set whose two colours are the same), which AColor receives; a
 // line whose colour runs with the latitude has a colour on each vertex. A
-// display list that sets one colour per line holds a third of the memory of
-// one with a colour on every vertex, and draws the same pixels.
+// display list that sets such a line's colour once holds its vertices'
+// positions only, not a colour with each.
 bool GridLineOneColor(const TMapGridLines& ASet, const TGridPolyline& ALine, TColorRGBA& AColor);
 
 // The line stipple factor of a set: max(Trunc(Width) div 2, 1).
