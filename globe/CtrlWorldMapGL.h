@@ -909,8 +909,10 @@ protected:
     // area, FAreaFillLists the first of their range, each area's cap and
     // colour in FAreaFillPieces.
     // Each area has a list per level of detail (UCountryMesh), all levels of
-    // one after the other: level L of area a of n is the (L·n + a)-th; a
-    // level's mesh waits in Pending until the area is first drawn at it.
+    // one after the other: level L of area a of n is the (L·n + a)-th. The
+    // level the view shows when the lists are built is tessellated then; the
+    // others are tessellated from the area's rings when an area is first
+    // drawn at them (CompileAreaFills), so that no mesh waits in memory.
     struct TAreaFillPiece
     {
         TMapCap Cap;
@@ -918,11 +920,16 @@ protected:
         bool Custom = false; // in Color, else in the layer's colour
         TColor Color = 0;
         std::array<bool, AreaDetailLevels> Compiled{};
-        std::array<std::vector<float>, AreaDetailLevels> Pending;
     };
     void DeleteAreaFillLists(size_t ALayer);
     quint32 AreaFillList(size_t ALayer, size_t AArea, int ALevel) const;
-    void CompileAreaFill(TAreaFillPiece& APiece, int ALevel, quint32 AList);
+    // The mesh of an area at a level: AreaMesh for the full detail, the
+    // rings simplified to the level's tolerance for the others.
+    std::vector<float> AreaLevelMesh(const TCountry& AArea, int ALevel);
+    void CompileAreaFill(TAreaFillPiece& APiece, int ALevel, quint32 AList, const std::vector<float>& AMesh);
+    // Tessellates (on worker threads) and compiles level ALevel of the areas
+    // AAreas of area layer ALayer, in order.
+    void CompileAreaFills(size_t ALayer, int ALevel, const std::vector<size_t>& AAreas);
     // The globe's radius in device pixels: the scale that picks the level of
     // detail of areas and lines.
     double DetailScale() const;

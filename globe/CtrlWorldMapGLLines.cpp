@@ -134,12 +134,13 @@ private:
     GLint FDepthFunc = GL_LESS;
 };
 
-// An area's fill meshes, one per level of detail, and the cap around the full
-// one, as the worker threads hand them to the list compiler.
+// An area's fill mesh at one level of detail and the cap around its full
+// detail, as the worker threads hand them to the list compiler.
 struct TAreaMeshResult
 {
-    std::array<std::vector<float>, AreaDetailLevels> Meshes; // coarsest first
+    std::vector<float> Mesh;
     TMapCap Cap;
+    bool Filled = false; // the full detail has a triangle
 };
 
 // Makes the meshes of a layer's areas on worker threads while the main thread
@@ -363,15 +364,22 @@ void TBaseWorldMapGL::DrawAreaLayers()
             const TMapAreaLayer& layer = std::as_const(FAreaLayers)[qsizetype(k)];
             const double opacity = EffectiveFillOpacity(layer.FillOpacity);
             std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[k];
-            bool colored = false;
-            TColor last = 0;
+            std::vector<size_t> shown, uncompiled;
             for (size_t a = 0; a < pieces.size(); ++a) {
-                TAreaFillPiece& piece = pieces[a];
+                const TAreaFillPiece& piece = pieces[a];
                 if (!piece.Filled || (culled && !CapVisible(piece.Cap, view, 0, 1)))
                     continue;
-                const quint32 list = AreaFillList(k, a, level);
+                shown.push_back(a);
                 if (!piece.Compiled[size_t(level)])
-                    CompileAreaFill(piece, level, list);
+                    uncompiled.push_back(a);
+            }
+            if (!uncompiled.empty())
+                CompileAreaFills(k, level, uncompiled);
+            bool colored = false;
+            TColor last = 0;
+            for (const size_t a : shown) {
+                const TAreaFillPiece& piece = pieces[a];
+                const quint32 list = AreaFillList(k, a, level);
                 const TColor color = piece.Custom ? piece.Color : layer.FillColor;
                 if (!colored || color != last)
                     GLSetColor(color, opacity);
@@ -450,24 +458,21 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
         looks.push_back(current);
     }
     // The meshes are made on worker threads; the lists are compiled here, in
-    // order, as the meshes come.
-    // The full detail is the area's own mesh (AreaMesh); the coarser levels
-    // are made from its rings simplified.
-    TAreaMeshMaker maker(meshed.size(), [this, &areas, &meshed](size_t AOrder) {
+    // order, as the meshes come. The full detail is the area's own mesh
+    // (AreaMesh), made for its cap and to know whether it has a fill at all;
+    // only the level the view shows now is kept and compiled.
+    const int now = AreaDetailLevel(DetailScale());
+    TAreaMeshMaker maker(meshed.size(), [this, &areas, &meshed, now](size_t AOrder) {
         TAreaMeshResult result;
         const TCountry& area = areas.Items(meshed[AOrder]);
-        std::vector<float>& full = result.Meshes[AreaDetailLevels - 1];
-        full = AreaMesh(area);
+        std::vector<float> full = AreaMesh(area);
         if (full.size() < 9)
             return result;
+        result.Filled = true;
         result.Cap = CapOfVertices(full, CountryMeshRadius);
-        for (int level = 0; level < AreaDetailLevels - 1; ++level)
-            result.Meshes[size_t(level)] = BuildCountryMesh(area, AreaDetailTolerance(level));
+        result.Mesh = now == AreaDetailLevels - 1 ? std::move(full) : AreaLevelMesh(area, now);
         return result;
     });
-    // Only the level the view shows now is compiled here; the others are
-    // kept as vertex arrays and compiled when an area is first drawn at them.
-    const int now = AreaDetailLevel(DetailScale());
     size_t order = 0;
     for (int a = 0; a < n; ++a) {
         // What an earlier build left in the area's lists goes.
@@ -486,14 +491,13 @@ void TBaseWorldMapGL::BuildAreaFillList(int ALayer)
                 failure = QString::fromUtf8(e.what());
             continue;
         }
-        if (made.Meshes[AreaDetailLevels - 1].size() < 9)
+        if (!made.Filled)
             continue;
         TAreaFillPiece& piece = pieces[size_t(a)];
         piece = look;
         piece.Filled = true;
         piece.Cap = made.Cap;
-        piece.Pending = std::move(made.Meshes);
-        CompileAreaFill(piece, now, AreaFillList(k, size_t(a), now));
+        CompileAreaFill(piece, now, AreaFillList(k, size_t(a), now), made.Mesh);
     }
     if (failed > 0)
         Log(Format(u"WARNING: %d areas of area layer %d are not filled: %s", {failed, ALayer, failure}));
@@ -504,20 +508,51 @@ quint32 TBaseWorldMapGL::AreaFillList(size_t ALayer, size_t AArea, int ALevel) c
     return FAreaFillLists[ALayer] + quint32(size_t(ALevel) * FAreaFillPieces[ALayer].size() + AArea);
 }
 
-void TBaseWorldMapGL::CompileAreaFill(TAreaFillPiece& APiece, int ALevel, quint32 AList)
+std::vector<float> TBaseWorldMapGL::AreaLevelMesh(const TCountry& AArea, int ALevel)
 {
-    const size_t level = size_t(ALevel);
-    std::vector<float>& mesh = APiece.Pending[level];
-    if (mesh.size() >= 9) {
+    return ALevel >= AreaDetailLevels - 1 ? AreaMesh(AArea) : BuildCountryMesh(AArea, AreaDetailTolerance(ALevel));
+}
+
+void TBaseWorldMapGL::CompileAreaFill(TAreaFillPiece& APiece, int ALevel, quint32 AList,
+                                      const std::vector<float>& AMesh)
+{
+    if (AMesh.size() >= 9) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glNewList(AList, GL_COMPILE);
-        DrawMesh(mesh);
+        DrawMesh(AMesh);
         glEndList();
         glDisableClientState(GL_VERTEX_ARRAY);
     }
-    // The list holds the vertices now.
-    std::vector<float>().swap(mesh);
-    APiece.Compiled[level] = true;
+    APiece.Compiled[size_t(ALevel)] = true;
+}
+
+void TBaseWorldMapGL::CompileAreaFills(size_t ALayer, int ALevel, const std::vector<size_t>& AAreas)
+{
+    const TCountries& areas = *std::as_const(FAreaLayers)[qsizetype(ALayer)].Areas;
+    TAreaMeshMaker maker(AAreas.size(), [this, &areas, &AAreas, ALevel](size_t AOrder) {
+        TAreaMeshResult result;
+        result.Mesh = AreaLevelMesh(areas.Items(int(AAreas[AOrder])), ALevel);
+        return result;
+    });
+    int failed = 0;
+    QString failure;
+    std::vector<TAreaFillPiece>& pieces = FAreaFillPieces[ALayer];
+    for (size_t order = 0; order < AAreas.size(); ++order) {
+        const size_t a = AAreas[order];
+        TAreaMeshResult made;
+        try {
+            made = maker.Take(order);
+        } catch (const std::exception& e) {
+            if (failed++ == 0)
+                failure = QString::fromUtf8(e.what());
+        }
+        // An area that fails stays unfilled at the level rather than being
+        // tried again every frame.
+        CompileAreaFill(pieces[a], ALevel, AreaFillList(ALayer, a, ALevel), made.Mesh);
+    }
+    if (failed > 0)
+        Log(Format(u"WARNING: %d areas of area layer %d are not filled at detail level %d: %s",
+                   {failed, int(ALayer), ALevel, failure}));
 }
 
 double TBaseWorldMapGL::DetailScale() const

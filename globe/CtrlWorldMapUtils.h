@@ -44,6 +44,7 @@ struct TColorRGBA
     float G = 0;
     float B = 0;
     float A = 0;
+    friend bool operator==(const TColorRGBA&, const TColorRGBA&) = default;
 };
 
 inline constexpr double kDegToRad = 0.017453292519943295;

@@ -121,6 +121,17 @@ TColorRGBA GridVertexColor(const TMapGridLines& ASet, double ALatitude)
                       equ.A + f * (pol.A - equ.A)};
 }
 
+bool GridLineOneColor(const TMapGridLines& ASet, const TGridPolyline& ALine, TColorRGBA& AColor)
+{
+    if (ALine.empty())
+        return false;
+    AColor = GridVertexColor(ASet, ALine.front().Latitude);
+    for (const TLatLon& p : ALine)
+        if (GridVertexColor(ASet, p.Latitude) != AColor)
+            return false;
+    return true;
+}
+
 int GridStippleFactor(const TMapGridLines& ASet)
 {
     const double w = std::isfinite(ASet.Width) ? std::clamp(double(ASet.Width), 0.0, 512.0) : 1.0;

@@ -48,6 +48,13 @@ std::vector<TGridPolyline> GridAxisPolylines(const TMapGridLines& ASet);
 // The colour of a vertex at ALatitude (each component 0..1).
 TColorRGBA GridVertexColor(const TMapGridLines& ASet, double ALatitude);
 
+// Whether every vertex of the line has the same colour (a parallel, a special
+// line, or a set whose two colours are the same), which AColor receives; a
+// line whose colour runs with the latitude has a colour on each vertex. A
+// display list that sets such a line's colour once holds its vertices'
+// positions only, not a colour with each.
+bool GridLineOneColor(const TMapGridLines& ASet, const TGridPolyline& ALine, TColorRGBA& AColor);
+
 // The line stipple factor of a set: max(Trunc(Width) div 2, 1).
 int GridStippleFactor(const TMapGridLines& ASet);
 

@@ -134,6 +134,13 @@ TViewFigures TimeView(TFormMain& AForm, const TSceneView& AView, const TWorldSce
     TWorldMapGL& map = *AForm.MapCtrl();
     map.SetZoom(AView.Zoom);
     map.SetCenter(AView.Center);
+    // The first frame at the view's scale compiles what that scale draws
+    // first (levels of detail of areas and lines, grid sets), before the main
+    // window has read the levels of the new zoom.
+    QElapsedTimer first;
+    first.start();
+    PaintNow(map);
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
     // The main window reads the levels of the new zoom and sets the layers.
     WaitForQuiet(300);
     // Frame AFrame of the turn, in milliseconds.
@@ -153,9 +160,9 @@ TViewFigures TimeView(TFormMain& AForm, const TSceneView& AView, const TWorldSce
     const double cpuPerFrame = (ProcessCpuMs() - cpuBefore) / AOptions.Frames;
     TViewFigures figures{Percentile(times, 0.5), Percentile(times, 0.95)};
     std::printf("%s (centre %.2f, %.2f, zoom %d, factor %.1f): %d frames at %dx%d, median %.2f ms, "
-                "95th percentile %.2f ms; processor time %.1f ms a frame (all threads)\n",
+                "95th percentile %.2f ms; processor time %.1f ms a frame (all threads); first frame %.1f ms\n",
                 AView.Name, AView.Center.Latitude, AView.Center.Longitude, AView.Zoom, map.ZoomFactor(),
-                AOptions.Frames, map.width(), map.height(), figures.Median, figures.P95, cpuPerFrame);
+                AOptions.Frames, map.width(), map.height(), figures.Median, figures.P95, cpuPerFrame, firstMs);
 
     // The parts, timed apart.
     map.SetPartTiming(true);

@@ -2,6 +2,7 @@
 // lines land, which set draws the equator and the prime meridian, and a
 // reference picture of the graticule on the globe.
 #include "globe/CtrlWorldMapGL.h"
+#include "globe/UMapGridLines.h"
 
 #include "common/ImageCompare.h"
 #include "MapWindow.h"
@@ -146,6 +147,102 @@ TEST(MapGridLines, WidthZeroAndStippleDrawWithoutError)
     for (double lat = -40; lat <= 40; lat += 0.5)
         on += ColorNear(image, view.Client(lat, 30), kYellow, 1, 60) ? 1 : 0;
     EXPECT_GT(on, 20);
+}
+
+namespace {
+
+// The grid drawn from one display list of the sets' lines with a colour on
+// every vertex: what the control's lists must draw. (A list, as the
+// control's: Mesa compiles a strip into separate segments, each starting
+// the stipple pattern afresh, where immediate mode runs it along the strip.)
+void DrawGridWithVertexColors(const std::vector<TMapGridLines>& ASets)
+{
+    const auto drawLines = [](const TMapGridLines& ASet, const std::vector<TGridPolyline>& ALines) {
+        if (ALines.empty())
+            return;
+        glLineWidth(ASet.Width > 0 ? ASet.Width : 1.0f);
+        if (ASet.Stipple != 0) {
+            glEnable(GL_LINE_STIPPLE);
+            glLineStipple(GLint(GridStippleFactor(ASet)), GLushort(ASet.Stipple));
+        } else
+            glDisable(GL_LINE_STIPPLE);
+        for (const TGridPolyline& line : ALines) {
+            glBegin(GL_LINE_STRIP);
+            for (const TLatLon& p : line) {
+                const TColorRGBA c = GridVertexColor(ASet, p.Latitude);
+                glColor4f(c.R, c.G, c.B, c.A);
+                glVertex3d(SphereX(p.Latitude, p.Longitude), SphereY(p.Latitude, p.Longitude),
+                           SphereZ(p.Latitude, p.Longitude));
+            }
+            glEnd();
+        }
+        glDisable(GL_LINE_STIPPLE);
+        glLineWidth(1);
+    };
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    for (const TGridDrawStep& step : GridDrawPlan(ASets, std::vector<bool>(ASets.size(), true))) {
+        const TMapGridLines& set = ASets[size_t(step.Index)];
+        drawLines(set, GridMainPolylines(set));
+        if (step.WithAxis)
+            drawLines(set, GridAxisPolylines(set));
+    }
+    glEndList();
+    glDepthFunc(GL_ALWAYS);
+    glCallList(list);
+    glDepthFunc(GL_LEQUAL);
+    glDeleteLists(list, 1);
+}
+
+} // namespace
+
+TEST(MapGridLines, ListsDrawWhatAColourOnEveryVertexDraws)
+{
+    // Sets of two colours (the meridians' colour runs with the latitude, the
+    // parallels' does not), see-through ones blended over each other, wide
+    // and dashed lines, special lines over the sets, with smoothing on.
+    TMapGridLines tenParallels = Set(mgkParallels, 10, 0xFF00CC00);
+    tenParallels.PoleColor = 0x80CC0000;
+    tenParallels.Stipple = 0x5555; // dotted, as the main window's sets are
+    TMapGridLines tenMeridians = Set(mgkMeridians, 10, 0xFF00CC00);
+    tenMeridians.PoleColor = 0x80CC0000;
+    TMapGridLines fine = Set(mgkParallels, 1, 0x6000FFFF, 2);
+    fine.PoleColor = 0x60FF00FF;
+    TMapGridLines fineMeridians = Set(mgkMeridians, 1, 0x6000FFFF);
+    fineMeridians.PoleColor = 0x60FF00FF;
+    fineMeridians.Stipple = 0x00FF;
+    TMapGridLines tropics = Set(mgkTropics, 0, kYellow, 3);
+    tropics.Stipple = 0x18FF;
+    const std::vector<TMapGridLines> sets = {tenParallels,  tenMeridians,
+                                             fine,          fineMeridians,
+                                             Set(mgkEquator, 0, kRed, 2), tropics,
+                                             Set(mgkPolarCircles, 0, kMagenta), Set(mgkCardinalMeridians, 0, kMagenta, 2)};
+    const TMapCtrlOptions options{moShowSurface, moShowGrid, moSmooth};
+    const auto texture = [](TWorldMapGL& AMap) { AMap.SetMapTexture(mtcGradient); };
+    testsupport::TMapWindowOf<TWorldMapGL> lists(400, 400, options, texture);
+    testsupport::TMapWindowOf<TWorldMapGL> vertices(400, 400, options, texture);
+    lists.Map->SetGridLines(sets);
+    vertices.Map->OnDrawMap = [&sets](TBaseWorldMapGL&) { DrawGridWithVertexColors(sets); };
+    struct TView
+    {
+        TLatLon Center;
+        int Zoom;
+    };
+    // The whole globe, near the pole where the meridians crowd, and a deep
+    // zoom where a few lines cross the window.
+    for (const TView& v : {TView{{30, 20}, 0}, TView{{80, 40}, 8}, TView{{40.5, -74}, 22}}) {
+        for (auto* window : {&lists, &vertices}) {
+            window->Map->SetCenter(v.Center);
+            window->Map->SetZoom(v.Zoom);
+        }
+        const QImage expected = vertices.Frame();
+        const QImage actual = lists.Frame();
+        ASSERT_EQ(actual.size(), expected.size());
+        int maxDelta = 0;
+        EXPECT_LE(testsupport::CountDifferingPixels(actual, expected, 24, &maxDelta), 60)
+            << "zoom " << v.Zoom << ", largest difference " << maxDelta;
+        EXPECT_EQ(testsupport::CountDifferingPixels(actual, expected, 0), 0) << "zoom " << v.Zoom;
+    }
 }
 
 TEST(MapDrawingHelpers, RoutesCirclesAndCrosshairsLandWhereProjected)

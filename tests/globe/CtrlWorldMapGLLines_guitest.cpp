@@ -563,24 +563,36 @@ TEST(MapAreaLayers, HiddenLayerDrawsNothing)
     EXPECT_TRUE(ColorNear(image, view.Client(0, 5), kBlue, 2));
 }
 
-TEST(MapAreaLayers, WorldCountriesMatchReference)
+// The countries of a world-atlas TopoJSON file.
+void LoadCountries(const QString& APath, TCountries& ACountries)
 {
-    HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-110m.json");
-    QFile source(path);
+    QFile source(APath);
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const TMapDataLayer data =
         TopoJSONToMapData(ReadTopoJSON(source.readAll()), QStringLiteral("countries")).Layers.at(0);
+    ASSERT_TRUE(ACountries.LoadFromMapData(data, true, QStringLiteral("countries")));
+}
+
+// Five colours by area index, every seventh area left unfilled, at 60 %.
+TMapAreaLayer PaletteLayer(const TCountries& ACountries)
+{
+    const TColor palette[] = {0xFF1C1AE4, 0xFFB87E37, 0xFF4AAF4D, 0xFFA34E98, 0xFF007FFF};
+    TMapAreaLayer layer = AreaLayer(&ACountries, 1);
+    layer.FillOpacity = 0.6f;
+    for (int i = 0; i < ACountries.Count(); ++i)
+        layer.FillColors.append(i % 7 == 6 ? NoFillColor : palette[i % 5]);
+    return layer;
+}
+
+TEST(MapAreaLayers, WorldCountriesMatchReference)
+{
+    HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-110m.json");
     TCountries countries;
-    ASSERT_TRUE(countries.LoadFromMapData(data, true, QStringLiteral("countries")));
+    ASSERT_NO_FATAL_FAILURE(LoadCountries(path, countries));
     ASSERT_EQ(countries.Count(), 177);
 
-    // Five colours by area index, every seventh area left unfilled; the
-    // user's fill of France over it all, and thin outlines.
-    const TColor palette[] = {0xFF1C1AE4, 0xFFB87E37, 0xFF4AAF4D, 0xFFA34E98, 0xFF007FFF};
-    TMapAreaLayer layer = AreaLayer(&countries, 1);
-    layer.FillOpacity = 0.6f;
-    for (int i = 0; i < countries.Count(); ++i)
-        layer.FillColors.append(i % 7 == 6 ? NoFillColor : palette[i % 5]);
+    // The palette; the user's fill of France over it all, and thin outlines.
+    TMapAreaLayer layer = PaletteLayer(countries);
     layer.Outlined = true;
     layer.OutlineColor = 0xFF202020;
     layer.OutlineWidth = 1;
@@ -598,6 +610,53 @@ TEST(MapAreaLayers, WorldCountriesMatchReference)
     ASSERT_EQ(image.size(), QSize(400, 400));
     EXPECT_TRUE(testsupport::MatchesReference(image, QStringLiteral("areas-countries"), 150, 24));
     EXPECT_EQ(view.Map->Meshes, countries.Count() - countries.Count() / 7 + 1);
+}
+
+// The levels of detail that the view did not show when the lists were built
+// are tessellated when they are first drawn, and only for the areas in view:
+// they draw what lists built at that level from the start draw, for the
+// areas in view then and for those that come into view later.
+TEST(MapAreaLayers, LevelTessellatedWhenFirstDrawnDrawsAsOneMadeAtTheStart)
+{
+    HALVEX_REQUIRE_DATA(path, "npm/world-atlas/countries-50m.json");
+    TCountries countries;
+    ASSERT_NO_FATAL_FAILURE(LoadCountries(path, countries));
+    const TMapAreaLayer layer = PaletteLayer(countries);
+    struct TView
+    {
+        TLatLon Center;
+        int Zoom;
+        int Level;
+    };
+    // Europe, then South America at the same level, New York at the full
+    // detail, and the whole globe built at the start.
+    const TView views[] = {
+        {{50, 10}, 10, 1}, {{-15, -60}, 10, 1}, {{40.7, -74}, 18, 2}, {{35, 15}, 0, 0}};
+    TLinesView late;
+    late.Map->SetCenter({30, -40});
+    late.Map->SetAreaLayers({layer});
+    late.Frame();
+    const int built = late.Map->Meshes;
+    for (const TView& v : views) {
+        late.Map->SetCenter(v.Center);
+        late.Map->SetZoom(v.Zoom);
+        const double scale = 200 * late.Map->ZoomFactor() * late.Map->devicePixelRatioF();
+        ASSERT_EQ(AreaDetailLevel(scale), v.Level) << v.Zoom;
+        const QImage drawnLate = late.Frame();
+        TLinesView early;
+        early.Map->SetCenter(v.Center);
+        early.Map->SetZoom(v.Zoom);
+        early.Map->SetAreaLayers({layer});
+        const QImage drawnEarly = early.Frame();
+        int maxDelta = 0;
+        EXPECT_EQ(testsupport::CountDifferingPixels(drawnLate, drawnEarly, 0, &maxDelta), 0)
+            << "level " << v.Level << " at " << v.Center.Latitude << ", " << v.Center.Longitude
+            << ": largest difference " << maxDelta;
+    }
+    // Only the areas in view at New York were tessellated again at the full
+    // detail.
+    EXPECT_GT(late.Map->Meshes.load(), built);
+    EXPECT_LT(late.Map->Meshes.load(), built + 20);
 }
 
 // Two small squares on the equator (about 2 km across), one round the corner

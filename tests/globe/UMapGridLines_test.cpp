@@ -155,6 +155,30 @@ TEST(GridLines, VertexColoursRunFromTheEquatorToThePoles)
     EXPECT_FLOAT_EQ(tropic.A, 1);
 }
 
+TEST(GridLines, OneColourPerLineWhereEveryVertexHasIt)
+{
+    // Each line of a set, with the colour its vertices share, if they do.
+    const auto check = [](const TMapGridLines& ASet, bool AOneColor) {
+        for (const TGridPolyline& line : GridMainPolylines(ASet)) {
+            TColorRGBA c;
+            ASSERT_EQ(GridLineOneColor(ASet, line, c), AOneColor) << ASet.Kind << " " << line.front().Latitude;
+            if (!AOneColor)
+                continue;
+            for (const TLatLon& p : line)
+                ASSERT_TRUE(GridVertexColor(ASet, p.Latitude) == c);
+        }
+    };
+    check(Set(mgkParallels, 5), true);
+    check(Set(mgkMeridians, 30), false); // its colour runs with the latitude
+    TMapGridLines plain = Set(mgkMeridians, 30);
+    plain.PoleColor = plain.EquatorColor;
+    check(plain, true);
+    for (const TMapGridKind kind : {mgkEquator, mgkTropics, mgkPolarCircles, mgkCardinalMeridians})
+        check(Set(kind, 0), kind != mgkCardinalMeridians);
+    TColorRGBA c;
+    EXPECT_FALSE(GridLineOneColor(Set(mgkParallels, 5), TGridPolyline(), c));
+}
+
 TEST(GridLines, SameGridLinesTolerances)
 {
     const TMapGridLines a = Set(mgkMeridians, 15);
