@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -265,7 +266,10 @@ struct TFeatureGroups
         }
     }
     int Count(int AFeature) const { return Starts[AFeature + 1] - Starts[AFeature]; }
-    QList<int> Of(int AFeature) const { return Items.mid(Starts[AFeature], Count(AFeature)); }
+    std::span<const int> Of(int AFeature) const
+    {
+        return std::span<const int>(Items.constData() + Starts[AFeature], std::size_t(Count(AFeature)));
+    }
 };
 
 bool LabelBefore(const TMapLabel& A, const TMapLabel& B)
@@ -450,12 +454,12 @@ QList<TMapLabel> LevelLabels(const TMapDataLevel& ALevel, const QString& AColumn
         {
         case mlkPoint:
             label.Text = JoinedCells(cells, u'\n');
-            label.Items = symbols.Of(f);
+            label.Items = TLabelItems(symbols.Of(f));
             label.Value = ALevel.Circles[label.Items.first()].Value;
             break;
         case mlkLine:
             label.Text = JoinedCells(cells, u' ');
-            label.Items = lines.Of(f);
+            label.Items = TLabelItems(lines.Of(f));
             break;
         case mlkArea:
             label.Text = JoinedCells(cells, u'\n');
