@@ -309,11 +309,7 @@ void BuildValueSets(TMapDataLevel& ALevel)
         set.PartLabels.resize(ALevel.LabelParts.size());
 
     for (int i = 0; i < ALevel.Circles.size(); ++i)
-    {
-        TMapDataValueSet& set = ALevel.ValueSets[LevelValueSlot(ALevel, ALevel.Circles[i].Feature)];
-        set.Circles.append(ALevel.Circles[i]);
-        set.CircleIndexes.append(i);
-    }
+        ALevel.ValueSets[LevelValueSlot(ALevel, ALevel.Circles[i].Feature)].CircleIndexes.append(i);
 
     const bool widths = !ALevel.LineWidths.isEmpty();
     const bool groundWidths = !ALevel.LineGroundWidths.isEmpty();
@@ -341,7 +337,7 @@ void BuildValueSets(TMapDataLevel& ALevel)
     for (int k = 0; k < parts.size(); ++k)
     {
         const TMapDataValueSet& set = ALevel.ValueSets[k + 1];
-        ALevel.ValuePresent[k] = !set.Circles.isEmpty() || !set.Lines.isEmpty();
+        ALevel.ValuePresent[k] = !set.CircleIndexes.isEmpty() || !set.Lines.isEmpty();
     }
 }
 

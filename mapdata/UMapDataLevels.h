@@ -92,8 +92,7 @@ struct TMapDataLabelPart
 // part, slot k + 1 value part k.
 struct TMapDataValueSet
 {
-    TMapSymbols Circles;      // copies of the level's symbols of the slot
-    QList<int> CircleIndexes; // their indexes in the level's Circles
+    QList<int> CircleIndexes; // the indexes of the slot's symbols in the level's Circles, ascending
     QList<TLatLon> Lines;     // with separators
     QList<float> LineWidths;       // only when the level has them
     QList<float> LineGroundWidths; // only when the level has them

@@ -95,11 +95,14 @@ TEST_F(MapDataLayersTest, ValueSlotsAreSwitchedOnTheirOwn)
     const QList<TMapCircleLayer> circles = set.MapCircleLayers();
     ASSERT_EQ(circles.size(), 3);
     EXPECT_EQ(set.CircleSet(), QList<int>({0, 1, 2}));
-    EXPECT_EQ(circles[0].Symbols.size(), 1) << "the feature of no value part";
-    EXPECT_EQ(circles[1].Symbols.size(), 2);
+    // Each slot picks its symbols from the level's one array.
+    for (const TMapCircleLayer& layer : circles)
+        EXPECT_TRUE(layer.Symbols.isSharedWith(circles[0].Symbols));
+    EXPECT_EQ(circles[0].Picked.size(), 1) << "the feature of no value part";
+    EXPECT_EQ(circles[1].Picked.size(), 2);
     EXPECT_EQ(circles[1].FillColor, RGBToColor(0xFF0000)) << "the value part's own colour";
     EXPECT_TRUE(circles[1].FillColors.isEmpty());
-    EXPECT_EQ(circles[2].Symbols.size(), 1);
+    EXPECT_EQ(circles[2].Picked.size(), 1);
     EXPECT_EQ(circles[2].FillColor, RGBToColor(0xFFF59D));
     QList<int> entries, lines;
     int area = 0;
