@@ -657,8 +657,9 @@ std::vector<int> LineNumbersOf(std::span<const TLatLon> APoints)
 
 bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
 {
-    return SameArray(ACache.Labels, ALayer.Labels) && SameArray(ACache.Circles, ALayer.Circles) &&
-           SameArray(ACache.Lines, ALayer.Lines) && ACache.Mark.size() == size_t(ALayer.Labels.size());
+    return SameArray(ACache.Labels, ALayer.Labels) && SameArray(ACache.Picked, ALayer.Picked) &&
+           SameArray(ACache.Circles, ALayer.Circles) && SameArray(ACache.Lines, ALayer.Lines) &&
+           ACache.Mark.size() == size_t(LayerLabelCount(ALayer));
 }
 
 namespace {
@@ -740,6 +741,7 @@ bool ReachGroupNearView(const TLabelTileCache::TReachGroup& AGroup, const TTileV
 void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
 {
     ACache.Labels = ALayer.Labels;
+    ACache.Picked = ALayer.Picked;
     ACache.Circles = ALayer.Circles;
     ACache.Lines = ALayer.Lines;
     ACache.PointTiles = BuildSymbolTiles(ACache.Circles, 4096, 1024);
@@ -753,13 +755,13 @@ void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
         for (int i : ACache.PointTiles.Items[t])
             tileOfCircle[size_t(i)] = int(t);
 
-    const size_t count = size_t(ACache.Labels.size());
+    const size_t count = size_t(LayerLabelCount(ALayer));
     std::vector<std::vector<int>> pointLists(count);
     std::vector<std::vector<int>> lineLists(count);
     ACache.Always.clear();
     ACache.Reach.assign(count, TLabelTileCache::TReach());
     for (size_t i = 0; i < count; ++i) {
-        const TMapLabel& label = ACache.Labels.at(qsizetype(i)); // const: no copy of the held array
+        const TMapLabel& label = LayerLabel(ALayer, qsizetype(i)); // const: no copy of the held array
         switch (label.Kind) {
         case mlkPoint:
             ACache.Reach[i] = PointLabelReach(ACache.Circles, label);

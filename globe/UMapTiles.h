@@ -288,8 +288,10 @@ std::vector<int> LineNumbersOf(std::span<const TLatLon> APoints);
 // so that a frame examines only the labels of visible tiles.
 struct TLabelTileCache
 {
-    // The arrays the cache was built from.
+    // The arrays the cache was built from. Its labels are those the layer
+    // holds (LayerLabelCount): i is label Picked[i] of Labels when picked.
     QList<TMapLabel> Labels;
+    QList<int> Picked;
     TMapSymbols Circles;
     QList<TLatLon> Lines;
     TMapTiles PointTiles; // the Circles in tiles (limits 4096 and 1024, as for symbols)
@@ -334,8 +336,8 @@ struct TLabelTileCache
     bool CandidatesListed = false;
 };
 
-// Whether the cache was built from the layer's Labels, Circles and Lines
-// arrays (and has a mark for each label).
+// Whether the cache was built from the layer's Labels, Picked, Circles and
+// Lines arrays (and has a mark for each label it holds).
 bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& ALayer);
 // Builds the cache from the layer's arrays: the tiles of its points and
 // lines, the labels of each tile (anchors outside the arrays are skipped),

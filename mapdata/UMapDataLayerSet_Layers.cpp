@@ -301,12 +301,24 @@ QList<TMapLabelLayer> TMapDataLayerSet::MapLabelLayers() const
         const TMapDataLevel& level = FlatLevel(flat);
         const bool inSlots = slot >= 0 && slot < level.ValueSets.size();
         TMapLabelLayer layer;
-        if (part < 0)
-            layer.Labels = slot < 0 ? level.Labels : inSlots ? level.ValueSets[slot].Labels : QList<TMapLabel>();
-        else if (slot < 0)
-            layer.Labels = part < level.LabelParts.size() ? level.LabelParts[part].Labels : QList<TMapLabel>();
-        else if (inSlots && part < level.ValueSets[slot].PartLabels.size())
-            layer.Labels = level.ValueSets[slot].PartLabels[part];
+        // A value slot picks its labels from the level's array (or the
+        // part's); one without labels hands in none.
+        const bool inPart = part < 0 || part < level.LabelParts.size();
+        const QList<TMapLabel>* labels =
+            part < 0 ? &level.Labels : inPart ? &level.LabelParts[part].Labels : nullptr;
+        if (labels && slot < 0)
+            layer.Labels = *labels;
+        else if (labels && inSlots)
+        {
+            const TMapDataValueSet& set = level.ValueSets[slot];
+            const QList<int> picked =
+                part < 0 ? set.LabelIndexes : part < set.PartLabelIndexes.size() ? set.PartLabelIndexes[part] : QList<int>();
+            if (!picked.isEmpty())
+            {
+                layer.Labels = *labels;
+                layer.Picked = picked;
+            }
+        }
         layer.Circles = level.Circles;
         layer.Lines = level.Lines;
         layer.Areas = level.Areas.get();

@@ -306,7 +306,7 @@ void BuildValueSets(TMapDataLevel& ALevel)
 
     ALevel.ValueSets.resize(parts.size() + 1);
     for (TMapDataValueSet& set : ALevel.ValueSets)
-        set.PartLabels.resize(ALevel.LabelParts.size());
+        set.PartLabelIndexes.resize(ALevel.LabelParts.size());
 
     for (int i = 0; i < ALevel.Circles.size(); ++i)
         ALevel.ValueSets[LevelValueSlot(ALevel, ALevel.Circles[i].Feature)].CircleIndexes.append(i);
@@ -328,11 +328,14 @@ void BuildValueSets(TMapDataLevel& ALevel)
         start = end + 1;
     }
 
-    for (const TMapLabel& label : ALevel.Labels)
-        ALevel.ValueSets[LevelValueSlot(ALevel, label.Feature)].Labels.append(label);
+    for (int i = 0; i < ALevel.Labels.size(); ++i)
+        ALevel.ValueSets[LevelValueSlot(ALevel, ALevel.Labels[i].Feature)].LabelIndexes.append(i);
     for (int l = 0; l < ALevel.LabelParts.size(); ++l)
-        for (const TMapLabel& label : ALevel.LabelParts[l].Labels)
-            ALevel.ValueSets[LevelValueSlot(ALevel, label.Feature)].PartLabels[l].append(label);
+    {
+        const QList<TMapLabel>& labels = ALevel.LabelParts[l].Labels;
+        for (int i = 0; i < labels.size(); ++i)
+            ALevel.ValueSets[LevelValueSlot(ALevel, labels[i].Feature)].PartLabelIndexes[l].append(i);
+    }
 
     for (int k = 0; k < parts.size(); ++k)
     {

@@ -96,8 +96,8 @@ struct TMapDataValueSet
     QList<TLatLon> Lines;     // with separators
     QList<float> LineWidths;       // only when the level has them
     QList<float> LineGroundWidths; // only when the level has them
-    QList<TMapLabel> Labels;               // the level's own labels of the slot
-    QList<QList<TMapLabel>> PartLabels;    // per label part, its labels of the slot
+    QList<int> LabelIndexes;             // the indexes of the slot's labels in the level's Labels, ascending
+    QList<QList<int>> PartLabelIndexes;  // per label part, the indexes of its labels of the slot
 };
 
 // A table cell read once as a number, a symbol or a size.

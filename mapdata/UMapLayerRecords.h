@@ -179,6 +179,10 @@ struct TMapAreaLayer
 struct TMapLabelLayer
 {
     QList<TMapLabel> Labels; // in the order in which they claim space
+    // The indexes of the labels of Labels that the layer holds, ascending
+    // (so in the same order); empty: all of them. The value slots of a level
+    // pick theirs from the level's array rather than holding copies.
+    QList<int> Picked;
     TMapSymbols Circles;     // the points that point labels sit beside
     // The lines that line labels follow, separated as the Points of a line
     // layer but numbered by counting the non-empty runs.
@@ -200,6 +204,21 @@ struct TMapLabelLayer
     bool Overlap = false; // drawn without the collision test (the space is still reserved)
     bool Legs = false;    // straight text at the middle of each line, not curved along it
 };
+
+// The number of labels a label layer holds (its picked ones, or all) and its
+// label AIndex of them.
+inline qsizetype LayerLabelCount(const TMapLabelLayer& ALayer)
+{
+    return ALayer.Picked.isEmpty() ? ALayer.Labels.size() : ALayer.Picked.size();
+}
+inline qsizetype LayerLabelIndex(const TMapLabelLayer& ALayer, qsizetype AIndex)
+{
+    return ALayer.Picked.isEmpty() ? AIndex : ALayer.Picked.at(AIndex);
+}
+inline const TMapLabel& LayerLabel(const TMapLabelLayer& ALayer, qsizetype AIndex)
+{
+    return ALayer.Labels.at(LayerLabelIndex(ALayer, AIndex));
+}
 
 // The parts of an area layer, each switched on its own.
 enum TAreaPart { apFills, apOutlines, apNames };

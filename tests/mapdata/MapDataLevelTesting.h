@@ -128,22 +128,16 @@ inline void ExpectLabelAnchors(const TMapDataLevel& ALevel, const QList<TMapLabe
     }
 }
 
-// The labels of one value slot: those of ALabels whose feature is of the
-// slot, in their order, each the same label.
+// The labels one value slot picks: the indexes of those of ALabels whose
+// feature is of the slot, ascending.
 inline void ExpectSlotLabels(const TMapDataLevel& ALevel, const QList<TMapLabel>& ALabels, int ASlot,
-                             const QList<TMapLabel>& ASlotLabels)
+                             const QList<int>& APicked)
 {
-    QList<const TMapLabel*> expected;
-    for (const TMapLabel& label : ALabels)
-        if (LevelValueSlot(ALevel, label.Feature) == ASlot)
-            expected.append(&label);
-    ASSERT_EQ(ASlotLabels.size(), expected.size()) << "slot " << ASlot;
-    for (qsizetype i = 0; i < expected.size(); ++i)
-    {
-        EXPECT_EQ(ASlotLabels[i].Feature, expected[i]->Feature);
-        EXPECT_EQ(ASlotLabels[i].Text, expected[i]->Text);
-        EXPECT_EQ(ASlotLabels[i].Items, expected[i]->Items);
-    }
+    QList<int> expected;
+    for (int i = 0; i < ALabels.size(); ++i)
+        if (LevelValueSlot(ALevel, ALabels[i].Feature) == ASlot)
+            expected.append(i);
+    EXPECT_EQ(APicked, expected) << "slot " << ASlot;
 }
 
 // What every build must leave: one entry per line in LineFeatures, LineBoxes
@@ -202,10 +196,10 @@ inline void ExpectLevelInvariants(const TMapDataLevel& ALevel, const QString& AN
             const TMapDataValueSet& set = ALevel.ValueSets[s];
             EXPECT_EQ(set.CircleIndexes, picked[s]) << "slot " << s;
             vertices += set.Lines.size();
-            ExpectSlotLabels(ALevel, ALevel.Labels, s, set.Labels);
-            ASSERT_EQ(set.PartLabels.size(), ALevel.LabelParts.size());
+            ExpectSlotLabels(ALevel, ALevel.Labels, s, set.LabelIndexes);
+            ASSERT_EQ(set.PartLabelIndexes.size(), ALevel.LabelParts.size());
             for (int l = 0; l < ALevel.LabelParts.size(); ++l)
-                ExpectSlotLabels(ALevel, ALevel.LabelParts[l].Labels, s, set.PartLabels[l]);
+                ExpectSlotLabels(ALevel, ALevel.LabelParts[l].Labels, s, set.PartLabelIndexes[l]);
         }
         EXPECT_EQ(vertices, ALevel.Lines.size());
     }

@@ -124,6 +124,52 @@ TEST_F(MapDataLayersTest, ValueSlotsAreSwitchedOnTheirOwn)
     EXPECT_EQ(drawn(), "000");
 }
 
+TEST_F(MapDataLayersTest, ValueSlotsPickTheSymbolsAndLabelsOfTheirSlot)
+{
+    // A ramp, so that each slot's symbols keep their own colours.
+    TMapDataLayerSet& set = Open({Points({{"value-column", "kind"},
+                                          {"fill-color", "ramp"},
+                                          {"big.value", "big"},
+                                          {"small.value", "small"},
+                                          {"none.value", "none"}})});
+    const TMapDataLevel& level = set.Level(0, 0);
+    const QList<TMapCircleLayer> circles = set.MapCircleLayers();
+    const QList<TMapLabelLayer> labels = set.MapLabelLayers();
+    // The slot of "none" has no symbols and no layers.
+    ASSERT_EQ(set.CircleSet(), QList<int>({0, 1, 2}));
+    ASSERT_EQ(set.LabelSet(), QList<int>({0, 1, 2}));
+    const QList<QStringList> names = {{"d"}, {"c", "a"}, {"b"}}; // largest value first
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        const TMapCircleLayer& symbols = circles[slot];
+        QStringList drawn;
+        for (const int i : symbols.Picked)
+        {
+            drawn << symbols.Symbols[i].Name;
+            EXPECT_EQ(LevelValueSlot(level, symbols.Symbols[i].Feature), slot);
+        }
+        EXPECT_EQ(drawn, names[slot]);
+        EXPECT_TRUE(symbols.Symbols.isSharedWith(level.Circles));
+        ASSERT_EQ(symbols.FillColors.size(), symbols.Symbols.size()) << "the colours follow the array";
+
+        const TMapLabelLayer& layer = labels[slot];
+        QStringList texts;
+        for (qsizetype k = 0; k < LayerLabelCount(layer); ++k)
+        {
+            const TMapLabel& label = LayerLabel(layer, k);
+            texts << label.Text;
+            EXPECT_EQ(symbols.Symbols.value(label.Items.first()).Feature, label.Feature) << "anchored on its symbol";
+        }
+        EXPECT_EQ(texts, names[slot]);
+        EXPECT_TRUE(layer.Labels.isSharedWith(level.Labels));
+    }
+    // Every slot reads its symbols' ramp colours at their indexes in the level.
+    ASSERT_EQ(circles[1].FillColors.size(), 4);
+    EXPECT_EQ(circles[1].FillColors, circles[0].FillColors);
+    EXPECT_NE(circles[1].FillColors[0], circles[1].FillColors[3]);
+}
+
 TEST_F(MapDataLayersTest, UserFillsTakeTheirAreasFromTheLayersFill)
 {
     TMapDataLayerSet& set = Open({MakeLayer(

@@ -259,7 +259,7 @@ TEST(MapDataLevels, ValuePartsAndOverlays)
     ASSERT_EQ(level.ValueSets.size(), 4);
     EXPECT_EQ(level.ValueSets[0].CircleIndexes.size(), 1);
     EXPECT_EQ(level.ValueSets[1].CircleIndexes.size(), 2);
-    EXPECT_EQ(level.ValueSets[1].Labels.size(), 2);
+    EXPECT_EQ(level.ValueSets[1].LabelIndexes.size(), 2);
     ASSERT_EQ(level.Overlays.size(), 2);
     for (const TMapSymbol& overlay : level.Overlays)
         EXPECT_EQ(overlay.Symbol, csyStar);
