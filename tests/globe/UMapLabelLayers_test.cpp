@@ -412,17 +412,23 @@ TEST(MapLabelLayout, HiddenAndUndrawnLayersDrawNothing)
     EXPECT_EQ(frame.Tiles[0].Stamp, 2u);
 }
 
-TEST(MapLabelLayout, OnlyLabelsOfVisibleTilesAreCandidates)
+// Enough screen-sized symbols for tiles of their own: one at every degree
+// of a 40 by 40 square on the near side of a view from (0, 0) (symbol 820 at
+// its centre), and symbol 1600 on the far side.
+TMapSymbols TiledSymbols()
 {
-    // Enough screen-sized symbols for tiles of their own: one at every
-    // degree of a 40 by 40 square on the near side, a label on the far side
-    // too; and labels without a tile view.
     TMapSymbols symbols;
     for (int i = 0; i < 1600; ++i)
         symbols.append(Symbol(-20 + i / 40, -20 + i % 40, 1));
     symbols.append(Symbol(0, 170, 1));
+    return symbols;
+}
+
+TEST(MapLabelLayout, OnlyLabelsOfVisibleTilesAreCandidates)
+{
+    // A label on either side; and labels without a tile view.
     TMapLabelLayer layer;
-    layer.Circles = symbols;
+    layer.Circles = TiledSymbols();
     layer.Labels = {Label(mlkPoint, QStringLiteral("Far"), {1600}), Label(mlkPoint, QStringLiteral("Near"), {820})};
     TLabelScene scene = SceneAt({0, 0}, 8);
     TFrame frame;
@@ -436,14 +442,10 @@ TEST(MapLabelLayout, OnlyLabelsOfVisibleTilesAreCandidates)
 
 TEST(MapLabelLayout, PickedLabelsDrawAsALayerOfJustThemWould)
 {
-    // Tiled symbols as above; the picked labels of a full array against a
-    // layer holding copies of just those, with the tiles and without.
-    TMapSymbols symbols;
-    for (int i = 0; i < 1600; ++i)
-        symbols.append(Symbol(-20 + i / 40, -20 + i % 40, 1));
-    symbols.append(Symbol(0, 170, 1));
+    // The picked labels of a full array against a layer holding copies of
+    // just those, with the tiles and without.
     TMapLabelLayer all;
-    all.Circles = symbols;
+    all.Circles = TiledSymbols();
     all.Labels = {Label(mlkPoint, QStringLiteral("Far"), {1600}), Label(mlkPoint, QStringLiteral("Left"), {815}),
                   Label(mlkPoint, QStringLiteral("Skipped"), {820}), Label(mlkPoint, QStringLiteral("Near"), {820}),
                   Label(mlkPoint, QStringLiteral("Both"), {1600, 860}), Label(mlkPoint, QStringLiteral("Out"), {})};
