@@ -173,7 +173,7 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
     const int mode = SymbolListMode(fills, outlines);
     if (mode < 0)
         return;
-    UpdateSymbolTileCache(cache, symbols, look);
+    UpdateSymbolTileCache(cache, symbols, look, AOverlays ? QList<int>() : layer.Picked, caches);
 
     const bool blending = glIsEnabled(GL_BLEND);
     const bool culling = glIsEnabled(GL_CULL_FACE);
@@ -231,8 +231,8 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
             // Their groups of neighbours spare testing those far away.
             std::vector<TSymbolGroup>& groups = cache.Groups[size_t(t)];
             if (groups.empty())
-                groups = GroupTileSymbols(cache.Symbols, cache.Points, tiles.Items[size_t(t)]);
-            SymbolGroupsInView(cache.Symbols, cache.Points, groups, view, p, reach, margin, seen);
+                groups = GroupTileSymbols(cache.Symbols, *cache.Points, tiles.Items[size_t(t)]);
+            SymbolGroupsInView(cache.Symbols, *cache.Points, groups, view, p, reach, margin, seen);
             if (!seen.empty()) {
                 inView.push_back(-1 - t);
                 inView.insert(inView.end(), seen.begin(), seen.end());

@@ -510,20 +510,23 @@ void LayoutMapLabels(const QList<TMapLabelLayer>& ALayers, const TLabelScene& AS
         const std::span<const TLabelStep> labelSteps(layer.LabelSteps.constData(), size_t(layer.LabelSteps.size()));
         const std::span<const TLabelStep> rankSteps(layer.RankSteps.constData(), size_t(layer.RankSteps.size()));
         TLayerLayout layout(layer, AScene, ALineCaches[size_t(k)], AFonts, APlacer, ADrawing);
+        // Label i of those the layer holds; the lay-out knows it by its index in Labels.
         const auto visit = [&](qsizetype i) {
-            const TMapLabel& label = layer.Labels.at(i);
+            const qsizetype index = LayerLabelIndex(layer, i);
+            const TMapLabel& label = layer.Labels.at(index);
             if (label.Text.isEmpty() ||
                 !LabelShownAtZoom(labelSteps, rankSteps, label.Value, label.Rank, AScene.ZoomFactor))
                 return;
-            layout.Label(int(i), label);
+            layout.Label(int(index), label);
         };
+        const qsizetype labels = LayerLabelCount(layer);
         // Only the marked labels, in array order.
         if (marks && tiles.CandidatesListed) {
             for (const int i : tiles.Candidates)
-                if (i < layer.Labels.size())
+                if (i < labels)
                     visit(i);
         } else
-            for (qsizetype i = 0; i < layer.Labels.size(); ++i)
+            for (qsizetype i = 0; i < labels; ++i)
                 if (!marks || LabelMarked(tiles, int(i)))
                     visit(i);
     }

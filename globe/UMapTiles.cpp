@@ -95,16 +95,20 @@ int TileCellOf(double ALat, double ALon)
     return row * TileGridColumns + column;
 }
 
-TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinScreenCount)
+TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinScreenCount,
+                           std::span<const int> APicked)
 {
     TMapTiles tiles;
-    const qsizetype n = ASymbols.size();
+    // Symbol k of the ones sorted is symbol indexOf(k) of the array.
+    const bool picked = !APicked.empty();
+    const qsizetype n = picked ? qsizetype(APicked.size()) : ASymbols.size();
+    const auto indexOf = [&](qsizetype k) { return picked ? qsizetype(APicked[size_t(k)]) : k; };
     if (n == 0)
         return tiles;
 
     bool allScreen = true;
-    for (const TMapSymbol& s : ASymbols)
-        if (!(s.RadiusPx > 0)) {
+    for (qsizetype k = 0; k < n; ++k)
+        if (!(ASymbols[indexOf(k)].RadiusPx > 0)) {
             allScreen = false;
             break;
         }
@@ -114,8 +118,10 @@ TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinS
         tileOf.assign(size_t(n), 0);
     } else {
         std::vector<int> cells(static_cast<size_t>(n));
-        for (qsizetype i = 0; i < n; ++i)
-            cells[size_t(i)] = TileCellOf(ASymbols[i].Lat, ASymbols[i].Lon);
+        for (qsizetype k = 0; k < n; ++k) {
+            const TMapSymbol& s = ASymbols[indexOf(k)];
+            cells[size_t(k)] = TileCellOf(s.Lat, s.Lon);
+        }
         tiles.Tiles = TilesOfCells(cells, tileOf);
     }
 
@@ -125,13 +131,13 @@ TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinS
     std::vector<TVec3> fallback(count);
     std::vector<bool> hasFallback(count, false);
     std::vector<TVec3> vectors(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const TMapSymbol& s = ASymbols[i];
-        const size_t t = size_t(tileOf[size_t(i)]);
-        tiles.Items[t].push_back(int(i));
+    for (qsizetype k = 0; k < n; ++k) {
+        const TMapSymbol& s = ASymbols[indexOf(k)];
+        const size_t t = size_t(tileOf[size_t(k)]);
+        tiles.Items[t].push_back(int(indexOf(k)));
         // A symbol without a position cannot be drawn; it must not spoil its tile's cap.
         const TVec3 v = LatLonToVec3(MakeLatLon(s.Lat, s.Lon));
-        vectors[size_t(i)] = v;
+        vectors[size_t(k)] = v;
         if (IsFiniteVec(v)) {
             AddToSum(sums[t], v);
             if (!hasFallback[t]) {
@@ -574,12 +580,22 @@ void TSymbolBatch::Clear()
     Px = 0;
 }
 
-bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook)
+bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook,
+                           const QList<int>& APicked, std::span<const TSymbolTileCache> AOthers)
 {
-    if (!SameArray(ACache.Symbols, ASymbols)) {
+    if (!SameArray(ACache.Symbols, ASymbols) || !SameArray(ACache.Picked, APicked)) {
         ACache.Symbols = ASymbols;
-        ACache.Points = SymbolPoints(ACache.Symbols);
-        ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024);
+        ACache.Picked = APicked;
+        ACache.Points.reset();
+        for (const TSymbolTileCache& other : AOthers)
+            if (&other != &ACache && other.Points && SameArray(other.Symbols, ASymbols)) {
+                ACache.Points = other.Points;
+                break;
+            }
+        if (!ACache.Points)
+            ACache.Points = std::make_shared<const std::vector<TVec3>>(SymbolPoints(ACache.Symbols));
+        ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024,
+                                        std::span<const int>(ACache.Picked.constData(), size_t(ACache.Picked.size())));
         ACache.Batches.assign(size_t(TileCount(ACache.Tiles)) * 3, TSymbolBatch{});
         ACache.Groups.assign(size_t(TileCount(ACache.Tiles)), {});
         ACache.InView = TSymbolBatch{};
@@ -641,8 +657,9 @@ std::vector<int> LineNumbersOf(std::span<const TLatLon> APoints)
 
 bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
 {
-    return SameArray(ACache.Labels, ALayer.Labels) && SameArray(ACache.Circles, ALayer.Circles) &&
-           SameArray(ACache.Lines, ALayer.Lines) && ACache.Mark.size() == size_t(ALayer.Labels.size());
+    return SameArray(ACache.Labels, ALayer.Labels) && SameArray(ACache.Picked, ALayer.Picked) &&
+           SameArray(ACache.Circles, ALayer.Circles) && SameArray(ACache.Lines, ALayer.Lines) &&
+           ACache.Mark.size() == size_t(LayerLabelCount(ALayer));
 }
 
 namespace {
@@ -724,6 +741,7 @@ bool ReachGroupNearView(const TLabelTileCache::TReachGroup& AGroup, const TTileV
 void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
 {
     ACache.Labels = ALayer.Labels;
+    ACache.Picked = ALayer.Picked;
     ACache.Circles = ALayer.Circles;
     ACache.Lines = ALayer.Lines;
     ACache.PointTiles = BuildSymbolTiles(ACache.Circles, 4096, 1024);
@@ -737,13 +755,13 @@ void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
         for (int i : ACache.PointTiles.Items[t])
             tileOfCircle[size_t(i)] = int(t);
 
-    const size_t count = size_t(ACache.Labels.size());
+    const size_t count = size_t(LayerLabelCount(ALayer));
     std::vector<std::vector<int>> pointLists(count);
     std::vector<std::vector<int>> lineLists(count);
     ACache.Always.clear();
     ACache.Reach.assign(count, TLabelTileCache::TReach());
     for (size_t i = 0; i < count; ++i) {
-        const TMapLabel& label = ACache.Labels.at(qsizetype(i)); // const: no copy of the held array
+        const TMapLabel& label = LayerLabel(ALayer, qsizetype(i)); // const: no copy of the held array
         switch (label.Kind) {
         case mlkPoint:
             ACache.Reach[i] = PointLabelReach(ACache.Circles, label);

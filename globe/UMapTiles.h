@@ -15,6 +15,7 @@
 #include <QList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -80,10 +81,13 @@ struct TTileView
 // belongs to cell 0.
 int TileCellOf(double ALat, double ALon);
 
-// The tiles of a symbol array. One tile for all when there are fewer than
-// AMinCount symbols and either fewer than AMinScreenCount or some of them are
-// sized on the ground. The control passes 4096 and 1024.
-TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinScreenCount);
+// The tiles of a symbol array, or of the symbols of it that APicked names
+// (ascending indexes; empty: all), as the tiles of an array of just those
+// would be but holding their indexes in ASymbols. One tile for all when there
+// are fewer than AMinCount symbols and either fewer than AMinScreenCount or
+// some of them are sized on the ground. The control passes 4096 and 1024.
+TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinScreenCount,
+                           std::span<const int> APicked = {});
 
 // The tiles of a polyline point array (lines separated by (0, 0) points),
 // one tile for all below AMinCount segments. ALineTiles receives, per line in
@@ -221,7 +225,10 @@ struct TSymbolGroup
 struct TSymbolTileCache
 {
     TMapSymbols Symbols; // the array the cache was built from
-    std::vector<TVec3> Points; // the unit vector of each symbol's centre
+    QList<int> Picked;   // the layer's Picked array it was built from
+    // The unit vector of each symbol's centre, shared by the caches of one
+    // array (the value slots of a level draw from the level's array).
+    std::shared_ptr<const std::vector<TVec3>> Points;
     TMapTiles Tiles;
     TSymbolLook Look;
     std::vector<TSymbolBatch> Batches; // three slots per tile (tile * 3 + mode), built when first drawn
@@ -255,13 +262,16 @@ using TFreeTileListProc = std::function<void(quint32& ASlot)>;
 // Releases every list slot of a cache.
 void FreeTileLists(std::vector<quint32>& ALists, const TFreeTileListProc& AFree);
 
-// Brings a symbol cache to the symbols and look of a frame. Another array
-// than the one it was built from (equal contents or not) drops its batches
-// and groups, takes the array, sorts it into tiles (limits 4096 and 1024)
-// and gives three empty batch slots per tile; the same array with another
-// look drops the batches and keeps the tiles and groups. True when the
+// Brings a symbol cache to the symbols, picked symbols (as a circle layer's
+// Picked) and look of a frame. Another array of either kind than the one it
+// was built from (equal contents or not) drops its batches and groups, takes
+// the arrays, sorts the picked symbols into tiles (limits 4096 and 1024) and
+// gives three empty batch slots per tile; the centres are shared with a
+// cache of AOthers built from the same symbol array. The same arrays with
+// another look drop the batches and keep the tiles and groups. True when the
 // tiles were built anew.
-bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook);
+bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook,
+                           const QList<int>& APicked = {}, std::span<const TSymbolTileCache> AOthers = {});
 
 // Brings a line cache to a line layer: another Points array frees the lists,
 // takes the array, sorts its segments into tiles (one tile below 4096) with
@@ -278,8 +288,10 @@ std::vector<int> LineNumbersOf(std::span<const TLatLon> APoints);
 // so that a frame examines only the labels of visible tiles.
 struct TLabelTileCache
 {
-    // The arrays the cache was built from.
+    // The arrays the cache was built from. Its labels are those the layer
+    // holds (LayerLabelCount): i is label Picked[i] of Labels when picked.
     QList<TMapLabel> Labels;
+    QList<int> Picked;
     TMapSymbols Circles;
     QList<TLatLon> Lines;
     TMapTiles PointTiles; // the Circles in tiles (limits 4096 and 1024, as for symbols)
@@ -324,8 +336,8 @@ struct TLabelTileCache
     bool CandidatesListed = false;
 };
 
-// Whether the cache was built from the layer's Labels, Circles and Lines
-// arrays (and has a mark for each label).
+// Whether the cache was built from the layer's Labels, Picked, Circles and
+// Lines arrays (and has a mark for each label it holds).
 bool LabelTileCacheCurrent(const TLabelTileCache& ACache, const TMapLabelLayer& ALayer);
 // Builds the cache from the layer's arrays: the tiles of its points and
 // lines, the labels of each tile (anchors outside the arrays are skipped),

@@ -96,16 +96,18 @@ bool TMapDataLayerSet::FeatureAt(double ALat, double ALon, double AMinRadiusKm, 
             {
                 if (!ValueSlotDrawn(f, s, AZoom))
                     continue;
-                const TMapSymbols& circles = level.ValueSets[s].Circles;
-                const int found = SymbolAt(circles, ALat, ALon, AMinRadiusKm, AKmPerPixel);
+                const QList<int>& picked = level.ValueSets[s].CircleIndexes;
+                const int found = SymbolAt(level.Circles, std::span<const int>(picked.constData(), size_t(picked.size())),
+                                           ALat, ALon, AMinRadiusKm, AKmPerPixel);
                 if (found < 0)
                     continue;
-                const double distance = GreatCircleKm(ALat, ALon, circles[found].Lat, circles[found].Lon);
+                const TMapSymbol& symbol = level.Circles[found];
+                const double distance = GreatCircleKm(ALat, ALon, symbol.Lat, symbol.Lon);
                 if (distance < best)
                 {
                     best = distance;
                     AFlat = f;
-                    AFeature = circles[found].Feature;
+                    AFeature = symbol.Feature;
                 }
             }
             if (AFlat >= 0)

@@ -109,7 +109,15 @@ QList<TMapCircleLayer> TMapDataLayerSet::MapCircleLayers() const
         const TMapDataLevel& level = FlatLevel(flat);
         TMapCircleLayer layer;
         const bool inSlots = slot >= 0 && slot < level.ValueSets.size();
-        layer.Symbols = slot < 0 ? level.Circles : inSlots ? level.ValueSets[slot].Circles : TMapSymbols();
+        // A value slot draws its symbols from the level's array; one without
+        // symbols hands in none.
+        if (slot < 0)
+            layer.Symbols = level.Circles;
+        else if (inSlots && !level.ValueSets[slot].CircleIndexes.isEmpty())
+        {
+            layer.Symbols = level.Circles;
+            layer.Picked = level.ValueSets[slot].CircleIndexes;
+        }
 
         const TColor symbolColor = PartColor(flat, mdpSymbols);
         const bool symbolDefault = symbolColor == DefaultPartColor(flat, mdpSymbols);
@@ -146,15 +154,8 @@ QList<TMapCircleLayer> TMapDataLayerSet::MapCircleLayers() const
         {
             const QList<TColor> colors =
                 SymbolFillColors(level.Circles, level.CircleStyle, symbolColor, symbolDefault);
-            if (slot < 0 || colors.isEmpty())
+            if (slot < 0 || inSlots)
                 layer.FillColors = colors;
-            else if (inSlots)
-            {
-                const QList<int>& indexes = level.ValueSets[slot].CircleIndexes;
-                layer.FillColors.reserve(indexes.size());
-                for (const int n : indexes)
-                    layer.FillColors.append(n >= 0 && n < colors.size() ? colors[n] : layer.FillColor);
-            }
         }
         layer.FillOpacity = level.Style.FillOpacityGiven ? float(std::max(level.Style.FillOpacity, 0.001)) : 0.0f;
         if (const TLayer* symbols = PartLayer(flat, mdpSymbols))
@@ -300,12 +301,24 @@ QList<TMapLabelLayer> TMapDataLayerSet::MapLabelLayers() const
         const TMapDataLevel& level = FlatLevel(flat);
         const bool inSlots = slot >= 0 && slot < level.ValueSets.size();
         TMapLabelLayer layer;
-        if (part < 0)
-            layer.Labels = slot < 0 ? level.Labels : inSlots ? level.ValueSets[slot].Labels : QList<TMapLabel>();
-        else if (slot < 0)
-            layer.Labels = part < level.LabelParts.size() ? level.LabelParts[part].Labels : QList<TMapLabel>();
-        else if (inSlots && part < level.ValueSets[slot].PartLabels.size())
-            layer.Labels = level.ValueSets[slot].PartLabels[part];
+        // A value slot picks its labels from the level's array (or the
+        // part's); one without labels hands in none.
+        const bool inPart = part < 0 || part < level.LabelParts.size();
+        const QList<TMapLabel>* labels =
+            part < 0 ? &level.Labels : inPart ? &level.LabelParts[part].Labels : nullptr;
+        if (labels && slot < 0)
+            layer.Labels = *labels;
+        else if (labels && inSlots)
+        {
+            const TMapDataValueSet& set = level.ValueSets[slot];
+            const QList<int> picked =
+                part < 0 ? set.LabelIndexes : part < set.PartLabelIndexes.size() ? set.PartLabelIndexes[part] : QList<int>();
+            if (!picked.isEmpty())
+            {
+                layer.Labels = *labels;
+                layer.Picked = picked;
+            }
+        }
         layer.Circles = level.Circles;
         layer.Lines = level.Lines;
         layer.Areas = level.Areas.get();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -265,7 +266,10 @@ struct TFeatureGroups
         }
     }
     int Count(int AFeature) const { return Starts[AFeature + 1] - Starts[AFeature]; }
-    QList<int> Of(int AFeature) const { return Items.mid(Starts[AFeature], Count(AFeature)); }
+    std::span<const int> Of(int AFeature) const
+    {
+        return std::span<const int>(Items.constData() + Starts[AFeature], std::size_t(Count(AFeature)));
+    }
 };
 
 bool LabelBefore(const TMapLabel& A, const TMapLabel& B)
@@ -302,14 +306,10 @@ void BuildValueSets(TMapDataLevel& ALevel)
 
     ALevel.ValueSets.resize(parts.size() + 1);
     for (TMapDataValueSet& set : ALevel.ValueSets)
-        set.PartLabels.resize(ALevel.LabelParts.size());
+        set.PartLabelIndexes.resize(ALevel.LabelParts.size());
 
     for (int i = 0; i < ALevel.Circles.size(); ++i)
-    {
-        TMapDataValueSet& set = ALevel.ValueSets[LevelValueSlot(ALevel, ALevel.Circles[i].Feature)];
-        set.Circles.append(ALevel.Circles[i]);
-        set.CircleIndexes.append(i);
-    }
+        ALevel.ValueSets[LevelValueSlot(ALevel, ALevel.Circles[i].Feature)].CircleIndexes.append(i);
 
     const bool widths = !ALevel.LineWidths.isEmpty();
     const bool groundWidths = !ALevel.LineGroundWidths.isEmpty();
@@ -328,16 +328,19 @@ void BuildValueSets(TMapDataLevel& ALevel)
         start = end + 1;
     }
 
-    for (const TMapLabel& label : ALevel.Labels)
-        ALevel.ValueSets[LevelValueSlot(ALevel, label.Feature)].Labels.append(label);
+    for (int i = 0; i < ALevel.Labels.size(); ++i)
+        ALevel.ValueSets[LevelValueSlot(ALevel, ALevel.Labels[i].Feature)].LabelIndexes.append(i);
     for (int l = 0; l < ALevel.LabelParts.size(); ++l)
-        for (const TMapLabel& label : ALevel.LabelParts[l].Labels)
-            ALevel.ValueSets[LevelValueSlot(ALevel, label.Feature)].PartLabels[l].append(label);
+    {
+        const QList<TMapLabel>& labels = ALevel.LabelParts[l].Labels;
+        for (int i = 0; i < labels.size(); ++i)
+            ALevel.ValueSets[LevelValueSlot(ALevel, labels[i].Feature)].PartLabelIndexes[l].append(i);
+    }
 
     for (int k = 0; k < parts.size(); ++k)
     {
         const TMapDataValueSet& set = ALevel.ValueSets[k + 1];
-        ALevel.ValuePresent[k] = !set.Circles.isEmpty() || !set.Lines.isEmpty();
+        ALevel.ValuePresent[k] = !set.CircleIndexes.isEmpty() || !set.Lines.isEmpty();
     }
 }
 
@@ -450,12 +453,12 @@ QList<TMapLabel> LevelLabels(const TMapDataLevel& ALevel, const QString& AColumn
         {
         case mlkPoint:
             label.Text = JoinedCells(cells, u'\n');
-            label.Items = symbols.Of(f);
+            label.Items = TLabelItems(symbols.Of(f));
             label.Value = ALevel.Circles[label.Items.first()].Value;
             break;
         case mlkLine:
             label.Text = JoinedCells(cells, u' ');
-            label.Items = lines.Of(f);
+            label.Items = TLabelItems(lines.Of(f));
             break;
         case mlkArea:
             label.Text = JoinedCells(cells, u'\n');

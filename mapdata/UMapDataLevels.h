@@ -92,13 +92,12 @@ struct TMapDataLabelPart
 // part, slot k + 1 value part k.
 struct TMapDataValueSet
 {
-    TMapSymbols Circles;      // copies of the level's symbols of the slot
-    QList<int> CircleIndexes; // their indexes in the level's Circles
+    QList<int> CircleIndexes; // the indexes of the slot's symbols in the level's Circles, ascending
     QList<TLatLon> Lines;     // with separators
     QList<float> LineWidths;       // only when the level has them
     QList<float> LineGroundWidths; // only when the level has them
-    QList<TMapLabel> Labels;               // the level's own labels of the slot
-    QList<QList<TMapLabel>> PartLabels;    // per label part, its labels of the slot
+    QList<int> LabelIndexes;             // the indexes of the slot's labels in the level's Labels, ascending
+    QList<QList<int>> PartLabelIndexes;  // per label part, the indexes of its labels of the slot
 };
 
 // A table cell read once as a number, a symbol or a size.

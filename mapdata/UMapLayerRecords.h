@@ -21,7 +21,10 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <span>
 
 // ---------------------------------------------------------------------------
 // Labels
@@ -55,6 +58,62 @@ enum TMapLabelKind {
     mlkArea,  // at an area's label point
 };
 
+// The anchors of one label. Almost every label has one to a few: up to
+// InlineCount of them live inside the record itself, so that the hundreds of
+// thousands of labels of a detailed level need no heap block each; a longer
+// list has one block of its own (its capacity and address then take the
+// inline room). Reads as a const range of ints, as QList<int> does.
+class TLabelItems
+{
+public:
+    using value_type = int;
+    using const_iterator = const int*;
+    using iterator = const int*;
+    static constexpr int InlineCount = 3;
+
+    TLabelItems() noexcept = default;
+    TLabelItems(std::initializer_list<int> AItems) : TLabelItems(std::span<const int>(AItems.begin(), AItems.size())) {}
+    TLabelItems(const QList<int>& AItems) : TLabelItems(std::span<const int>(AItems.constData(), AItems.size())) {}
+    explicit TLabelItems(std::span<const int> AItems);
+    TLabelItems(const TLabelItems& AOther) : TLabelItems(std::span<const int>(AOther.begin(), AOther.size())) {}
+    TLabelItems(TLabelItems&& AOther) noexcept;
+    TLabelItems& operator=(const TLabelItems& AOther);
+    TLabelItems& operator=(TLabelItems&& AOther) noexcept;
+    ~TLabelItems() { Release(); }
+
+    qsizetype size() const { return FCount; }
+    bool isEmpty() const { return FCount == 0; }
+    const int* begin() const { return OnHeap() ? Heap() : FInline; }
+    const int* end() const { return begin() + FCount; }
+    int first() const
+    {
+        Q_ASSERT(FCount > 0);
+        return begin()[0];
+    }
+    int operator[](qsizetype AIndex) const
+    {
+        Q_ASSERT(AIndex >= 0 && AIndex < FCount);
+        return begin()[AIndex];
+    }
+    void append(int AItem);
+    QList<int> ToList() const { return QList<int>(begin(), end()); }
+
+    friend bool operator==(const TLabelItems& A, const TLabelItems& B)
+    {
+        return std::equal(A.begin(), A.end(), B.begin(), B.end());
+    }
+
+private:
+    bool OnHeap() const { return FCount > InlineCount; }
+    // On the heap, FInline[0] is the block's capacity and FInline[1..2] its address.
+    int* Heap() const;
+    void SetHeap(int* AData, qint32 ACapacity);
+    void Release() noexcept;
+
+    qint32 FCount = 0;
+    qint32 FInline[InlineCount] = {};
+};
+
 // One label of a label layer.
 struct TMapLabel
 {
@@ -69,7 +128,7 @@ struct TMapLabel
     // The anchors: indices into the layer's Circles (point labels), line
     // numbers of its Lines (line labels) or area indices of its Areas (area
     // labels). Negative or out-of-range entries are skipped.
-    QList<int> Items;
+    TLabelItems Items;
 };
 
 // The order in which labels are tried (-1: the first label goes first): rank
@@ -120,6 +179,10 @@ struct TMapAreaLayer
 struct TMapLabelLayer
 {
     QList<TMapLabel> Labels; // in the order in which they claim space
+    // The indexes of the labels of Labels that the layer holds, ascending
+    // (so in the same order); empty: all of them. The value slots of a level
+    // pick theirs from the level's array rather than holding copies.
+    QList<int> Picked;
     TMapSymbols Circles;     // the points that point labels sit beside
     // The lines that line labels follow, separated as the Points of a line
     // layer but numbered by counting the non-empty runs.
@@ -141,6 +204,21 @@ struct TMapLabelLayer
     bool Overlap = false; // drawn without the collision test (the space is still reserved)
     bool Legs = false;    // straight text at the middle of each line, not curved along it
 };
+
+// The number of labels a label layer holds (its picked ones, or all) and its
+// label AIndex of them.
+inline qsizetype LayerLabelCount(const TMapLabelLayer& ALayer)
+{
+    return ALayer.Picked.isEmpty() ? ALayer.Labels.size() : ALayer.Picked.size();
+}
+inline qsizetype LayerLabelIndex(const TMapLabelLayer& ALayer, qsizetype AIndex)
+{
+    return ALayer.Picked.isEmpty() ? AIndex : ALayer.Picked.at(AIndex);
+}
+inline const TMapLabel& LayerLabel(const TMapLabelLayer& ALayer, qsizetype AIndex)
+{
+    return ALayer.Labels.at(LayerLabelIndex(ALayer, AIndex));
+}
 
 // The parts of an area layer, each switched on its own.
 enum TAreaPart { apFills, apOutlines, apNames };

@@ -321,11 +321,17 @@ bool StyleColorOf(const TStyleColor& AStyleColor, TColor ALayerColor, bool AStyl
 // ---------------------------------------------------------------------------
 // Hit test and texts
 
-int SymbolAt(const TMapSymbols& ASymbols, double ALat, double ALon, double AMinKm, double AKmPerPixel)
+namespace {
+
+// The nearest hit among the symbols indexOf(0 .. ACount - 1).
+template <class F>
+int NearestSymbolAt(const TMapSymbols& ASymbols, qsizetype ACount, F&& AIndexOf, double ALat, double ALon,
+                    double AMinKm, double AKmPerPixel)
 {
     int best = -1;
     double bestKm = std::numeric_limits<double>::infinity();
-    for (qsizetype i = 0; i < ASymbols.size(); ++i) {
+    for (qsizetype k = 0; k < ACount; ++k) {
+        const qsizetype i = AIndexOf(k);
         const TMapSymbol& s = ASymbols[i];
         const double hit =
             s.RadiusPx > 0 ? std::max(s.RadiusPx * AKmPerPixel, AMinKm) : std::max(s.RadiusKm, AMinKm);
@@ -338,6 +344,21 @@ int SymbolAt(const TMapSymbols& ASymbols, double ALat, double ALon, double AMinK
         }
     }
     return best;
+}
+
+} // namespace
+
+int SymbolAt(const TMapSymbols& ASymbols, double ALat, double ALon, double AMinKm, double AKmPerPixel)
+{
+    return NearestSymbolAt(ASymbols, ASymbols.size(), [](qsizetype k) { return k; }, ALat, ALon, AMinKm,
+                           AKmPerPixel);
+}
+
+int SymbolAt(const TMapSymbols& ASymbols, std::span<const int> APicked, double ALat, double ALon, double AMinKm,
+             double AKmPerPixel)
+{
+    return NearestSymbolAt(ASymbols, qsizetype(APicked.size()), [&](qsizetype k) { return qsizetype(APicked[size_t(k)]); },
+                           ALat, ALon, AMinKm, AKmPerPixel);
 }
 
 QString FormatSymbolValue(double AValue)

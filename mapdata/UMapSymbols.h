@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <span>
 #include <vector>
 
 // The symbol shapes, in the order of their names (SymbolFromName).
@@ -139,11 +140,15 @@ using TCenterMapProc = std::function<void(double ALat, double ALon)>;
 struct TMapCircleLayer
 {
     TMapSymbols Symbols;
+    // The indexes of the symbols of Symbols that the layer draws, ascending;
+    // empty: all of them. The value slots of a level pick theirs from the
+    // level's array rather than holding copies.
+    QList<int> Picked;
     TSymbolStyle Style;
     TColor FillColor = 0;
     TColor OutlineColor = 0;
     TColor LabelColor = 0;
-    QList<TColor> FillColors; // one per symbol, or empty when all take FillColor
+    QList<TColor> FillColors; // one per symbol of Symbols, or empty when all take FillColor
     TMapFont NameFont;
     float FillOpacity = 0;
     int SymbolChoice = 0;
@@ -191,6 +196,10 @@ bool StyleColorOf(const TStyleColor& AStyleColor, TColor ALayerColor, bool AStyl
 // is its own radius (pixels converted with AKmPerPixel) but at least AMinKm;
 // on equal distances the earlier symbol wins.
 int SymbolAt(const TMapSymbols& ASymbols, double ALat, double ALon, double AMinKm, double AKmPerPixel);
+// The same among the symbols of APicked (ascending indexes into ASymbols);
+// the index is one of ASymbols.
+int SymbolAt(const TMapSymbols& ASymbols, std::span<const int> APicked, double ALat, double ALon, double AMinKm,
+             double AKmPerPixel);
 // The competition rank of each value, largest first; NaN values get 0.
 QList<int> ValueRanks(const QList<double>& AValues);
 // "#,##0.##" in the user's regional settings.

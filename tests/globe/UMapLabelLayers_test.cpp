@@ -412,17 +412,23 @@ TEST(MapLabelLayout, HiddenAndUndrawnLayersDrawNothing)
     EXPECT_EQ(frame.Tiles[0].Stamp, 2u);
 }
 
-TEST(MapLabelLayout, OnlyLabelsOfVisibleTilesAreCandidates)
+// Enough screen-sized symbols for tiles of their own: one at every degree
+// of a 40 by 40 square on the near side of a view from (0, 0) (symbol 820 at
+// its centre), and symbol 1600 on the far side.
+TMapSymbols TiledSymbols()
 {
-    // Enough screen-sized symbols for tiles of their own: one at every
-    // degree of a 40 by 40 square on the near side, a label on the far side
-    // too; and labels without a tile view.
     TMapSymbols symbols;
     for (int i = 0; i < 1600; ++i)
         symbols.append(Symbol(-20 + i / 40, -20 + i % 40, 1));
     symbols.append(Symbol(0, 170, 1));
+    return symbols;
+}
+
+TEST(MapLabelLayout, OnlyLabelsOfVisibleTilesAreCandidates)
+{
+    // A label on either side; and labels without a tile view.
     TMapLabelLayer layer;
-    layer.Circles = symbols;
+    layer.Circles = TiledSymbols();
     layer.Labels = {Label(mlkPoint, QStringLiteral("Far"), {1600}), Label(mlkPoint, QStringLiteral("Near"), {820})};
     TLabelScene scene = SceneAt({0, 0}, 8);
     TFrame frame;
@@ -432,6 +438,47 @@ TEST(MapLabelLayout, OnlyLabelsOfVisibleTilesAreCandidates)
     EXPECT_FALSE(LabelMarked(frame.Tiles[0], 0));
     scene.TileViewValid = false;
     EXPECT_EQ(Texts(frame.Run({layer}, scene)), (QStringList{"Near"}));
+}
+
+TEST(MapLabelLayout, PickedLabelsDrawAsALayerOfJustThemWould)
+{
+    // The picked labels of a full array against a layer holding copies of
+    // just those, with the tiles and without.
+    TMapLabelLayer all;
+    all.Circles = TiledSymbols();
+    all.Labels = {Label(mlkPoint, QStringLiteral("Far"), {1600}), Label(mlkPoint, QStringLiteral("Left"), {815}),
+                  Label(mlkPoint, QStringLiteral("Skipped"), {820}), Label(mlkPoint, QStringLiteral("Near"), {820}),
+                  Label(mlkPoint, QStringLiteral("Both"), {1600, 860}), Label(mlkPoint, QStringLiteral("Out"), {})};
+    TMapLabelLayer picked = all;
+    picked.Picked = {0, 1, 3, 4, 5};
+    TMapLabelLayer copies = all;
+    copies.Labels.clear();
+    for (const int i : picked.Picked)
+        copies.Labels.append(all.Labels[i]);
+    ASSERT_EQ(LayerLabelCount(picked), 5);
+    EXPECT_EQ(LayerLabel(picked, 2).Text, "Near");
+
+    TLabelScene scene = SceneAt({0, 0}, 8);
+    for (const bool tiled : {true, false}) {
+        SCOPED_TRACE(tiled);
+        scene.TileViewValid = tiled;
+        TFrame a, b;
+        const TMapLabelDrawing& expected = a.Run({copies}, scene);
+        const TMapLabelDrawing& drawn = b.Run({picked}, scene);
+        EXPECT_EQ(Texts(drawn), (QStringList{"Left", "Near", "Both"})) << "from the second anchor";
+        ASSERT_EQ(Texts(drawn), Texts(expected));
+        for (size_t i = 0; i < drawn.RasterTexts.size(); ++i) {
+            EXPECT_EQ(drawn.RasterTexts[i].AX, expected.RasterTexts[i].AX);
+            EXPECT_EQ(drawn.RasterTexts[i].MoveX, expected.RasterTexts[i].MoveX);
+            EXPECT_EQ(drawn.RasterTexts[i].MoveY, expected.RasterTexts[i].MoveY);
+        }
+        if (tiled) {
+            // The marks count the picked labels, not the array's.
+            EXPECT_EQ(b.Tiles[0].Mark.size(), 5u);
+            EXPECT_FALSE(LabelMarked(b.Tiles[0], 0));
+            EXPECT_TRUE(LabelMarked(b.Tiles[0], 2));
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -165,6 +165,44 @@ TEST(MapTiles, SymbolTilesHoldTheirSymbols)
     EXPECT_TRUE(tiles.AllScreen[tileOf(100)] || tileOf(100) == starTile);
 }
 
+TEST(MapTiles, PickedSymbolsTileAsAnArrayOfJustThemWould)
+{
+    // Enough picked symbols to tile, and few enough for one tile; one on the
+    // ground among them.
+    TMapSymbols all = Scattered(9000);
+    all[14].RadiusPx = 0;
+    all[14].RadiusKm = 30;
+    all[21].Symbol = csyVor;
+    for (const int every : {2, 40}) {
+        SCOPED_TRACE(every);
+        QList<int> picked;
+        TMapSymbols copies;
+        for (int i = 0; i < all.size(); ++i)
+            if (i % every == 0 || i % 7 == 0) {
+                picked.append(i);
+                copies.append(all[i]);
+            }
+        const TMapTiles expected = BuildSymbolTiles(copies, 4096, 1024);
+        const TMapTiles tiles =
+            BuildSymbolTiles(all, 4096, 1024, std::span<const int>(picked.constData(), size_t(picked.size())));
+        EXPECT_EQ(TileCount(tiles) > 1, every == 2);
+        ASSERT_EQ(tiles.Tiles, expected.Tiles);
+        ASSERT_EQ(tiles.Items.size(), expected.Items.size());
+        for (size_t t = 0; t < tiles.Items.size(); ++t) {
+            std::vector<int> mapped;
+            for (const int k : expected.Items[t])
+                mapped.push_back(picked[k]);
+            EXPECT_EQ(tiles.Items[t], mapped) << "tile " << t << ": the picked symbols by their own indexes";
+            EXPECT_EQ(tiles.Caps[t].X, expected.Caps[t].X);
+            EXPECT_EQ(tiles.Caps[t].Radius, expected.Caps[t].Radius);
+            EXPECT_EQ(tiles.MaxRadiusPx[t], expected.MaxRadiusPx[t]);
+            EXPECT_EQ(tiles.MaxRadiusKm[t], expected.MaxRadiusKm[t]);
+            EXPECT_EQ(tiles.AllScreen[t], expected.AllScreen[t]);
+            EXPECT_EQ(tiles.Shapes[t], expected.Shapes[t]);
+        }
+    }
+}
+
 TEST(MapTiles, SymbolCaps)
 {
     // A single symbol: a cap of 1e-7 around it.
@@ -971,6 +1009,43 @@ TEST(TileCaches, SymbolCacheRebuildsForANewArrayNotForTheSame)
     // The cache keeps its array alive: the caller's array may go.
     symbols = TMapSymbols();
     EXPECT_EQ(cache.Symbols.size(), 2000);
+}
+
+TEST(TileCaches, SymbolCachesOfOneArrayShareTheCentresAndFollowTheirPicks)
+{
+    const TMapSymbols symbols = Scattered(3000);
+    QList<int> even, odd;
+    for (int i = 0; i < symbols.size(); ++i)
+        (i % 2 == 0 ? even : odd).append(i);
+    TSymbolLook look;
+    std::vector<TSymbolTileCache> caches(3);
+    EXPECT_TRUE(UpdateSymbolTileCache(caches[0], symbols, look, even, caches));
+    EXPECT_TRUE(UpdateSymbolTileCache(caches[1], symbols, look, odd, caches));
+    ASSERT_TRUE(caches[0].Points);
+    EXPECT_EQ(caches[0].Points, caches[1].Points) << "one set of centres for the array";
+    ASSERT_EQ(caches[0].Points->size(), size_t(symbols.size()));
+    EXPECT_EQ((*caches[1].Points)[1].Z, Vec(symbols[1].Lat, symbols[1].Lon).Z);
+    // Another array has centres of its own.
+    EXPECT_TRUE(UpdateSymbolTileCache(caches[2], Scattered(3000), look, {}, caches));
+    EXPECT_NE(caches[2].Points, caches[0].Points);
+
+    // Each cache's tiles hold its picks only; the same picks keep the
+    // tiles, another pick list (equal or not) builds them again.
+    const auto items = [](const TSymbolTileCache& ACache) {
+        std::vector<int> all;
+        for (const std::vector<int>& tile : ACache.Tiles.Items)
+            all.insert(all.end(), tile.begin(), tile.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    // (Read through const iterators: a written list would be another array.)
+    EXPECT_EQ(items(caches[1]), std::vector<int>(odd.cbegin(), odd.cend()));
+    EXPECT_FALSE(UpdateSymbolTileCache(caches[1], symbols, look, odd, caches));
+    const QList<int> oddAgain(odd.cbegin(), odd.cend());
+    EXPECT_TRUE(UpdateSymbolTileCache(caches[1], symbols, look, oddAgain, caches));
+    EXPECT_TRUE(UpdateSymbolTileCache(caches[1], symbols, look, {}, caches));
+    EXPECT_EQ(items(caches[1]).size(), size_t(symbols.size())) << "no picks: all of them";
+    EXPECT_EQ(caches[1].Points, caches[0].Points);
 }
 
 TEST(TileCaches, LineCacheFollowsPointsWidthsAndJoins)

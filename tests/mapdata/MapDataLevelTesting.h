@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -108,10 +109,43 @@ private:
     qint64 FStart;
 };
 
+// Every label's anchors as they are worked out from the level's arrays: a
+// point label's are the symbols of its feature, a line label's the lines of
+// its feature, each in array order; an area label's is its feature.
+inline void ExpectLabelAnchors(const TMapDataLevel& ALevel, const QList<TMapLabel>& ALabels)
+{
+    QHash<int, QList<int>> symbolsOf, linesOf;
+    for (int i = 0; i < ALevel.Circles.size(); ++i)
+        symbolsOf[ALevel.Circles[i].Feature].append(i);
+    for (int i = 0; i < ALevel.LineFeatures.size(); ++i)
+        linesOf[ALevel.LineFeatures[i]].append(i);
+    for (const TMapLabel& label : ALabels)
+    {
+        const QList<int> expected = label.Kind == mlkPoint  ? symbolsOf.value(label.Feature)
+                                    : label.Kind == mlkLine ? linesOf.value(label.Feature)
+                                                            : QList<int>{label.Feature};
+        ASSERT_EQ(label.Items.ToList(), expected) << label.Text.toStdString();
+    }
+}
+
+// The labels one value slot picks: the indexes of those of ALabels whose
+// feature is of the slot, ascending.
+inline void ExpectSlotLabels(const TMapDataLevel& ALevel, const QList<TMapLabel>& ALabels, int ASlot,
+                             const QList<int>& APicked)
+{
+    QList<int> expected;
+    for (int i = 0; i < ALabels.size(); ++i)
+        if (LevelValueSlot(ALevel, ALabels[i].Feature) == ASlot)
+            expected.append(i);
+    EXPECT_EQ(APicked, expected) << "slot " << ASlot;
+}
+
 // What every build must leave: one entry per line in LineFeatures, LineBoxes
 // and the width arrays when not empty, one separator per line and no other
 // (0, 0) vertex, one FeatureCircle entry and one area per feature, symbols of
-// real features, value sets that hold every symbol and line once.
+// real features, labels anchored on their feature's symbols, lines or area,
+// value sets that pick every symbol and hold every line once, and slot labels
+// that are the level's labels of their slot.
 inline void ExpectLevelInvariants(const TMapDataLevel& ALevel, const QString& AName)
 {
     SCOPED_TRACE(AName.toStdString());
@@ -148,15 +182,25 @@ inline void ExpectLevelInvariants(const TMapDataLevel& ALevel, const QString& AN
     EXPECT_EQ(ALevel.HasLines, !ALevel.Lines.isEmpty());
     for (const TMapLabel& label : ALevel.Labels)
         EXPECT_FALSE(label.Text.isEmpty());
+    ExpectLabelAnchors(ALevel, ALevel.Labels);
+    for (const TMapDataLabelPart& part : ALevel.LabelParts)
+        ExpectLabelAnchors(ALevel, part.Labels);
     if (!ALevel.ValueSets.isEmpty())
     {
-        qsizetype circles = 0, vertices = 0;
-        for (const TMapDataValueSet& set : ALevel.ValueSets)
+        qsizetype vertices = 0;
+        QList<QList<int>> picked(ALevel.ValueSets.size());
+        for (int i = 0; i < ALevel.Circles.size(); ++i)
+            picked[LevelValueSlot(ALevel, ALevel.Circles[i].Feature)].append(i);
+        for (int s = 0; s < ALevel.ValueSets.size(); ++s)
         {
-            circles += set.Circles.size();
+            const TMapDataValueSet& set = ALevel.ValueSets[s];
+            EXPECT_EQ(set.CircleIndexes, picked[s]) << "slot " << s;
             vertices += set.Lines.size();
+            ExpectSlotLabels(ALevel, ALevel.Labels, s, set.LabelIndexes);
+            ASSERT_EQ(set.PartLabelIndexes.size(), ALevel.LabelParts.size());
+            for (int l = 0; l < ALevel.LabelParts.size(); ++l)
+                ExpectSlotLabels(ALevel, ALevel.LabelParts[l].Labels, s, set.PartLabelIndexes[l]);
         }
-        EXPECT_EQ(circles, ALevel.Circles.size());
         EXPECT_EQ(vertices, ALevel.Lines.size());
     }
 }

@@ -95,11 +95,14 @@ TEST_F(MapDataLayersTest, ValueSlotsAreSwitchedOnTheirOwn)
     const QList<TMapCircleLayer> circles = set.MapCircleLayers();
     ASSERT_EQ(circles.size(), 3);
     EXPECT_EQ(set.CircleSet(), QList<int>({0, 1, 2}));
-    EXPECT_EQ(circles[0].Symbols.size(), 1) << "the feature of no value part";
-    EXPECT_EQ(circles[1].Symbols.size(), 2);
+    // Each slot picks its symbols from the level's one array.
+    for (const TMapCircleLayer& layer : circles)
+        EXPECT_TRUE(layer.Symbols.isSharedWith(circles[0].Symbols));
+    EXPECT_EQ(circles[0].Picked.size(), 1) << "the feature of no value part";
+    EXPECT_EQ(circles[1].Picked.size(), 2);
     EXPECT_EQ(circles[1].FillColor, RGBToColor(0xFF0000)) << "the value part's own colour";
     EXPECT_TRUE(circles[1].FillColors.isEmpty());
-    EXPECT_EQ(circles[2].Symbols.size(), 1);
+    EXPECT_EQ(circles[2].Picked.size(), 1);
     EXPECT_EQ(circles[2].FillColor, RGBToColor(0xFFF59D));
     QList<int> entries, lines;
     int area = 0;
@@ -119,6 +122,52 @@ TEST_F(MapDataLayersTest, ValueSlotsAreSwitchedOnTheirOwn)
     Layer("map.test.small")->SetVisible(true);
     Layer("map.test.symbols")->SetVisible(false);
     EXPECT_EQ(drawn(), "000");
+}
+
+TEST_F(MapDataLayersTest, ValueSlotsPickTheSymbolsAndLabelsOfTheirSlot)
+{
+    // A ramp, so that each slot's symbols keep their own colours.
+    TMapDataLayerSet& set = Open({Points({{"value-column", "kind"},
+                                          {"fill-color", "ramp"},
+                                          {"big.value", "big"},
+                                          {"small.value", "small"},
+                                          {"none.value", "none"}})});
+    const TMapDataLevel& level = set.Level(0, 0);
+    const QList<TMapCircleLayer> circles = set.MapCircleLayers();
+    const QList<TMapLabelLayer> labels = set.MapLabelLayers();
+    // The slot of "none" has no symbols and no layers.
+    ASSERT_EQ(set.CircleSet(), QList<int>({0, 1, 2}));
+    ASSERT_EQ(set.LabelSet(), QList<int>({0, 1, 2}));
+    const QList<QStringList> names = {{"d"}, {"c", "a"}, {"b"}}; // largest value first
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        const TMapCircleLayer& symbols = circles[slot];
+        QStringList drawn;
+        for (const int i : symbols.Picked)
+        {
+            drawn << symbols.Symbols[i].Name;
+            EXPECT_EQ(LevelValueSlot(level, symbols.Symbols[i].Feature), slot);
+        }
+        EXPECT_EQ(drawn, names[slot]);
+        EXPECT_TRUE(symbols.Symbols.isSharedWith(level.Circles));
+        ASSERT_EQ(symbols.FillColors.size(), symbols.Symbols.size()) << "the colours follow the array";
+
+        const TMapLabelLayer& layer = labels[slot];
+        QStringList texts;
+        for (qsizetype k = 0; k < LayerLabelCount(layer); ++k)
+        {
+            const TMapLabel& label = LayerLabel(layer, k);
+            texts << label.Text;
+            EXPECT_EQ(symbols.Symbols.value(label.Items.first()).Feature, label.Feature) << "anchored on its symbol";
+        }
+        EXPECT_EQ(texts, names[slot]);
+        EXPECT_TRUE(layer.Labels.isSharedWith(level.Labels));
+    }
+    // Every slot reads its symbols' ramp colours at their indexes in the level.
+    ASSERT_EQ(circles[1].FillColors.size(), 4);
+    EXPECT_EQ(circles[1].FillColors, circles[0].FillColors);
+    EXPECT_NE(circles[1].FillColors[0], circles[1].FillColors[3]);
 }
 
 TEST_F(MapDataLayersTest, UserFillsTakeTheirAreasFromTheLayersFill)

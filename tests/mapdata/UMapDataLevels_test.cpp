@@ -162,7 +162,7 @@ TEST(MapDataLevels, JoinByGroupsPointsIntoLines)
     EXPECT_EQ(level.ValueSets[0].Lines.size(), 4);
     EXPECT_EQ(level.ValueSets[0].LineWidths, QList<float>({4}));
     EXPECT_EQ(level.ValueSets[1].Lines.size(), 3);
-    EXPECT_EQ(level.ValueSets[1].Circles.size(), 4);
+    EXPECT_EQ(level.ValueSets[1].CircleIndexes.size(), 4);
     EXPECT_EQ(level.ValuePresent, QList<bool>({true}));
     for (const TMapLabel& label : level.Labels)
         EXPECT_LT(label.Feature, 5) << "a join line has no label of its own";
@@ -257,9 +257,9 @@ TEST(MapDataLevels, ValuePartsAndOverlays)
     EXPECT_EQ(level.FeatureValue, QList<int>({0, 1, 0, -1}));
     EXPECT_EQ(level.ValuePresent, QList<bool>({true, true, false}));
     ASSERT_EQ(level.ValueSets.size(), 4);
-    EXPECT_EQ(level.ValueSets[0].Circles.size(), 1);
-    EXPECT_EQ(level.ValueSets[1].Circles.size(), 2);
-    EXPECT_EQ(level.ValueSets[1].Labels.size(), 2);
+    EXPECT_EQ(level.ValueSets[0].CircleIndexes.size(), 1);
+    EXPECT_EQ(level.ValueSets[1].CircleIndexes.size(), 2);
+    EXPECT_EQ(level.ValueSets[1].LabelIndexes.size(), 2);
     ASSERT_EQ(level.Overlays.size(), 2);
     for (const TMapSymbol& overlay : level.Overlays)
         EXPECT_EQ(overlay.Symbol, csyStar);

@@ -156,7 +156,7 @@ void PrintLevel(const TMapDataFileLayer& AFile, int AIndex)
         valueSlots << QStringLiteral("slot %1%2: %3 symbols, %4 lines")
                      .arg(k)
                      .arg(k == 0 ? QString() : QStringLiteral(" (") + level.Style.ValueParts[k - 1].Name + u')')
-                     .arg(set.Circles.size())
+                     .arg(set.CircleIndexes.size())
                      .arg(lines);
     }
     if (!valueSlots.isEmpty())
