@@ -276,20 +276,19 @@ TMapTiles BuildLineTiles(std::span<const TLatLon> APoints, int AMinCount, std::v
     return tiles;
 }
 
-std::vector<std::vector<int>> InvertTileLists(const std::vector<std::vector<int>>& ALists, int ATileCount)
+std::vector<std::vector<int>> InvertTileLists(std::span<const TTileRef> ARefs, int ATileCount)
 {
     std::vector<std::vector<int>> result;
     if (ATileCount < 0)
         return result;
     result.resize(size_t(ATileCount));
-    for (size_t i = 0; i < ALists.size(); ++i)
-        for (int t : ALists[i]) {
-            if (t < 0 || t >= ATileCount)
-                continue;
-            std::vector<int>& names = result[size_t(t)];
-            if (names.empty() || names.back() != int(i))
-                names.push_back(int(i));
-        }
+    for (const TTileRef& ref : ARefs) {
+        if (ref.Tile < 0 || ref.Tile >= ATileCount)
+            continue;
+        std::vector<int>& names = result[size_t(ref.Tile)];
+        if (names.empty() || names.back() != ref.List)
+            names.push_back(ref.List);
+    }
     return result;
 }
 
@@ -756,8 +755,9 @@ void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
             tileOfCircle[size_t(i)] = int(t);
 
     const size_t count = size_t(LayerLabelCount(ALayer));
-    std::vector<std::vector<int>> pointLists(count);
-    std::vector<std::vector<int>> lineLists(count);
+    std::vector<TTileRef> pointRefs;
+    std::vector<TTileRef> lineRefs;
+    pointRefs.reserve(count);
     ACache.Always.clear();
     ACache.Reach.assign(count, TLabelTileCache::TReach());
     for (size_t i = 0; i < count; ++i) {
@@ -767,21 +767,21 @@ void BuildLabelTileCache(TLabelTileCache& ACache, const TMapLabelLayer& ALayer)
             ACache.Reach[i] = PointLabelReach(ACache.Circles, label);
             for (int a : label.Items)
                 if (a >= 0 && size_t(a) < tileOfCircle.size())
-                    pointLists[i].push_back(tileOfCircle[size_t(a)]);
+                    pointRefs.push_back({int(i), tileOfCircle[size_t(a)]});
             break;
         case mlkLine:
             for (int a : label.Items)
                 if (a >= 0 && size_t(a) < tilesOfLine.size())
-                    lineLists[i].insert(lineLists[i].end(), tilesOfLine[size_t(a)].begin(),
-                                        tilesOfLine[size_t(a)].end());
+                    for (int t : tilesOfLine[size_t(a)])
+                        lineRefs.push_back({int(i), t});
             break;
         case mlkArea:
             ACache.Always.push_back(int(i));
             break;
         }
     }
-    ACache.PointLabels = InvertTileLists(pointLists, TileCount(ACache.PointTiles));
-    ACache.LineLabels = InvertTileLists(lineLists, TileCount(ACache.LineTiles));
+    ACache.PointLabels = InvertTileLists(pointRefs, TileCount(ACache.PointTiles));
+    ACache.LineLabels = InvertTileLists(lineRefs, TileCount(ACache.LineTiles));
     ACache.PointGroups.clear();
     for (const std::vector<int>& labels : ACache.PointLabels)
         ACache.PointGroups.push_back(GroupPointLabels(labels, ACache.Reach));

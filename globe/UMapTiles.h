@@ -94,9 +94,18 @@ TMapTiles BuildSymbolTiles(const TMapSymbols& ASymbols, int AMinCount, int AMinS
 // order of appearance, the ascending tile indices its segments fall in.
 TMapTiles BuildLineTiles(std::span<const TLatLon> APoints, int AMinCount, std::vector<std::vector<int>>& ALineTiles);
 
+// A list (a label, say) naming a tile it touches.
+struct TTileRef
+{
+    int List = 0;
+    int Tile = 0;
+};
 // For each of ATileCount tiles, the indices of the lists that name it,
-// ascending and without repeats. Tile numbers outside the range are ignored.
-std::vector<std::vector<int>> InvertTileLists(const std::vector<std::vector<int>>& ALists, int ATileCount);
+// ascending and without repeats; ARefs in ascending order of List. Tile
+// numbers outside the range are ignored. One array of pairs rather than a
+// list per item: a detailed level has hundreds of thousands of labels, most
+// in one tile.
+std::vector<std::vector<int>> InvertTileLists(std::span<const TTileRef> ARefs, int ATileCount);
 
 int TileCount(const TMapTiles& ATiles);
 

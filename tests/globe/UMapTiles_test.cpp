@@ -284,7 +284,9 @@ TEST(MapTiles, LineTiles)
 
 TEST(MapTiles, InvertTileLists)
 {
-    const std::vector<std::vector<int>> lists = {{0, 2}, {2}, {1, 1, 5}, {-1}, {}, {2, 0}};
+    // List 0 names tiles 0 and 2, list 1 tile 2, list 2 tiles 1, 1 and 5,
+    // list 3 tile -1, list 4 none, list 5 tiles 2 and 0.
+    const std::vector<TTileRef> lists = {{0, 0}, {0, 2}, {1, 2}, {2, 1}, {2, 1}, {2, 5}, {3, -1}, {5, 2}, {5, 0}};
     const auto inverted = InvertTileLists(lists, 3);
     ASSERT_EQ(inverted.size(), 3u);
     EXPECT_EQ(inverted[0], std::vector<int>({0, 5}));
