@@ -445,6 +445,22 @@ void KeepFarPoints(const TCountryRing& APoints, std::vector<std::pair<std::size_
     }
 }
 
+// The point among APoints[1 .. AEnd - 1] farthest from the first (the
+// earliest of equals); 0 when there is none.
+std::size_t FarthestFromFirst(const TCountryRing& APoints, std::size_t AEnd)
+{
+    std::size_t far = 0;
+    double farthest = -1;
+    for (std::size_t i = 1; i < AEnd; ++i) {
+        const double d = SegmentDistance2(APoints[0], APoints[0], APoints[i]);
+        if (d > farthest) {
+            farthest = d;
+            far = i;
+        }
+    }
+    return far;
+}
+
 double Tolerance2(double AToleranceDeg)
 {
     return (AToleranceDeg * 1e6) * (AToleranceDeg * 1e6);
@@ -459,15 +475,7 @@ TCountryRing SimplifyRing(const TCountryRing& ARing, double AToleranceDeg)
         return ARing;
     // The ring is cut at its first point and the point farthest from it; each
     // half is simplified on its own.
-    std::size_t far = 0;
-    double farthest = -1;
-    for (std::size_t i = 1; i < n; ++i) {
-        const double d = SegmentDistance2(ARing[0], ARing[0], ARing[i]);
-        if (d > farthest) {
-            farthest = d;
-            far = i;
-        }
-    }
+    const std::size_t far = FarthestFromFirst(ARing, n);
     std::vector<bool> keep(n, false);
     keep[0] = keep[far] = true;
     KeepFarPoints(ARing, {{0, far}, {far, n}}, Tolerance2(AToleranceDeg), keep);
@@ -489,14 +497,7 @@ std::vector<std::size_t> SimplifiedPolylinePoints(const TCountryRing& ALine, dou
         // first too: an island below the tolerance stays a dot.
         std::size_t far = 0;
         if (ALine.front() == ALine.back()) {
-            double farthest = -1;
-            for (std::size_t i = 1; i + 1 < n; ++i) {
-                const double d = SegmentDistance2(ALine[0], ALine[0], ALine[i]);
-                if (d > farthest) {
-                    farthest = d;
-                    far = i;
-                }
-            }
+            far = FarthestFromFirst(ALine, n - 1);
             keep[far] = true;
         }
         if (far > 0)

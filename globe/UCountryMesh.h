@@ -110,7 +110,8 @@ TCountryRing SimplifyRing(const TCountryRing& ARing, double AToleranceDeg);
 // AToleranceDeg, in order: its first and last always, and every point left
 // out within the tolerance (as SimplifyRing's) of the edge that replaces it.
 // A closed line (its last point its first) keeps its point farthest from the
-// first as well, so that it never shrinks to nothing. A tolerance of 0 or less, or a line of fewer than three points, keeps all.
+// first as well, so that it never shrinks to nothing. A tolerance of 0 or
+// less, or a line of fewer than three points, keeps all.
 std::vector<std::size_t> SimplifiedPolylinePoints(const TCountryRing& ALine, double AToleranceDeg);
 // The area with each ring simplified; rings left with fewer than three points
 // (an island or a lake below the tolerance across) go, and a polygon whose

@@ -5,13 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-// As AppendBitmapText rounds.
-constexpr float PenEpsilon = 0.0001f;
-
-} // namespace
-
 TBitmapLineAtlas::TBitmapLineAtlas() : FChanged0(Height), FAlpha(size_t(Width) * size_t(Height), 0) {}
 
 bool TBitmapLineAtlas::Line(quint32 AList, const TBitmapGlyphAtlas& AGlyphs, QByteArrayView AText, TLine& ALine)
@@ -139,7 +132,7 @@ bool LinePenSafe(const std::array<float, 2>& APen)
     for (const float p : APen) {
         if (!(std::fabs(p) < 65536.0f))
             return false;
-        const float f = (p + PenEpsilon) - std::floor(p + PenEpsilon);
+        const float f = (p + BitmapPenEpsilon) - std::floor(p + BitmapPenEpsilon);
         if (f < 0.05f || f > 0.95f)
             return false;
     }
@@ -151,8 +144,8 @@ void AppendBitmapLine(const TBitmapLineAtlas::TLine& ALine, const std::array<flo
 {
     if (ALine.Width <= 0 || ALine.Height <= 0)
         return;
-    const float x0 = std::floor(APen[0] + PenEpsilon) + float(ALine.Left);
-    const float y0 = std::floor(APen[1] + PenEpsilon) + float(ALine.Bottom);
+    const float x0 = std::floor(APen[0] + BitmapPenEpsilon) + float(ALine.Left);
+    const float y0 = std::floor(APen[1] + BitmapPenEpsilon) + float(ALine.Bottom);
     const float x1 = x0 + float(ALine.Width), y1 = y0 + float(ALine.Height);
     const float toS = 1.0f / float(TBitmapLineAtlas::Width), toT = 1.0f / float(TBitmapLineAtlas::Height);
     AppendTexelQuad(x0, y0, x1, y1, AZ, float(ALine.X) * toS, float(ALine.Y) * toT,

@@ -399,7 +399,6 @@ void AppendBitmapText(const TBitmapGlyphAtlas& AAtlas, QByteArrayView AText, std
     if (AAtlas.Width <= 0 || AAtlas.Height <= 0)
         return;
     // In single precision, as the raster position is kept.
-    const float epsilon = 0.0001f;
     const float toS = 1.0f / float(AAtlas.Width), toT = 1.0f / float(AAtlas.Height);
     for (const char ch : AText) {
         const unsigned char code = static_cast<unsigned char>(ch);
@@ -407,8 +406,8 @@ void AppendBitmapText(const TBitmapGlyphAtlas& AAtlas, QByteArrayView AText, std
             continue;
         const TBitmapGlyphCell& c = AAtlas.Cells[code];
         if (c.Width > 0) {
-            const float x0 = std::floor(APen[0] + epsilon - float(c.XOrig));
-            const float y0 = std::floor(APen[1] + epsilon - float(c.YOrig));
+            const float x0 = std::floor(APen[0] + BitmapPenEpsilon - float(c.XOrig));
+            const float y0 = std::floor(APen[1] + BitmapPenEpsilon - float(c.YOrig));
             const float x1 = x0 + float(c.Width), y1 = y0 + float(c.Height);
             AppendTexelQuad(x0, y0, x1, y1, AZ, float(c.X) * toS, float(c.Y) * toT, float(c.X + c.Width) * toS,
                             float(c.Y + c.Height) * toT, AColor, AVertices);

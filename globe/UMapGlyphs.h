@@ -173,6 +173,10 @@ struct TGlyphVertex
     float R, G, B, A;
 };
 
+// What a pen position gains before it is rounded down to its pixel, so that
+// a pen a rounding error short of a pixel's edge lands on that pixel.
+inline constexpr float BitmapPenEpsilon = 0.0001f;
+
 // Appends one quad over window pixels X0..X1, Y0..Y1 taking the texels
 // S0..S1, T0..T1 (texture coordinates), corners counter-clockwise from the
 // lower left.

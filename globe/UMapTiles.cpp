@@ -346,6 +346,21 @@ bool ChordReachesWindow(double AAngle, const TInside& AInside)
     return AInside(2 * std::sin(AAngle / 2));
 }
 
+// Whether AToward < -sin(AAngle) - 1e-9: a cap of angular radius AAngle whose
+// centre has the dot product AToward with the view direction lies wholly
+// behind the horizon. The sine only where the bounds
+// e - e^3/6 <= sin e <= e (with room for its rounding) leave it open.
+bool BehindHorizon(double AToward, double AAngle)
+{
+    if (AAngle >= 0) {
+        if (AToward < -(AAngle * (1 + ChordSlack)) - 1e-9)
+            return true;
+        if (AToward >= -((AAngle - AAngle * AAngle * AAngle / 6) * (1 - ChordSlack)) - 1e-9)
+            return false;
+    }
+    return AToward < -std::sin(AAngle) - 1e-9;
+}
+
 bool InsideWindow(const TTileView& AView, double SX, double SY, double AReach)
 {
     return SX + AReach >= 0 && SX - AReach <= AView.Width && SY + AReach >= 0 && SY - AReach <= AView.Height;
@@ -358,18 +373,12 @@ bool CapVisible(const TMapCap& ACap, const TTileView& AView, double AExtraRadius
     const double e = ACap.Radius + std::max(AExtraRadius, 0.0);
     if (e >= Pi)
         return true;
-    // Wholly behind the horizon of the orthographic view (the sine only for
-    // caps whose centre lies on the far side at all, and only where the
-    // bounds e - e^3/6 <= sin e <= e leave the answer open).
+    // Wholly behind the horizon of the orthographic view (tested only for
+    // caps whose centre lies on the far side at all).
     if (!AView.SeeThrough && e < Pi / 2) {
         const double toward = Vec3Dot(CapCentre(ACap), AView.Toward);
-        if (toward < -1e-9) {
-            if (e >= 0 && toward < -(e * (1 + ChordSlack)) - 1e-9)
-                return false;
-            if (!(e >= 0 && toward >= -((e - e * e * e / 6) * (1 - ChordSlack)) - 1e-9) &&
-                toward < -std::sin(e) - 1e-9)
-                return false;
-        }
+        if (toward < -1e-9 && BehindHorizon(toward, e))
+            return false;
     }
     double sx = 0;
     double sy = 0;
@@ -465,7 +474,7 @@ bool GroupCapVisible(const TMapCap& ACentres, double ACentresChord, const TTileV
         return true;
     if (!AView.SeeThrough) {
         const double toward = Vec3Dot(CapCentre(ACentres), AView.Toward);
-        if (toward < -std::sin(whole) - 1e-9)
+        if (BehindHorizon(toward, whole))
             return false;
     }
     double sx = 0, sy = 0;

@@ -347,7 +347,6 @@ void TCountries::Clear()
     FItems.clear();
     FColumns.clear();
     FValues = TMapTable();
-    FValues = TMapTable();
     FMetadata = TDataMetadata();
     FIds.reset();
 }
