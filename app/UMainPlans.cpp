@@ -7,6 +7,7 @@
 #include "dialogs/FGoto.h"
 #include "dialogs/FImportPlanText.h"
 #include "dialogs/MMain.h"
+#include "dialogs/UFileDialogs.h"
 #include "foundation/CorXML.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
@@ -110,7 +111,20 @@ void TMainPlans::CreatePlanCommands()
 
 void TMainPlans::ShowPlanEditor()
 {
-    TFormFlightPlanNew::ShowPlan(&FContext.Form, Data ? Data->FFlightPlan : nullptr);
+    const INodePtr plan = Data ? Data->FFlightPlan : nullptr;
+    FEditorActivePlan = plan;
+    TFormFlightPlanNew::ShowPlan(&FContext.Form, plan);
+}
+
+bool TMainPlans::IsTourLeg(const INodePtr& APlan) const
+{
+    if (!Data || !Data->FTour || !APlan)
+        return false;
+    const INodeCollectionPtr legs = Data->FTour->GetNodeList();
+    for (int i = 0; i < legs->GetCount(); ++i)
+        if (legs->GetItem(i) == APlan)
+            return true;
+    return false;
 }
 
 void TMainPlans::CmdPlanModifyExecute()
@@ -132,8 +146,10 @@ void TMainPlans::CmdPlanClearExecute()
     if (!Data)
         return;
     Data->NewFlightPlan();
-    if (TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance())
+    if (TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance()) {
+        FEditorActivePlan = Data->FFlightPlan;
         editor->SetPlan(Data->FFlightPlan, false);
+    }
     if (FContext.Map)
         FContext.Map->update();
 }
@@ -168,17 +184,25 @@ void TMainPlans::ErrorBox(const QString& AText)
 TMainPlans::TPlanFileChoice TMainPlans::AskPlanFile(bool ASave, int AFilterIndex, const QString& AFolder,
                                                     const QString& AProposed)
 {
+    const QString folder = DialogStartFolder(AFolder);
     if (PlanFileDialogFunc())
-        return PlanFileDialogFunc()(FContext.Parent(), ASave, AFilterIndex, AFolder, AProposed);
+        return PlanFileDialogFunc()(FContext.Parent(), ASave, AFilterIndex, folder, AProposed);
     QFileDialog dialog(FContext.Parent(), ASave ? QStringLiteral("Save Flight Plan") : QStringLiteral("Open Flight Plan"),
-                       AFolder);
+                       folder);
     const QStringList filters = ASave ? OpenFilters.mid(0, 2) : OpenFilters;
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(AFilterIndex - 1));
     if (ASave) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("fplx"));
+        // A name typed without an extension gets the one of the filter
+        // chosen: a simulator plan saved as ".fplx" would be hidden by the
+        // ".pln" filter of the open dialog.
+        const auto suffixOfFilter = [&dialog, filters](const QString& AFilter) {
+            dialog.setDefaultSuffix(filters.indexOf(AFilter) == 1 ? QStringLiteral("pln") : QStringLiteral("fplx"));
+        };
+        suffixOfFilter(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, suffixOfFilter);
         dialog.selectFile(AProposed);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -362,8 +386,20 @@ void TMainPlans::RefreshPlan(bool AForceUpdate)
             FContext.Map->SetCenter(ReadNodeLatLon(plan->GetNodeList()->GetItem(0)));
         FContext.Map->update();
     }
-    if (TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance())
-        editor->SetPlan(plan, AForceUpdate);
+    TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
+    if (!editor)
+        return;
+    // A tour leg that the tour window opened in the editor stays there, with
+    // its own legs computed; an editor that showed the active plan follows
+    // it, also when another plan became the active one.
+    const INodePtr shown = editor->Plan();
+    if (shown && shown != plan && shown != FEditorActivePlan.lock() && IsTourLeg(shown)) {
+        ComputePlanLegs(shown);
+        editor->SetPlan(shown, AForceUpdate);
+        return;
+    }
+    FEditorActivePlan = plan;
+    editor->SetPlan(plan, AForceUpdate);
 }
 
 void TMainPlans::PlanExternallyChanged()

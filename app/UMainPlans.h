@@ -72,7 +72,8 @@ public:
     // waypoints; true then.
     bool PlanFromText(const QStringList& ALines);
     // The legs computed again, the map centred on the first waypoint and
-    // repainted; the editor shows the plan (forced: refilled).
+    // repainted; the editor shows the plan (forced: refilled), or keeps the
+    // tour leg it was opened on, whose legs are computed too.
     void RefreshPlan(bool AForceUpdate);
     // Another window replaced the plan: refreshed and shown in the editor.
     void PlanExternallyChanged();
@@ -94,8 +95,12 @@ private:
     // after a box that says why not.
     INodePtr ReadPlanFile(const QString& AFileName, int AFilterIndex);
     void ErrorBox(const QString& AText);
+    bool IsTourLeg(const INodePtr& APlan) const;
 
     TMainContext& FContext;
+    // The active plan as last handed to the plan editor: while the editor
+    // shows it, the editor follows the active plan.
+    std::weak_ptr<INode> FEditorActivePlan;
 };
 
 // ---- leg values (UMainPlans_Legs.cpp) ----

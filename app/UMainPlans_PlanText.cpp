@@ -47,12 +47,15 @@ INodePtr ParsePlanTextWaypoint(const QString& ALine)
     }
     point->SetAttr(u"Trk", Column(line, 16, 18));
     point->SetAttr(u"Dist", Column(line, 19, 25));
-    // A missing part (an empty column, or one word) reads as empty text: no
-    // position, which the leg computation passes over.
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]"));
-    const QStringList coords = Column(line, 29, 56).split(blanks);
-    point->SetAttr(u"Lat", RegionalNumberText(ParseLatitude(coords.value(0).trimmed())));
-    point->SetAttr(u"Lon", RegionalNumberText(ParseLongitude(coords.value(1).trimmed())));
+    // The two parts may stand several blanks apart. A column without both
+    // (empty, or one word) gives no position (0, 0), which the leg
+    // computation passes over, rather than a point on the equator or on the
+    // Greenwich meridian.
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    const QStringList coords = Column(line, 29, 56).split(blanks, Qt::SkipEmptyParts);
+    const bool both = coords.size() >= 2;
+    point->SetAttr(u"Lat", RegionalNumberText(both ? ParseLatitude(coords[0]) : 0));
+    point->SetAttr(u"Lon", RegionalNumberText(both ? ParseLongitude(coords[1]) : 0));
     const QString name = Column(line, 58);
     if (!SameText(name, id))
         point->SetAttr(u"Descr", name);

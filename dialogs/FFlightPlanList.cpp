@@ -3,6 +3,7 @@
 #include "FFlightPlanNew.h"
 #include "FGoto.h"
 #include "MMain.h"
+#include "UFileDialogs.h"
 #include "UMainWindowServices.h"
 #include "UVPATourParser.h"
 
@@ -82,7 +83,14 @@ QString RegionalToFile(const QString& AText)
 
 INodePtr LoadTourFile(const QString& AFileName)
 {
-    const INodePtr tour = TXMLParser::LoadFromFile(AFileName);
+    // A file cut short would silently become a tour of fewer legs (and
+    // replace the whole tour at the next save).
+    bool cutShort = false;
+    const INodePtr tour = TXMLParser::LoadFromFile(AFileName, &cutShort);
+    if (!tour || tour->GetNodeType() != ntElement)
+        throw EXMLParseError(Format(u"The file \"%s\" holds no tour.", {AFileName}));
+    if (cutShort)
+        throw EXMLParseError(Format(u"The file \"%s\" is cut short: it ends inside the tour.", {AFileName}));
     ConvertPositions(tour, FileToRegional);
     return tour;
 }
@@ -292,9 +300,9 @@ void TFormFlightPlanList::Announce()
 QString TFormFlightPlanList::ToursFolder() const
 {
     if (!Config)
-        return QString();
+        return DialogStartFolder(QString());
     const QString plans = Config->ReadString(QStringLiteral("Global"), QStringLiteral("FolderHalvexPlans"), QString(), true);
-    return Config->ReadString(QStringLiteral("Global"), QStringLiteral("FolderTours"), plans, true);
+    return DialogStartFolder(Config->ReadString(QStringLiteral("Global"), QStringLiteral("FolderTours"), plans, true));
 }
 
 void TFormFlightPlanList::RememberFolder(const QString& AFileName)
@@ -327,6 +335,22 @@ void TFormFlightPlanList::OpenTour(const QString& AFileName, bool AAsText)
 {
     if (!Data)
         return;
+    try {
+        ReadTour(AFileName, AAsText);
+    } catch (const std::exception& e) {
+        // The current tour stays as it was.
+        ErrorBox(QStringLiteral("The tour could not be read from \"") + AFileName + QStringLiteral("\":\n") +
+                 ExceptionMessage(e));
+    }
+}
+
+void TFormFlightPlanList::ErrorBox(const QString& AText)
+{
+    DialogMessageBox(this, QMessageBox::Critical, windowTitle(), AText);
+}
+
+void TFormFlightPlanList::ReadTour(const QString& AFileName, bool AAsText)
+{
     if (AAsText) {
         QFile file(AFileName);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -367,7 +391,19 @@ void TFormFlightPlanList::CmdSaveTourExecute()
     if (Data->FTourFileName.isEmpty())
         CmdSaveTourAsExecute();
     else
-        SaveTourFile(Data->FTour, Data->FTourFileName);
+        WriteTour(Data->FTourFileName);
+}
+
+bool TFormFlightPlanList::WriteTour(const QString& AFileName)
+{
+    try {
+        SaveTourFile(Data->FTour, AFileName);
+        return true;
+    } catch (const std::exception& e) {
+        ErrorBox(QStringLiteral("The tour could not be saved to \"") + AFileName + QStringLiteral("\":\n") +
+                 ExceptionMessage(e));
+        return false;
+    }
 }
 
 void TFormFlightPlanList::CmdSaveTourAsExecute()
@@ -383,9 +419,8 @@ void TFormFlightPlanList::CmdSaveTourAsExecute()
 
 void TFormFlightPlanList::SaveTourAs(const QString& AFileName)
 {
-    if (!Data || !Data->TourExists())
+    if (!Data || !Data->TourExists() || !WriteTour(AFileName))
         return;
-    SaveTourFile(Data->FTour, AFileName);
     Data->FTourFileName = AFileName;
     RememberFolder(AFileName);
     UpdateGUI();
@@ -408,7 +443,9 @@ void TFormFlightPlanList::CmdSelectPlanExecute()
     Data->FFlightPlan = leg;
     Data->FFlightPlanFileName.clear();
     Announce();
-    List->InvalidateRows();
+    // The commands that depend on the active plan ("Insert Active Plan
+    // into Tour") follow it.
+    UpdateGUI();
 }
 
 void TFormFlightPlanList::CmdPlanPropertiesExecute()

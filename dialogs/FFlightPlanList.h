@@ -19,7 +19,8 @@ class QLabel;
 class TVirtGrid;
 
 // The tour element of a ".tourx" file; the parser's exception when it is
-// not well-formed XML.
+// not well-formed XML, holds no element or is cut short (ends inside an
+// element).
 INodePtr LoadTourFile(const QString& AFileName);
 // Writes the tour as XML to AFileName through a temporary file (a failed
 // write raises EInOutError and leaves the old file). The element itself is
@@ -76,6 +77,12 @@ private:
     int LegCount() const;
     INodePtr Leg(int AIndex) const;
     void Announce();
+    // Reads a tour file (or a text tour) into the data module's tour; raises
+    // when it cannot, the current tour then kept.
+    void ReadTour(const QString& AFileName, bool AAsText);
+    // Writes the tour to AFileName; false after a box that names the file.
+    bool WriteTour(const QString& AFileName);
+    void ErrorBox(const QString& AText);
     QString ToursFolder() const;
     void RememberFolder(const QString& AFileName);
 };

@@ -83,6 +83,24 @@ bool AttrTrue(const INodePtr& ANode, QStringView AName)
     return ok && v != 0;
 }
 
+// The entry of a list that a plan's index attribute names; -1 (nothing
+// selected) for no number or one outside the list.
+int ListIndex(const INodePtr& APlan, QStringView AName, int ACount)
+{
+    bool ok = false;
+    const int v = APlan->GetAttr(AName).trimmed().toInt(&ok);
+    return ok && v >= 0 && v < ACount ? v : -1;
+}
+
+// The list's index into the plan. With nothing selected, a stored value
+// that the list could not show stays as it was: a plan from another
+// version or a list of fewer networks keeps its choice.
+void StoreListIndex(const INodePtr& APlan, QStringView AName, int AIndex)
+{
+    if (AIndex >= 0 || APlan->GetAttr(AName).isEmpty())
+        APlan->SetAttr(AName, QString::number(AIndex));
+}
+
 void SetYellow(QLineEdit* AEdit, bool AYellow)
 {
     AEdit->setStyleSheet(AYellow ? QStringLiteral("QLineEdit { background: yellow; }") : QString());
@@ -141,6 +159,10 @@ TFormFlightPlanNew::TFormFlightPlanNew(QWidget* AOwner) : TMessageReceiver<TForm
 TFormFlightPlanNew::~TFormFlightPlanNew()
 {
     FDestroying = true;
+    // An aerodrome edit that has the focus finishes its editing when the
+    // window goes; the plan is not changed by that.
+    for (QLineEdit* edit : {EdDeparture, EdDestination})
+        QObject::disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
     if (Data)
         Data->NotifyIsFSXConnectedChange = FPrevOnConnectedChange;
     SendToMain(UM_SHOWFORMNOTIFY, FORMID_FLIGHTPLAN, 0);
@@ -260,6 +282,9 @@ void TFormFlightPlanNew::MakeToolbar()
     ToolBar->addAction(CmdConnectToFSX);
     ToolBar->addAction(CmdShowDepCircles);
     ToolBar->addAction(CmdShowDestCircles);
+    ToolBar->addSeparator();
+    ToolBar->addAction(CmdSaveChangesToPlan);
+    ToolBar->addAction(CmdRevertChangesToPlan);
 }
 
 void TFormFlightPlanNew::CircleToggled(QAction* AAction, const char16_t* AAttr, WPARAM AWhich)
@@ -551,29 +576,16 @@ void TFormFlightPlanNew::PopulateForm()
     SetComboText(EdAircraft, FPlan->GetAttr(u"Aircraft").toUpper());
     EdFlightNo->setText(FPlan->GetAttr(u"FlightNo").toUpper());
     EdSpeed->setText(FPlan->GetAttr(u"Speed").toUpper());
-    auto index = [this](QStringView AName) {
-        bool ok = false;
-        const int v = FPlan->GetAttr(AName).trimmed().toInt(&ok);
-        return ok ? v : -1;
-    };
-    LstTypeOfPlan->setCurrentIndex(std::clamp(index(u"TypeOfPlan"), -1, LstTypeOfPlan->count() - 1));
-    LstNetwork->setCurrentIndex(std::clamp(index(u"ATCNetIndex"), -1, LstNetwork->count() - 1));
+    LstTypeOfPlan->setCurrentIndex(ListIndex(FPlan, u"TypeOfPlan", LstTypeOfPlan->count()));
+    LstNetwork->setCurrentIndex(ListIndex(FPlan, u"ATCNetIndex", LstNetwork->count()));
     CmdShowDestCircles->setChecked(AttrTrue(FPlan, u"ShowDestCircles"));
     CmdShowDepCircles->setChecked(AttrTrue(FPlan, u"ShowDepartCircles"));
     FFilling = false;
     const int count = WaypointCount();
     List->SetNumRows(count);
     List->InvalidateRows();
-    if (count > 0) {
-        const INodePtr first = Waypoint(0);
-        const INodePtr last = Waypoint(count - 1);
-        EdDeparture->setText(first->GetAttr(u"ID").toUpper());
-        EdDestination->setText(last->GetAttr(u"ID").toUpper());
-        EdPlanDistance->setText(first->GetAttr(u"DistRem"));
-        EdGCDistance->setText(
-            Format(u"%.0n", {LatLonDistance(ReadNodeLatLon(first), ReadNodeLatLon(last), EarthRadiusNM)}));
+    if (count > 0)
         UpdateFilingRoute();
-    }
     UpdateCaption();
     UpdateStatusBar();
 }
@@ -583,10 +595,10 @@ void TFormFlightPlanNew::SaveForm()
     if (!FPlan)
         return;
     FPlan->SetAttr(u"Type", EdType->currentText().trimmed().toUpper());
-    FPlan->SetAttr(u"TypeOfPlan", QString::number(LstTypeOfPlan->currentIndex()));
+    StoreListIndex(FPlan, u"TypeOfPlan", LstTypeOfPlan->currentIndex());
     FPlan->SetAttr(u"Aircraft", EdAircraft->currentText().toUpper());
     FPlan->SetAttr(u"FlightNo", EdFlightNo->text().toUpper());
-    FPlan->SetAttr(u"ATCNetIndex", QString::number(LstNetwork->currentIndex()));
+    StoreListIndex(FPlan, u"ATCNetIndex", LstNetwork->currentIndex());
     FPlan->SetAttr(u"DepartPos", EdDepartPos->currentText());
     StoreOrRemove(FPlan, u"SimTimeOUTZulu", EdSimTimeOUTZulu->text());
     StoreOrRemove(FPlan, u"SimTimeINZulu", EdSimTimeINZulu->text());
@@ -628,14 +640,21 @@ void TFormFlightPlanNew::ImmediateDepartPos()
 
 void TFormFlightPlanNew::UpdateCaption()
 {
+    // The two distances of the details page show what the caption shows.
     const int count = WaypointCount();
     if (count == 0) {
         setWindowTitle(QStringLiteral("Flight Plan"));
+        EdPlanDistance->clear();
+        EdGCDistance->clear();
         return;
     }
-    setWindowTitle(Format(u"Flight Plan %s-%s (%s NM)", {Waypoint(0)->GetAttr(u"ID"),
-                                                         Waypoint(count - 1)->GetAttr(u"ID"),
-                                                         Waypoint(0)->GetAttr(u"DistRem")}));
+    const INodePtr first = Waypoint(0);
+    const INodePtr last = Waypoint(count - 1);
+    setWindowTitle(Format(u"Flight Plan %s-%s (%s NM)",
+                          {first->GetAttr(u"ID"), last->GetAttr(u"ID"), first->GetAttr(u"DistRem")}));
+    EdPlanDistance->setText(first->GetAttr(u"DistRem"));
+    EdGCDistance->setText(
+        Format(u"%.0n", {LatLonDistance(ReadNodeLatLon(first), ReadNodeLatLon(last), EarthRadiusNM)}));
 }
 
 void TFormFlightPlanNew::UpdateStatusBar()
@@ -653,11 +672,28 @@ void TFormFlightPlanNew::UpdateFilingRoute()
     if (!FPlan)
         return;
     MemoRoute->setPlainText(GetFilingRoute());
+    ShowAerodromes();
+}
+
+void TFormFlightPlanNew::ShowAerodromes()
+{
     const int count = WaypointCount();
-    if (count > 0) {
-        EdDeparture->setText(Waypoint(0)->GetAttr(u"ID").toUpper());
+    if (count == 0)
+        return;
+    const QString first = Waypoint(0)->GetAttr(u"ID").toUpper();
+    if (count > 1) {
+        EdDeparture->setText(first);
         EdDestination->setText(Waypoint(count - 1)->GetAttr(u"ID").toUpper());
+        return;
     }
+    // One waypoint is one end of the plan, not both: it stays in the edit
+    // the user typed it into (the departure edit when neither holds it), and
+    // the other edit is left for the other end. Shown in both, a click into
+    // the second edit would add the user's typing to the first's ID.
+    const bool inDestination = EdDeparture->text().trimmed().compare(first, Qt::CaseInsensitive) != 0 &&
+                               EdDestination->text().trimmed().compare(first, Qt::CaseInsensitive) == 0;
+    (inDestination ? EdDestination : EdDeparture)->setText(first);
+    (inDestination ? EdDeparture : EdDestination)->clear();
 }
 
 void TFormFlightPlanNew::ApplyAerodrome(bool ADestination)
@@ -670,7 +706,9 @@ void TFormFlightPlanNew::ApplyAerodrome(bool ADestination)
     const INodePtr current = count == 0 ? nullptr : Waypoint(ADestination ? count - 1 : 0);
     const QString currentID = current ? current->GetAttr(u"ID").toUpper() : QString();
     if (text.isEmpty()) {
-        if (current)
+        if (count == 1)
+            ShowAerodromes();
+        else
             edit->setText(currentID);
         return;
     }
@@ -682,7 +720,10 @@ void TFormFlightPlanNew::ApplyAerodrome(bool ADestination)
     if (!airport) {
         DialogMessageBox(this, QMessageBox::Warning, windowTitle(),
                          QStringLiteral("The airport \"") + text + QStringLiteral("\" is not in the navigation database."));
-        edit->setText(currentID);
+        if (count == 1)
+            ShowAerodromes();
+        else
+            edit->setText(currentID);
         return;
     }
     const INodePtr point = NewNode(QStringLiteral("Waypoint"), ntElement);
@@ -694,8 +735,10 @@ void TFormFlightPlanNew::ApplyAerodrome(bool ADestination)
     point->SetAttr(u"Descr", airport->GetAttr(u"Name"));
     point->SetAttr(u"Type", QStringLiteral("Airport"));
     const INodeCollectionPtr points = FPlan->GetNodeList();
-    const bool replace = current && current->GetAttr(u"Type").compare(u"Airport", Qt::CaseInsensitive) == 0 &&
-                         (!ADestination || count > 1);
+    // The only waypoint of a plan is both of its ends: a typed airport adds
+    // the other end, whichever edit the user began with.
+    const bool replace =
+        count > 1 && current->GetAttr(u"Type").compare(u"Airport", Qt::CaseInsensitive) == 0;
     int index = 0;
     if (replace) {
         index = ADestination ? count - 1 : 0;
@@ -740,12 +783,8 @@ void TFormFlightPlanNew::FillNetworkList()
                 LstNetwork->addItem(network->NetworkName());
     LstNetwork->setCurrentIndex(0);
     // The plan's network index names an entry of the list just made.
-    if (FPlan) {
-        bool ok = false;
-        const int index = FPlan->GetAttr(u"ATCNetIndex").toInt(&ok);
-        if (ok && index >= 0 && index < LstNetwork->count())
-            LstNetwork->setCurrentIndex(index);
-    }
+    if (FPlan && FPlan->HasAttr(u"ATCNetIndex"))
+        LstNetwork->setCurrentIndex(ListIndex(FPlan, u"ATCNetIndex", LstNetwork->count()));
     FFilling = filling;
 }
 

@@ -112,6 +112,9 @@ public:
     void UpdateCaption();
     void UpdateStatusBar();
     void UpdateFilingRoute();
+    // The departure and destination edits show the plan's first and last
+    // waypoint; a lone waypoint only in one of them.
+    void ShowAerodromes();
     QString GetFilingRoute() const { return FilingRoute(FPlan); }
     // A typed departure (ADestination false) or destination applied to the plan.
     void ApplyAerodrome(bool ADestination);

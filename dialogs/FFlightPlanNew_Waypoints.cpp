@@ -331,7 +331,23 @@ void TFormFlightPlanNew::CmdReverseFlightPlanExecute()
 {
     if (!FPlan)
         return;
-    FPlan->GetNodeList()->Reverse();
+    // A waypoint's airway is the one of the leg that leads to it. Flown the
+    // other way, that leg leads to the waypoint before it: each waypoint
+    // takes the airway of the one after it, and the last waypoint (the new
+    // first) the first one's, so that reversing twice gives the plan back.
+    const INodeCollectionPtr points = FPlan->GetNodeList();
+    const int count = points->GetCount();
+    QStringList airways;
+    for (int i = 0; i < count; ++i)
+        airways << points->GetItem((i + 1) % count)->GetAttr(u"Airway");
+    for (int i = 0; i < count; ++i) {
+        const INodePtr point = points->GetItem(i);
+        if (airways[i].isEmpty())
+            point->GetAttrList()->Delete(u"Airway");
+        else
+            point->SetAttr(u"Airway", airways[i]);
+    }
+    points->Reverse();
     WaypointsChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "components/PropGridRows.h"
 #include "foundation/MapTypes.h"
+#include "foundation/UInvariantNumbers.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,9 +13,10 @@
 
 QString RegionalNumberText(double AValue)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(AValue, 'f', QLocale::FloatingPointShortest);
+    // Fifteen significant digits, as a person reads a number: the double
+    // nearest to 42.947 shows as 42.947, not as 42.94700000000001.
+    const QString point = QLocale().decimalPoint();
+    return FormatGeneral(AValue, 15, point.isEmpty() ? QChar(u'.') : point[0]);
 }
 
 bool ReadRegionalNumber(const QString& AText, double& AValue)
@@ -28,24 +30,22 @@ void MarkEditRefused(QLineEdit* AEdit)
     AEdit->setFocus();
 }
 
-// One box: a number within the limit stays as typed, else the coordinate
-// parser's reading replaces it; empty or unreadable (0) is refused.
-bool ValidateCoordinateEdit(QLineEdit* AEdit, double ALimit, double (*AParse)(QStringView))
+// One box: a number within the range stays as typed; a hemisphere-letter
+// degree text of the box's axis within the range, or a number typed with a
+// point under a comma locale, is replaced by its value; anything else is
+// refused.
+bool ValidateCoordinateEdit(QLineEdit* AEdit, bool ALatitude)
 {
     const QString text = AEdit->text().trimmed();
-    if (text.isEmpty()) {
-        MarkEditRefused(AEdit);
-        return false;
-    }
+    const double limit = ALatitude ? 90 : 180;
     double value = 0;
-    if (ReadRegionalNumber(text, value) && value >= -ALimit && value <= ALimit)
+    if (ReadRegionalNumber(text, value) && value >= -limit && value <= limit)
         return true;
-    value = AParse(text);
-    if (value == 0) {
+    if (!(ALatitude ? IsValidLatitudeText(text) : IsValidLongitudeText(text))) {
         MarkEditRefused(AEdit);
         return false;
     }
-    AEdit->setText(RegionalNumberText(value));
+    AEdit->setText(RegionalNumberText(ALatitude ? TextToLatitude(text) : TextToLongitude(text)));
     return true;
 }
 
@@ -74,7 +74,7 @@ TFormGoto::TFormGoto(QWidget* AOwner) : TForm(AOwner)
 
 bool TFormGoto::Validate()
 {
-    return ValidateCoordinateEdit(EdLat, 90, ParseLatitude) && ValidateCoordinateEdit(EdLon, 180, ParseLongitude);
+    return ValidateCoordinateEdit(EdLat, true) && ValidateCoordinateEdit(EdLon, false);
 }
 
 bool TFormGoto::Execute(QWidget* AOwner, double& ALat, double& ALon)

@@ -1,8 +1,9 @@
 #pragma once
 // The go-to window "Go to Lat, Lon" of the command "Center At (Lat,Lon)...":
 // a latitude and a longitude, as numbers or as hemisphere-letter degree texts
-// ("N45 30"), which OK turns into numbers. A box that cannot be read turns
-// yellow, gets the focus and keeps the window open; no message is shown.
+// ("N45 30"), which OK turns into numbers. A box that holds no position on
+// the globe turns yellow, gets the focus and keeps the window open; no
+// message is shown.
 #include "components/UDialogFont.h"
 
 #include <QStringView>
@@ -37,8 +38,9 @@ QString RegionalNumberText(double AValue);
 bool ReadRegionalNumber(const QString& AText, double& AValue);
 // A refused box turns yellow and gets the focus.
 void MarkEditRefused(QLineEdit* AEdit);
-// A coordinate box: a number within -ALimit .. ALimit stays as typed, else
-// AParse's reading (ParseLatitude, ParseLongitude) replaces it in the
-// regional format; empty or a reading of 0 is refused (the box turns yellow
-// and gets the focus).
-bool ValidateCoordinateEdit(QLineEdit* AEdit, double ALimit, double (*AParse)(QStringView));
+// A coordinate box of a latitude (ALatitude) or a longitude: a number within
+// -90 .. 90 (-180 .. 180) stays as typed; any other text that
+// IsValidLatitudeText (IsValidLongitudeText) accepts is replaced by its value
+// in the regional format; everything else, the empty text included, is
+// refused (the box turns yellow and gets the focus).
+bool ValidateCoordinateEdit(QLineEdit* AEdit, bool ALatitude);

@@ -119,7 +119,7 @@ bool TFormWaypoint::Validate()
         MarkEditRefused(EdID);
         return false;
     }
-    return ValidateCoordinateEdit(EdLat, 90, ParseLatitude) && ValidateCoordinateEdit(EdLon, 180, ParseLongitude);
+    return ValidateCoordinateEdit(EdLat, true) && ValidateCoordinateEdit(EdLon, false);
 }
 
 void TFormWaypoint::SaveForm()

@@ -1,7 +1,8 @@
 #pragma once
 // The waypoint editor "Waypoint Properties": one "Waypoint" element of a plan
 // edited modally. A known identifier typed into the ID box fills the form
-// from the navigation database, a compact coordinate text ("4710N00830E")
+// from the navigation database, a compact coordinate text (degrees of digits
+// and points as in "47.5N8.5E", or degrees and minutes as in "4710N00830E")
 // makes a user point, and the search button asks the main window's database
 // search for a record. The element changes only on a valid OK.
 #include "components/FDlgBase.h"

@@ -9,6 +9,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor Red = 0x0000FF;
@@ -23,6 +25,8 @@ struct TPlanColumn
 };
 
 // The columns follow one another, each starting where the one before ends.
+// Their widths are those of a page at least 7,900 units wide between the
+// margins; BuildColumns fits them to the page printed on.
 const TPlanColumn PlanColumns[] = {
     {u"No.", u"", 600, taRightJustify},        {u"Airway", u"Airway", 550, taLeftJustify},
     {u"ID", u"ID", 750, taLeftJustify},        {u"Name", u"Descr", 2200, taLeftJustify},
@@ -32,27 +36,68 @@ const TPlanColumn PlanColumns[] = {
     {u"Alt", u"Alt", 500, taRightJustify},
 };
 
-void BuildColumns(TCorReportColumns& AColumns)
+// How far a cell's text stands in from its column's edge.
+constexpr int CellInset = 60;
+// The narrowest a cell's font is condensed to before its text is shortened.
+constexpr int NarrowestStretch = 62;
+
+// The columns fitted to AWidth, the room between the margins: on a narrower
+// page (A4 on most printers) every column shrinks alike, on a wider one the
+// names get the rest.
+void BuildColumns(TCorReportColumns& AColumns, int AWidth)
 {
+    int total = 0;
+    for (const TPlanColumn& c : PlanColumns)
+        total += c.Width;
+    int used = 0;
     for (const TPlanColumn& c : PlanColumns) {
         TCorReportColumn& column = AColumns.Columns().Add();
         column.Caption = QString::fromUtf16(c.Caption);
         column.FieldName = QString::fromUtf16(c.FieldName);
-        column.Width = c.Width;
+        column.Width = total > AWidth ? int(qint64(c.Width) * AWidth / total) : c.Width;
         column.Alignment = c.Alignment;
+        used += column.Width;
     }
+    for (int i = 0; i < AColumns.Count(); ++i)
+        if (AColumns.Column(i).FieldName == u"Descr")
+            AColumns.Column(i).Width += std::max(0, AWidth - used);
+}
+
+// A text that is wider than ARoom in the report's font: the font condensed
+// until it fits, and when even the narrowest is too wide, the text cut with
+// an ellipsis. The line height stays that of the font.
+QString FitText(TCorReportPrinter& AReport, const QString& AText, int ARoom)
+{
+    const int width = AReport.TextWidth(AText);
+    if (width <= ARoom || width <= 0)
+        return AText;
+    QFont font = AReport.Font();
+    font.setStretch(std::max(NarrowestStretch, int(100 * qint64(ARoom) / width)));
+    AReport.SetFont(font);
+    if (AReport.TextWidth(AText) <= ARoom)
+        return AText;
+    QString text = AText;
+    while (!text.isEmpty() && AReport.TextWidth(text + QChar(0x2026)) > ARoom)
+        text.chop(1);
+    return text.trimmed() + QChar(0x2026);
 }
 
 // One cell placed as its column says: left-aligned texts 60 units in from
-// the column's left edge, right-aligned ones 60 units in from its right edge;
-// centred columns print nothing.
+// the column's left edge, right-aligned ones 60 units in from its right edge,
+// neither beyond the column; centred columns print nothing.
 void WriteCell(TCorReportPrinter& AReport, const TCorReportColumn& AColumn, const QString& AText)
 {
+    if (AColumn.Alignment != taLeftJustify && AColumn.Alignment != taRightJustify)
+        return;
+    const QFont font = AReport.Font();
     const int left = AReport.Margins().Left;
+    const int room = AColumn.Width - CellInset;
+    const QString text = FitText(AReport, AText, room);
     if (AColumn.Alignment == taLeftJustify)
-        AReport.WriteLeft(left + AColumn.Left() + 60, AColumn.Width, AText);
-    else if (AColumn.Alignment == taRightJustify)
-        AReport.WriteRight(left + AColumn.Right() - 60, AColumn.Width, AText);
+        AReport.WriteLeft(left + AColumn.Left() + CellInset, room, text);
+    else
+        AReport.WriteRight(left + AColumn.Right() - CellInset, room, text);
+    AReport.SetFont(font);
 }
 
 void PrintHeadings(TCorReportPrinter& AReport, const TCorReportColumns& AColumns)
@@ -71,11 +116,11 @@ void TData::PrintFlightPlan(const INodePtr& APlan, QPagedPaintDevice* ADevice)
 {
     if (!FFlightPlan || !APlan)
         return;
-    TCorReportColumns columns;
-    BuildColumns(columns);
     TCorReportPrinter report(ADevice);
     report.SetMargins(1000, 800, 800, 1000);
     report.Start(QStringLiteral("Flight Plan"));
+    TCorReportColumns columns;
+    BuildColumns(columns, report.PageWidth() - report.Margins().Left - report.Margins().Right);
 
     report.InitFont(QStringLiteral("Arial"), 8, QStringLiteral("B"), Red);
     report.TextCenter(QStringLiteral("FLIGHT SIMULATION USE ONLY"), -1, -1);

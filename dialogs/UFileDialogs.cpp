@@ -1,5 +1,7 @@
 #include "UFileDialogs.h"
 
+#include "foundation/USysUtils.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -16,6 +18,14 @@ TFileDialogFunc& Installed()
 void SetFileDialogFunc(TFileDialogFunc AFunc)
 {
     Installed() = std::move(AFunc);
+}
+
+QString DialogStartFolder(const QString& ALastUsed)
+{
+    if (!ALastUsed.isEmpty() && QDir(ALastUsed).exists())
+        return ALastUsed;
+    const QString documents = MyDocumentsFolder();
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath() + u'/';
 }
 
 QString QtFileFilter(const QString& AFilter)

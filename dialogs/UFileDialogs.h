@@ -28,6 +28,12 @@ QStringList AskForFiles(QWidget* AParent, const TFileDialogAsk& AAsk);
 // One path, or empty.
 QString AskForFile(QWidget* AParent, const TFileDialogAsk& AAsk);
 
+// The folder a file dialog starts in: ALastUsed while it exists, else the
+// user's documents folder (the home folder when there is none); never the
+// working folder, which is the program's own when it is started from its
+// build.
+QString DialogStartFolder(const QString& ALastUsed);
+
 // A test's answer in place of the dialogs (null shows them again).
 using TFileDialogFunc = std::function<QStringList(const TFileDialogAsk& AAsk)>;
 void SetFileDialogFunc(TFileDialogFunc AFunc);

@@ -170,18 +170,39 @@ bool IsCommaDecimalPair(const TStrArray& Pieces)
            digits(Pieces[3], false) && Pieces[1].size() == Pieces[3].size();
 }
 
-// A run of digits from Pos on as a whole number; false when there is none.
-// Values beyond the limits of the compact form stop growing at 1000.
-bool ReadDigitRun(QStringView Text, qsizetype& Pos, int& Value)
+// One part of a compact coordinate from Pos on: a run of digits and points
+// read as degrees, or, as LatLonToDM writes minutes, exactly DegreeDigits + 2
+// digits without a point read as degrees and minutes ("4230" is 42 degrees
+// 30 minutes). False when there is no run, the minutes reach 60 or the value
+// exceeds Limit.
+bool ReadCompactPart(QStringView Text, qsizetype& Pos, int DegreeDigits, double Limit, double& Value)
 {
     const qsizetype start = Pos;
-    Value = 0;
-    while (Pos < Text.size() && IsDigit(Text[Pos])) {
-        if (Value < 1000)
-            Value = Value * 10 + (Text[Pos].unicode() - u'0');
+    while (Pos < Text.size() && IsNumberChar(Text[Pos]))
         ++Pos;
-    }
-    return Pos > start;
+    const QStringView run = Text.mid(start, Pos - start);
+    if (run.size() == DegreeDigits + 2 && !run.contains(u'.')) {
+        double degrees = 0, minutes = 0;
+        if (!TryStrToFloatInv(run.left(DegreeDigits), degrees) || !TryStrToFloatInv(run.right(2), minutes) ||
+            minutes >= 60)
+            return false;
+        Value = degrees + minutes / 60;
+    } else if (run.isEmpty() || !TryStrToFloatInv(run, Value))
+        return false;
+    return Value <= Limit;
+}
+
+// A text that the degree parsers may read: its hemisphere letter is one of
+// the two of its axis (either case) and numbers follow it. Without this
+// check ParseLatitude takes any first character as the letter: "95" would be
+// 5 degrees north and "E20" a latitude.
+bool HasHemisphereLetter(QStringView Text, char16_t APositive, char16_t ANegative)
+{
+    if (Text.isEmpty())
+        return false;
+    const char16_t letter = QChar(Text[0]).toUpper().unicode();
+    const QStringView rest = Trimmed(Text.mid(1));
+    return (letter == APositive || letter == ANegative) && !rest.isEmpty() && IsNumberChar(rest[0]);
 }
 
 } // namespace
@@ -402,39 +423,46 @@ double TextToLongitude(QStringView Text)
     return ParseLongitude(Text);
 }
 
-// A number is valid within the range. Any other text is valid when it gives
-// degrees other than 0 within the range ("N50 30"). Numbers outside the range
-// never count: read through the hemisphere-letter path, "-181" and "120"
-// would give -181 and 20.
+// A number is valid within the range. Any other text is valid when it is
+// a hemisphere letter of its axis followed by degrees ("N50 30") that give a
+// value other than 0 within the range. Numbers outside the range never
+// count: read through the hemisphere-letter path, "-181" and "120" would
+// give -181 and 20.
 bool IsValidLatitudeText(QStringView Text)
 {
+    const QStringView text = Trimmed(Text);
     double v = 0;
-    if (ReadNumber(Text, v))
+    if (ReadNumber(text, v))
         return v >= -90 && v <= 90;
-    v = ParseLatitude(Text);
+    if (!HasHemisphereLetter(text, u'N', u'S'))
+        return false;
+    v = ParseLatitude(text);
     return v != 0 && v >= -90 && v <= 90;
 }
 
 bool IsValidLongitudeText(QStringView Text)
 {
+    const QStringView text = Trimmed(Text);
     double v = 0;
-    if (ReadNumber(Text, v))
+    if (ReadNumber(text, v))
         return v >= -180 && v <= 180;
-    v = ParseLongitude(Text);
+    if (!HasHemisphereLetter(text, u'E', u'W'))
+        return false;
+    v = ParseLongitude(text);
     return v != 0 && v >= -180 && v <= 180;
 }
 
 bool ParseCompactLatLon(QStringView Text, TLatLon& P)
 {
     qsizetype pos = 0;
-    int lat = 0, lon = 0;
-    if (!ReadDigitRun(Text, pos, lat) || lat > 90 || pos >= Text.size())
+    double lat = 0, lon = 0;
+    if (!ReadCompactPart(Text, pos, 2, 90, lat) || pos >= Text.size())
         return false;
     const QChar ns = Text[pos++];
     if (ns != u'N' && ns != u'S')
         return false;
     P.Latitude = ns == u'S' ? -lat : lat;
-    if (!ReadDigitRun(Text, pos, lon) || lon > 180 || pos >= Text.size())
+    if (!ReadCompactPart(Text, pos, 3, 180, lon) || pos >= Text.size())
         return false;
     const QChar ew = Text[pos];
     if (ew != u'E' && ew != u'W')

@@ -135,13 +135,17 @@ void SplitDMSText(QStringView Text, double& Degrees, double& Minutes, double& Se
 double TextToLatitude(QStringView Text);
 double TextToLongitude(QStringView Text);
 // True for a number within -90..90 (-180..180), or, for a text that is no
-// number, when ParseLatitude (ParseLongitude) gives a value other than 0 within
-// that range. A number outside the range is never valid.
+// number, when it begins with "N" or "S" ("E" or "W"), either case, followed
+// by degrees that ParseLatitude (ParseLongitude) reads as a value other than
+// 0 within that range. A number outside the range is never valid, nor "E20"
+// as a latitude. Blanks at both ends are ignored.
 bool IsValidLatitudeText(QStringView Text);
 bool IsValidLongitudeText(QStringView Text);
-// Digits, "N" or "S", digits, "E" or "W" (upper case, whole degrees):
-// "50N8E" gives (50, 8). False when a part is missing or out of range; P may
-// then hold a partly filled position.
+// Degrees of digits and points, "N" or "S", degrees, "E" or "W" (upper
+// case): "50N8E" gives (50, 8), "47.5N8.5E" (47.5, 8.5). A part of exactly
+// four (latitude) or five (longitude) digits is degrees and minutes, the
+// form LatLonToDM writes: "4230N09000W" gives (42.5, -90). False when a part
+// is missing or out of range; P may then hold a partly filled position.
 bool ParseCompactLatLon(QStringView Text, TLatLon& P);
 
 // ---------------------------------------------------------------------------

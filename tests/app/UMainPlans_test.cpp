@@ -340,10 +340,29 @@ TEST_P(PlanText, FrequenciesGiveTheKindAndABlankLineEndsTheTable)
         ASSERT_TRUE(point);
         EXPECT_EQ(point->GetAttr(u"Type"), QString::fromUtf16(c.Type)) << c.Freq;
     }
-    // A coordinates column of one word: no longitude, no crash.
-    const INodePtr one = ParsePlanTextWaypoint(TableLine(QStringLiteral("ABC"), QString(), QStringLiteral("N1"), QString()));
-    ASSERT_TRUE(one);
-    EXPECT_EQ(ReadNodeLatLon(one).Longitude, 0);
+    // The coordinates column: its two parts however far apart; without both
+    // no position at all, rather than one on the equator or the meridian.
+    struct
+    {
+        const char16_t* Coords;
+        double Lat, Lon;
+    } const columns[] = {
+        {u"N47\u00B030' E007\u00B030'", 47.5, 7.5},
+        {u"N47\u00B030'  E007\u00B030'", 47.5, 7.5},
+        {u"N47\u00B030'\t \tW007\u00B030'", 47.5, -7.5},
+        {u"  S47\u00B030'     E007\u00B030'", -47.5, 7.5},
+        {u"N47\u00B030'", 0, 0},
+        {u"", 0, 0},
+    };
+    for (const auto& c : columns) {
+        const QString coords = QString::fromUtf16(c.Coords);
+        const INodePtr point =
+            ParsePlanTextWaypoint(TableLine(QStringLiteral("ABC"), QString(), coords, QStringLiteral("Alpha")));
+        ASSERT_TRUE(point);
+        const TLatLon p = ReadNodeLatLon(point);
+        EXPECT_DOUBLE_EQ(p.Latitude, c.Lat) << coords.toStdString();
+        EXPECT_DOUBLE_EQ(p.Longitude, c.Lon) << coords.toStdString();
+    }
     EXPECT_FALSE(ParsePlanTextWaypoint(QStringLiteral("   ")));
 
     QStringList table = Table;

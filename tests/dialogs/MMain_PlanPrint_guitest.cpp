@@ -125,6 +125,48 @@ TEST(PlanPrintout, AFullPageBreaksAfterAThinRuleAndRepeatsTheHeadings)
     EXPECT_TRUE(lastRowBroke);
 }
 
+TEST(PlanPrintout, EveryColumnFitsThePrintableWidthOfA4AndLetter)
+{
+    TData data;
+    FillPlan(data, 4);
+    const INodeCollectionPtr points = data.FFlightPlan->GetNodeList();
+    const QString longName = QString::fromUtf16(u"Seattle\u2013Tacoma International Airport");
+    points->GetItem(1)->SetAttr(u"Descr", longName);
+    points->GetItem(1)->SetAttr(u"ID", QStringLiteral("4230N09000W"));
+    points->GetItem(2)->SetAttr(u"Type", QStringLiteral("Intersection"));
+    for (int i = 0; i < 4; ++i) {
+        points->GetItem(i)->SetAttr(u"Alt", QStringLiteral("FL350"));
+        points->GetItem(i)->SetAttr(u"DistRem", QStringLiteral("3,435"));
+        points->GetItem(i)->SetAttr(u"Course", QStringLiteral("359"));
+    }
+    // Printers leave a margin of their own: about a quarter inch all round.
+    for (const QPageSize::PageSizeId size : {QPageSize::A4, QPageSize::Letter})
+        for (const double printerMargin : {0.0, 6.35}) {
+            SCOPED_TRACE(QPageSize(size).name().toStdString() + " printer margin " + std::to_string(printerMargin));
+            TRecordingDevice device;
+            device.setPageSize(QPageSize(size));
+            device.setPageMargins(QMarginsF(printerMargin, printerMargin, printerMargin, printerMargin),
+                                  QPageLayout::Millimeter);
+            data.PrintFlightPlan(data.FFlightPlan, &device);
+            // The right margin of the report: 800 units of 1/1200 inch.
+            const double right = device.width() - 800 * device.resolution() / 1200.0;
+            QStringList texts;
+            for (const TRecorded& r : device.Records) {
+                if (r.Kind != TRecorded::kText)
+                    continue;
+                texts << r.Text;
+                // Drawn whole: nothing of the text lies outside its clip,
+                // and no clip reaches beyond the right margin.
+                EXPECT_GE(r.Origin.x(), r.Clip.left() - 0.5) << r.Text.toStdString();
+                EXPECT_LE(r.Origin.x() + r.Advance, r.Clip.right() + 0.5) << r.Text.toStdString();
+                EXPECT_LE(r.Clip.right(), right + 0.5) << r.Text.toStdString();
+            }
+            for (const QString& text : {QStringLiteral("Alt"), QStringLiteral("FL350"), longName,
+                                        QStringLiteral("4230N09000W"), QStringLiteral("Intersection")})
+                EXPECT_TRUE(texts.contains(text)) << text.toStdString();
+        }
+}
+
 TEST(PlanPrintout, PrintsToAPdfFile)
 {
     TData data;

@@ -179,15 +179,25 @@ TEST_P(MapTypesText, ReadingCoordinates)
         const char16_t* Text;
         bool Lat, Lon;
     } valid[] = {
-        // A number is judged by its range alone; other texts by the degrees they give.
-        {u"45", true, true},      {u"-90", true, true},    {u"120", false, true}, {u"-181", false, false},
-        {u"N50 30", true, true},  {u"S95", false, true},   {u"W181", false, false}, {u"abc", false, false},
-        {u"", false, false},      {u"N", false, false},    {u"S0 0", false, false},
+        // A number is judged by its range alone; other texts by their
+        // hemisphere letter and the degrees they give.
+        {u"45", true, true},        {u"-90", true, true},      {u"90", true, true},      {u"90.0001", false, true},
+        {u"-90.5", false, true},    {u"120", false, true},     {u"180", false, true},    {u"180.5", false, false},
+        {u"-181", false, false},    {u"-200", false, false},   {u"95", false, true},     {u"250", false, false},
+        {u"N50 30", true, false},   {u"s50 30", true, false},  {u" N50 ", true, false},  {u"S95", false, false},
+        {u"N90 30", false, false},  {u"E20", false, true},     {u"w179 30", false, true}, {u"W181", false, false},
+        {u"E180 30", false, false}, {u"abc", false, false},    {u"", false, false},      {u"N", false, false},
+        {u"S0 0", false, false},    {u"N-45", false, false},   {u"X10 30", false, false}, {u"9N", false, false},
     };
     for (const auto& v : valid) {
         EXPECT_EQ(IsValidLatitudeText(v.Text), v.Lat) << QString::fromUtf16(v.Text).toStdString();
         EXPECT_EQ(IsValidLongitudeText(v.Text), v.Lon) << QString::fromUtf16(v.Text).toStdString();
     }
+    // Numbers in the user's own form are judged by the same ranges.
+    EXPECT_TRUE(IsValidLatitudeText(People(u"-89.5")));
+    EXPECT_FALSE(IsValidLatitudeText(People(u"-90.5")));
+    EXPECT_TRUE(IsValidLongitudeText(People(u"179.75")));
+    EXPECT_FALSE(IsValidLongitudeText(People(u"180.25")));
 
     EXPECT_EQ(LatLonFromStrings(u"50.5", u"x").Latitude, 50.5);
     EXPECT_EQ(LatLonFromStrings(u"50.5", u"x").Longitude, 181);
@@ -234,14 +244,31 @@ TEST(MapTypes, ParseCompactLatLon)
         {u"90N180E", true, 90, 180},
         {u"05N005E", true, 5, 5},
         {u"50N8EXYZ", true, 50, 8}, // after the letter anything goes
-        {u"5015N00230W", false, 0, 0}, // 5015 exceeds 90
+        {u"47.5N8.5E", true, 47.5, 8.5},  // digits and points
+        {u"0.5S.25W", true, -0.5, -0.25},
+        {u"90.0N180.0E", true, 90, 180},
+        {u"5015N00230W", true, 50.25, -2.5}, // degrees and minutes, as LatLonToDM writes them
+        {u"4230N09000W", true, 42.5, -90},
+        {u"0530N00830E", true, 5.5, 8.5},
+        {u"9000S18000E", true, -90, 180},
+        {u"50N00230W", true, 50, -2.5},
+        {u"4260N00830E", false, 0, 0}, // 60 minutes
+        {u"9030N00830E", false, 0, 0}, // 90.5 degrees
+        {u"4230N18030E", false, 0, 0}, // 180.5 degrees
+        {u"423N0E", false, 0, 0},     // three digits: 423 degrees
+        {u"90.5N0E", false, 0, 0},
+        {u"0N180.5E", false, 0, 0},
+        {u"4710.5N0E", false, 0, 0},
+        {u"-5N8E", false, 0, 0},      // no sign
+        {u"5..5N8E", false, 0, 0},
+        {u".N8E", false, 0, 0},
+        {u"50,5N8E", false, 0, 0},    // no decimal comma either
         {u"91N0E", false, 0, 0},
         {u"0N181E", false, 0, 0},
         {u"50n8e", false, 0, 0},    // upper case only
         {u"N8E", false, 0, 0},      // no degrees
         {u"50N", false, 0, 0},
         {u"50N8", false, 0, 0},
-        {u"50.5N8E", false, 0, 0},
         {u"", false, 0, 0},
         {u"99999999999999999999N0E", false, 0, 0},
     };
