@@ -4,9 +4,10 @@
 // waypoint list, the simulator aircraft's progress along the plan).
 //
 // The editor computes no leg values: after every change of the waypoints it
-// sends UM_PLANUPDATED to the main window, which recomputes the active plan
-// and hands it back with SetPlan (the same element, not forced, so the
-// user's typing stays). Files, the map, the tour and the simulator are the
+// sends UM_PLANUPDATED to the main window, which recomputes the plan shown
+// (the active plan, or the tour leg the tour window opened here) and hands
+// it back with SetPlan (the same element, not forced, so the user's typing
+// stays). Files, the map, the tour and the simulator are the
 // main window's: the editor sends it a message and the work is done when the
 // call returns. One editor at a time; closing it frees it.
 //

@@ -3,6 +3,8 @@
 // window's boxes, failed tour files and the simulator plan's file name.
 #include "MainWindowTest.h"
 
+#include "common/ModalWindow.h"
+
 #include "components/VGrids.h"
 #include "dialogs/FFlightPlanList.h"
 #include "dialogs/FFlightPlanNew.h"
@@ -23,23 +25,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Runs AAct on the modal window that AOpen shows, once it is up.
-void WhenModal(const std::function<void()>& AOpen, const std::function<void(QWidget*)>& AAct)
-{
-    bool seen = false;
-    std::function<void()> poll = [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            seen = true;
-            AAct(modal);
-            return;
-        }
-        QTimer::singleShot(10, poll);
-    };
-    QTimer::singleShot(10, poll);
-    AOpen();
-    EXPECT_TRUE(seen) << "no modal window appeared";
-}
 
 // Clicks the toolbar button of AAction in AWindow.
 void ClickToolButton(QWidget* AWindow, QAction* AAction)
@@ -127,7 +112,7 @@ TEST_F(MainWindowTest, ATourLegEditedInThePlanEditorStaysThereWithItsDistancesCo
     editor->Pages->setCurrentIndex(1);
     ClickRow(editor->List, 1);
     ASSERT_EQ(editor->List->ItemIndex(), 1);
-    WhenModal([&] { QTest::mouseDClick(editor->List->viewport(), Qt::LeftButton, {},
+    testsupport::WhenModal([&] { QTest::mouseDClick(editor->List->viewport(), Qt::LeftButton, {},
                                        editor->List->ItemRect(1).ToQRect().center()); },
               [&](QWidget* AModal) {
                   auto* form = dynamic_cast<TFormWaypoint*>(AModal);
@@ -231,7 +216,7 @@ TEST_F(MainWindowTest, TheGotoWindowShowsTheCentreAsTypedAndRefusesPositionsOffT
     Boxes.clear();
     Form->MapCtrl()->SetMapCenter(MakeLatLon(42.947 + 1e-14, -87.897));
     const TLatLon before = Form->MapCtrl()->MapCenter();
-    WhenModal([&] { Form->Command(QStringLiteral("CmdCenterAtLatLon"))->trigger(); },
+    testsupport::WhenModal([&] { Form->Command(QStringLiteral("CmdCenterAtLatLon"))->trigger(); },
               [&](QWidget* AModal) {
                   auto* form = dynamic_cast<TFormGoto*>(AModal);
                   ASSERT_NE(form, nullptr);
@@ -269,7 +254,7 @@ TEST_F(MainWindowTest, FailedTourFilesShowABoxNamingTheFileAndKeepTheTour)
     const QString unwritable = QStringLiteral("/nonexistent-folder/legs.tourx");
     Data->FTourFileName = unwritable;
     QString text;
-    WhenModal([&] { ClickToolButton(tour, tour->CmdSaveTour); },
+    testsupport::WhenModal([&] { ClickToolButton(tour, tour->CmdSaveTour); },
               [&](QWidget* AModal) {
                   auto* box = qobject_cast<QMessageBox*>(AModal);
                   ASSERT_NE(box, nullptr);
@@ -280,7 +265,7 @@ TEST_F(MainWindowTest, FailedTourFilesShowABoxNamingTheFileAndKeepTheTour)
     EXPECT_TRUE(text.startsWith(QStringLiteral("The tour could not be saved to \"") + unwritable + u'"'))
         << text.toStdString();
     const QString folder = testsupport::TempFolder();
-    WhenModal([&] { tour->SaveTourAs(QStringLiteral("/nonexistent-folder/other.tourx")); },
+    testsupport::WhenModal([&] { tour->SaveTourAs(QStringLiteral("/nonexistent-folder/other.tourx")); },
               [&](QWidget* AModal) {
                   auto* box = qobject_cast<QMessageBox*>(AModal);
                   ASSERT_NE(box, nullptr);
@@ -304,7 +289,7 @@ TEST_F(MainWindowTest, FailedTourFilesShowABoxNamingTheFileAndKeepTheTour)
     const INodePtr kept = Data->FTour;
     for (const QString& name : {truncated, garbage}) {
         text.clear();
-        WhenModal([&] { tour->OpenTour(name, false); },
+        testsupport::WhenModal([&] { tour->OpenTour(name, false); },
                   [&](QWidget* AModal) {
                       auto* box = qobject_cast<QMessageBox*>(AModal);
                       ASSERT_NE(box, nullptr);
@@ -342,7 +327,7 @@ TEST_F(MainWindowTest, ASimulatorPlanSavedUnderTheProposedNameIsAPlnInTheDocumen
 
     QString startFolder, filter;
     const auto saveWithTheProposedName = [&](const char* ACommand) {
-        WhenModal([&] { Form->Command(QLatin1String(ACommand))->trigger(); },
+        testsupport::WhenModal([&] { Form->Command(QLatin1String(ACommand))->trigger(); },
                   [&](QWidget* AModal) {
                       auto* dialog = qobject_cast<QFileDialog*>(AModal);
                       ASSERT_NE(dialog, nullptr);

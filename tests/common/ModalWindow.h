@@ -35,4 +35,23 @@ inline void WithModal(const std::function<void()>& AOpen, const std::function<vo
     EXPECT_TRUE(seen) << "no modal dialog appeared";
 }
 
+// Runs AAct on the modal window that AOpen shows, once it is up, and leaves
+// closing it to AAct (an OK pressed there ends AOpen as the user's OK would);
+// a failure when none appears.
+inline void WhenModal(const std::function<void()>& AOpen, const std::function<void(QWidget*)>& AAct)
+{
+    bool seen = false;
+    std::function<void()> poll = [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            seen = true;
+            AAct(modal);
+            return;
+        }
+        QTimer::singleShot(10, poll);
+    };
+    QTimer::singleShot(10, poll);
+    AOpen();
+    EXPECT_TRUE(seen) << "no modal window appeared";
+}
+
 } // namespace testsupport

@@ -3,6 +3,7 @@
 // regional setting: numbers within the globe stay as typed, degree texts of
 // the box's axis become numbers, everything else is refused with a yellow
 // box. The waypoint editor's compact coordinate identifiers too.
+#include "common/ModalWindow.h"
 #include "common/TestSupport.h"
 
 #include "dialogs/FGoto.h"
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -95,23 +95,6 @@ std::span<const TCoordinateCase> Cases(bool ALatitude)
     return ALatitude ? std::span<const TCoordinateCase>(LatitudeCases) : std::span<const TCoordinateCase>(LongitudeCases);
 }
 
-// Runs AAct on the modal window that AOpen shows, once it is up.
-void WhenModal(const std::function<void()>& AOpen, const std::function<void(QWidget*)>& AAct)
-{
-    bool seen = false;
-    std::function<void()> poll = [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            seen = true;
-            AAct(modal);
-            return;
-        }
-        QTimer::singleShot(10, poll);
-    };
-    QTimer::singleShot(10, poll);
-    AOpen();
-    EXPECT_TRUE(seen) << "no modal window appeared";
-}
-
 void Type(QLineEdit* AEdit, const QString& AText)
 {
     AEdit->selectAll();
@@ -119,108 +102,106 @@ void Type(QLineEdit* AEdit, const QString& AText)
     QTest::keyClicks(AEdit, AText);
 }
 
-bool IsYellow(const QLineEdit* AEdit)
-{
-    return AEdit->styleSheet().contains(QStringLiteral("yellow"));
-}
-
-// Types the latitude and longitude into the two boxes of the window and
-// presses OK; a refused box must be yellow and keep the window open, which
-// Cancel then closes. Returns the box texts at OK.
+// What became of one typed case: refused (the box yellow, the window still
+// open until Cancel), or accepted with the boxes' texts at OK.
 struct TTyped
 {
+    bool Accepted = false;
     bool Refused = false;
     bool Yellow = false;
     QString Lat, Lon;
 };
 
-TTyped TypeAndConfirm(QWidget* AWindow, QLineEdit* ALat, QLineEdit* ALon, QPushButton* AOK, QPushButton* ACancel,
-                      const QString& ALatText, const QString& ALonText, bool ALatitudeCase)
+// Opens the window with AOpen (true when it closed with OK), types the case
+// into the latitude or longitude box (and a good value into the other) and
+// presses OK, then Cancel when the window stayed open.
+template <class TWindow>
+TTyped TypeIntoWindow(const std::function<bool()>& AOpen, QPushButton* TWindow::*AOK, bool ALatitude,
+                      const QString& AText)
 {
     TTyped typed;
-    Type(ALat, ALatText);
-    Type(ALon, ALonText);
-    // The boxes' texts as OK leaves them, read before the window goes.
-    QObject::connect(static_cast<QDialog*>(AWindow), &QDialog::accepted, AWindow, [&] {
-        typed.Lat = ALat->text();
-        typed.Lon = ALon->text();
-    });
-    QTest::mouseClick(AOK, Qt::LeftButton);
-    if (AWindow->isVisible()) {
-        typed.Refused = true;
-        typed.Yellow = IsYellow(ALatitudeCase ? ALat : ALon);
-        QTest::mouseClick(ACancel, Qt::LeftButton);
-    }
+    testsupport::WhenModal([&] { typed.Accepted = AOpen(); },
+                           [&](QWidget* AModal) {
+                               auto* form = dynamic_cast<TWindow*>(AModal);
+                               ASSERT_NE(form, nullptr);
+                               Type(form->EdLat, ALatitude ? AText : QStringLiteral("10"));
+                               Type(form->EdLon, ALatitude ? QStringLiteral("20") : AText);
+                               QObject::connect(form, &QDialog::accepted, form, [&] {
+                                   typed.Lat = form->EdLat->text();
+                                   typed.Lon = form->EdLon->text();
+                               });
+                               QTest::mouseClick(form->*AOK, Qt::LeftButton);
+                               if (!form->isVisible())
+                                   return;
+                               typed.Refused = true;
+                               typed.Yellow = (ALatitude ? form->EdLat : form->EdLon)
+                                                  ->styleSheet()
+                                                  .contains(QStringLiteral("yellow"));
+                               QTest::mouseClick(form->BtnCancel, Qt::LeftButton);
+                           });
     return typed;
+}
+
+// Runs ACase for every text of both tables with the box text expected under
+// the setting (null: refused). A refused case is checked here.
+void ForEveryCase(bool AGerman, const std::function<TTyped(bool ALatitude, const QString& AText)>& ARun,
+                  const std::function<void(bool ALatitude, const char* AExpected, const TTyped& ATyped)>& AAccepted)
+{
+    for (const bool latitude : {true, false})
+        for (const TCoordinateCase& c : Cases(latitude)) {
+            SCOPED_TRACE((latitude ? "latitude " : "longitude ") + std::string(c.Text));
+            const char* expected = AGerman ? c.German : c.English;
+            const TTyped typed = ARun(latitude, QString::fromUtf8(c.Text));
+            if (expected) {
+                ASSERT_TRUE(typed.Accepted);
+                EXPECT_EQ((latitude ? typed.Lat : typed.Lon).toStdString(), expected);
+                AAccepted(latitude, expected, typed);
+                continue;
+            }
+            EXPECT_TRUE(typed.Refused);
+            EXPECT_TRUE(typed.Yellow);
+            EXPECT_FALSE(typed.Accepted);
+        }
 }
 
 } // namespace
 
 TEST_P(CoordinateBoxes, TheGotoWindowTakesOnlyPositionsOnTheGlobe)
 {
-    for (const bool latitude : {true, false}) {
-        for (const TCoordinateCase& c : Cases(latitude)) {
-            const char* expected = German() ? c.German : c.English;
-            const QString text = QString::fromUtf8(c.Text);
-            SCOPED_TRACE((latitude ? "latitude " : "longitude ") + std::string(c.Text));
-            double lat = 10, lon = 20;
-            TTyped typed;
-            bool accepted = false;
-            WhenModal([&] { accepted = TFormGoto::Execute(nullptr, lat, lon); },
-                      [&](QWidget* AModal) {
-                          auto* form = dynamic_cast<TFormGoto*>(AModal);
-                          ASSERT_NE(form, nullptr);
-                          typed = TypeAndConfirm(form, form->EdLat, form->EdLon, form->Button1, form->BtnCancel,
-                                                 latitude ? text : QStringLiteral("20"),
-                                                 latitude ? QStringLiteral("10") : text, latitude);
-                      });
-            if (!expected) {
-                EXPECT_TRUE(typed.Refused);
-                EXPECT_TRUE(typed.Yellow);
-                EXPECT_FALSE(accepted);
-                continue;
-            }
-            ASSERT_TRUE(accepted);
-            EXPECT_EQ((latitude ? typed.Lat : typed.Lon).toStdString(), expected);
+    double lat = 0, lon = 0;
+    ForEveryCase(
+        German(),
+        [&](bool ALatitude, const QString& AText) {
+            lat = 10;
+            lon = 20;
+            return TypeIntoWindow<TFormGoto>([&] { return TFormGoto::Execute(nullptr, lat, lon); },
+                                             &TFormGoto::Button1, ALatitude, AText);
+        },
+        [&](bool ALatitude, const char* AExpected, const TTyped&) {
             // The map goes where the box says.
-            QLocale locale;
-            EXPECT_DOUBLE_EQ(latitude ? lat : lon, locale.toDouble(QString::fromUtf8(expected)));
-        }
-    }
+            EXPECT_DOUBLE_EQ(ALatitude ? lat : lon, QLocale().toDouble(QString::fromUtf8(AExpected)));
+        });
 }
 
 TEST_P(CoordinateBoxes, TheWaypointEditorTakesOnlyPositionsOnTheGlobe)
 {
-    for (const bool latitude : {true, false}) {
-        for (const TCoordinateCase& c : Cases(latitude)) {
-            const char* expected = German() ? c.German : c.English;
-            const QString text = QString::fromUtf8(c.Text);
-            SCOPED_TRACE((latitude ? "latitude " : "longitude ") + std::string(c.Text));
-            const INodePtr point = NewNode(QStringLiteral("Waypoint"), ntElement);
+    INodePtr point;
+    ForEveryCase(
+        German(),
+        [&](bool ALatitude, const QString& AText) {
+            point = NewNode(QStringLiteral("Waypoint"), ntElement);
             point->SetAttr(u"ID", QStringLiteral("P1"));
-            point->SetAttr(u"Lat", QStringLiteral("10"));
-            point->SetAttr(u"Lon", QStringLiteral("20"));
-            TTyped typed;
-            bool accepted = false;
-            WhenModal([&] { accepted = TFormWaypoint::Edit(nullptr, point); },
-                      [&](QWidget* AModal) {
-                          auto* form = dynamic_cast<TFormWaypoint*>(AModal);
-                          ASSERT_NE(form, nullptr);
-                          typed = TypeAndConfirm(form, form->EdLat, form->EdLon, form->BtnOK, form->BtnCancel,
-                                                 latitude ? text : QStringLiteral("20"),
-                                                 latitude ? QStringLiteral("10") : text, latitude);
-                      });
-            if (!expected) {
-                EXPECT_TRUE(typed.Refused);
-                EXPECT_TRUE(typed.Yellow);
-                EXPECT_FALSE(accepted);
-                EXPECT_EQ(point->GetAttr(latitude ? u"Lat" : u"Lon"), latitude ? u"10" : u"20") << "Cancel keeps it";
-                continue;
-            }
-            ASSERT_TRUE(accepted);
-            EXPECT_EQ(point->GetAttr(latitude ? u"Lat" : u"Lon").toStdString(), expected);
-        }
-    }
+            point->SetAttr(u"Lat", QStringLiteral("1"));
+            point->SetAttr(u"Lon", QStringLiteral("2"));
+            const TTyped typed = TypeIntoWindow<TFormWaypoint>([&] { return TFormWaypoint::Edit(nullptr, point); },
+                                                               &TFormWaypoint::BtnOK, ALatitude, AText);
+            if (!typed.Accepted)
+                EXPECT_EQ(point->GetAttr(u"Lat") + point->GetAttr(u"Lon"), u"12") << "Cancel changes nothing";
+            return typed;
+        },
+        [&](bool ALatitude, const char* AExpected, const TTyped&) {
+            EXPECT_EQ(point->GetAttr(ALatitude ? u"Lat" : u"Lon").toStdString(), AExpected);
+        });
 }
 
 TEST_P(CoordinateBoxes, CompactIdentifiersMakeUserPointsInTheUsersNumberForm)
