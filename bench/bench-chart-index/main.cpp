@@ -41,10 +41,7 @@ QString Index(bool AWithAction)
                        .arg(r + 1, 2, 10, QLatin1Char('0'));
             if (AWithAction)
                 xml += QStringLiteral("<useraction></useraction>\n");
-            xml += QStringLiteral("<pdf_name>%1R%2.PDF</pdf_name>\n<cn_flg>N</cn_flg>\n<cnsection></cnsection>\n"
-                                  "<cnpage></cnpage>\n<bvsection>C</bvsection>\n<bvpage></bvpage>\n"
-                                  "<procuid>%3</procuid>\n<two_colored>N</two_colored>\n<civil> </civil>\n"
-                                  "<faanfd15></faanfd15>\n<faanfd18></faanfd18>\n<copter></copter>\n"
+            xml += QStringLiteral("<pdf_name>%1R%2.PDF</pdf_name>\n<cn_flg>N</cn_flg>\n<procuid>%3</procuid>\n"
                                   "<amdtnum>2A</amdtnum>\n<amdtdate>12/26/2024</amdtdate>\n</record>\n")
                        .arg(a, 5, 10, QLatin1Char('0'))
                        .arg(r)
