@@ -4,12 +4,14 @@
 
 #include "FLayers.h"
 
+#include "components/UGUIUtils.h"
 #include "foundation/UConfig.h"
 
 #include <QDockWidget>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -65,6 +67,12 @@ TLayersPaneHost::TLayersPaneHost(QMainWindow* AOwner, TLayerRegistry* ARegistry)
     FDock->setTitleBarWidget(FForm->Caption());
     FDock->hide();
     FDock->installEventFilter(this);
+    // A floating pane dropped on a side is plugged there as the drop is
+    // handled, not after an animation that first moves the floating window
+    // to the docking place: so the drop's end (docked or floating) is known
+    // once the release has been handled, and that move is not taken for the
+    // user's float bounds.
+    AOwner->setDockOptions(AOwner->dockOptions() & ~QMainWindow::AnimatedDocks);
     connect(FDock, &QDockWidget::dockLocationChanged, this, [this](Qt::DockWidgetArea AArea) { LocationChanged(AArea); });
     connect(FDock, &QDockWidget::topLevelChanged, this, [this](bool AFloating) { TopLevelChanged(AFloating); });
     connect(FDock, &QDockWidget::visibilityChanged, this, [this]() { emit ShownChanged(Shown()); });
@@ -336,8 +344,11 @@ void TLayersPaneHost::LocationChanged(int AArea)
 {
     if (AArea != Qt::LeftDockWidgetArea && AArea != Qt::RightDockWidgetArea)
         return;
+    // The host's own placements set the side first; any other side is the
+    // user's drop, also while the host still waits for a placement of its
+    // own to settle.
     const bool left = AArea == Qt::LeftDockWidgetArea;
-    if (left != FLeft && FPlacing == 0)
+    if (left != FLeft)
         PlaceOnSide(left);
 }
 
@@ -349,9 +360,36 @@ void TLayersPaneHost::TopLevelChanged(bool AFloating)
     FFloating = AFloating;
     WriteLayersBool(QStringLiteral("PaneFloat"), AFloating);
     SetDockMinimum();
+    if (AFloating && FUserMove)
+    {
+        // Qt floats the pane at its docked size: it takes the size it
+        // floats at (the grabbed caption stays under the pointer).
+        FDroppedFromSide = true;
+        ++FPlacing;
+        FDock->resize(FloatBounds().size());
+        --FPlacing;
+    }
     FForm->PlacementChanged(FFloating, FLeft);
     if (!AFloating && FPlacing == 0)
         ApplyDockedWidth();
+}
+
+void TLayersPaneHost::UserMoveEnded()
+{
+    const bool fromSide = FDroppedFromSide;
+    FDroppedFromSide = false;
+    FUserMove = false;
+    if (!FFloating || !FDock->isVisible())
+        return;
+    if (fromSide)
+    {
+        // A caption dropped away from the sides: the floating window on the
+        // screen where it was dropped.
+        ++FPlacing;
+        FDock->setGeometry(FitRectOnScreen(FDock->geometry()));
+        --FPlacing;
+    }
+    SaveFloatBounds();
 }
 
 bool TLayersPaneHost::eventFilter(QObject* AWatched, QEvent* AEvent)
@@ -360,17 +398,41 @@ bool TLayersPaneHost::eventFilter(QObject* AWatched, QEvent* AEvent)
     {
         switch (AEvent->type())
         {
+        case QEvent::MouseButtonPress:
+            // The caption or the frame of the pane: Qt moves, docks, floats
+            // or sizes it until the button is released.
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton)
+                FUserMove = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton && FUserMove)
+            {
+                // After Qt has handled the release: the pane is docked or
+                // floats where it was dropped by then. Until then the moves
+                // are Qt's docking or floating it.
+                QPointer<TLayersPaneHost> self(this);
+                QMetaObject::invokeMethod(
+                    this,
+                    [self]() {
+                        if (self && self == CurrentHost)
+                            self->UserMoveEnded();
+                    },
+                    Qt::QueuedConnection);
+            }
+            break;
         case QEvent::Resize:
             if (FFloating)
             {
-                if (FPlacing == 0)
+                if (FPlacing == 0 && !FUserMove)
                     SaveFloatBounds();
             }
             else
                 DockResized();
             break;
         case QEvent::Move:
-            if (FFloating && FPlacing == 0)
+            // Moves during a drag are not yet where the pane ends: a drop on
+            // a side docks it and keeps the bounds it floated at.
+            if (FFloating && FPlacing == 0 && !FUserMove)
                 SaveFloatBounds();
             break;
         case QEvent::Close:

@@ -78,6 +78,9 @@ private:
     void TopLevelChanged(bool AFloating);
     void SetDockMinimum();
     int StoredWidth() const;
+    // A drag of the caption or the frame has ended and Qt has docked or
+    // floated the pane: a floating one stores where it is.
+    void UserMoveEnded();
 
     QPointer<QMainWindow> FOwner;
     QPointer<QDockWidget> FDock;
@@ -88,4 +91,8 @@ private:
     // Set while the host itself places or sizes the dock: its resizes are no
     // user's choice of width.
     int FPlacing = 0;
+    // The left button is down on the pane's caption or frame.
+    bool FUserMove = false;
+    // The drag in progress took the docked pane off its side.
+    bool FDroppedFromSide = false;
 };

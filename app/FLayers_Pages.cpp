@@ -519,9 +519,9 @@ void TFormLayers::UpdateColorPart()
     FBtnChangeColor->setEnabled(color);
     if (color)
     {
-        SetSwatchColor(FShapeSwatch, layer->MainColor());
-        FLabelColorText->setText(ColorText(layer->MainColor()));
-        FLabelColorDefault->setText(QStringLiteral("Default: ") + ColorText(layer->DefaultColor()));
+        SetSwatchColor(FShapeSwatch, layer->DrawnColor());
+        FLabelColorText->setText(ColorText(layer->DrawnColor()));
+        FLabelColorDefault->setText(QStringLiteral("Default: ") + ColorText(layer->DrawnDefaultColor()));
         FBtnResetColor->setEnabled(!layer->StyleIsDefault());
         QString note;
         const QString blank = QStringLiteral("\r\n\r\n");
@@ -565,7 +565,7 @@ void TFormLayers::BtnChangeColorClick()
     TLayer* layer = SelectedLayer();
     if (!layer || !layer->HasColor())
         return;
-    TColor color = layer->MainColor();
+    TColor color = layer->DrawnColor();
     if (PickColor(QStringLiteral("Layer Color"), color))
         layer->SetMainColor(color);
     UpdateStyleTab();

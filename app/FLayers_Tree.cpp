@@ -237,7 +237,7 @@ bool TFormLayers::ChipColor(const TLayer* ALayer, TColor& AColor) const
     }
     if (ALayer->HasColor())
     {
-        AColor = ALayer->MainColor();
+        AColor = ALayer->DrawnColor();
         return true;
     }
     return false;

@@ -335,6 +335,11 @@ void TFormMain::UMLoadStaticData()
         // The map draws its first frame once the window's layout has settled
         // (each resize of the layout would draw one).
         const TMapPaintHold layout(FContext.Map);
+        // The map takes its place before the Layers pane is shown again: the
+        // window would show a new client widget only when the events run
+        // next, and a pane docked beside no shown client widget takes the
+        // whole window, and keeps that width when the map comes.
+        FContext.Map->show();
         // The saved visibility, zoom ranges and pins, now that the map exists.
         FLayers->LayerRegistry()->LoadFromConfig();
         FLayersPane->RestorePane();

@@ -355,6 +355,10 @@ void SetSplashStatus(const QString& AText, int APercent)
             s.State.Status = AText;
         if (APercent >= 0)
             s.State.Target = std::min(100, std::max(APercent, s.State.Target));
+        // The end of the start-up: the splash closes right after it, and its
+        // last picture shows the bar full rather than on its way there.
+        if (s.State.Target >= 100)
+            s.State.Shown = 100;
         if (!s.Window)
             return;
         if (!OnMainThread())

@@ -26,7 +26,8 @@ class QWidget;
 void ShowSplash(const QString& ATitle, const QString& AVersion, const QString& ACopyright);
 // Nothing without an active splash. A non-empty text replaces the status; a
 // percentage of 0 or more raises the target to it (never lowers it; at most
-// 100); a negative one leaves the target. Any thread.
+// 100); a negative one leaves the target. At 100 the bar shows full at once.
+// Any thread.
 void SetSplashStatus(const QString& AText, int APercent);
 // Ends the splash: later calls of the routines above do nothing. Any thread;
 // from another thread the window is closed through the main thread's queue.

@@ -10,6 +10,7 @@
 #include "foundation/MapTypes.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
+#include "livedata/MetarParser.h"
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
 
@@ -489,9 +490,20 @@ void TFormAirportProps::UpdateFormattedMetar(const QString& AMetar)
     FBrowser->setHtml(Data ? Data->TranslateFSXMetar(AMetar) : QString());
 }
 
+bool TFormAirportProps::IsOwnMetar(const QString& AMetar) const
+{
+    TMetarParser parser;
+    parser.Parse(AMetar);
+    const QString station = parser.Response().Value(u"ICAO").trimmed();
+    return !station.isEmpty() && station.compare(EdICAO->text().trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 LRESULT TFormAirportProps::HandleMessage(unsigned Msg, WPARAM, LPARAM lParam)
 {
-    if (Msg == UM_ASYNCGETAIRPORTWEATHER && lParam != 0) {
+    // Every weather subscriber is handed each observation the simulator
+    // sends, whichever window asked for it: this window shows its own
+    // station's only.
+    if (Msg == UM_ASYNCGETAIRPORTWEATHER && lParam != 0 && IsOwnMetar(*reinterpret_cast<const QString*>(lParam))) {
         const QString metar = *reinterpret_cast<const QString*>(lParam);
         EdMetar->setPlainText(metar);
         UpdateFormattedMetar(metar);

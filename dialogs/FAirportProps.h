@@ -51,6 +51,8 @@ public:
     void SaveForm();
     void UpdateStatus();
     void UpdateFormattedMetar(const QString& AMetar);
+    // Whether the observation is of this window's station (its ICAO code).
+    bool IsOwnMetar(const QString& AMetar) const;
 
     // The runway grid's cell text of one runway end.
     static QString RunwayCellText(const INodePtr& ARunwayEnd, int AColumn);

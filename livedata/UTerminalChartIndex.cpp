@@ -56,19 +56,21 @@ QString TagAttribute(QStringView ATag, QLatin1String AName)
     return Unescape(ATag.mid(quotePos + 1, close - quotePos - 1));
 }
 
-// The text of element AName inside a record that runs from AStart to AEnd.
-QString RecordElement(const QString& AText, qsizetype AStart, qsizetype AEnd, QLatin1String AName)
+// The text of element AName inside a record (the record's own text only:
+// an element that the record lacks is not looked for in the records after
+// it, which on a large index made every such record cost a scan to its end).
+QString RecordElement(QStringView ARecord, QLatin1String AName)
 {
     const QString open = QLatin1Char('<') + AName + QLatin1Char('>');
-    const qsizetype from = AText.indexOf(open, AStart);
-    if (from < 0 || from > AEnd)
+    const qsizetype from = ARecord.indexOf(open);
+    if (from < 0)
         return QString();
     const qsizetype valueStart = from + open.size();
     const QString close = QLatin1String("</") + AName + QLatin1Char('>');
-    const qsizetype to = AText.indexOf(close, from + 1);
-    if (to < 0 || to > AEnd)
+    const qsizetype to = ARecord.indexOf(close, from + 1);
+    if (to < 0)
         return QString();
-    return Unescape(QStringView(AText).mid(valueStart, to - valueStart));
+    return Unescape(ARecord.mid(valueStart, to - valueStart));
 }
 
 bool IsDigit(QChar AChar)
@@ -240,19 +242,22 @@ bool TTerminalChartIndex::Load(const QString& AXml)
             airportEnd = AXml.size();
         for (TTerminalChartArray& list : classes)
             list.clear();
+        // The airport's records, each searched within its own text.
+        const QStringView airport = QStringView(AXml).left(airportEnd);
         qsizetype recordPos = tagEnd;
         for (;;) {
-            const qsizetype recordStart = AXml.indexOf(recordOpen, recordPos);
-            if (recordStart < 0 || recordStart >= airportEnd)
+            const qsizetype recordStart = airport.indexOf(recordOpen, recordPos);
+            if (recordStart < 0)
                 break;
-            qsizetype recordEnd = AXml.indexOf(recordClose, recordStart);
-            if (recordEnd < 0 || recordEnd > airportEnd)
+            qsizetype recordEnd = airport.indexOf(recordClose, recordStart);
+            if (recordEnd < 0)
                 recordEnd = airportEnd;
+            const QStringView record = airport.mid(recordStart, recordEnd - recordStart);
             TTerminalChart chart;
-            chart.Code = RecordElement(AXml, recordStart, recordEnd, QLatin1String("chart_code"));
-            chart.Name = RecordElement(AXml, recordStart, recordEnd, QLatin1String("chart_name"));
-            chart.PdfName = RecordElement(AXml, recordStart, recordEnd, QLatin1String("pdf_name"));
-            const QString action = RecordElement(AXml, recordStart, recordEnd, QLatin1String("useraction"));
+            chart.Code = RecordElement(record, QLatin1String("chart_code"));
+            chart.Name = RecordElement(record, QLatin1String("chart_name"));
+            chart.PdfName = RecordElement(record, QLatin1String("pdf_name"));
+            const QString action = RecordElement(record, QLatin1String("useraction"));
             const bool taken = !chart.PdfName.isEmpty() && action.toUpper() != QLatin1String("D") &&
                                !chart.PdfName.toUpper().startsWith(QLatin1String("DELETED"));
             if (taken && !IsSafeChartPdfName(chart.PdfName))

@@ -356,38 +356,71 @@ void TLayer::SetDefaultZoomRange(double AMin, double AMax, bool AReadOnly, const
     FZoomUsed = true;
 }
 
-void TLayer::SetColorOption(const QString& AOption, TColor ADefault, const QString& ANote)
+void TLayer::SetColorOption(const QString& AOption, TColor ADefault, const QString& ANote, bool AOpaque)
 {
     FColorOption = AOption;
     FColorDefault = ADefault;
     FColorNote = ANote;
+    FColorOpaque = AOpaque;
 }
+
+namespace {
+
+// An opaque layer's colours carry full alpha whatever is stored.
+TColor WithAlpha(TColor AColor, bool AOpaque)
+{
+    return AOpaque ? AColor | 0xFF000000u : AColor;
+}
+
+} // namespace
 
 TColor TLayer::MainColor() const
 {
     if (!HasColor() || !Config)
-        return FColorDefault;
-    return Config->ReadColor(GlobalSection, FColorOption, FColorDefault);
+        return WithAlpha(FColorDefault, FColorOpaque);
+    return WithAlpha(Config->ReadColor(GlobalSection, FColorOption, FColorDefault), FColorOpaque);
 }
 
 TColor TLayer::DefaultColor() const
 {
     if (!HasColor())
-        return FColorDefault;
+        return WithAlpha(FColorDefault, FColorOpaque);
     if (Config)
-        return Config->ReadDefaultColor(GlobalSection, FColorOption, FColorDefault);
+        return WithAlpha(Config->ReadDefaultColor(GlobalSection, FColorOption, FColorDefault), FColorOpaque);
     TConfig defaults;
-    return defaults.ReadDefaultColor(GlobalSection, FColorOption, FColorDefault);
+    return WithAlpha(defaults.ReadDefaultColor(GlobalSection, FColorOption, FColorDefault), FColorOpaque);
 }
 
 void TLayer::SetMainColor(TColor AColor)
 {
-    if (!HasColor() || AColor == MainColor())
+    if (!HasColor())
+        return;
+    AColor = WithAlpha(AColor, FColorOpaque);
+    // The colour that the default draws is the default: the map keeps
+    // following the file's own colour then.
+    if (FDrawnDefault && AColor == DrawnDefaultColor())
+        AColor = DefaultColor();
+    if (AColor == MainColor())
         return;
     if (Config)
         Config->WriteColor(GlobalSection, FColorOption, AColor);
     if (TLayerRegistry* registry = Registry())
         registry->ColorChanged(this);
+}
+
+void TLayer::SetDefaultDrawnColor(TColor AColor)
+{
+    FDrawnDefault = AColor;
+}
+
+TColor TLayer::DrawnColor() const
+{
+    return FDrawnDefault && ColorIsDefault() ? DrawnDefaultColor() : MainColor();
+}
+
+TColor TLayer::DrawnDefaultColor() const
+{
+    return FDrawnDefault ? WithAlpha(*FDrawnDefault, FColorOpaque) : DefaultColor();
 }
 
 void TLayer::SetFontOption(const TMapFont& ADefault)

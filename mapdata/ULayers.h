@@ -33,6 +33,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -232,8 +233,9 @@ public:
     // and the note, and puts the range in use.
     void SetDefaultZoomRange(double AMin, double AMax, bool AReadOnly, const QString& ANote);
 
-    // Colour: the option AOption of the section "Global".
-    void SetColorOption(const QString& AOption, TColor ADefault, const QString& ANote);
+    // Colour: the option AOption of the section "Global". A colour that the
+    // map draws without its alpha (AOpaque) is read, shown and stored opaque.
+    void SetColorOption(const QString& AOption, TColor ADefault, const QString& ANote, bool AOpaque = false);
     bool HasColor() const { return !FColorOption.isEmpty(); }
     const QString& ColorOption() const { return FColorOption; }
     // The configuration's value (the option is not added to the user's file).
@@ -242,7 +244,16 @@ public:
     TColor DefaultColor() const;
     bool ColorIsDefault() const { return MainColor() == DefaultColor(); }
     // Writes the option when it changes; then the registry's ColorChanged.
+    // The colour that the default draws (DrawnDefaultColor) stores the default.
     void SetMainColor(TColor AColor);
+    // The colour the map draws while the option holds its default, where the
+    // default stands for another one (a map-data file's own colour).
+    void SetDefaultDrawnColor(TColor AColor);
+    // The colour the map draws: the drawn default while the option holds its
+    // default, else MainColor.
+    TColor DrawnColor() const;
+    // What the map draws at the default: the drawn default, else DefaultColor.
+    TColor DrawnDefaultColor() const;
 
     // Label font: kept under the layer's key in the section "LayerFonts".
     void SetFontOption(const TMapFont& ADefault);
@@ -304,6 +315,8 @@ private:
     bool FZoomUsed = false;
     QString FColorOption;
     TColor FColorDefault = 0;
+    bool FColorOpaque = false;
+    std::optional<TColor> FDrawnDefault;
     QString FColorNote;
     bool FHasFont = false;
     TMapFont FFontDefault;

@@ -230,6 +230,10 @@ public:
     QString FeatureValue(int AFlat, int AFeature, const QString& AColumn) const;
     // The drawn colour of a part key ("<level key>.lines").
     bool PartDrawnColor(const QString& APartKey, TColor& AColor) const;
+    // The file's own colour of a part, which the part is drawn in while its
+    // colour option holds the default; false (AColor kept) when the file's
+    // style gives none of one colour.
+    bool PartFileColor(int AFlat, TMapDataPart APart, TColor& AColor) const;
     // Switches on the fills of the level AKey and the layers above them.
     void ShowFills(const QString& AKey);
     // The hint of a feature, lines joined by CR LF.

@@ -317,34 +317,46 @@ bool TMapDataLayerSet::PartDrawnColor(const QString& APartKey, TColor& AColor) c
         if (MapDataPartText(part).compare(partName, Qt::CaseInsensitive) != 0 || !level.Parts.Contains(part))
             continue;
         AColor = PartColor(flat, part);
-        if (AColor != DefaultPartColor(flat, part))
-            return true;
-        const TSymbolStyle& circles = level.CircleStyle;
-        switch (part)
-        {
-        case mdpSymbols:
-            if (circles.FillColor.Kind == sckColor)
-                AColor = circles.FillColor.Color;
-            else if (circles.FillColor.Kind == sckNone && circles.OutlineColor.Kind == sckColor)
-                AColor = circles.OutlineColor.Color;
-            break;
-        case mdpOutlines:
-            if (circles.OutlineColor.Kind == sckColor)
-                AColor = circles.OutlineColor.Color;
-            break;
-        case mdpLines:
-            if (level.Style.LineColor.Kind == mckColor)
-                AColor = level.Style.LineColor.Color;
-            break;
-        case mdpFills:
-            if (level.AreaStyle.FillColor.Kind == sckColor)
-                AColor = level.AreaStyle.FillColor.Color;
-            break;
-        case mdpNames:
-            if (level.Style.LabelColor.Kind == mckColor)
-                AColor = level.Style.LabelColor.Color;
-            break;
-        }
+        if (AColor == DefaultPartColor(flat, part))
+            PartFileColor(flat, part, AColor);
+        return true;
+    }
+    return false;
+}
+
+bool TMapDataLayerSet::PartFileColor(int AFlat, TMapDataPart APart, TColor& AColor) const
+{
+    const TMapDataLevel& level = FlatLevel(AFlat);
+    const TSymbolStyle& circles = level.CircleStyle;
+    switch (APart)
+    {
+    case mdpSymbols:
+        if (circles.FillColor.Kind == sckColor)
+            AColor = circles.FillColor.Color;
+        else if (circles.FillColor.Kind == sckNone && circles.OutlineColor.Kind == sckColor)
+            AColor = circles.OutlineColor.Color;
+        else
+            return false;
+        return true;
+    case mdpOutlines:
+        if (circles.OutlineColor.Kind != sckColor)
+            return false;
+        AColor = circles.OutlineColor.Color;
+        return true;
+    case mdpLines:
+        if (level.Style.LineColor.Kind != mckColor)
+            return false;
+        AColor = level.Style.LineColor.Color;
+        return true;
+    case mdpFills:
+        if (level.AreaStyle.FillColor.Kind != sckColor)
+            return false;
+        AColor = level.AreaStyle.FillColor.Color;
+        return true;
+    case mdpNames:
+        if (level.Style.LabelColor.Kind != mckColor)
+            return false;
+        AColor = level.Style.LabelColor.Color;
         return true;
     }
     return false;

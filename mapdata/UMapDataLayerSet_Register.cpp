@@ -537,7 +537,10 @@ void TMapDataLayerSet::RegisterLevel(TLayerRegistry& ARegistry, int AFlat, TLaye
         else if (part != mdpNames)
             note = QStringLiteral("While this is the default color, the colors of the file ") + AName +
                    QStringLiteral(" are used.");
-        layer->SetColorOption(PartColorOption(AFlat, part), DefaultPartColor(AFlat, part), note);
+        // The map draws these colours without their alpha.
+        layer->SetColorOption(PartColorOption(AFlat, part), DefaultPartColor(AFlat, part), note, true);
+        if (TColor own = 0; PartFileColor(AFlat, part, own))
+            layer->SetDefaultDrawnColor(own);
         if (part == mdpNames)
             ApplyLabelZoom(layer, level.Style, level.Style);
         else if (level.Style.ZoomFromGiven || level.Style.ZoomToGiven)
@@ -562,7 +565,9 @@ void TMapDataLayerSet::RegisterLevel(TLayerRegistry& ARegistry, int AFlat, TLaye
                            "the zoom on where they start), each once as the layer's names are, in this color and "
                            "font."),
             level.Parts.Contains(mdpSymbols) ? 2 : 0, 0);
-        layer->SetColorOption(LabelPartColorOption(AFlat, k), DefaultPartColor(AFlat, mdpNames), QString());
+        layer->SetColorOption(LabelPartColorOption(AFlat, k), DefaultPartColor(AFlat, mdpNames), QString(), true);
+        if (labelPart.Style.LabelColor.Kind == mckColor)
+            layer->SetDefaultDrawnColor(labelPart.Style.LabelColor.Color);
         ApplyLabelZoom(layer, labelPart.Style, level.Style);
         layer->SetFontOption(DefaultMapFont);
         labelLayers[k] = layer;
@@ -591,7 +596,8 @@ void TMapDataLayerSet::RegisterLevel(TLayerRegistry& ARegistry, int AFlat, TLaye
                                         QStringLiteral(").")
                                   : QStringLiteral("While this is the default color, these features are drawn in the "
                                                    "colors of the file ") +
-                                        AName + QStringLiteral(", as the others."));
+                                        AName + QStringLiteral(", as the others."),
+                              true);
         double lower = layer->ZoomMin(), upper = layer->ZoomMax();
         if (level.Style.ZoomFromGiven || level.Style.ZoomToGiven)
         {

@@ -7,9 +7,11 @@
 #include "common/ImageCompare.h"
 #include "mapdata/UGridLines.h"
 #include "mapdata/ULayers.h"
+#include "mapdata/UMapDataFile.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
@@ -312,6 +314,44 @@ protected:
     {
         return TFormLayers::Instance()->findChild<T*>(QString::fromLatin1(AName));
     }
+    static int LayersInt(const char* AName)
+    {
+        return Config->ReadInt(QStringLiteral("Layers"), QString::fromLatin1(AName), -1, false);
+    }
+    static QRect StoredFloatBounds()
+    {
+        return QRect(LayersInt("FloatLeft"), LayersInt("FloatTop"), LayersInt("FloatWidth"), LayersInt("FloatHeight"));
+    }
+    // A point of the map in screen coordinates, AX and AY its share (0..1) of
+    // the map's width and height.
+    QPoint MapPoint(double AX, double AY) const
+    {
+        QWidget* map = Form->MapCtrl();
+        return map->mapToGlobal(QPoint(int(map->width() * AX), int(map->height() * AY)));
+    }
+    // Drags the pane by its title to AGlobal with the mouse, in steps as a
+    // hand moves; once Qt has taken the pointer for the drag, the events go
+    // to the widget that holds it. The grabbed point of the title: AGrab.
+    void DragTitleTo(const QPoint& AGlobal, QPoint* AGrab = nullptr)
+    {
+        QWidget* title = Dock()->findChild<QWidget*>(QStringLiteral("PaneTitle"));
+        ASSERT_NE(title, nullptr);
+        const QPoint from = title->mapToGlobal(QPoint(40, title->height() / 2));
+        if (AGrab)
+            *AGrab = from - Dock()->mapToGlobal(QPoint(0, 0));
+        const auto target = [title]() { return QWidget::mouseGrabber() ? QWidget::mouseGrabber() : title; };
+        QTest::mousePress(title, Qt::LeftButton, {}, title->mapFromGlobal(from));
+        constexpr int steps = 16;
+        for (int i = 1; i <= steps; ++i)
+        {
+            QWidget* receiver = target();
+            QTest::mouseMove(receiver, receiver->mapFromGlobal(from + (AGlobal - from) * i / steps));
+            QTest::qWait(5);
+        }
+        QWidget* receiver = target();
+        QTest::mouseRelease(receiver, Qt::LeftButton, {}, receiver->mapFromGlobal(AGlobal));
+        QTest::qWait(200);
+    }
 };
 
 } // namespace
@@ -475,4 +515,129 @@ TEST_F(LayersPaneTest, PicturesDockedAndFloating)
     const QImage floating = Dock()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(testsupport::MatchesFixtureImage(floating, QStringLiteral("app/layers-pane-floating"),
                                                  floating.width() * floating.height() / 50, 24));
+}
+
+// Dragged by its caption onto the other side, the pane docks there: the side
+// is stored, the dock button offers the side it left, and the next start
+// docks it there.
+TEST_F(LayersPaneTest, DraggedOntoTheOtherSideItDocksAndStaysThere)
+{
+    Start();
+    ShowByView();
+    ASSERT_EQ(Form->dockWidgetArea(Dock()), Qt::LeftDockWidgetArea);
+    DragTitleTo(MapPoint(0.98, 0.5));
+    EXPECT_FALSE(Dock()->isFloating());
+    EXPECT_EQ(Form->dockWidgetArea(Dock()), Qt::RightDockWidgetArea);
+    EXPECT_FALSE(TLayersPaneHost::Current()->DockedLeft());
+    EXPECT_EQ(Config->ReadString(QStringLiteral("Layers"), QStringLiteral("PaneSide"), QString(), false),
+              QStringLiteral("Right"));
+    EXPECT_EQ(Dock()->width(), 390);
+    auto* dock = Dock()->findChild<QToolButton*>(QStringLiteral("BtnPaneDock"));
+    EXPECT_EQ(dock->toolTip(), QStringLiteral("Dock on the left (or drag the caption there)"));
+    Close();
+
+    Start();
+    ASSERT_NE(Dock(), nullptr);
+    EXPECT_EQ(Form->dockWidgetArea(Dock()), Qt::RightDockWidgetArea);
+    Dock()->findChild<QToolButton*>(QStringLiteral("BtnPaneDock"))->click();
+    ApplyQueued();
+    EXPECT_EQ(Form->dockWidgetArea(Dock()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(Config->ReadString(QStringLiteral("Layers"), QStringLiteral("PaneSide"), QString(), false),
+              QStringLiteral("Left"));
+}
+
+// The floating pane dragged onto a side docks there and keeps the bounds it
+// floated at; dragged from the side onto the map it floats at those bounds'
+// size with the grabbed point under the pointer, and stores where it is.
+TEST_F(LayersPaneTest, DockingByDraggingKeepsTheFloatBoundsAndADropFloatsAtThem)
+{
+    WriteConfig(QString(), [](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Layers"), QStringLiteral("Pane"), true);
+        AConfig.WriteBool(QStringLiteral("Layers"), QStringLiteral("PaneFloat"), true);
+        for (const auto& [name, value] :
+             {std::pair{"FloatLeft", 300}, {"FloatTop", 200}, {"FloatWidth", 320}, {"FloatHeight", 450}})
+            AConfig.WriteInt(QStringLiteral("Layers"), QString::fromLatin1(name), value);
+    });
+    Start();
+    ASSERT_NE(Dock(), nullptr);
+    ASSERT_TRUE(Dock()->isFloating());
+    EXPECT_EQ(Dock()->geometry(), QRect(300, 200, 320, 450));
+    DragTitleTo(MapPoint(0.98, 0.5));
+    EXPECT_FALSE(Dock()->isFloating());
+    EXPECT_EQ(Form->dockWidgetArea(Dock()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(StoredFloatBounds(), QRect(300, 200, 320, 450));
+    EXPECT_FALSE(Config->ReadBool(QStringLiteral("Layers"), QStringLiteral("PaneFloat"), true, false));
+
+    QPoint grab;
+    const QPoint drop = MapPoint(0.4, 0.3);
+    DragTitleTo(drop, &grab);
+    ASSERT_TRUE(Dock()->isFloating());
+    const QRect floating = Dock()->geometry();
+    EXPECT_EQ(floating.size(), QSize(320, 450));
+    EXPECT_EQ(floating.topLeft() + grab, drop);
+    EXPECT_TRUE(Dock()->screen()->availableGeometry().contains(floating));
+    EXPECT_EQ(StoredFloatBounds(), floating);
+}
+
+// Dropped near the bottom of the screen without stored bounds, the pane
+// floats at the default size, on the screen.
+TEST_F(LayersPaneTest, ACaptionDropNearTheScreensEdgeFloatsOnTheScreen)
+{
+    Start();
+    ShowByView();
+    const QRect docked = TLayersPaneHost::Current()->DockedRect(true);
+    const QSize size(390, std::max(300, std::min(docked.height() - 48, 700)));
+    DragTitleTo(MapPoint(0.5, 0.97));
+    ASSERT_TRUE(Dock()->isFloating());
+    const QRect floating = Dock()->geometry();
+    EXPECT_EQ(floating.size(), size);
+    EXPECT_TRUE(Dock()->screen()->availableGeometry().contains(floating))
+        << floating.x() << "," << floating.y() << " " << floating.width() << "x" << floating.height();
+    EXPECT_EQ(StoredFloatBounds(), floating);
+}
+
+// A map-data part is drawn without its colour's alpha, and in the file's own
+// colour while its option holds the default: its Style page shows that
+// colour, the picker opens at it, and a pick is stored opaque.
+TEST_F(LayersPaneTest, AMapDataPartShowsAndStoresTheColourTheMapDraws)
+{
+    WriteConfig(QString(), NoDatabaseNorShippedLayerFiles);
+    Start();
+    const auto layer = [](const char* AFolder, const char* ALineColor) {
+        TMapDataLayer result;
+        result.Folder = QString::fromLatin1(AFolder);
+        result.HasGeometry = true;
+        result.Features = {TMapFeature{{TMapPath{false, {TMapPoint{0, 5000000}, TMapPoint{10000000, 10000000}}}}}};
+        if (ALineColor)
+            result.Metadata.AddMap(QStringLiteral("line-color"), QString::fromLatin1(ALineColor));
+        return result;
+    };
+    TMapDataFile file;
+    file.Layers = {layer("own", "#102030"), layer("plain", nullptr)};
+    const QString name = testsupport::TempFolder() + QStringLiteral("/test.mapdata");
+    WriteMapDataFile(name, file);
+    ASSERT_EQ(Form->Layers().OpenLayerFiles({name}), QString());
+    ShowByView();
+    ASSERT_NE(Form->Layers().LayerRegistry()->Find(QStringLiteral("map.test.own.lines")), nullptr);
+    Select(QStringLiteral("map.test.own.lines"));
+    auto* text = Child<QLabel>("LabelColorText");
+    EXPECT_EQ(text->text(), QStringLiteral("#102030, 100% opaque"));
+    EXPECT_EQ(Child<QLabel>("LabelColorDefault")->text(), QStringLiteral("Default: #102030, 100% opaque"));
+    EXPECT_EQ(Child<QFrame>("ShapeSwatch")->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
+
+    TAlphaColor offered = 0;
+    TFormLayers::SetColorPickFunc([&offered](QWidget*, const QString&, TAlphaColor& AColor) {
+        offered = AColor;
+        AColor = 0xFFFF0000;
+        return true;
+    });
+    QTest::mouseClick(Child<QPushButton>("BtnChangeColor"), Qt::LeftButton);
+    EXPECT_EQ(offered, 0xFF102030u);
+    EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("map.test.own.LineColor"), QString()),
+              QStringLiteral("FF000000"));
+    EXPECT_EQ(text->text(), QStringLiteral("#FF0000, 100% opaque"));
+    EXPECT_EQ(Child<QFrame>("ShapeSwatch")->palette().color(QPalette::Window), QColor(0xFF, 0, 0));
+
+    Select(QStringLiteral("map.test.plain.lines"));
+    EXPECT_EQ(text->text(), QStringLiteral("#FF8C00, 100% opaque"));
 }

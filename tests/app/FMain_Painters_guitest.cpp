@@ -65,7 +65,16 @@ protected:
             C.WriteString(QStringLiteral("Global"), QStringLiteral("AirplaneLabelColorInop"), QStringLiteral("FF800000"));
         });
         Start();
+        // The reference pictures are of a map of this size, whatever the
+        // screen: the globe's scale follows the map's size.
+        TWorldMapGL* map = Form->MapCtrl();
+        map->setFixedSize(MapSize);
+        for (int i = 0; i < 100 && map->size() != MapSize; ++i)
+            QTest::qWait(20);
+        ASSERT_EQ(map->size(), MapSize);
     }
+
+    static constexpr QSize MapSize{1280, 952};
 
     QImage Grab(const TLatLon& ACentre, int AZoom)
     {

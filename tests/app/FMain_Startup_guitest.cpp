@@ -15,19 +15,41 @@
 
 namespace {
 
-// Notes the splash's text each time the splash window paints.
+// Notes the splash's text each time the splash window paints, and the
+// percentage its bar showed at the last painting.
 class TSplashPaints : public QObject
 {
 public:
     QStringList Painted;
+    double LastShown = -1;
 
     bool eventFilter(QObject* AObject, QEvent* AEvent) override
     {
         if (AEvent->type() == QEvent::Paint)
         {
-            const QString text = SplashState().Status;
-            if (Painted.isEmpty() || Painted.last() != text)
-                Painted << text;
+            const TSplashState state = SplashState();
+            if (Painted.isEmpty() || Painted.last() != state.Status)
+                Painted << state.Status;
+            LastShown = state.Shown;
+        }
+        return QObject::eventFilter(AObject, AEvent);
+    }
+};
+
+// Notes the Layers pane's width each time it paints a new width.
+class TPaneWidths : public QObject
+{
+public:
+    QList<int> Widths;
+
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint && AObject->isWidgetType() &&
+            AObject->objectName() == QLatin1String("LayersPane"))
+        {
+            const int width = static_cast<QWidget*>(AObject)->width();
+            if (Widths.isEmpty() || Widths.last() != width)
+                Widths << width;
         }
         return QObject::eventFilter(AObject, AEvent);
     }
@@ -45,11 +67,13 @@ class StartupTest : public MainWindowTest
 {
 protected:
     // Starts on a database of one airport, so that every step is taken.
-    void StartWithDatabase()
+    void StartWithDatabase(const std::function<void(TConfig&)>& AMore = {})
     {
         const QString file = WriteOneAirportDatabase(QStringLiteral("startup.navdb.zip"));
-        WriteConfig(QStringLiteral("startup"), [&file](TConfig& AConfig) {
+        WriteConfig(QStringLiteral("startup"), [&file, &AMore](TConfig& AConfig) {
             AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), file);
+            if (AMore)
+                AMore(AConfig);
         });
         ASSERT_NE(SplashWindow(), nullptr);
         SplashWindow()->installEventFilter(&SplashPaints);
@@ -117,6 +141,9 @@ TEST_F(StartupTest, TheSplashShowsEachStepAndTheMapDrawsOnceSettledAndOnceStarte
             EXPECT_TRUE(painted.contains(text)) << text.toStdString();
         }
     }
+    // The splash's last picture: "Ready" with the bar full.
+    EXPECT_EQ(painted.last(), QStringLiteral("Ready"));
+    EXPECT_EQ(SplashPaints.LastShown, 100);
 
     // The map drew its first frame before the static data, once the window's
     // layout had settled, and none at the splash steps up to Ready.
@@ -157,4 +184,21 @@ TEST_F(StartupTest, AResizeAfterTheStartDrawsTheMapAnew)
     const QImage frame = map->grabFramebuffer();
     EXPECT_EQ(frame.size(), map->size() * map->devicePixelRatio());
     EXPECT_NE(frame.pixel(frame.width() / 2, frame.height() / 2), frame.pixel(2, 2)) << "the globe is drawn";
+}
+
+// A pane shown at the last close is shown again from the start-up's first
+// frame at its stored width, beside the map, and keeps it.
+TEST_F(StartupTest, ARestoredPaneHasItsWidthFromItsFirstFrameOn)
+{
+    TPaneWidths widths;
+    qApp->installEventFilter(&widths);
+    StartWithDatabase([](TConfig& AConfig) {
+        AConfig.WriteBool(QStringLiteral("Layers"), QStringLiteral("Pane"), true);
+        AConfig.WriteInt(QStringLiteral("Layers"), QStringLiteral("PaneWidth"), 300);
+    });
+    QTest::qWait(100);
+    qApp->removeEventFilter(&widths);
+    ASSERT_FALSE(widths.Widths.isEmpty());
+    EXPECT_EQ(widths.Widths, QList<int>{300});
+    EXPECT_GT(Form->MapCtrl()->width(), Form->width() - 300 - 20);
 }

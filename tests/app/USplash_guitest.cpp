@@ -72,6 +72,8 @@ TEST_F(SplashTest, PercentagesOnlyRiseAndTextsStay)
         EXPECT_EQ(state.Status, QString::fromLatin1(s.ExpectedText)) << s.Text;
         EXPECT_EQ(state.Target, s.ExpectedTarget) << s.Text;
     }
+    // The last step fills the bar at once: the splash closes right after it.
+    EXPECT_EQ(SplashState().Shown, 100);
     CloseSplash();
     SetSplashStatus(QStringLiteral("After"), 100);
     EXPECT_FALSE(SplashActive());

@@ -41,6 +41,10 @@ TEST(NetworkDataText, ParsesASavedFile)
     ASSERT_EQ(parsed->Status.NumATC(), 1);
     ASSERT_EQ(parsed->Status.NumPilots(), 2);
     EXPECT_EQ(parsed->Status.GetATCClient(0)->Callsign(), "EDDF_TWR");
+    // The controller's fields stand where the format puts them.
+    EXPECT_EQ(parsed->Status.GetATCClient(0)->ATIS(), "Frankfurt Tower");
+    EXPECT_EQ(parsed->Status.GetATCClient(0)->Connected(), "20250303110000");
+    EXPECT_EQ(parsed->Status.GetPilotClient(0)->Connected(), "20250303120000");
     EXPECT_EQ(parsed->Status.GetPilotClient(0)->Callsign(), "DLH4AB");
     EXPECT_EQ(parsed->Status.GetPilotClient(1)->Callsign(), "DLH4AB");
 }

@@ -154,3 +154,50 @@ TEST(TerminalChartIndex, RootsAttributesAndIdents)
     EXPECT_EQ(PdfNames(index.ChartsOf(QStringLiteral("KXYZ"))), QStringList{"1.pdf"});
     EXPECT_EQ(PdfNames(index.ChartsOf(QStringLiteral("kabc"))), QStringList{"2.pdf"});
 }
+
+// A record that lacks one of its four elements reads it as empty and never
+// takes it from the record after it (whose user action "D" would drop it).
+TEST(TerminalChartIndex, ARecordLackingAnElementTakesNoneFromTheNextRecord)
+{
+    const struct
+    {
+        const char* Lacking;
+        const char* Charts; // code|name|pdf of each chart of the airport
+    } cases[] = {
+        {"chart_code", "IAP|SECOND|2.pdf ; |FIRST|1.pdf"},
+        {"chart_name", "IAP||1.pdf"},
+        {"pdf_name", ""},
+        {"useraction", "IAP|FIRST|1.pdf"},
+    };
+    for (const auto& c : cases)
+    {
+        const QString lacking = QString::fromLatin1(c.Lacking);
+        QString first;
+        for (const char* element : {"chart_code", "chart_name", "pdf_name", "useraction"})
+        {
+            const QString name = QString::fromLatin1(element);
+            const QString value = name == u"chart_code" ? QStringLiteral("IAP")
+                                  : name == u"chart_name" ? QStringLiteral("FIRST")
+                                  : name == u"pdf_name"   ? QStringLiteral("1.pdf")
+                                                          : QString();
+            if (name != lacking)
+                first += u'<' + name + u'>' + value + QStringLiteral("</") + name + u'>';
+        }
+        // The second record is taken only when the first lacks its code
+        // (a chart of class 5 then, after the approach).
+        const QString second = lacking == u"chart_code"
+                                   ? QStringLiteral("<chart_code>IAP</chart_code><chart_name>SECOND</chart_name>"
+                                                    "<useraction></useraction><pdf_name>2.pdf</pdf_name>")
+                                   : QStringLiteral("<chart_code>DP</chart_code><chart_name>SECOND</chart_name>"
+                                                    "<useraction>D</useraction><pdf_name>2.pdf</pdf_name>");
+        TTerminalChartIndex index;
+        ASSERT_TRUE(index.Load(QStringLiteral("<digital_tpp cycle=\"2601\"><airport_name apt_ident=\"XYZ\">"
+                                              "<record>") +
+                               first + QStringLiteral("</record><record>") + second +
+                               QStringLiteral("</record></airport_name></digital_tpp>")));
+        QStringList charts;
+        for (const TTerminalChart& chart : index.ChartsOf(QStringLiteral("XYZ")))
+            charts << chart.Code + u'|' + chart.Name + u'|' + chart.PdfName;
+        EXPECT_EQ(charts.join(QStringLiteral(" ; ")), QString::fromLatin1(c.Charts)) << c.Lacking;
+    }
+}

@@ -86,6 +86,47 @@ TEST_F(MapDataLayersTest, LinesThatDrawNothingHandOutNoPoints)
     EXPECT_EQ(set.LineColor(5, 0), RGBToColor(0xFF8C00));
 }
 
+// The map draws a part's colour without its alpha, and in the file's own
+// colour while the option holds the default: the part's layer shows, and
+// its colour picks store, the colour drawn.
+TEST_F(MapDataLayersTest, APartsLayerShowsAndStoresTheColourItIsDrawnIn)
+{
+    TMapDataLayerSet& set =
+        Open({MakeLayer("own", {"name"}, {{"a"}}, {Line({Pt(0, 0.5), Pt(1, 1)})}, {{"line-color", "#102030"}}),
+              MakeLayer("plain", {"name"}, {{"a"}}, {Line({Pt(0, 0.5), Pt(1, 1)})}, {})});
+    TLayer* own = Layer("map.test.own.lines");
+    TLayer* plain = Layer("map.test.plain.lines");
+    ASSERT_TRUE(own && plain);
+    const TColor opaque = 0xFF000000;
+    EXPECT_EQ(own->DrawnColor(), opaque | RGBToColor(0x102030));
+    EXPECT_EQ(own->DrawnDefaultColor(), opaque | RGBToColor(0x102030));
+    EXPECT_EQ(plain->DrawnColor(), opaque | RGBToColor(0xFF8C00));
+    EXPECT_EQ(plain->DrawnDefaultColor(), opaque | RGBToColor(0xFF8C00));
+    EXPECT_EQ(set.MapLineLayers()[0].Color, RGBToColor(0x102030));
+
+    // Red, opaque or not, is stored opaque and drawn.
+    for (TColor picked : {opaque | RGBToColor(0xFF0000), RGBToColor(0xFF0000)})
+    {
+        plain->SetMainColor(RGBToColor(0x00FF00));
+        plain->SetMainColor(picked);
+        EXPECT_EQ(FConfig->ReadString("Global", "map.test.plain.LineColor", QString()), "FF000000");
+        EXPECT_EQ(plain->DrawnColor(), opaque | RGBToColor(0xFF0000));
+        EXPECT_EQ(set.MapLineLayers()[1].Color, RGBToColor(0xFF0000));
+    }
+    // A colour stored transparent by an earlier version still reads opaque.
+    FConfig->WriteString("Global", "map.test.plain.LineColor", "0000FFFF");
+    EXPECT_EQ(plain->DrawnColor(), opaque | RGBToColor(0x0000FF));
+
+    own->SetMainColor(opaque | RGBToColor(0xFF0000));
+    EXPECT_EQ(own->DrawnColor(), opaque | RGBToColor(0xFF0000));
+    EXPECT_EQ(set.MapLineLayers()[0].Color, RGBToColor(0xFF0000));
+    // Picking the file's own colour gives the default back: the map follows
+    // the file's colour again.
+    own->SetMainColor(opaque | RGBToColor(0x102030));
+    EXPECT_TRUE(own->ColorIsDefault());
+    EXPECT_EQ(set.MapLineLayers()[0].Color, RGBToColor(0x102030));
+}
+
 TEST_F(MapDataLayersTest, ValueSlotsAreSwitchedOnTheirOwn)
 {
     TMapDataLayerSet& set = Open({Points({{"value-column", "kind"},
