@@ -104,6 +104,22 @@ QString ZipErrorText(zip_error_t* AError)
     return QString::fromUtf8(zip_error_strerror(AError));
 }
 
+// zlib counts in 32 bits: its input and output are handed over in steps below
+// 4 GiB, AInLeft and AOutLeft bytes of them still to come.
+void RefillInSteps(z_stream& AStream, qint64& AInLeft, qint64& AOutLeft)
+{
+    if (AStream.avail_in == 0 && AInLeft > 0)
+    {
+        AStream.avail_in = uInt(qMin<qint64>(AInLeft, 1 << 30));
+        AInLeft -= AStream.avail_in;
+    }
+    if (AStream.avail_out == 0 && AOutLeft > 0)
+    {
+        AStream.avail_out = uInt(qMin<qint64>(AOutLeft, 1 << 30));
+        AOutLeft -= AStream.avail_out;
+    }
+}
+
 } // namespace
 
 TMapZipReader::TMapZipReader(QIODevice& AStream)
@@ -233,22 +249,12 @@ QByteArray TMapZipReader::Read(int AIndex, qint64 ALimit)
             throw EMapZip(QStringLiteral("Zlib error"));
         z.next_in = reinterpret_cast<Bytef*>(stored.data());
         z.next_out = reinterpret_cast<Bytef*>(data.data());
-        // zlib counts in 32 bits: feed and drain in steps below 4 GiB.
         qint64 inLeft = stored.size();
         qint64 outLeft = data.size();
         int rc = Z_OK;
         while (rc == Z_OK)
         {
-            if (z.avail_in == 0 && inLeft > 0)
-            {
-                z.avail_in = uInt(qMin<qint64>(inLeft, 1 << 30));
-                inLeft -= z.avail_in;
-            }
-            if (z.avail_out == 0 && outLeft > 0)
-            {
-                z.avail_out = uInt(qMin<qint64>(outLeft, 1 << 30));
-                outLeft -= z.avail_out;
-            }
+            RefillInSteps(z, inLeft, outLeft);
             rc = inflate(&z, Z_NO_FLUSH);
             if (rc == Z_BUF_ERROR && (z.avail_in > 0 || inLeft > 0) && z.avail_out == 0 && outLeft == 0)
                 break; // more data than the declared size
@@ -369,22 +375,12 @@ QByteArray DeflateRaw(const QByteArray& AData, int ALevel)
     QByteArray result(qsizetype(deflateBound(&z, uLong(AData.size()))), Qt::Uninitialized);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData()));
     z.next_out = reinterpret_cast<Bytef*>(result.data());
-    // zlib counts in 32 bits: feed and drain in steps below 4 GiB.
     qint64 inLeft = AData.size();
     qint64 outLeft = result.size();
     int rc = Z_OK;
     while (rc == Z_OK)
     {
-        if (z.avail_in == 0 && inLeft > 0)
-        {
-            z.avail_in = uInt(qMin<qint64>(inLeft, 1 << 30));
-            inLeft -= z.avail_in;
-        }
-        if (z.avail_out == 0 && outLeft > 0)
-        {
-            z.avail_out = uInt(qMin<qint64>(outLeft, 1 << 30));
-            outLeft -= z.avail_out;
-        }
+        RefillInSteps(z, inLeft, outLeft);
         rc = deflate(&z, inLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
     }
     if (rc != Z_STREAM_END)
