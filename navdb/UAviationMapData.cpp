@@ -282,7 +282,8 @@ QString RunwayDesignator(const INode& ARunway)
     const QString no = ARunway.GetAttr(u"RwyNo").trimmed();
     bool ok = false;
     const int n = no.toInt(&ok);
-    const QString head = ok ? FormatInv(u"%.2d", {n}) : no;
+    // Made anew, not grown from the database's value (see TrimmedAttr).
+    QString head = ok ? FormatInv(u"%.2d", {n}) : QString(no.constData(), no.size());
     return head + ARunway.GetAttr(u"RwyOrd").trimmed();
 }
 
@@ -425,7 +426,14 @@ TAviationSetting LayerSetting(const char16_t* AName, const char16_t* AValue)
 
 QString TrimmedAttr(const INodePtr& ANode, const char16_t* AAttribute)
 {
-    return ANode->GetAttr(QStringView(AAttribute)).trimmed();
+    // A value read from the database file is a slice of a large shared text
+    // block, and Qt gives a string that grows from such a slice a block as
+    // large as all that comes before it in the shared one: rows of runway
+    // keys cost gigabytes so. The value is copied to a string of its own
+    // size first.
+    const QString value = ANode->GetAttr(QStringView(AAttribute));
+    const QStringView trimmed = QStringView(value).trimmed();
+    return QString(trimmed.data(), trimmed.size());
 }
 
 void AddLayerRow(TMapDataLayer& ALayer, QStringList ARow, TMapFeature AFeature)

@@ -77,3 +77,26 @@ TEST(AviationMapDataStream, HoldsOneLayerAtATime)
     EXPECT_LT(streamed, whole * 3 / 4) << "streamed " << streamed << " bytes against " << whole << " built whole";
 }
 
+
+// The values of a database read from its file are slices of large shared
+// text blocks; strings made from them (runway keys, labels) must not each
+// take a block as large as the shared one.
+TEST(AviationMapDataStream, ADatabaseReadFromItsFileWritesInTheMemoryOfOneBuiltInMemory)
+{
+    TNavData built;
+    FillGeneratedNavData(built, TGeneratedNavDataSize{3000, 6000, 2000, 2000, 300});
+    const QString folder = testsupport::TempFolder();
+    const QString databaseFile = QDir(folder).filePath("generated.navdb");
+    built.SaveDatabase(databaseFile);
+    TNavData read;
+    ASSERT_TRUE(read.LoadDatabase(databaseFile));
+    ASSERT_EQ(read.DB_Airports->GetNodeList()->GetCount(), 3000);
+
+    TAviationMapDataCounts counts;
+    const QString fn = QDir(folder).filePath("aviation.mapdata");
+    const qint64 fromBuilt = testsupport::PeakHeapGrowth([&] { WriteAviationMapData(built, fn, counts); });
+    if (fromBuilt < 0)
+        GTEST_SKIP() << "heap use cannot be measured in this build";
+    const qint64 fromRead = testsupport::PeakHeapGrowth([&] { WriteAviationMapData(read, fn, counts); });
+    EXPECT_LT(fromRead, fromBuilt * 3 / 2) << "read " << fromRead << " bytes against " << fromBuilt << " built";
+}
