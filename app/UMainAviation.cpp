@@ -123,7 +123,7 @@ void TMainAviation::LogCopied(const QString& AFile, const QString& AShipped, int
                {AFile, AShipped, AMilliseconds}));
 }
 
-void TMainAviation::UpdateAviationMapData(bool AForce)
+void TMainAviation::UpdateAviationMapData(bool AForce, const IProgressIndicatorPtr& AProgress)
 {
     if (NavDatabaseEmpty())
         return;
@@ -158,7 +158,7 @@ void TMainAviation::UpdateAviationMapData(bool AForce)
         if (copy)
             CopyFileThroughTemporary(ShippedAviationFileName(database), temporary);
         else
-            WriteAviationMapData(*NavData, temporary, counts, AviationFullMask);
+            WriteAviationMapData(*NavData, temporary, counts, AviationFullMask, QString(), AProgress);
     }
     catch (const std::exception& e)
     {

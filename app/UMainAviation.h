@@ -25,8 +25,9 @@ public:
     void StartShippedAviationCheck();
     // Writes aviation.mapdata anew when it is out of date, or always with AForce
     // (when not forced, the file beside the database is copied in its place
-    // when its record names that very database file).
-    void UpdateAviationMapData(bool AForce);
+    // when its record names that very database file). AProgress, when given,
+    // shows a step for each layer written.
+    void UpdateAviationMapData(bool AForce, const IProgressIndicatorPtr& AProgress = nullptr);
     // Warns (logged each time, a box once per text) when it lacks layers.
     void CheckAviationLayers();
     // Nothing the aviation map data are drawn from (AviationMapDataEmpty);

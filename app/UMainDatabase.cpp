@@ -24,6 +24,9 @@
 #include <QKeySequence>
 #include <QMenu>
 
+#include <chrono>
+#include <future>
+
 namespace {
 
 const QStringList DatabaseFilters = {QStringLiteral("Halvex Database files (*.navdb)"),
@@ -247,15 +250,24 @@ void TMainDatabase::OpenDatabase(const QString& AFileName)
     progress->StartProgress(QStringLiteral("Compiling nav data..."));
     bool loaded = false;
     try {
-        loaded = NavData->LoadDatabase(AFileName);
+        // The file is read on a thread of its own into lists that nothing
+        // else shares, while the windows go on repainting; only replacing the
+        // database's lists is done here.
+        progress->UpdateStep(1, 3, QStringLiteral("Reading the navigation database"));
+        std::future<std::shared_ptr<TNavDatabaseFileRead>> reading =
+            std::async(std::launch::async, [AFileName] { return ReadNavDatabaseFile(AFileName); });
+        while (reading.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+            progress->UpdateProgress(-1, QFileInfo(AFileName).fileName());
+        progress->UpdateStep(2, 3, QStringLiteral("Loading the navigation database"));
+        loaded = NavData->LoadDatabase(reading.get());
     } catch (...) {
         progress->StopProgress();
         throw;
     }
     if (FContext.Map)
         FContext.Map->update();
-    progress->StopProgress();
     if (!loaded) {
+        progress->StopProgress();
         // The file opened at the next start stays the one that loaded.
         Log(QStringLiteral("The navigation database \"") + AFileName + QStringLiteral("\" could not be fully loaded."));
         FContext.MessageBox(QMessageBox::Critical, QStringLiteral("Unable to fully load Nav database file: ") +
@@ -264,7 +276,14 @@ void TMainDatabase::OpenDatabase(const QString& AFileName)
         return;
     }
     Config->WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), AFileName);
-    FAviation.UpdateAviationMapData(true);
+    progress->UpdateStep(3, 3, QStringLiteral("Writing the aviation map data"));
+    try {
+        FAviation.UpdateAviationMapData(true, progress);
+    } catch (...) {
+        progress->StopProgress();
+        throw;
+    }
+    progress->StopProgress();
 }
 
 void TMainDatabase::CmdDataOpenExecute()

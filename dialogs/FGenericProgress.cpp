@@ -65,6 +65,9 @@ void TFormShowProgress::StartProgress(const QString& AMsg)
     raise();
     activateWindow();
     setFocus();
+    // Drawn at once, and what the window covers (a file dialog just closed)
+    // repainted, before the work holds the main thread.
+    BringForwardAndProcess();
 }
 
 void TFormShowProgress::StopProgress()

@@ -471,51 +471,34 @@ TMapDataLayer ReadFirstLineLayer(QIODevice& AStream)
 // ---------------------------------------------------------------------------
 // Writers
 
-std::vector<TMapDataEntry> MapDataFileEntries(const TMapDataFile& AData)
+namespace {
+
+void CheckLayerContent(const TMapDataLayer& ALayer)
 {
-    if (AData.Layers.empty())
-        throw EMapData(QStringLiteral("A map data file needs a layer"));
-    const bool singleRoot = AData.Layers.size() == 1 && AData.Layers[0].Folder.isEmpty();
-    QStringList seen;
-    for (const TMapDataLayer& layer : AData.Layers)
-    {
-        if (!singleRoot)
-        {
-            if (!IsValidFolderName(layer.Folder))
-                throw EMapData(Format(u"The folder \"%s\" is not lower-case letters, digits, - and _", {layer.Folder}));
-            if (ContainsNoCase(seen, layer.Folder))
-                throw EMapData(Format(u"Two layers in the folder \"%s\"", {layer.Folder}));
-            seen.append(layer.Folder);
-        }
-        if (!layer.HasGeometry && !layer.HasTable)
-            throw EMapData(Format(u"The layer \"%s\" has neither geometry nor a table", {layer.Folder}));
-        if (layer.HasGeometry && layer.HasTable && layer.Table.RowCount() != layer.FeatureCount())
-            throw EMapData(Format(u"The layer \"%s\" has %d rows for %d features",
-                                  {layer.Folder, layer.Table.RowCount(), layer.FeatureCount()}));
-    }
-
-    std::vector<TMapDataEntry> entries;
-    TDataMetadata root = AData.Metadata;
-    root.Map.removeIf([](const TMapSetting& ASetting) { return SameTextAscii(ASetting.Name, LayerSetting); });
-    if (!singleRoot)
-        for (const TMapDataLayer& layer : AData.Layers)
-            root.AddMap(LayerSetting, layer.Folder);
-    entries.push_back({MetadataEntry, MetadataToXML(root)});
-
-    for (const TMapDataLayer& layer : AData.Layers)
-    {
-        const QString prefix = singleRoot ? QString() : layer.Folder + u'/';
-        if (layer.HasGeometry)
-            entries.push_back({prefix + GeometryEntry, WriteGeometry(layer.Features)});
-        if (layer.HasTable)
-            entries.push_back({prefix + TableEntry, WriteTable(layer.Table)});
-        if (!singleRoot && !layer.Metadata.IsEmpty())
-            entries.push_back({prefix + MetadataEntry, MetadataToXML(layer.Metadata)});
-    }
-    return entries;
+    if (!ALayer.HasGeometry && !ALayer.HasTable)
+        throw EMapData(Format(u"The layer \"%s\" has neither geometry nor a table", {ALayer.Folder}));
+    if (ALayer.HasGeometry && ALayer.HasTable && ALayer.Table.RowCount() != ALayer.FeatureCount())
+        throw EMapData(Format(u"The layer \"%s\" has %d rows for %d features",
+                              {ALayer.Folder, ALayer.Table.RowCount(), ALayer.FeatureCount()}));
 }
 
-namespace {
+void CheckFolderName(const QString& AFolder)
+{
+    if (!IsValidFolderName(AFolder))
+        throw EMapData(Format(u"The folder \"%s\" is not lower-case letters, digits, - and _", {AFolder}));
+}
+
+// The members of one layer under APrefix ("" for the single root layer).
+void AppendLayerEntries(const TMapDataLayer& ALayer, const QString& APrefix, bool AWithMetadata,
+                        std::vector<TMapDataEntry>& AEntries)
+{
+    if (ALayer.HasGeometry)
+        AEntries.push_back({APrefix + GeometryEntry, WriteGeometry(ALayer.Features)});
+    if (ALayer.HasTable)
+        AEntries.push_back({APrefix + TableEntry, WriteTable(ALayer.Table)});
+    if (AWithMetadata && !ALayer.Metadata.IsEmpty())
+        AEntries.push_back({APrefix + MetadataEntry, MetadataToXML(ALayer.Metadata)});
+}
 
 void WriteEntries(QIODevice& AStream, const std::vector<TMapDataEntry>& AEntries, int ALevel)
 {
@@ -529,19 +512,72 @@ void WriteEntries(QIODevice& AStream, const std::vector<TMapDataEntry>& AEntries
 
 } // namespace
 
+TMapDataEntry MapDataRootEntry(const TDataMetadata& AMetadata, const QStringList& AFolders)
+{
+    TDataMetadata root = AMetadata;
+    root.Map.removeIf([](const TMapSetting& ASetting) { return SameTextAscii(ASetting.Name, LayerSetting); });
+    for (const QString& folder : AFolders)
+        root.AddMap(LayerSetting, folder);
+    return {MetadataEntry, MetadataToXML(root)};
+}
+
+std::vector<TMapDataEntry> MapDataLayerEntries(const TMapDataLayer& ALayer)
+{
+    CheckFolderName(ALayer.Folder);
+    CheckLayerContent(ALayer);
+    std::vector<TMapDataEntry> entries;
+    AppendLayerEntries(ALayer, ALayer.Folder + u'/', true, entries);
+    return entries;
+}
+
+std::vector<TMapDataEntry> MapDataFileEntries(const TMapDataFile& AData)
+{
+    if (AData.Layers.empty())
+        throw EMapData(QStringLiteral("A map data file needs a layer"));
+    const bool singleRoot = AData.Layers.size() == 1 && AData.Layers[0].Folder.isEmpty();
+    QStringList seen;
+    for (const TMapDataLayer& layer : AData.Layers)
+    {
+        if (!singleRoot)
+        {
+            CheckFolderName(layer.Folder);
+            if (ContainsNoCase(seen, layer.Folder))
+                throw EMapData(Format(u"Two layers in the folder \"%s\"", {layer.Folder}));
+            seen.append(layer.Folder);
+        }
+        CheckLayerContent(layer);
+    }
+
+    std::vector<TMapDataEntry> entries;
+    entries.push_back(MapDataRootEntry(AData.Metadata, singleRoot ? QStringList() : seen));
+    for (const TMapDataLayer& layer : AData.Layers)
+        AppendLayerEntries(layer, singleRoot ? QString() : layer.Folder + u'/', !singleRoot, entries);
+    return entries;
+}
+
 void WriteMapDataFile(QIODevice& AStream, const TMapDataFile& AData)
 {
     WriteEntries(AStream, MapDataFileEntries(AData), TMapZipWriter::DefaultLevel);
 }
 
-void WriteMapDataEntries(const QString& AFileName, const std::vector<TMapDataEntry>& AEntries, int ALevel)
+void WriteMapZipFile(const QString& AFileName, TMapZipWriter& AZip)
 {
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(AFileName, file.errorString()));
-    WriteEntries(file, AEntries, ALevel); // on failure the temporary file is discarded
+    const QByteArray bytes = AZip.Finish();
+    if (file.write(bytes) != bytes.size()) // the temporary file is discarded
+        throw EInOutError(QStringLiteral("Cannot write the map data: ") + file.errorString());
     if (!file.commit())
         throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFileName, file.errorString()));
+}
+
+void WriteMapDataEntries(const QString& AFileName, const std::vector<TMapDataEntry>& AEntries, int ALevel)
+{
+    TMapZipWriter zip;
+    for (const TMapDataEntry& entry : AEntries)
+        zip.Add(entry.Name, entry.Bytes, ALevel);
+    WriteMapZipFile(AFileName, zip);
 }
 
 void WriteMapDataFile(const QString& AFileName, const TMapDataFile& AData)

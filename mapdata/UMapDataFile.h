@@ -347,6 +347,14 @@ struct TMapDataEntry
 // The members WriteMapDataFile writes, in its order, for a writer that adds
 // members of its own. Raises EMapData for data that WriteMapDataFile refuses.
 std::vector<TMapDataEntry> MapDataFileEntries(const TMapDataFile& AData);
+// For a writer that makes a file of many layers one layer at a time: the root
+// metadata member naming AFolders as the file's layers, and the members of
+// one layer in its folder (raising EMapData as MapDataFileEntries does).
+TMapDataEntry MapDataRootEntry(const TDataMetadata& AMetadata, const QStringList& AFolders);
+std::vector<TMapDataEntry> MapDataLayerEntries(const TMapDataLayer& ALayer);
+// The archive AZip holds, written through a temporary file as above.
+class TMapZipWriter;
+void WriteMapZipFile(const QString& AFileName, TMapZipWriter& AZip);
 // The members as a zip archive, in their order, deflated at ALevel (zlib's
 // 1 the fastest .. 9 the smallest), through a temporary file as above.
 void WriteMapDataEntries(const QString& AFileName, const std::vector<TMapDataEntry>& AEntries, int ALevel);

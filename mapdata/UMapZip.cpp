@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 // The archive is read through a libzip function source that reads the
@@ -101,6 +102,22 @@ namespace {
 QString ZipErrorText(zip_error_t* AError)
 {
     return QString::fromUtf8(zip_error_strerror(AError));
+}
+
+// zlib counts in 32 bits: its input and output are handed over in steps below
+// 4 GiB, AInLeft and AOutLeft bytes of them still to come.
+void RefillInSteps(z_stream& AStream, qint64& AInLeft, qint64& AOutLeft)
+{
+    if (AStream.avail_in == 0 && AInLeft > 0)
+    {
+        AStream.avail_in = uInt(qMin<qint64>(AInLeft, 1 << 30));
+        AInLeft -= AStream.avail_in;
+    }
+    if (AStream.avail_out == 0 && AOutLeft > 0)
+    {
+        AStream.avail_out = uInt(qMin<qint64>(AOutLeft, 1 << 30));
+        AOutLeft -= AStream.avail_out;
+    }
 }
 
 } // namespace
@@ -232,22 +249,12 @@ QByteArray TMapZipReader::Read(int AIndex, qint64 ALimit)
             throw EMapZip(QStringLiteral("Zlib error"));
         z.next_in = reinterpret_cast<Bytef*>(stored.data());
         z.next_out = reinterpret_cast<Bytef*>(data.data());
-        // zlib counts in 32 bits: feed and drain in steps below 4 GiB.
         qint64 inLeft = stored.size();
         qint64 outLeft = data.size();
         int rc = Z_OK;
         while (rc == Z_OK)
         {
-            if (z.avail_in == 0 && inLeft > 0)
-            {
-                z.avail_in = uInt(qMin<qint64>(inLeft, 1 << 30));
-                inLeft -= z.avail_in;
-            }
-            if (z.avail_out == 0 && outLeft > 0)
-            {
-                z.avail_out = uInt(qMin<qint64>(outLeft, 1 << 30));
-                outLeft -= z.avail_out;
-            }
+            RefillInSteps(z, inLeft, outLeft);
             rc = inflate(&z, Z_NO_FLUSH);
             if (rc == Z_BUF_ERROR && (z.avail_in > 0 || inLeft > 0) && z.avail_out == 0 && outLeft == 0)
                 break; // more data than the declared size
@@ -296,11 +303,103 @@ TMapZipWriter::~TMapZipWriter()
         zip_source_free(FBuffer);
 }
 
-void TMapZipWriter::Add(const QString& AName, QByteArray AData, int ALevel)
+// One entry's data, deflated when it was added. libzip reads it through a
+// function source that reports the data as deflated already, with its size
+// and CRC, and then copies it into the archive as it stands.
+struct TMapZipWriter::TDeflated
 {
-    FData.push_back(std::move(AData));
-    const QByteArray& data = FData.back();
-    zip_source_t* source = zip_source_buffer(FZip, data.constData(), zip_uint64_t(data.size()), 0);
+    QByteArray Bytes;
+    zip_uint64_t Size = 0;
+    zip_uint32_t Crc = 0;
+    qsizetype Offset = 0;
+    zip_error_t Error;
+
+    TDeflated() { zip_error_init(&Error); }
+    ~TDeflated() { zip_error_fini(&Error); }
+
+    static zip_int64_t Callback(void* AState, void* AData, zip_uint64_t ALength, zip_source_cmd_t ACommand)
+    {
+        auto* self = static_cast<TDeflated*>(AState);
+        switch (ACommand)
+        {
+        case ZIP_SOURCE_OPEN:
+            self->Offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qsizetype n = qsizetype(qMin<zip_uint64_t>(ALength, zip_uint64_t(self->Bytes.size() - self->Offset)));
+            std::memcpy(AData, self->Bytes.constData() + self->Offset, size_t(n));
+            self->Offset += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, AData, ALength, &self->Error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = self->Size;
+            st->comp_size = zip_uint64_t(self->Bytes.size());
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = self->Crc;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&self->Error, AData, ALength);
+        case ZIP_SOURCE_FREE:
+            return 0; // the writer owns the state
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&self->Error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+namespace {
+
+// The raw deflate stream of AData (no zlib header), as a zip entry holds it.
+QByteArray DeflateRaw(const QByteArray& AData, int ALevel)
+{
+    z_stream z{};
+    if (deflateInit2(&z, ALevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EMapZip(QStringLiteral("Zlib error"));
+    struct TEnd
+    {
+        z_stream* Stream;
+        ~TEnd() { deflateEnd(Stream); }
+    } ender{&z};
+    QByteArray result(qsizetype(deflateBound(&z, uLong(AData.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData()));
+    z.next_out = reinterpret_cast<Bytef*>(result.data());
+    qint64 inLeft = AData.size();
+    qint64 outLeft = result.size();
+    int rc = Z_OK;
+    while (rc == Z_OK)
+    {
+        RefillInSteps(z, inLeft, outLeft);
+        rc = deflate(&z, inLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
+    }
+    if (rc != Z_STREAM_END)
+        throw EMapZip(QStringLiteral("Zlib error"));
+    result.truncate(qsizetype(result.size() - outLeft - z.avail_out));
+    return result;
+}
+
+} // namespace
+
+void TMapZipWriter::Add(const QString& AName, const QByteArray& AData, int ALevel)
+{
+    auto entry = std::make_unique<TDeflated>();
+    entry->Bytes = DeflateRaw(AData, ALevel);
+    entry->Size = zip_uint64_t(AData.size());
+    entry->Crc = zip_uint32_t(crc32_z(0, reinterpret_cast<const Bytef*>(AData.constData()), z_size_t(AData.size())));
+    TDeflated* state = entry.get();
+    FData.push_back(std::move(entry));
+    zip_source_t* source = zip_source_function(FZip, &TDeflated::Callback, state);
     if (!source)
         throw EMapZip(QString::fromUtf8(zip_strerror(FZip)));
     const zip_int64_t index = zip_file_add(FZip, AName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);

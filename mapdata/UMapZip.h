@@ -5,14 +5,17 @@
 // TMapZipReader opens an archive on a QIODevice (which it reads through, but
 // neither closes nor owns) and inflates whole entries into memory, refusing an
 // entry whose unpacked size is above EntrySizeLimit so that a crafted file
-// cannot exhaust memory. TMapZipWriter collects entries, all deflated, and
-// produces the archive's bytes in the order the entries were added.
+// cannot exhaust memory. TMapZipWriter deflates each entry as it is added and
+// keeps only the deflated bytes, so that a large file can be written entry by
+// entry without holding all of its unpacked data; it produces the archive's
+// bytes in the order the entries were added.
 #include "foundation/UExceptions.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <memory>
 
 class QIODevice;
 struct zip;
@@ -61,8 +64,9 @@ public:
 
     // zlib's own balance of speed and size.
     static constexpr int DefaultLevel = 6;
-    // Adds one entry, deflated at ALevel (1 the fastest .. 9 the smallest).
-    void Add(const QString& AName, QByteArray AData, int ALevel = DefaultLevel);
+    // Adds one entry, deflated at ALevel (1 the fastest .. 9 the smallest) at
+    // once; the caller may drop AData afterwards.
+    void Add(const QString& AName, const QByteArray& AData, int ALevel = DefaultLevel);
     // Closes the archive (writing its directory) and returns its bytes. The
     // writer is then spent.
     QByteArray Finish();
@@ -70,5 +74,6 @@ public:
 private:
     struct zip_source* FBuffer = nullptr;
     zip* FZip = nullptr;
-    std::deque<QByteArray> FData; // the entries' bytes, alive until Finish
+    struct TDeflated;
+    std::deque<std::unique_ptr<TDeflated>> FData; // the entries' deflated bytes, alive until Finish
 };

@@ -3,9 +3,11 @@
 #include <QDate>
 #include <QFile>
 #include <cmath>
+#include <functional>
 
 #include "foundation/UFormat.h"
 #include "mapdata/ULayers.h"
+#include "mapdata/UMapDataFile.h"
 #include "navdb/UNavData.h"
 
 const std::array<QString, AviationLayerCount> AviationLayerNames = {
@@ -139,34 +141,73 @@ const QString RootDescription = QStringLiteral(
 
 } // namespace
 
-TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
-                                  TAviationMapDataCounts& ACounts)
+void ForEachAviationLayer(TNavData& ADatabase, TAviationLayerMask AMask, TAviationMapDataCounts& ACounts,
+                          const std::function<void(int ALayer, TMapDataLayer& AData)>& ASink)
 {
     AMask &= AviationFullMask;
     if (AMask == 0)
         throw EMapData(QStringLiteral("No layer of aviation.mapdata to write"));
     ACounts = TAviationMapDataCounts();
     ACounts.Layers = AMask;
-
-    std::array<TMapDataLayer, AviationLayerCount> layers;
-    for (int i = 0; i < AviationLayerCount; ++i)
-        layers[i] = PrepareLayer(i);
-
     auto has = [AMask](int ALayer) { return (AMask & AviationLayerBit(ALayer)) != 0; };
-    if (has(alAirports) || has(alRunways))
-        BuildAirportAndRunwayLayers(ADatabase, layers[alAirports], layers[alRunways], ACounts);
-    if (has(alApproaches))
-        BuildApproachLayer(ADatabase, layers[alApproaches], ACounts);
-    FillNavaidLayers(ADatabase, AMask, layers, ACounts);
-    FillRouteLayers(ADatabase, AMask, layers, ACounts);
 
+    // Each layer is built, handed on and dropped before the next one is
+    // built, except those that one pass over the database fills together.
+    std::array<TMapDataLayer, AviationLayerCount> layers;
+    auto build = [&](std::initializer_list<int> AGroup, const std::function<void(TAviationLayerMask)>& AFill) {
+        TAviationLayerMask groupMask = 0;
+        for (int i : AGroup)
+        {
+            layers[i] = PrepareLayer(i);
+            groupMask |= AviationLayerBit(i);
+        }
+        if ((AMask & groupMask) == 0)
+            return;
+        AFill(AMask & groupMask);
+        for (int i : AGroup)
+        {
+            if (has(i))
+                ASink(i, layers[i]);
+            layers[i] = TMapDataLayer();
+        }
+    };
+    build({alAirports, alRunways},
+          [&](TAviationLayerMask) { BuildAirportAndRunwayLayers(ADatabase, layers[alAirports], layers[alRunways], ACounts); });
+    build({alApproaches}, [&](TAviationLayerMask) { BuildApproachLayer(ADatabase, layers[alApproaches], ACounts); });
+    for (int navaid : {alMarkers, alVORs, alDMEs, alNDBs, alFixes})
+        build({navaid}, [&](TAviationLayerMask AGroupMask) { FillNavaidLayers(ADatabase, AGroupMask, layers, ACounts); });
+    build({alAirways}, [&](TAviationLayerMask AGroupMask) { FillRouteLayers(ADatabase, AGroupMask, layers, ACounts); });
+    build({alApproachProcedures, alDepartureProcedures, alArrivalProcedures, alProcedureFixes},
+          [&](TAviationLayerMask AGroupMask) { FillRouteLayers(ADatabase, AGroupMask, layers, ACounts); });
+}
+
+namespace {
+
+TDataMetadata AviationRootMetadata()
+{
+    TDataMetadata metadata;
+    metadata.Put(dcTitle, QStringLiteral("Aviation"));
+    metadata.AddMap(QStringLiteral("group"), QStringLiteral("Aviation"));
+    metadata.Put(dcDescription, RootDescription);
+    metadata.Put(dcDate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return metadata;
+}
+
+} // namespace
+
+TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
+                                  TAviationMapDataCounts& ACounts)
+{
+    std::array<TMapDataLayer, AviationLayerCount> layers;
+    std::array<bool, AviationLayerCount> built{};
+    ForEachAviationLayer(ADatabase, AMask, ACounts, [&](int ALayer, TMapDataLayer& AData) {
+        layers[ALayer] = std::move(AData);
+        built[ALayer] = true;
+    });
     TMapDataFile file;
-    file.Metadata.Put(dcTitle, QStringLiteral("Aviation"));
-    file.Metadata.AddMap(QStringLiteral("group"), QStringLiteral("Aviation"));
-    file.Metadata.Put(dcDescription, RootDescription);
-    file.Metadata.Put(dcDate, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    file.Metadata = AviationRootMetadata();
     for (int i = 0; i < AviationLayerCount; ++i)
-        if (has(i))
+        if (built[i])
             file.Layers.push_back(std::move(layers[i]));
     return file;
 }
@@ -181,12 +222,34 @@ bool AviationMapDataEmpty(const TNavData& ADatabase)
 }
 
 void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviationMapDataCounts& ACounts,
-                          TAviationLayerMask AMask, const QString& ADatabaseFileName)
+                          TAviationLayerMask AMask, const QString& ADatabaseFileName,
+                          const IProgressIndicatorPtr& AProgress)
 {
-    const TMapDataFile file = BuildAviationMapData(ADatabase, AMask, ACounts);
+    // The file is written layer by layer: a world database's layers, their
+    // tables and their unpacked members do not all stay in memory at once.
+    AMask &= AviationFullMask;
+    QStringList folders;
+    int count = 0;
+    for (int i = 0; i < AviationLayerCount; ++i)
+        if (AMask & AviationLayerBit(i))
+        {
+            folders.append(AviationLayerNames[i]);
+            ++count;
+        }
+    TAviationMemberWriter writer;
+    writer.Add(MapDataRootEntry(AviationRootMetadata(), folders));
+    int step = 0;
+    ForEachAviationLayer(ADatabase, AMask, ACounts, [&](int ALayer, TMapDataLayer& AData) {
+        if (AProgress)
+            AProgress->UpdateProgress(100.0 * step++ / count, QStringLiteral("Writing the map layer \"") +
+                                                                  QString::fromUtf16(LayerFrames[ALayer].Title) + u'"');
+        for (TMapDataEntry& entry : MapDataLayerEntries(AData))
+            writer.Add(std::move(entry));
+        AData = TMapDataLayer();
+    });
     const QString signature =
         ADatabaseFileName.isEmpty() ? QString() : AviationDatabaseSignature(ADatabaseFileName);
-    WriteAviationMembers(AFileName, MapDataFileEntries(file), ACounts.Layers, signature);
+    writer.Finish(AFileName, ACounts.Layers, signature);
 }
 
 QString AviationCountsText(const TAviationMapDataCounts& ACounts)
@@ -219,7 +282,8 @@ QString RunwayDesignator(const INode& ARunway)
     const QString no = ARunway.GetAttr(u"RwyNo").trimmed();
     bool ok = false;
     const int n = no.toInt(&ok);
-    const QString head = ok ? FormatInv(u"%.2d", {n}) : no;
+    // Made anew, not grown from the database's value (see TrimmedAttr).
+    QString head = ok ? FormatInv(u"%.2d", {n}) : QString(no.constData(), no.size());
     return head + ARunway.GetAttr(u"RwyOrd").trimmed();
 }
 
@@ -362,7 +426,14 @@ TAviationSetting LayerSetting(const char16_t* AName, const char16_t* AValue)
 
 QString TrimmedAttr(const INodePtr& ANode, const char16_t* AAttribute)
 {
-    return ANode->GetAttr(QStringView(AAttribute)).trimmed();
+    // A value read from the database file is a slice of a large shared text
+    // block, and Qt gives a string that grows from such a slice a block as
+    // large as all that comes before it in the shared one: rows of runway
+    // keys cost gigabytes so. The value is copied to a string of its own
+    // size first.
+    const QString value = ANode->GetAttr(QStringView(AAttribute));
+    const QStringView trimmed = QStringView(value).trimmed();
+    return QString(trimmed.data(), trimmed.size());
 }
 
 void AddLayerRow(TMapDataLayer& ALayer, QStringList ARow, TMapFeature AFeature)

@@ -15,12 +15,16 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/CorDOM.h"
 #include "foundation/MapTypes.h"
 #include "foundation/UColor.h"
+#include "foundation/UProgressIntf.h"
 #include "mapdata/UMapDataFile.h"
+#include "mapdata/UMapZip.h"
 #include "navdb/UProcedurePaths.h"
 #include "navdb/UProcedures.h"
 
@@ -87,9 +91,12 @@ struct TAviationMapDataCounts
 // ADatabaseFileName, when given, is the saved file that ADatabase holds: the
 // record then names it (AviationDatabaseSignature), so that a copy of the
 // file can later be told to have been written from that very database.
+// The file is written a layer at a time, each layer built, packed and dropped
+// before the next; AProgress, when given, gets a step per layer.
 void WriteAviationMapData(TNavData& ADatabase, const QString& AFileName, TAviationMapDataCounts& ACounts,
                           TAviationLayerMask AMask = AviationFullMask,
-                          const QString& ADatabaseFileName = QString());
+                          const QString& ADatabaseFileName = QString(),
+                          const IProgressIndicatorPtr& AProgress = nullptr);
 
 // True when the database holds none of the records the aviation map data
 // are drawn from: no airport, VOR, DME, NDB, fix, airway or marker beacon.
@@ -101,6 +108,11 @@ bool AviationMapDataEmpty(const TNavData& ADatabase);
 // in bit order, with ACounts filled. Raises EMapData for an empty mask.
 TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
                                   TAviationMapDataCounts& ACounts);
+// The layers of AMask one after the other, each handed to ASink when built
+// (with its bit number) and dropped after it; ACounts filled as above. The
+// order is the builders' own, not the bit order.
+void ForEachAviationLayer(TNavData& ADatabase, TAviationLayerMask AMask, TAviationMapDataCounts& ACounts,
+                          const std::function<void(int ALayer, TMapDataLayer& AData)>& ASink);
 
 // The summary of a write for the log: "12 airports, 40 runway ends, ...",
 // naming only the layers of ACounts.Layers; empty when there are none.
@@ -307,6 +319,20 @@ bool AviationMapDataWrittenFrom(const QString& AFileName, const QString& ADataba
 // and leaves no new file behind.
 void WriteAviationMembers(const QString& AFileName, std::vector<TMapDataEntry> AMembers, TAviationLayerMask AMask,
                           const QString& ADatabaseSignature = QString());
+// The same, a member at a time: each member is digested and deflated when it
+// is added, so that only the packed bytes are kept until Finish.
+class TAviationMemberWriter
+{
+public:
+    TAviationMemberWriter();
+    ~TAviationMemberWriter();
+    void Add(TMapDataEntry AMember);
+    void Finish(const QString& AFileName, TAviationLayerMask AMask, const QString& ADatabaseSignature = QString());
+
+private:
+    std::unique_ptr<TMapZipWriter> FZip;
+    QStringList FLines;
+};
 // Adds the record to the written, closed file (the file is rewritten through
 // a temporary file with its members unchanged and the record last). Every
 // failure raises; the caller deletes the file.

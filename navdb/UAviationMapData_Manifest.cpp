@@ -142,15 +142,33 @@ QString AviationManifestText(const QStringList& AEntryLines, TAviationLayerMask 
     return text;
 }
 
+TAviationMemberWriter::TAviationMemberWriter() : FZip(std::make_unique<TMapZipWriter>()) {}
+
+TAviationMemberWriter::~TAviationMemberWriter() = default;
+
+void TAviationMemberWriter::Add(TMapDataEntry AMember)
+{
+    FLines.append(AviationEntryLine(AMember.Name, AMember.Bytes));
+    FZip->Add(AMember.Name, AMember.Bytes, AviationDeflateLevel);
+}
+
+void TAviationMemberWriter::Finish(const QString& AFileName, TAviationLayerMask AMask,
+                                   const QString& ADatabaseSignature)
+{
+    QStringList lines = FLines;
+    std::sort(lines.begin(), lines.end()); // by UTF-16 code unit, case-sensitive
+    FZip->Add(AviationManifestName, AviationManifestText(lines, AMask, ADatabaseSignature).toUtf8(),
+              AviationDeflateLevel);
+    WriteMapZipFile(AFileName, *FZip);
+}
+
 void WriteAviationMembers(const QString& AFileName, std::vector<TMapDataEntry> AMembers, TAviationLayerMask AMask,
                           const QString& ADatabaseSignature)
 {
-    QStringList lines;
-    for (const TMapDataEntry& member : AMembers)
-        lines.append(AviationEntryLine(member.Name, member.Bytes));
-    std::sort(lines.begin(), lines.end()); // by UTF-16 code unit, case-sensitive
-    AMembers.push_back({AviationManifestName, AviationManifestText(lines, AMask, ADatabaseSignature).toUtf8()});
-    WriteMapDataEntries(AFileName, AMembers, AviationDeflateLevel);
+    TAviationMemberWriter writer;
+    for (TMapDataEntry& member : AMembers)
+        writer.Add(std::move(member));
+    writer.Finish(AFileName, AMask, ADatabaseSignature);
 }
 
 void WriteAviationManifest(const QString& AFileName, TAviationLayerMask AMask)

@@ -190,7 +190,7 @@ void BuildAirwayLayer(const TNavData& ADatabase, TMapDataLayer& AAirways, TAviat
         ClosePointList(points, paths);
         if (paths.empty())
             continue;
-        const QString id = airway->GetAttr(u"ID").trimmed();
+        const QString id = TrimmedAttr(airway, u"ID");
         TMapFeature feature;
         feature.Paths = std::move(paths);
         AddLayerRow(AAirways, {id, u'[' + id + u']'}, std::move(feature));

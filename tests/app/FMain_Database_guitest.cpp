@@ -4,10 +4,13 @@
 
 #include "app/UMainDatabase.h"
 #include "dialogs/FDatabase.h"
+#include "dialogs/FGenericProgress.h"
 #include "navdb/NavDataRecords.h"
 #include "navdb/UNavData.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -179,4 +182,59 @@ TEST_F(MainWindowTest, ANavDataImportOfNothingKnownShowsItsReport)
     EXPECT_EQ(Config->ReadString(QStringLiteral("Global"), QStringLiteral("NavDataFolder"), QString()),
               QFileInfo(folder).absoluteFilePath());
     Close();
+}
+
+namespace {
+
+// Records, while it is installed, the texts the progress window painted and
+// how often the main window painted.
+class TOpenWatch : public QObject
+{
+public:
+    explicit TOpenWatch(QWidget* AMain) : FMain(AMain) { qApp->installEventFilter(this); }
+    ~TOpenWatch() override { qApp->removeEventFilter(this); }
+
+    int MainPaints = 0;
+    QStringList Texts;
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::Paint || !AObject->isWidgetType())
+            return false;
+        QWidget* window = static_cast<QWidget*>(AObject)->window();
+        if (window == FMain)
+            ++MainPaints;
+        else if (auto* progress = dynamic_cast<TFormShowProgress*>(window))
+            for (const QString& text : {progress->LblStep->text(), progress->LblDetail->text()})
+                if (!text.isEmpty() && !Texts.contains(text))
+                    Texts << text;
+        return false;
+    }
+
+private:
+    QWidget* FMain;
+};
+
+} // namespace
+
+// Opening a database holds the main thread for seconds with a world
+// database: the progress window names each step as it comes, and the main
+// window goes on repainting meanwhile.
+TEST_F(MainWindowTest, OpeningADatabaseShowsItsStepsWhileTheWindowRepaints)
+{
+    Start(QStringLiteral("open-progress"));
+    ASSERT_TRUE(Form->NavDataReady());
+    const QString file = SaveFixture(QStringLiteral("opened.navdb"), "KCCC");
+    Form->Database().ChooseFile = [&file](bool, const QString&) { return file; };
+    Form->View().ActionsUpdate();
+    TOpenWatch watch(Form.get());
+    Form->MapCtrl()->update(); // as a file dialog closing over the map leaves it
+    Form->Command(QStringLiteral("CmdDataOpen"))->trigger();
+    ASSERT_NE(NavData->FindAirport(QStringLiteral("KCCC")), nullptr);
+    EXPECT_GT(watch.MainPaints, 0);
+    const QString texts = watch.Texts.join(u'|');
+    for (const char* text : {"Step 1 of 3: Reading the navigation database", "Step 2 of 3: Loading the navigation database",
+                             "Step 3 of 3: Writing the aviation map data", "Writing the map layer \"Airports\""})
+        EXPECT_TRUE(watch.Texts.contains(QString::fromUtf8(text))) << text << " in " << texts.toStdString();
 }
