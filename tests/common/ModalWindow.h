@@ -1,13 +1,17 @@
 #pragma once
 // Display tests of commands that open a modal window: the window is looked
 // at and closed while the command waits for it.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace testsupport {
 
@@ -33,6 +37,43 @@ inline void WithModal(const std::function<void()>& AOpen, const std::function<vo
     QTimer::singleShot(20, poll);
     AOpen();
     EXPECT_TRUE(seen) << "no modal dialog appeared";
+}
+
+// Runs AAct once on the next modal window to appear: one that is not the
+// modal window active now (a box over a dialog too). AAct closes it, by a
+// click or a key.
+inline void OnNextModal(std::function<void(QWidget*)> AAct)
+{
+    const QPointer<QWidget> before = QApplication::activeModalWidget();
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [weak = std::weak_ptr<std::function<void()>>(poll), AAct = std::move(AAct), before] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != before.data() && modal->isVisible()) {
+            AAct(modal);
+            return;
+        }
+        if (const auto self = weak.lock())
+            QTimer::singleShot(20, [self] { (*self)(); });
+    };
+    QTimer::singleShot(20, [poll] { (*poll)(); });
+}
+
+// The visible button of AWindow captioned AText (its "&" left out); null
+// when there is none.
+inline QAbstractButton* ButtonOf(QWidget* AWindow, const QString& AText)
+{
+    for (QAbstractButton* button : AWindow->findChildren<QAbstractButton*>())
+        if (button->isVisible() && button->text().remove(u'&') == AText)
+            return button;
+    return nullptr;
+}
+
+// A real mouse click on that button of AWindow; a failure when there is none.
+inline void ClickButton(QWidget* AWindow, const QString& AText)
+{
+    QAbstractButton* button = ButtonOf(AWindow, AText);
+    ASSERT_NE(button, nullptr) << "no button " << AText.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 } // namespace testsupport
