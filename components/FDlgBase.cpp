@@ -1,5 +1,7 @@
 #include "components/FDlgBase.h"
 
+#include "components/UGUIUtils.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,5 +214,10 @@ void TFormBaseDialog::CenterOnForm()
     if (!center)
         return;
     const QRect c = center->geometry();
-    move(c.x() + (c.width() - width()) / 2 + CenterOffsetLeft(), c.y() + (c.height() - height()) / 2 + CenterOffsetTop());
+    const QRect placed(QPoint(c.x() + (c.width() - width()) / 2 + CenterOffsetLeft(),
+                              c.y() + (c.height() - height()) / 2 + CenterOffsetTop()),
+                       size());
+    // Over a window near the screen's edge, the dialog still opens on the
+    // screen.
+    move(FitRectOnScreen(placed).topLeft());
 }

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -236,4 +237,48 @@ TEST_F(ModalWindowsTest, TheQuestionBoxDefaultsToNoAndShowsTheAskedButtons)
     EXPECT_TRUE(defaultIsAdd);
     EXPECT_EQ(store->UserCount(), 3);
     list->close();
+}
+
+TEST_F(ModalWindowsTest, EveryOtherModalWindowClosesByItsButtonsAndEscape)
+{
+    StartWithTools();
+    TBookmarkStore* store = Form->MapCommands().Bookmarks();
+    ASSERT_NE(store, nullptr);
+    struct TCase
+    {
+        const char* Command;
+        QStringList Buttons;
+        // What OK changed, or -1 when nothing is counted.
+        std::function<int()> Count;
+    };
+    const TCase cases[] = {
+        {"CmdCenterAtLatLon", {"OK", "Cancel"}, nullptr},
+        {"CmdMapNightTime", {"OK", "Cancel"}, nullptr},
+        {"CmdMapData", {"OK", "Cancel"}, nullptr},
+        {"CmdBookmarkAtCenter", {"OK", "Cancel"}, [store] { return store->UserCount(); }},
+        {"CmdToolsCoordConvert", {"Close"}, nullptr},
+        {"CmdHelpAbout", {"OK"}, nullptr},
+    };
+    for (const TCase& c : cases) {
+        for (const QString& press : c.Buttons + QStringList{QStringLiteral("Escape")}) {
+            SCOPED_TRACE(std::string(c.Command) + " " + press.toStdString());
+            const int before = c.Count ? c.Count() : -1;
+            bool seen = false;
+            QPointer<QWidget> window;
+            OnNextModal([&](QWidget* AWindow) {
+                seen = true;
+                window = AWindow;
+                if (press == u"Escape")
+                    QTest::keyClick(AWindow, Qt::Key_Escape);
+                else
+                    ClickButton(AWindow, press);
+            });
+            Trigger(c.Command);
+            EXPECT_TRUE(seen) << "no modal window";
+            EXPECT_TRUE(!window || !window->isVisible());
+            if (c.Count)
+                EXPECT_EQ(c.Count(), before + (press == u"OK" ? 1 : 0));
+        }
+    }
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }

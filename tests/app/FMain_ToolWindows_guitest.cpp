@@ -5,6 +5,8 @@
 // closes, and what counts as an edit in a record window.
 #include "MainWindowTest.h"
 
+#include "common/ModalWindow.h"
+
 #include "dialogs/FAirportProps.h"
 #include "dialogs/FDatabase.h"
 #include "dialogs/FDebug.h"
@@ -74,9 +76,9 @@ TEST_F(MainWindowTest, TheDatabaseAndTrackWindowsStayAboveTheMainWindowOnTheScre
     WriteConfig(QString(), NoDatabaseNorShippedLayerFiles);
     Start();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    // The main window near the screen's bottom right corner: a window
-    // centred over it would run off the screen.
-    Form->setGeometry(screen.right() - 700, screen.bottom() - 500, 640, 420);
+    // The main window partly beyond the screen's bottom right corner: a
+    // window centred over it would run off the screen.
+    Form->setGeometry(screen.right() - 500, screen.bottom() - 350, 640, 420);
     QTest::qWait(50);
     struct TCase
     {
@@ -105,6 +107,12 @@ TEST_F(MainWindowTest, TheDatabaseAndTrackWindowsStayAboveTheMainWindowOnTheScre
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull() || !window->isVisible());
     }
+    // A dialog centred over the main window opens on the screen too.
+    QRect options;
+    testsupport::WithModal([this] { Form->Command(QStringLiteral("CmdOptions"))->trigger(); },
+                           [&options](QWidget* AWindow) { options = AWindow->geometry(); });
+    EXPECT_TRUE(screen.contains(options)) << options.x() << "," << options.y() << " " << options.width() << "x"
+                                          << options.height();
     Close();
 }
 

@@ -41,7 +41,7 @@ inline void WithModal(const std::function<void()>& AOpen, const std::function<vo
 
 // Runs AAct once on the next modal window to appear: one that is not the
 // modal window active now (a box over a dialog too). AAct closes it, by a
-// click or a key.
+// click or a key; a window still open 3 seconds later is a failure.
 inline void OnNextModal(std::function<void(QWidget*)> AAct)
 {
     const QPointer<QWidget> before = QApplication::activeModalWidget();
@@ -49,7 +49,19 @@ inline void OnNextModal(std::function<void(QWidget*)> AAct)
     *poll = [weak = std::weak_ptr<std::function<void()>>(poll), AAct = std::move(AAct), before] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != before.data() && modal->isVisible()) {
+            const QPointer<QWidget> acted = modal;
             AAct(modal);
+            // A window that stays open would hang the test: it fails, and
+            // the window goes.
+            QTimer::singleShot(3000, [acted] {
+                if (!acted || !acted->isVisible())
+                    return;
+                ADD_FAILURE() << "the modal window " << acted->windowTitle().toStdString() << " stayed open";
+                if (auto* dialog = qobject_cast<QDialog*>(acted.data()))
+                    dialog->reject();
+                else
+                    acted->close();
+            });
             return;
         }
         if (const auto self = weak.lock())
