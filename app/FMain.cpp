@@ -81,8 +81,7 @@ QMessageBox::StandardButton TFormMain::MessageBox(QWidget* AParent, QMessageBox:
 {
     if (MessageBoxFunc())
         return MessageBoxFunc()(AParent, AIcon, ACaption, AText, AButtons);
-    QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
-    return QMessageBox::StandardButton(box.exec());
+    return ShowMessageBox(AParent, AIcon, ACaption, AText, AButtons);
 }
 
 // ---------------------------------------------------------------------------

@@ -250,10 +250,14 @@ void TMainPicking::HoverTimerTick()
     if (!map || !NavData || !FContext.Form.NavDataReady())
         return;
     QPoint p;
-    const bool onMap = FContext.Form.isEnabled() && QApplication::mouseButtons() == Qt::NoButton && PointerOnMap &&
-                       PointerOnMap(p);
+    // A modal window takes the input: the map under it shows no hint.
+    const bool onMap = FContext.Form.isEnabled() && !QApplication::activeModalWidget() &&
+                       QApplication::mouseButtons() == Qt::NoButton && PointerOnMap && PointerOnMap(p);
     TLatLon c;
     const double r = onMap ? HoverRadiusNM(p, GlobalInt(QStringLiteral("HoverPixels"), 8), c) : -1;
+    // r is the distance of 8 pixels: the place under the pointer has moved
+    // by more than 4 pixels (the pointer, or the map under it).
+    const bool placeMoved = r > 0 && SphereDistance(c, FHoverLL, EarthRadiusNM) > r / 2;
     if (r <= 0) {
         HideHover();
         FHoverSearched = false;
@@ -268,13 +272,15 @@ void TMainPicking::HoverTimerTick()
             return;
         HideHover();
     } else if (FHoverFeature >= 0 || FHoverBookmark >= 0) {
-        if (std::abs(p.x() - FHoverPt.x()) <= 4 && std::abs(p.y() - FHoverPt.y()) <= 4)
+        if (std::abs(p.x() - FHoverPt.x()) <= 4 && std::abs(p.y() - FHoverPt.y()) <= 4 && !placeMoved)
             return;
         HideHover();
     }
-    // The search waits until the pointer has rested on one pixel for a tick.
-    if (p != FHoverPt) {
+    // The search waits until the pointer has rested on one pixel, over one
+    // place, for a tick.
+    if (p != FHoverPt || placeMoved) {
         FHoverPt = p;
+        FHoverLL = c;
         FHoverSearched = false;
         return;
     }

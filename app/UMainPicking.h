@@ -141,6 +141,9 @@ private:
     QLabel* FHoverHint = nullptr;
     QTimer* FHoverTimer = nullptr;
     QPoint FHoverPt{-1, -1};
+    // The place under FHoverPt when the pointer came to rest there: the map
+    // may move under a still pointer.
+    TLatLon FHoverLL{};
     bool FHoverSearched = false;
     QMenu* FPopupMenuMap = nullptr;
 };

@@ -251,6 +251,6 @@ void TMainRecords::CloseDatabasePropertyWindows()
     const QList<QPointer<QWidget>> windows = FPropertyWindows.values();
     for (const QPointer<QWidget>& window : windows)
         if (window && !dynamic_cast<TFormFIRProperties*>(window.data()) &&
-            !window->inherits("TFormPilotProperties") && !window->inherits("TFormATCProperties"))
+            !dynamic_cast<TFormClientProperties*>(window.data()))
             window->close();
 }

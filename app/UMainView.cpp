@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -298,14 +299,32 @@ void TMainView::CreateViewCommands(QMenu* AMapMenu, QMenu* AViewMenu)
             QObject::connect(action, &QAction::toggled, this, [this] { ApplyMapSwitches(); });
 }
 
+void TMainView::MapMovedUnderPointer()
+{
+    TWorldMapGL* map = FContext.Map;
+    if (!map || QApplication::widgetAt(QCursor::pos()) != map)
+        return;
+    const QPoint client = map->mapFromGlobal(QCursor::pos());
+    // As a mouse move reports it, off the globe too.
+    double lat = 0, lon = 0;
+    map->ClientToLatLon(client.x(), client.y(), lat, lon);
+    MapMouseMove(lat, lon);
+}
+
 void TMainView::WireMapView()
 {
     TWorldMapGL* map = FContext.Map;
     if (!map)
         return;
     map->OnMapMouseMove = [this](TBaseWorldMapGL&, double ALat, double ALon) { MapMouseMove(ALat, ALon); };
-    map->OnCenterChange = [this](TBaseWorldMapGL&, const TLatLon&) { UpdateStatusBar(); };
-    map->OnZoomChange = [this](TBaseWorldMapGL&, int) { UpdateStatusBar(); };
+    map->OnCenterChange = [this](TBaseWorldMapGL&, const TLatLon&) {
+        UpdateStatusBar();
+        MapMovedUnderPointer();
+    };
+    map->OnZoomChange = [this](TBaseWorldMapGL&, int) {
+        UpdateStatusBar();
+        MapMovedUnderPointer();
+    };
     map->OnResize = [this](TBaseWorldMapGL&) { UpdateStatusBar(); };
     ApplyMapSwitches();
     UpdateStatusBar();

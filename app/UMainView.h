@@ -45,6 +45,9 @@ public:
     void UpdateStatusBar();
     // Panels 0 and 6; the pointer's position is kept when it is on the globe.
     void MapMouseMove(double ALat, double ALon);
+    // The map moved (centre or zoom) under the pointer: the pointer's
+    // position is the place now under it.
+    void MapMovedUnderPointer();
 
     // ---- commands ----
     void CmdCenterAtLatLonExecute();

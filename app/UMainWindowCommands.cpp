@@ -82,12 +82,19 @@ void TMainWindowCommands::CreateWindowCommands()
 {
     QWidget& form = FContext.Form;
     auto command = [this, &form](QMenu* AMenu, const char* AName, const QString& ACaption, const char* AHint,
-                                 std::function<void()> AExecute) {
+                                 std::function<void()> AExecute, bool ACheckedByWindow = false) {
         auto* action = new QAction(ACaption, &form);
         action->setObjectName(QString::fromLatin1(AName));
         if (AHint)
             action->setStatusTip(QString::fromUtf8(AHint));
         AMenu->addAction(action);
+        if (ACheckedByWindow) {
+            // Checked while the window is open (UM_SHOWFORMNOTIFY), not by a
+            // click: the click's toggle is undone before the command opens
+            // the window, which then checks the item.
+            action->setCheckable(true);
+            QObject::connect(action, &QAction::triggered, action, [action](bool AOn) { action->setChecked(!AOn); });
+        }
         QObject::connect(action, &QAction::triggered, this, std::move(AExecute));
         FContext.AddToTable(action);
         return action;
@@ -96,11 +103,8 @@ void TMainWindowCommands::CreateWindowCommands()
     // ---- Window
     QMenu* window = FContext.Menu(QStringLiteral("Window"));
     auto toolWindow = [&](const char* AName, const char* ACaption, const char* AHint, void (TMainWindowCommands::*AExecute)()) {
-        QAction* action = command(window, AName, QString::fromUtf8(ACaption), AHint, [this, AExecute] { (this->*AExecute)(); });
-        // Checked while the window is open (UM_SHOWFORMNOTIFY), not by a click.
-        action->setCheckable(true);
-        QObject::connect(action, &QAction::triggered, action, [action](bool AOn) { action->setChecked(!AOn); });
-        return action;
+        return command(window, AName, QString::fromUtf8(ACaption), AHint, [this, AExecute] { (this->*AExecute)(); },
+                       true);
     };
     toolWindow("CmdWindowDatabase", "&Database", "The navigation database window", &TMainWindowCommands::CmdWindowDatabaseExecute)
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));

@@ -3,13 +3,16 @@
 //
 // It centres itself over a chosen window, fits decorative frames around the
 // edit boxes they surround, and can run modeless: shown without blocking, it
-// notices the user's edits (Edited), its buttons close it as they would end a
-// modal dialog, and a closed modeless dialog deletes itself (owners keep
-// QPointers to it). ApplyEdits presses the default button in code.
+// notices the user's edits (Edited: typing, clicks and choices in controls
+// that can be edited, never the program's own fills), its buttons close it
+// as they would end a modal dialog, and a closed modeless dialog deletes
+// itself (owners keep QPointers to it). ApplyEdits presses the default
+// button in code.
 //
 // Buttons and edits get their handlers through OnClick and OnChange, so the
 // dialog runs them in the order the modal result needs: a button's modal
 // result is set before its handler, which may reset it to mrNone to refuse.
+// A button with a modal result and no handler ends the dialog as well.
 #include "components/UDialogFont.h"
 
 #include <QPointer>
@@ -39,6 +42,9 @@ public:
     // The result a button gives the dialog when clicked (mrNone: none).
     static void SetButtonModalResult(QAbstractButton* AButton, TModalResult AResult);
     static TModalResult ButtonModalResult(const QAbstractButton* AButton);
+    // AControl only chooses what the window shows (a view switch, not a
+    // value of the record): changing it is no edit.
+    static void SetViewOnly(QWidget* AControl);
 
     // A button's click handler, an edit's, combo box's or check box's change
     // handler. Runs in modal and modeless use alike.
@@ -68,6 +74,7 @@ private:
     void Hook(QObject* AControl);
     void ButtonClickHook(QAbstractButton* AButton);
     void EditChangeHook(QObject* AControl);
+    void UserEditHook(QObject* AControl);
 
     bool FModeless = false;
     bool FEdited = false;

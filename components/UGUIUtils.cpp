@@ -2,6 +2,7 @@
 
 #include "components/VGrids.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -52,4 +53,23 @@ QRect FitRectOnScreen(const QRect& APlaced)
     fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
     fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
     return fitted;
+}
+
+void PlaceOverOwner(QWidget* AWindow)
+{
+    QRect placed(AWindow->geometry().topLeft(), AWindow->size());
+    if (const QWidget* owner = AWindow->parentWidget())
+        placed.moveCenter(owner->window()->geometry().center());
+    const QRect fitted = FitRectOnScreen(placed);
+    AWindow->resize(fitted.size());
+    AWindow->move(fitted.topLeft());
+}
+
+void CloseOnEscape(QWidget* AWindow)
+{
+    auto* close = new QAction(AWindow);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    close->setShortcutContext(Qt::WindowShortcut);
+    AWindow->addAction(close);
+    QObject::connect(close, &QAction::triggered, AWindow, &QWidget::close);
 }

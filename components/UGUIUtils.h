@@ -15,6 +15,8 @@
 
 #include <bitset>
 
+class QWidget;
+
 class TVirtGrid;
 
 // The fields (0 .. 255) of a grid drawn bold by SetGridCellStyle.
@@ -42,3 +44,11 @@ void ShowNotImplemented(const QString& Feature);
 // moved inside it. A stored placement may come from a larger screen. The
 // rectangle as given without a screen.
 QRect FitRectOnScreen(const QRect& APlaced);
+
+// A tool window made by its owner: centred over the owner's window (where
+// it is) and kept on the screen (FitRectOnScreen).
+void PlaceOverOwner(QWidget* AWindow);
+
+// Escape closes AWindow from whichever of its controls has the focus (a
+// control that takes Escape itself accepts its shortcut override).
+void CloseOnEscape(QWidget* AWindow);

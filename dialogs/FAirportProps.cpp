@@ -223,6 +223,7 @@ void TFormAirportProps::BuildWeatherPage()
     BtnGetSimMetar = new QPushButton(QStringLiteral("Refresh"), PageWeather);
     BtnGetSimMetar->setAutoDefault(false);
     CheckBoxRaw = new QCheckBox(QStringLiteral("Show Raw Data"), PageWeather);
+    SetViewOnly(CheckBoxRaw);
     strip->addWidget(BtnGetSimMetar);
     strip->addWidget(CheckBoxRaw);
     strip->addStretch(1);

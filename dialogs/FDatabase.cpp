@@ -86,11 +86,13 @@ INodePtr SourceList(TFormDatabase::TPage APage)
 
 } // namespace
 
-TFormDatabase::TFormDatabase(QWidget* AOwner) : TMessageReceiver<QMainWindow>(AOwner, Qt::Window)
+// A tool window: it stays above its owner, as the lists do.
+TFormDatabase::TFormDatabase(QWidget* AOwner) : TMessageReceiver<QMainWindow>(AOwner, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("Database"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(640, 480);
+    CloseOnEscape(this);
     QToolBar* toolBar = addToolBar(QStringLiteral("Database"));
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -209,8 +211,10 @@ void TFormDatabase::AddPopupMenu(TPage APage)
 
 TFormDatabase* TFormDatabase::CreateAndShow(QWidget* AOwner, int ATabNo)
 {
-    if (!TheInstance())
+    if (!TheInstance()) {
         TheInstance() = new TFormDatabase(AOwner);
+        PlaceOverOwner(TheInstance());
+    }
     TFormDatabase* window = TheInstance();
     int page = ATabNo >= 0 ? ATabNo : (NavData ? NavData->DatabaseIndex() : 0);
     window->Pages->setCurrentIndex(std::clamp(page, 0, int(PageCount) - 1));
@@ -398,11 +402,19 @@ bool TFormDatabase::ListKeyPress(const QString& AText, int AKey, bool ACtrl)
 
 bool TFormDatabase::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    if (AEvent->type() != QEvent::KeyPress)
+    if (AEvent->type() != QEvent::KeyPress && !(AWatched == EdLookup && AEvent->type() == QEvent::ShortcutOverride))
         return TMessageReceiver<QMainWindow>::eventFilter(AWatched, AEvent);
     auto* key = static_cast<QKeyEvent*>(AEvent);
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
     if (AWatched == EdLookup) {
+        // Escape in the lookup goes back to the list, not to the window's
+        // close.
+        if (AEvent->type() == QEvent::ShortcutOverride) {
+            if (key->key() != Qt::Key_Escape)
+                return false;
+            AEvent->accept();
+            return true;
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (ctrl)
                 CmdCenterOnObjectExecute();

@@ -1,6 +1,5 @@
 #include "FDebug.h"
 
-#include <QCloseEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -21,6 +20,9 @@ QPointer<TDebug>& TheInstance()
 TDebug::TDebug()
 {
     setWindowTitle(QStringLiteral("Debug"));
+    // A helper window: the program ends when the main window closes, also
+    // while this one is open (its close only hides it).
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(323, 600);
     Log = new QPlainTextEdit(this);
     QFont font(QStringLiteral("Lucida Console"));
@@ -87,10 +89,4 @@ void TDebug::AppendText(const QString& AText, bool AToLastLine)
         Log->setTextCursor(cursor);
         Log->ensureCursorVisible();
     }
-}
-
-void TDebug::closeEvent(QCloseEvent* AEvent)
-{
-    AEvent->ignore();
-    hide();
 }

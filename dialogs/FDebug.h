@@ -33,9 +33,6 @@ public:
     QAction* Wrap1 = nullptr;
     QAction* AutoScroll1 = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* AEvent) override;
-
 private:
     TDebug();
     ~TDebug() override;

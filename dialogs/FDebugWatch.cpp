@@ -1,6 +1,5 @@
 #include "FDebugWatch.h"
 
-#include <QCloseEvent>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTableWidget>
@@ -19,6 +18,9 @@ QPointer<TDebugWatchWindow>& TheInstance()
 TDebugWatchWindow::TDebugWatchWindow(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Debug Watch"));
+    // A helper window: the program ends when the main window closes, also
+    // while this one is open (its close only hides it).
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(368, 646);
     ValueList = new QTableWidget(0, 2, this);
     ValueList->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Value")});
@@ -84,10 +86,4 @@ QString TDebugWatchWindow::ValueOf(const QString& AName) const
 {
     const int row = RowOf(AName);
     return row < 0 ? QString() : ValueList->item(row, 1)->text();
-}
-
-void TDebugWatchWindow::closeEvent(QCloseEvent* AEvent)
-{
-    AEvent->ignore();
-    hide();
 }

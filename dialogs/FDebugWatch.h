@@ -29,9 +29,6 @@ public:
 
     QTableWidget* ValueList = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* AEvent) override;
-
 private:
     // The row of AName (names compared exactly), -1 when missing.
     int RowOf(const QString& AName) const;

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -504,6 +505,17 @@ void TFormFlightPlanNew::showEvent(QShowEvent* AEvent)
     UpdateCaption();
     UpdateStatusBar();
     ConnectedChanged();
+}
+
+void TFormFlightPlanNew::keyPressEvent(QKeyEvent* AEvent)
+{
+    // The editor has no Cancel: Escape would close it, and free it, with
+    // the plan still open in it.
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+        AEvent->accept();
+        return;
+    }
+    TMessageReceiver<TFormBaseDialog>::keyPressEvent(AEvent);
 }
 
 void TFormFlightPlanNew::changeEvent(QEvent* AEvent)

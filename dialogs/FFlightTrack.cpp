@@ -2,6 +2,7 @@
 
 #include "UMainWindowServices.h"
 
+#include "components/UGUIUtils.h"
 #include "components/VGrids.h"
 #include "foundation/MapTypes.h"
 #include "foundation/UFormat.h"
@@ -68,11 +69,13 @@ QPointer<QObject> FlightTrackWindowHandle()
     return Handle();
 }
 
-TFormFlightTrack::TFormFlightTrack(QWidget* AOwner) : TMessageReceiver<QMainWindow>(AOwner, Qt::Window)
+// A tool window: it stays above its owner, as the lists do.
+TFormFlightTrack::TFormFlightTrack(QWidget* AOwner) : TMessageReceiver<QMainWindow>(AOwner, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("Flight Track"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(620, 420);
+    CloseOnEscape(this);
     QToolBar* toolBar = addToolBar(QStringLiteral("Track"));
     toolBar->setMovable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -125,8 +128,10 @@ TFormFlightTrack::~TFormFlightTrack() = default;
 
 TFormFlightTrack* TFormFlightTrack::CreateAndShow(QWidget* AOwner, int ATabNo)
 {
-    if (!TheInstance())
+    if (!TheInstance()) {
         TheInstance() = new TFormFlightTrack(AOwner);
+        PlaceOverOwner(TheInstance());
+    }
     TFormFlightTrack* window = TheInstance();
     window->Pages->setCurrentIndex(std::clamp(ATabNo, 0, window->Pages->count() - 1));
     window->show();

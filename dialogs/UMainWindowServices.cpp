@@ -1,6 +1,7 @@
 #include "UMainWindowServices.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QObject>
 
 namespace {
@@ -17,22 +18,29 @@ std::vector<std::pair<QMessageBox::StandardButton, QString>>& ButtonTexts()
     return texts;
 }
 
-// The box on the screen. A question with Yes and No has No as its default
-// button, so that Return never confirms a destructive step.
-QMessageBox::StandardButton ExecBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
-                                    const QString& AText, QMessageBox::StandardButtons AButtons)
+} // namespace
+
+// A question with Yes and No has No as its default button, so that Return
+// never confirms a destructive step.
+QMessageBox::StandardButton ShowMessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                           const QString& AText, QMessageBox::StandardButtons AButtons)
 {
     QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
     box.setTextFormat(Qt::PlainText);
     if ((AButtons & QMessageBox::Yes) && (AButtons & QMessageBox::No))
         box.setDefaultButton(QMessageBox::No);
+    // A question with answers of its own ("Add to the list", "Replace the
+    // list") is a choice, not a Yes or No: its first answer is the default,
+    // as the window that asks lists them.
+    bool first = true;
     for (const auto& [button, text] : ButtonTexts())
-        if (QAbstractButton* shown = box.button(button))
+        if (QAbstractButton* shown = box.button(button)) {
             shown->setText(text);
+            if (std::exchange(first, false))
+                box.setDefaultButton(qobject_cast<QPushButton*>(shown));
+        }
     return QMessageBox::StandardButton(box.exec());
 }
-
-} // namespace
 
 TDialogButtonTexts::TDialogButtonTexts(std::vector<std::pair<QMessageBox::StandardButton, QString>> ATexts)
     : FPrevious(std::exchange(ButtonTexts(), std::move(ATexts)))
@@ -66,7 +74,7 @@ QMessageBox::StandardButton IMainWindowServices::MessageBox(QWidget* AParent, QM
                                                             const QString& ACaption, const QString& AText,
                                                             QMessageBox::StandardButtons AButtons)
 {
-    return ExecBox(AParent, AIcon, ACaption, AText, AButtons);
+    return ShowMessageBox(AParent, AIcon, ACaption, AText, AButtons);
 }
 
 QObject* MainWindowReceiver()
@@ -79,5 +87,5 @@ QMessageBox::StandardButton DialogMessageBox(QWidget* AParent, QMessageBox::Icon
 {
     if (IMainWindowServices* services = MainWindowServices())
         return services->MessageBox(AParent, AIcon, ACaption, AText, AButtons);
-    return ExecBox(AParent, AIcon, ACaption, AText, AButtons);
+    return ShowMessageBox(AParent, AIcon, ACaption, AText, AButtons);
 }

@@ -89,6 +89,12 @@ QMessageBox::StandardButton DialogMessageBox(QWidget* AParent, QMessageBox::Icon
                                              const QString& AText,
                                              QMessageBox::StandardButtons AButtons = QMessageBox::Ok);
 
+// The program's one message box on the screen (the main window's, the
+// windows' and the demo's): plain text, No the default of a question with
+// Yes and No, the captions of TDialogButtonTexts in force.
+QMessageBox::StandardButton ShowMessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
+                                           const QString& AText, QMessageBox::StandardButtons AButtons);
+
 // While one lives, the boxes shown on the screen (not a test's answers) give
 // these standard buttons these captions: a question whose answers are not
 // Yes and No ("Add to the list", "Replace the list"). The answer is still

@@ -3,6 +3,8 @@
 // pilots of a network, and the web maps' addresses.
 #include "MainWindowTest.h"
 
+#include "common/ModalWindow.h"
+
 #include "app/UMainNetworks.h"
 #include "app/UMainPicking.h"
 #include "dialogs/FAirportProps.h"
@@ -16,9 +18,11 @@
 #include "tools/common/GeneratedNetwork.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace navdbtest;
 
@@ -302,4 +306,87 @@ TEST(WebMaps, TheZoomIsRoundedHalvesToEven)
     EXPECT_EQ(WebMapZoom(10), 7);
     EXPECT_EQ(WebMapZoom(0), 4);
     EXPECT_EQ(GoogleMapsAddress(TLatLon{47.5, 8.25}, 7), QStringLiteral("https://www.google.com/maps/place/@47.5000,8.2500,7z"));
+}
+
+TEST_F(PickingTest, TheHintAndThePointersPositionFollowTheMapUnderAStillPointer)
+{
+    TBookmarkStore* store = Form->MapCommands().Bookmarks();
+    store->Clear();
+    store->Add(MakeBookmark(QStringLiteral("Home"), 10.0, 10.0, QString()));
+    TWorldMapGL* map = Form->MapCtrl();
+    // The bookmark 100 pixels right of the map's centre, where a zoom moves it.
+    const auto place = [this, map] {
+        const QPoint centre = PixelOf(10.0, 10.0, 60);
+        TLatLon left;
+        EXPECT_TRUE(map->ClientToLatLon(centre.x() - 100, centre.y(), left.Latitude, left.Longitude));
+        map->SetMapCenter(left);
+        map->grabFramebuffer();
+        double x = 0, y = 0;
+        EXPECT_TRUE(map->LatLonToClient(10.0, 10.0, x, y));
+        return QPoint(int(std::lround(x)), int(std::lround(y)));
+    };
+    const QPoint at = place();
+    // The real pointer rests there too, for the status bar's position.
+    QCursor::setPos(map->mapToGlobal(at));
+    QTest::qWait(50);
+    struct TCase
+    {
+        const char* Name;
+        std::function<void()> MoveMap;
+    };
+    const TCase cases[] = {
+        {"key pan", [map] { QTest::keyClick(map, Qt::Key_Left); }},
+        {"wheel step", [map, at] {
+             QWheelEvent wheel(QPointF(at), QPointF(map->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QCoreApplication::sendEvent(map, &wheel);
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(place(), at);
+        RestPointerOn(at);
+        ASSERT_TRUE(Picking().HoverHint()->isVisible());
+        const QString position = Form->View().Panel(0)->text();
+        c.MoveMap();
+        map->grabFramebuffer();
+        double x = 0, y = 0;
+        const bool shown = map->LatLonToClient(10.0, 10.0, x, y);
+        ASSERT_TRUE(!shown || std::abs(x - at.x()) > 4 || std::abs(y - at.y()) > 4) << "the map did not move";
+        Picking().HoverTimerTick();
+        EXPECT_FALSE(Picking().HoverHint()->isVisible()) << "the bookmark is no longer under the pointer";
+        EXPECT_EQ(Picking().FHoverBookmark, -1);
+        if (QApplication::widgetAt(QCursor::pos()) == map)
+            EXPECT_NE(Form->View().Panel(0)->text(), position) << "the position is of the place under the pointer";
+        // The map back: the hint is searched again and shown.
+        ASSERT_EQ(place(), at);
+        Picking().HoverTimerTick();
+        Picking().HoverTimerTick();
+        EXPECT_TRUE(Picking().HoverHint()->isVisible());
+    }
+    Close();
+}
+
+TEST_F(PickingTest, NoHintUnderAModalWindow)
+{
+    TBookmarkStore* store = Form->MapCommands().Bookmarks();
+    store->Clear();
+    store->Add(MakeBookmark(QStringLiteral("Home"), 10.0, 10.0, QString()));
+    const QPoint at = PixelOf(10.0, 10.0, 60);
+    RestPointerOn(at);
+    ASSERT_TRUE(Picking().HoverHint()->isVisible());
+    bool hidden = false, searched = false;
+    testsupport::WithModal([this] { Form->Command(QStringLiteral("CmdOptions"))->trigger(); },
+                           [&](QWidget*) {
+                               Picking().HoverTimerTick();
+                               hidden = !Picking().HoverHint()->isVisible();
+                               RestPointerOn(at);
+                               searched = Picking().HoverHint()->isVisible();
+                           });
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(searched);
+    // Once the window is gone, the hint is back.
+    RestPointerOn(at);
+    EXPECT_TRUE(Picking().HoverHint()->isVisible());
+    Close();
 }

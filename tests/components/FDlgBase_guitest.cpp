@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,4 +153,65 @@ TEST(FDlgBase, CentresOverItsWindowAndFramesItsEdits)
     // A modal-style close leaves the dialog to its owner.
     wide.close();
     EXPECT_FALSE(wide.testAttribute(Qt::WA_DeleteOnClose));
+}
+
+TEST(FDlgBase, AButtonWithOnlyAModalResultEndsAModalDialogWithIt)
+{
+    Owner owner;
+    struct TCase
+    {
+        const char* Press;
+        int Result;
+    };
+    // Cancel has no handler of its own; Escape rejects.
+    const TCase cases[] = {{"OK", mrOk}, {"Cancel", mrCancel}, {"Escape", QDialog::Rejected}};
+    for (const TCase& c : cases) {
+        TestDialog dialog(&owner.Window);
+        QTimer::singleShot(50, &dialog, [&dialog, &c] {
+            if (QByteArray(c.Press) == "Escape")
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            else
+                QTest::mouseClick(QByteArray(c.Press) == "OK" ? dialog.Ok : dialog.Cancel, Qt::LeftButton);
+        });
+        // A stuck dialog must not hang the test.
+        QTimer::singleShot(5000, &dialog, [&dialog] { dialog.done(-1); });
+        EXPECT_EQ(dialog.exec(), c.Result) << c.Press;
+        // A second run starts without the first one's result: Apply, which
+        // has none, leaves it open.
+        QTimer::singleShot(50, &dialog, [&dialog] {
+            QTest::mouseClick(dialog.Apply, Qt::LeftButton);
+            QTimer::singleShot(50, &dialog, [&dialog] { dialog.done(-2); });
+        });
+        EXPECT_EQ(dialog.exec(), -2) << c.Press;
+    }
+}
+
+TEST(FDlgBase, OnlyTheUsersEditsCount)
+{
+    Owner owner;
+    QPointer<TestDialog> dialog = new TestDialog(&owner.Window);
+    auto* shown = new QTextEdit(dialog);
+    shown->setReadOnly(true);
+    auto* view = new QCheckBox(QStringLiteral("Show Raw Data"), dialog);
+    TFormBaseDialog::SetViewOnly(view);
+    auto* notes = new QPlainTextEdit(dialog);
+    dialog->ShowModeless();
+    // What the program fills in, read-only or not, and a view switch are no
+    // edits.
+    shown->setPlainText(QStringLiteral("METAR KSEA 121853Z 18010KT"));
+    dialog->Edit->setText(QStringLiteral("set by the program"));
+    dialog->Check->setChecked(true);
+    notes->setPlainText(QStringLiteral("filled"));
+    QTest::mouseClick(view, Qt::LeftButton);
+    EXPECT_TRUE(view->isChecked());
+    EXPECT_FALSE(dialog->Edited());
+    // The change handlers still run on the program's changes.
+    EXPECT_EQ(dialog->CheckChanges, 1);
+    // Typing into a text box is.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("x"));
+    EXPECT_TRUE(dialog->Edited());
+    delete dialog.data();
 }

@@ -97,10 +97,12 @@ public:
 
     QObject* MainWindow() override { return FReceiver.get(); }
 
-    QMessageBox::StandardButton MessageBox(QWidget*, QMessageBox::Icon AIcon, const QString& ACaption,
+    QMessageBox::StandardButton MessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
                                            const QString& AText, QMessageBox::StandardButtons AButtons) override
     {
         Boxes.push_back({AIcon, ACaption, AText, AButtons});
+        if (ShowBoxes)
+            return ShowMessageBox(AParent, AIcon, ACaption, AText, AButtons);
         if (BoxAnswers.empty())
             return QMessageBox::Ok;
         const QMessageBox::StandardButton answer = BoxAnswers.front();
@@ -122,6 +124,9 @@ public:
     std::vector<TMessage> Messages;
     std::vector<TBox> Boxes;
     std::deque<QMessageBox::StandardButton> BoxAnswers;
+    // The boxes are shown on the screen, as the program shows them, and the
+    // user answers them (the demo run by hand).
+    bool ShowBoxes = false;
     QHash<unsigned, LRESULT> SendResults;
 
 private:

@@ -82,6 +82,8 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("out"), QStringLiteral("Write the picture to this PNG file and quit."),
                       QStringLiteral("FILE")});
     parser.process(app);
+    // Run by hand, the windows ask their questions in the program's box.
+    services->ShowBoxes = !parser.isSet(QStringLiteral("out"));
     if (!dpiOk)
         return Fail(QStringLiteral("--dpi needs a whole number from 48 to 480"));
 
