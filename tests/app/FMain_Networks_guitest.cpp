@@ -202,7 +202,13 @@ TEST_F(NetworksTest, TwoFilesWhoseNamesDifferInLetterCaseAreTwoNetworks)
     const QString lower = WriteTestFile(QStringLiteral("traffic.txt"), FixtureNetwork());
     QByteArray other = FixtureNetwork();
     other.replace("FAST50", "UPPER5");
-    const QString upper = WriteTestFile(QStringLiteral("TRAFFIC.txt"), other);
+    // In the same folder: the names differ in letter case only.
+    const QString upper = QFileInfo(lower).absolutePath() + QStringLiteral("/TRAFFIC.txt");
+    {
+        QFile file(upper);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(other);
+    }
     TOnlineATCNetwork* first = OpenThroughMenu(lower);
     const int count = Networks().LstNetworks()->count();
     TOnlineATCNetwork* second = OpenThroughMenu(upper);

@@ -125,11 +125,14 @@ TEST_F(ShellTest, ResetBothClearsTheTrackAndForgetsTheAircraftsPosition)
     fix.Latitude = 47.5;
     Data->FlightTrack->AddFix(fix);
     Data->CurrPos = fix;
-    // No: both stay, as with Reset Flight Track's own No.
+    // No keeps the track, as Reset Flight Track's own No does; the second
+    // half, Reset Aircraft Position, asks nothing.
     EXPECT_EQ(AnswerBoxes([both] { ClickMenuItem(both); }, QMessageBox::No),
               QStringList{QStringLiteral("Reset/clear the current flight-track?")});
     EXPECT_EQ(Data->FlightTrack->Count(), 2);
+    EXPECT_EQ(Data->CurrPos.Latitude, 0);
     // Yes: the track is empty and the aircraft has no position.
+    Data->CurrPos = fix;
     EXPECT_EQ(AnswerBoxes([both] { ClickMenuItem(both); }, QMessageBox::Yes).size(), 1);
     EXPECT_EQ(Data->FlightTrack->Count(), 0);
     EXPECT_EQ(Data->CurrPos.Latitude, 0);
