@@ -167,6 +167,10 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     FClock = std::make_unique<TMainClock>(FContext, *FToolbar, *FView, *FNightTime, *FOptions, *FSimLink,
                                           FLiveData->AlertBins());
     FNightTime->SimTimeWanted = [this] { return FOptions->NightSimTime(); };
+    FNightTime->CustomTimeChanged = [this] {
+        if (FClock)
+            FClock->UpdateShadePanel();
+    };
     FWindowCommands = std::make_unique<TMainWindowCommands>(FContext, *FView, *FPlans, *FAlerts);
     // Esc, after the measuring, stops the animation and the orbit.
     FWindowCommands->OnEscape = [this] {

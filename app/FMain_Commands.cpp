@@ -101,6 +101,8 @@ void TFormMain::CreateCommands()
     FDatabase->CreateDatabaseCommands();
     // The toolbar's buttons take the commands made above.
     FToolbar->BuildToolBar([this](QMenu* AMenu) { FMapCommands->PopupLayersPopup(AMenu); });
-    // The Networks box and its refresh button end the toolbar.
+    // The Networks box and its refresh button come after the others, then
+    // the connection's and the animation's buttons.
     FNetworks->CreateNetworkCommands();
+    FToolbar->AddTrailingButtons();
 }

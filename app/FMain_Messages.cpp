@@ -29,8 +29,9 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         UMLoadStaticData();
         return 0;
     case UM_ALERTDELETE:
-        // An index that names no alert is ignored.
-        if (FStaticData->NavDataReady() && NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
+        // An index that names no alert is ignored. The alerts are the
+        // user's own list, loaded database or not.
+        if (NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
             NavData->DB_Alerts->GetNodeList()->Delete(int(wParam));
         return 0;
     case UM_TRIGGERALERT:

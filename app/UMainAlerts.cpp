@@ -32,9 +32,16 @@ TMainAlerts::TMainAlerts(TMainContext& AContext) : FContext(AContext)
                                       QLineEdit::Normal, QString(), &ok);
         return ok;
     };
+    // Alerts, their editor and Speak Now speak: a machine without sound
+    // says once that it cannot.
+    SetSpeechUnavailableHandler(
+        [this](const QString& AText) { FContext.QueueMessageBox(QMessageBox::Information, AText); });
 }
 
-TMainAlerts::~TMainAlerts() = default;
+TMainAlerts::~TMainAlerts()
+{
+    SetSpeechUnavailableHandler(nullptr);
+}
 
 void TMainAlerts::CreateAlertCommands()
 {

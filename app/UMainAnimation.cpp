@@ -21,10 +21,6 @@ namespace {
 
 const QString Global = QStringLiteral("Global");
 
-// The toolbar images of "Animation": running and resting.
-constexpr int ImageAnimating = 47;
-constexpr int ImageAnimate = 48;
-
 TMainAnimation::TOrbitDialogFunc& OrbitDialogFunc()
 {
     static TMainAnimation::TOrbitDialogFunc func;
@@ -75,7 +71,6 @@ void TMainAnimation::CreateAnimationCommands(QMenu* AMapMenu)
     };
     AMapMenu->addSeparator();
     QAction* animate = make("CmdMapAnimate", "Animation", "Animate the map: the Earth turns (Esc stops it)");
-    animate->setProperty(ImageIndexProperty, ImageAnimate);
     QObject::connect(animate, &QAction::triggered, &FContext.Form, [this] { CmdMapAnimateExecute(); });
     QAction* reverse = make("CmdMapAnimateReverse", "Reverse Animation",
                             "Animate the other way: the Earth turns to the west");
@@ -127,7 +122,7 @@ void TMainAnimation::StartAnimation()
     if (animate && !animate->isChecked())
         animate->setChecked(true);
     FTimerAnimation->start();
-    SetAnimateImage(ImageAnimating);
+    SetAnimateImage(FToolbar.AnimateGlyph(true));
 }
 
 void TMainAnimation::StopAnimation()
@@ -139,7 +134,7 @@ void TMainAnimation::StopAnimation()
     if (FContext.Map)
         FContext.Map->ReleaseSun();
     FNightTime.ApplyNightTime();
-    SetAnimateImage(ImageAnimate);
+    SetAnimateImage(FToolbar.AnimateGlyph(false));
 }
 
 void TMainAnimation::TimerAnimationTimer()
@@ -164,9 +159,7 @@ void TMainAnimation::SetAnimateImage(int AIndex)
     if (!animate)
         return;
     animate->setProperty(ImageIndexProperty, AIndex);
-    const std::vector<QImage>& images = FToolbar.CommandImages();
-    if (AIndex < int(images.size()))
-        animate->setIcon(QIcon(QPixmap::fromImage(images[std::size_t(AIndex)])));
+    FToolbar.SetActionImage(animate, AIndex);
 }
 
 // ---------------------------------------------------------------------------

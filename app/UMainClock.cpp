@@ -190,12 +190,14 @@ void TMainClock::PlaceClock()
     if (!FLblTime || !bar)
         return;
     FLblTime->adjustSize();
-    int lastRight = 0;
-    for (QAction* action : bar->actions())
-        if (QWidget* w = bar->widgetForAction(action); w && w->isVisible() && w != FLblTime)
-            lastRight = std::max(lastRight, w->geometry().right());
+    // Measured from the play button, the toolbar's last: when the toolbar
+    // is too narrow for it (it went into the toolbar's overflow menu), there
+    // is no room for the clock either.
+    const QWidget* play = FToolbar.PlayButton();
+    const int lastRight = play ? play->geometry().right() : 0;
     const int width = FLblTime->width();
-    const bool fits = width + lastRight + 5 < FContext.Form.width() - 5 && width + lastRight + 5 < bar->width() - 10;
+    const bool fits = (!play || play->isVisible()) && width + lastRight + 5 < FContext.Form.width() - 5 &&
+                      width + lastRight + 5 < bar->width() - 10;
     FLblTime->move(bar->width() - width - 10, (bar->height() - FLblTime->height()) / 2);
     FLblTime->setVisible(fits);
 }
@@ -271,7 +273,6 @@ void TMainClock::ProcessDistToDestAlert(const INodePtr& AnAlert)
 void TMainClock::ToolBarClick()
 {
     FNightTime.SetNightCustomTime(0);
-    UpdateShadePanel();
     const bool before = FReportSimTime;
     FReportSimTime = !FReportSimTime && Data->IsFSXConnected();
     if (FReportSimTime != before)

@@ -3,6 +3,7 @@
 #include "UMainHelp.h"
 
 #include "FMain.h"
+#include "UMainDesktop.h"
 #include "UMainOptions.h"
 
 #include "components/UClipboardImage.h"
@@ -10,7 +11,6 @@
 #include "dialogs/FFlightTrack.h"
 #include "dialogs/FNewVersion.h"
 #include "dialogs/MMain.h"
-#include "dialogs/UWebLinks.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
@@ -21,7 +21,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -29,7 +28,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -40,13 +38,6 @@ TMainHelp::TUpdateReaderFunc& UpdateReaderFunc()
 {
     static TMainHelp::TUpdateReaderFunc func;
     return func;
-}
-
-// A document or folder in the desktop's program for it; what the desktop
-// answers is not looked at.
-void OpenLocal(const QString& APath)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(APath));
 }
 
 } // namespace
@@ -132,19 +123,19 @@ void TMainHelp::CreateHelpCommands(QMenu* AMapMenu, QMenu* AEditMenu, QMenu* AVi
 void TMainHelp::CmdHelpUserManualExecute()
 {
     const QString builtIn = QCoreApplication::applicationDirPath() + QStringLiteral("/UserManual.pdf");
-    OpenLocal(Config->ReadString(Global, QStringLiteral("UserManualFileName"), builtIn, true));
+    OpenOnDesktop(FContext, Config->ReadString(Global, QStringLiteral("UserManualFileName"), builtIn, true));
 }
 
 void TMainHelp::CmdHelpWebsiteExecute()
 {
     // Only a web address is handed on: the desktop's opener would run a
     // program or a desktop file too.
-    OpenWebAddress(HalvexWebsiteAddress());
+    OpenOnDesktop(FContext, HalvexWebsiteAddress(), true);
 }
 
 void TMainHelp::CmdHelpThisUserConfigFolderExecute()
 {
-    OpenLocal(UserDataFolder());
+    OpenOnDesktop(FContext, UserDataFolder());
 }
 
 void TMainHelp::CmdHelpViewLogExecute()
@@ -158,7 +149,7 @@ void TMainHelp::CmdHelpViewLogExecute()
                      !QStandardPaths::findExecutable(editor).isEmpty();
     // The log's name is one argument, never a shell's text.
     if (!own || !QProcess::startDetached(editor, {log}))
-        OpenLocal(log);
+        OpenOnDesktop(FContext, log);
 }
 
 void TMainHelp::CmdHelpAboutExecute()

@@ -192,10 +192,12 @@ void TMainNetworks::EmitPilotTrail(const TLatLon& APos, double AHeading, double 
         glVertex3d(up[0] + AX * right[0] + AY * forward[0], up[1] + AX * right[1] + AY * forward[1],
                    up[2] + AX * right[2] + AY * forward[2]);
     };
+    // Clockwise as seen from outside the globe: the map culls the faces
+    // that turn towards the viewer in counter-clockwise order.
     glBegin(GL_TRIANGLES);
     ColorRGB(ANear, 0.5);
-    vertex(18 / 40000.0, -5 / 40000.0);
     vertex(-18 / 40000.0, -5 / 40000.0);
+    vertex(18 / 40000.0, -5 / 40000.0);
     ColorRGB(AFar, 0.5);
     vertex(0, -ASpeed / 40000.0);
     glEnd();

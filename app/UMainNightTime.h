@@ -25,9 +25,18 @@ public:
     // the options' NightShadeSimTime); unset: never.
     std::function<bool()> SimTimeWanted;
 
+    // Shows the chosen time to the user (the hub: the status bar's shade
+    // panel); run whenever the chosen time is set.
+    std::function<void()> CustomTimeChanged;
+
     // UTC; 0: none chosen.
     TDateTime NightCustomTime() const { return FNightCustomTime; }
-    void SetNightCustomTime(TDateTime AValue) { FNightCustomTime = AValue; }
+    void SetNightCustomTime(TDateTime AValue)
+    {
+        FNightCustomTime = AValue;
+        if (CustomTimeChanged)
+            CustomTimeChanged();
+    }
     // Days; 0 while no animation runs.
     double AnimateTimeOffset() const { return FAnimateTimeOffset; }
     void SetAnimateTimeOffset(double AValue) { FAnimateTimeOffset = AValue; }

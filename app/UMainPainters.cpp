@@ -152,11 +152,13 @@ void TMainPainters::DrawMultilineText(const TLatLon& ALL, double ALayer, const Q
     gluProject(SphereX(ALL.Latitude, ALL.Longitude, ALayer), SphereY(ALL.Latitude, ALL.Longitude, ALayer),
                SphereZ(ALL.Latitude, ALL.Longitude, ALayer), model.data(), projection.data(), viewport.data(), &x, &y,
                &z);
-    // Window coordinates in device pixels; client mode counts logical ones
-    // from the top.
+    // Window coordinates in device pixels, from the frame's corner: the
+    // square viewport of the projection reaches past the frame of a map
+    // that is not square, and client mode counts logical pixels from the
+    // frame's top.
     const double ratio = map->devicePixelRatioF();
-    x = (x - viewport[0]) / ratio;
-    y = (y - viewport[1]) / ratio;
+    x /= ratio;
+    y /= ratio;
     glMatrixMode(GL_PROJECTION);
     map->InitClientMode(0, 0);
     glMatrixMode(GL_MODELVIEW);

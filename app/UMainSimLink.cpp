@@ -2,6 +2,7 @@
 #include "UMainSimLink.h"
 
 #include "FMain.h"
+#include "UMainDesktop.h"
 #include "UMainOptions.h"
 #include "UMainSimRecords.h"
 #include "UMainView.h"
@@ -16,11 +17,9 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QUrl>
 
 #include <cstdint>
 
@@ -120,6 +119,9 @@ void TMainSimLink::CreateSimLinkCommands()
     QObject::connect(add(track, "CmdTrackResetAircraftPos", QStringLiteral("Reset Aircraft Position"),
                          QStringLiteral("Forget the aircraft's position; the next one is taken as it comes")),
                      &QAction::triggered, &FContext.Form, [this] { CmdTrackResetAircraftPosExecute(); });
+    QObject::connect(add(track, "CmdTrackResetBoth", QStringLiteral("Reset Both"),
+                         QStringLiteral("Clear the recorded flight track and forget the aircraft's position")),
+                     &QAction::triggered, &FContext.Form, [this] { CmdTrackResetBothExecute(); });
     QObject::connect(add(FContext.Menu(QStringLiteral("Help")), "SImConnectini1",
                          QStringLiteral("Edit SimConnect.cfg..."),
                          QStringLiteral("Open the file with your own simulator connections")),
@@ -128,17 +130,18 @@ void TMainSimLink::CreateSimLinkCommands()
 
 QString TMainSimLink::SimConnectCfgFileName()
 {
-    // The library reads the current folder's file first (the one written for
-    // a simulator on another computer, current only while it opens), then
-    // the user data folder's: that one holds the user's entries.
-    return QDir(UserDataFolder()).filePath(QStringLiteral("SimConnect.cfg"));
+    // The library reads the current folder's file first (the one written
+    // into the user data folder for a simulator on another computer, current
+    // only while it opens), then this one: the user's own entries, which the
+    // program never writes.
+    return QDir(MyDocumentsFolder()).filePath(QStringLiteral("SimConnect.cfg"));
 }
 
 void TMainSimLink::SImConnectini1Click()
 {
     const QString path = SimConnectCfgFileName();
     if (QFileInfo::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        OpenOnDesktop(FContext, path);
     else
         FContext.MessageBox(QMessageBox::Critical, QStringLiteral("File ") + path + QStringLiteral(" does not exist."));
 }
@@ -222,7 +225,7 @@ void TMainSimLink::ConnectToFSX()
                 .arg(SIMCONNECT_DEFAULT_PORT));
         return;
     }
-    FView.Panel(0)->setText(QStringLiteral("Connected to FSX"));
+    FView.Panel(0)->setText(ConnectedText());
     const HANDLE handle = SessionHandle();
     if (SimConnect_AddToDataDefinition)
         for (int i = 0; i < SimVariableCount(); ++i)
@@ -248,10 +251,24 @@ void TMainSimLink::DisconnectFromFSX()
     Data->HSimConnect = 0;
     Data->SetIsFSXConnected(false);
     SetConnectChecked(false);
+    ClearConnectedText();
     FLink.reset();
     FWasConnected = false;
     if (FContext.Map)
         FContext.Map->update();
+}
+
+QString TMainSimLink::ConnectedText()
+{
+    return QStringLiteral("Connected to FSX");
+}
+
+void TMainSimLink::ClearConnectedText()
+{
+    // The panel also shows the pointer's position: only the connection's
+    // own text goes.
+    if (QLabel* panel = FView.Panel(0); panel && panel->text() == ConnectedText())
+        panel->clear();
 }
 
 void TMainSimLink::CmdConnectToFSXExecute()
@@ -270,6 +287,12 @@ void TMainSimLink::CmdConnectToSimConnectExecute()
     WriteSimConnectSettings(*Config, settings);
     DisconnectFromFSX();
     ConnectToFSX();
+}
+
+void TMainSimLink::CmdTrackResetBothExecute()
+{
+    FView.CmdTrackResetExecute();
+    CmdTrackResetAircraftPosExecute();
 }
 
 void TMainSimLink::CmdTrackResetAircraftPosExecute()
@@ -303,6 +326,7 @@ void TMainSimLink::SimConnectDispatchHandler(const unsigned char* AData, DWORD A
         break;
     case SIMCONNECT_RECV_ID_QUIT:
         SetConnectChecked(false);
+        ClearConnectedText();
         Data->SetIsFSXConnected(false);
         FWasConnected = false;
         PostMessage(QPointer<QObject>(&FContext.Form), UM_FLIGHTSIMCONNECTED, 0, 0);

@@ -40,8 +40,11 @@ public:
     void CmdConnectToFSXExecute();
     void CmdConnectToSimConnectExecute();
     void CmdTrackResetAircraftPosExecute();
+    // Reset Flight Track..., then Reset Aircraft Position.
+    void CmdTrackResetBothExecute();
     void SImConnectini1Click();
-    // The file of the user's own entries, which the library reads.
+    // The file of the user's own entries in the documents folder, which the
+    // library reads after the current folder's; the program never writes it.
     static QString SimConnectCfgFileName();
 
     // One record of SimConnect_CallDispatch (ACount bytes).
@@ -56,6 +59,9 @@ public:
 private:
     void NotifyUpdatePosition();
     void SetConnectChecked(bool AOn);
+    // Status panel 0's text while a connection is open; cleared when it ends.
+    static QString ConnectedText();
+    void ClearConnectedText();
 
     TMainContext& FContext;
     TMainView& FView;

@@ -426,19 +426,29 @@ void TMainStaticData::PrefetchNavDatabase()
     FPrefetchFile = options.FileName;
     FPrefetchModified = file.lastModified();
     FPrefetchSize = file.size();
-    FPrefetch = std::async(std::launch::async, [name = options.FileName] { return ReadNavDatabaseFile(name); });
+    FPrefetch = std::async(std::launch::async, [name = options.FileName] { return TimedNavRead(name); });
 }
 
-std::shared_ptr<TNavDatabaseFileRead> TMainStaticData::TakeNavDatabaseRead(const QString& AFileName)
+TMainStaticData::TTimedNavRead TMainStaticData::TimedNavRead(const QString& AFileName)
+{
+    QElapsedTimer time;
+    time.start();
+    TTimedNavRead result;
+    result.Read = ReadNavDatabaseFile(AFileName);
+    result.Milliseconds = time.elapsed();
+    return result;
+}
+
+TMainStaticData::TTimedNavRead TMainStaticData::TakeNavDatabaseRead(const QString& AFileName)
 {
     if (FPrefetch.valid())
     {
-        std::shared_ptr<TNavDatabaseFileRead> read = FPrefetch.get();
+        TTimedNavRead read = FPrefetch.get();
         const QFileInfo file(AFileName);
         if (AFileName == FPrefetchFile && file.lastModified() == FPrefetchModified && file.size() == FPrefetchSize)
             return read;
     }
-    return ReadNavDatabaseFile(AFileName);
+    return TimedNavRead(AFileName);
 }
 
 void TMainStaticData::StartLoader()
@@ -506,13 +516,18 @@ void TMainStaticData::LoadNavDatabase()
     if (QFile::exists(file))
     {
         Log(QStringLiteral("Loading nav data from \"") + file + QStringLiteral("\"."));
+        status(QStringLiteral("Loading nav data..."));
+        // The file may have been read ahead, while the window was made: the
+        // time is the read's own plus the loading's, not the wait for it.
+        const TTimedNavRead read = TakeNavDatabaseRead(file);
         QElapsedTimer time;
         time.start();
-        status(QStringLiteral("Loading nav data..."));
-        if (!NavData->LoadDatabase(TakeNavDatabaseRead(file)))
+        const bool loaded = NavData->LoadDatabase(read.Read);
+        const qint64 milliseconds = read.Milliseconds + time.elapsed();
+        if (!loaded)
             errorBox(QStringLiteral("Unable to fully load Nav database file: ") + file +
                      QStringLiteral("\r\nThe database file may be corrupted."));
-        Log(QStringLiteral("Nav data loaded (%1 ms).").arg(time.elapsed()));
+        Log(QStringLiteral("Nav data loaded (%1 ms).").arg(milliseconds));
         Log(QStringLiteral("  %1 airports.").arg(NavData->DB_Airports->GetNodeList()->GetCount()));
         Log(QStringLiteral("  %1 runways.").arg(NavData->DB_Runways->GetNodeList()->GetCount()));
         Log(QStringLiteral("  %1 VORs.").arg(NavData->DB_VORs->GetNodeList()->GetCount()));

@@ -119,9 +119,16 @@ public:
 private:
     // Shows a status-bar text handed over by the loader thread.
     void ShowLoaderStatus(const QString& AText);
+    // A read of the database file and the milliseconds it took.
+    struct TTimedNavRead
+    {
+        std::shared_ptr<TNavDatabaseFileRead> Read;
+        qint64 Milliseconds = 0;
+    };
     // The file read ahead when it is AFileName and unchanged on disk since,
     // else read now (on the loader thread).
-    std::shared_ptr<TNavDatabaseFileRead> TakeNavDatabaseRead(const QString& AFileName);
+    TTimedNavRead TakeNavDatabaseRead(const QString& AFileName);
+    static TTimedNavRead TimedNavRead(const QString& AFileName);
 
     TMainContext& FContext;
     TMainDataSets& FDataSets;
@@ -144,5 +151,5 @@ private:
     QString FPrefetchFile;
     QDateTime FPrefetchModified;
     qint64 FPrefetchSize = -1;
-    std::future<std::shared_ptr<TNavDatabaseFileRead>> FPrefetch;
+    std::future<TTimedNavRead> FPrefetch;
 };

@@ -72,6 +72,32 @@ void TMainToolbar::AddCommandGlyphs()
         if (QAction* action = FContext.Command(QString::fromLatin1(glyph.Command)))
             action->setProperty(ImageIndexProperty, index);
     }
+    FAnimateGlyph[0] = add(MapAnimateGlyph());
+    FAnimateGlyph[1] = add(MapAnimatingGlyph());
+    if (QAction* animate = FContext.Command(QStringLiteral("CmdMapAnimate")))
+        animate->setProperty(ImageIndexProperty, FAnimateGlyph[animate->isChecked() ? 1 : 0]);
+}
+
+void TMainToolbar::AddTrailingButtons()
+{
+    const std::pair<const char*, const char*> buttons[] = {{"CmdConnectToFSX", "ToolButtonConnect"},
+                                                           {"CmdMapAnimate", "ToolButtonPlay"}};
+    for (const auto& [command, name] : buttons)
+    {
+        QAction* action = FContext.Command(QString::fromLatin1(command));
+        if (!action)
+            continue;
+        FToolBar->addSeparator();
+        FToolBar->addAction(action);
+        if (QWidget* button = FToolBar->widgetForAction(action))
+            button->setObjectName(QString::fromLatin1(name));
+    }
+}
+
+QWidget* TMainToolbar::PlayButton() const
+{
+    QAction* animate = FContext.Command(QStringLiteral("CmdMapAnimate"));
+    return animate ? FToolBar->widgetForAction(animate) : nullptr;
 }
 
 void TMainToolbar::BuildToolBar(std::function<void(QMenu*)> ALayersPopup)

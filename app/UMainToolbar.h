@@ -28,9 +28,17 @@ public:
     void AddCommandGlyphs();
     // The image index of a surface choice's glyph (0 to 4); -1 before the glyphs.
     int SurfaceGlyph(int AChoice) const { return FSurfaceGlyph[std::size_t(AChoice)]; }
+    // The image index of the animation's glyph, resting or running; -1
+    // before the glyphs.
+    int AnimateGlyph(bool ARunning) const { return FAnimateGlyph[ARunning ? 1 : 0]; }
     // The toolbar's buttons, from the commands of the table. ALayersPopup
     // fills the Layers button's drop-down before it opens.
     void BuildToolBar(std::function<void(QMenu*)> ALayersPopup);
+    // The buttons that end the toolbar, after everything else: the
+    // simulator's connection and the animation's play button, the last one.
+    void AddTrailingButtons();
+    // The animation's button (ToolButtonPlay), the toolbar's last; null before.
+    QWidget* PlayButton() const;
     // The menu of the surface choices that the surface button drops down.
     void SetSurfaceMenu(QMenu* AMenu) { FSurfaceMenu = AMenu; }
     // The surface button and menu item show the glyph of AChoice and AHint.
@@ -58,6 +66,7 @@ private:
     QMenu* FSurfaceMenu = nullptr;
     QMenu* FLayersMenu = nullptr;
     std::array<int, 5> FSurfaceGlyph{-1, -1, -1, -1, -1};
+    std::array<int, 2> FAnimateGlyph{-1, -1};
     int FSurfaceShown = -1;
     std::unique_ptr<TToggleCaptions> FToggleCaptions;
     std::vector<QImage> FScaledImages;

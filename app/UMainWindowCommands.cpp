@@ -11,6 +11,7 @@
 #include "dialogs/FDatabase.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
+#include "dialogs/FFlightPlanNew.h"
 #include "dialogs/FFlightTrack.h"
 #include "dialogs/FPilotList.h"
 #include "dialogs/MMain.h"
@@ -144,6 +145,8 @@ void TMainWindowCommands::CreateWindowCommands()
     QMenu* track = FContext.Menu(QStringLiteral("Track"));
     command(track, "CmdTrackDetails", QStringLiteral("Show Flight Track Details..."),
             "The statistics and the fixes of the recorded flight track", [this] { CmdTrackDetailsExecute(); });
+    command(track, "CmdShowProgress", QStringLiteral("Show Flight Progress..."),
+            "The plan editor's page of the flight's progress along the plan", [this] { CmdShowProgressExecute(); });
     track->addSeparator();
     command(track, "CmdTrackSave", QStringLiteral("Save to File..."), "Save the recorded flight track to a file",
             [this] { CmdTrackSaveExecute(); });
@@ -345,6 +348,13 @@ void TMainWindowCommands::CmdTrackLoadExecute()
 void TMainWindowCommands::CmdTrackDetailsExecute()
 {
     TFormFlightTrack::CreateAndShow(FContext.Parent(), 0);
+}
+
+void TMainWindowCommands::CmdShowProgressExecute()
+{
+    FPlans.CmdPlanModifyExecute();
+    if (TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance())
+        editor->Pages->setCurrentIndex(2); // Flight Progress
 }
 
 // ---------------------------------------------------------------------------

@@ -46,6 +46,8 @@ public:
     void CmdTrackSaveExecute();
     void CmdTrackLoadExecute();
     void CmdTrackDetailsExecute();
+    // The plan editor (Plan Details...) on its Flight Progress page.
+    void CmdShowProgressExecute();
 
     // ---- Debug and Help ----
     void CmdDebugExecute();
@@ -65,8 +67,8 @@ public:
     // Answers to the hub: UM_SHOWFORMNOTIFY, UM_TRACKSAVE, UM_TRACKLOAD,
     // UM_MAPCTRLDEBUGMESSAGE (HandleMessage); the commands CmdWindowDatabase,
     // CmdWindowFlightPlan, CmdWindowATC, CmdWindowPilots, CmdWindowAlerts,
-    // the window sizes, CmdTrackSave, CmdTrackLoad, CmdTrackDetails, CmdDebug
-    // and the Debug and Help menus' items.
+    // the window sizes, CmdTrackSave, CmdTrackLoad, CmdTrackDetails,
+    // CmdShowProgress, CmdDebug and the Debug and Help menus' items.
     bool HandleMessage(unsigned AMsg, WPARAM wParam, LPARAM lParam);
 
 private:

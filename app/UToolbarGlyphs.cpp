@@ -293,6 +293,27 @@ QImage ViewOSMTilesGlyph()
     return OSMTilesGlyph().convertToFormat(QImage::Format_RGB32);
 }
 
+QImage MapAnimateGlyph()
+{
+    QImage glyph = NewGlyph();
+    TGlyphPainter p(glyph);
+    p.Pen(Rgb(30, 110, 40));
+    p.Brush(Rgb(90, 190, 90));
+    p.Polygon({QPoint(4, 2), QPoint(12, 8), QPoint(4, 14)});
+    return glyph;
+}
+
+QImage MapAnimatingGlyph()
+{
+    QImage glyph = NewGlyph();
+    TGlyphPainter p(glyph);
+    p.Pen(Rgb(40, 60, 120));
+    p.Brush(Rgb(110, 140, 210));
+    p.Rectangle(3, 2, 7, 15);
+    p.Rectangle(9, 2, 13, 15);
+    return glyph;
+}
+
 const std::vector<TCommandGlyph>& CommandGlyphs()
 {
     static const std::vector<TCommandGlyph> glyphs = {

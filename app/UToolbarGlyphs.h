@@ -31,6 +31,9 @@ QImage ShowMapGlyph();
 QImage ShowPlanTrackGlyph();
 // The map tiles' own glyph, in the form of the others.
 QImage ViewOSMTilesGlyph();
+// The animation's two images: "play" while it rests, "pause" while it runs.
+QImage MapAnimateGlyph();
+QImage MapAnimatingGlyph();
 
 // A command and the routine that paints its glyph.
 struct TCommandGlyph

@@ -3,6 +3,7 @@
 #include "foundation/ULogger.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -20,6 +21,33 @@ struct TVoice::TState
 };
 
 namespace {
+
+// Main thread only: who tells the user, and whether they were told.
+std::function<void(const QString&)>& SpeechUnavailableHandler()
+{
+    static std::function<void(const QString&)> handler;
+    return handler;
+}
+bool SpeechUnavailableTold = false;
+
+// From the speech thread: the user learns once that speech does not work
+// here; the failure itself is logged where it happened.
+void TellSpeechUnavailable()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            if (SpeechUnavailableTold || !SpeechUnavailableHandler())
+                return;
+            SpeechUnavailableTold = true;
+            SpeechUnavailableHandler()(QStringLiteral("Speech is not available: no sound device could be opened. "
+                                                      "Alerts are still shown, but not spoken."));
+        },
+        Qt::QueuedConnection);
+}
 
 // One text to speak and the voice waiting for it.
 struct TUtterance
@@ -134,18 +162,28 @@ private:
     void Say(const TUtterance& AUtterance)
     {
         const bool toFile = !AUtterance.OutputFile.isEmpty();
-        if (!Prepare(toFile ? modeFile : modePlayback))
+        // Nor can it start in the other mode then.
+        if (FPlaybackFailed) {
+            Log(QStringLiteral("Speech: not spoken, the audio device failed before."));
             return;
+        }
+        if (!Prepare(toFile ? modeFile : modePlayback)) {
+            if (!toFile)
+                TellSpeechUnavailable();
+            return;
+        }
         QByteArray samples;
         const espeak_ERROR result =
             espeak_Synth(AUtterance.Text.constData(), size_t(AUtterance.Text.size() + 1), 0, POS_CHARACTER, 0,
                          espeakCHARS_UTF8, nullptr, toFile ? &samples : nullptr);
         if (result != EE_OK) {
             Log(QStringLiteral("Speech: the text could not be spoken (espeak-ng error %1).").arg(int(result)));
-            // A playback device that failed may work later: start afresh next time.
+            // The library does not survive being started afresh after its
+            // audio device failed (it crashes in the next synthesis): the
+            // device is given up for the program's life.
             if (!toFile) {
-                espeak_Terminate();
-                FMode = modeNone;
+                FPlaybackFailed = true;
+                TellSpeechUnavailable();
             }
             return;
         }
@@ -192,6 +230,7 @@ private:
     QString FOutputFile;
     // Speech thread only.
     TMode FMode = modeNone;
+    bool FPlaybackFailed = false;
     int FSampleRate = 22050;
 };
 
@@ -215,6 +254,11 @@ void TVoice::Speak(const QString& AText)
 bool TVoice::Speaking() const
 {
     return FState->Pending.load() > 0;
+}
+
+void SetSpeechUnavailableHandler(std::function<void(const QString& AText)> AHandler)
+{
+    SpeechUnavailableHandler() = std::move(AHandler);
 }
 
 void SetVoiceOutputFile(const QString& AFileName)

@@ -7,7 +7,9 @@
 // plays each to the default audio device (or, after SetVoiceOutputFile,
 // writes it to a WAV file). Opening an audio device may take long or fail
 // when there is none: that happens on the speech thread, never on the
-// caller's, and a failure is logged and drops the text.
+// caller's, and a failure is logged and drops the text. Once the audio
+// device failed, every later text is dropped: the library cannot be started
+// afresh after that.
 //
 // A voice knows whether its own last text is still pending or being spoken
 // (Speaking), so that a window repeating a message speaks it again only
@@ -17,6 +19,7 @@
 // the library and the voices' shared state.
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TVoice
@@ -47,3 +50,8 @@ QString VoiceOutputFile();
 // Waits until every queued text was spoken or written, at most AMilliseconds;
 // true when the queue ran empty. For tests and the end of the program.
 bool WaitForVoicesIdle(int AMilliseconds);
+
+// Called once in the program's life, on the main thread, when a text could
+// not be spoken on the audio device (there is none, say), with a sentence
+// that says so; the window that speaks shows it. Unset: only the log has it.
+void SetSpeechUnavailableHandler(std::function<void(const QString& AText)> AHandler);

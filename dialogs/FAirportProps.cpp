@@ -388,6 +388,8 @@ void TFormAirportProps::SaveForm()
     // converted here.
     FAirport->SetAttr(u"Lat", FloatToStrInv(TextToLatitude(EdLat->text())));
     FAirport->SetAttr(u"Lon", FloatToStrInv(TextToLongitude(EdLon->text())));
+    if (!CenterOnSave)
+        return;
     TLatLon position = GetNodeLatLon(FAirport);
     SendMessage(MainWindowReceiver(), UM_CENTERMAP, WPARAM(&position));
 }

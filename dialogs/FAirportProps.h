@@ -48,7 +48,12 @@ public:
     void PopulateForm(const INodePtr& AnAirport);
     void SelectRunway(const INodePtr& ARunwayEnd);
     bool Validate();
+    // Writes the edits into the element and, with CenterOnSave, centres the
+    // map on it.
     void SaveForm();
+    // Off for a new record that the database may still refuse: its caller
+    // centres the map once the record is in.
+    bool CenterOnSave = true;
     void UpdateStatus();
     void UpdateFormattedMetar(const QString& AMetar);
     // Whether the observation is of this window's station (its ICAO code).

@@ -74,16 +74,20 @@ QString AlertDateTimeText(TDateTime AValue)
 
 bool ReadAlertDateTime(const QString& AText, TDateTime& AValue)
 {
-    const QString text = AText.trimmed();
-    QDateTime value = QDateTime::fromString(text, QString::fromLatin1(DateTimeForm));
+    // The text is UTC: read as the computer's local time, a time in the
+    // hour that daylight saving skips would not exist. The zone is named in
+    // the text so that the parser never goes through local time.
+    const QString text = AText.trimmed() + QStringLiteral(" UTC");
+    const QLocale& locale = QLocale::system();
+    const QString zone = QStringLiteral(" t");
+    QDateTime value = QDateTime::fromString(text, QString::fromLatin1(DateTimeForm) + zone);
     if (!value.isValid())
-        value = QLocale::system().toDateTime(text, QLocale::ShortFormat);
+        value = locale.toDateTime(text, locale.dateTimeFormat(QLocale::ShortFormat) + zone);
     if (!value.isValid())
-        value = QLocale::system().toDateTime(text, QLocale::LongFormat);
+        value = locale.toDateTime(text, locale.dateTimeFormat(QLocale::LongFormat) + zone);
     if (!value.isValid())
         return false;
-    value.setTimeSpec(Qt::UTC);
-    AValue = DateTimeFromQDateTime(value);
+    AValue = DateTimeFromQDateTime(value.toUTC());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/UConfig.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
+#include "foundation/UStrUtils.h"
 #include "navdb/UFlightInfoRegions.h"
 #include "navdb/UNavData.h"
 
@@ -543,15 +544,20 @@ void TFormDatabase::CmdAirportNewExecute()
     const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
     for (;;) {
         TFormAirportProps window(this);
+        window.CenterOnSave = false;
         window.PopulateForm(airport);
         if (window.exec() != mrOk)
             return;
         if (NavData->AddAirport(airport))
             break;
-        // Refused: say so and let the user change what was entered.
+        // Refused: say so, with the ID as the database compares it, and let
+        // the user change what was entered.
         DialogMessageBox(this, QMessageBox::Warning, QStringLiteral("New Airport"),
-                         Format(u"An airport with the ID %s is already in the database.", {airport->GetAttr(u"ID")}));
+                         Format(u"An airport with the ID %s is already in the database.",
+                                {UpperAscii(TrimmedText(airport->GetAttr(u"ID")))}));
     }
+    TLatLon position = GetNodeLatLon(airport);
+    SendMessage(MainWindowReceiver(), UM_CENTERMAP, WPARAM(&position));
     FLists[pgAirports]->SetNumRows(RecordCount(pgAirports));
     RefreshStatus();
 }

@@ -13,10 +13,11 @@ bool RunTool(const QString& ACommand, const QString& AParams, const QString& AFo
         return false;
     const QUrl url(command);
     const QFileInfo file(command);
-    if ((url.isValid() && url.scheme().size() > 1 && !file.exists()) || (file.isFile() && !file.isExecutable()))
-        return QDesktopServices::openUrl(url.scheme().size() > 1 && !file.exists()
-                                             ? url
-                                             : QUrl::fromLocalFile(file.absoluteFilePath()));
+    // An address, a document or a folder goes to the desktop; a program runs.
+    if (url.isValid() && url.scheme().size() > 1 && !file.exists())
+        return QDesktopServices::openUrl(url);
+    if (file.isDir() || (file.isFile() && !file.isExecutable()))
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
     return QProcess::startDetached(command, QProcess::splitCommand(AParams), AFolder);
 }
 

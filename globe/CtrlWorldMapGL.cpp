@@ -520,6 +520,17 @@ void TBaseWorldMapGL::DrawCoastSets()
             DrawVectorList(CoastSetListBase + quint32(i), culled);
             AddFrameCredit(FCoastSetCredit[size_t(i)]);
         }
+        // The owner's overview and detailed coastlines (a map database's):
+        // the overview up to zoom 7, the detail above, either one at every
+        // zoom when the other is missing.
+        constexpr quint32 overviewList = 52, detailedList = 53;
+        constexpr int overviewToZoom = 7;
+        const bool overview = FVectorLists.count(overviewList) != 0;
+        const bool detailed = FVectorLists.count(detailedList) != 0;
+        if (overview && (!detailed || zoom <= overviewToZoom))
+            DrawVectorList(overviewList, culled);
+        else if (detailed)
+            DrawVectorList(detailedList, culled);
     }
     if (OnDrawCoastEdit)
         OnDrawCoastEdit(*this);

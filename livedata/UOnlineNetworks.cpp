@@ -618,8 +618,12 @@ TOnlineATCNetwork* TOnlineATCWorld::FindNetwork(const QString& AName) const
 
 TOnlineATCNetwork* TOnlineATCWorld::FindLocator(const QString& ALocator) const
 {
+    // A web address ignoring case; a file's name exactly: two files whose
+    // names differ in letter case are two files.
+    const Qt::CaseSensitivity sensitivity = ALocator.contains(QLatin1String("://")) ? Qt::CaseInsensitive
+                                                                                   : Qt::CaseSensitive;
     for (const auto& network : FNetworks)
-        if (network->NetworkLocator().compare(ALocator, Qt::CaseInsensitive) == 0)
+        if (network->NetworkLocator().compare(ALocator, sensitivity) == 0)
             return network.get();
     return nullptr;
 }

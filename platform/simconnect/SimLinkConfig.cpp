@@ -8,7 +8,6 @@
 #include <netdb.h>
 #include <sstream>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace simlink {
 
@@ -43,24 +42,39 @@ bool ReadFile(const std::string& APath, std::string& AText)
     return true;
 }
 
-// The user data folder as the program names it (foundation/UAppFolder):
-// $XDG_DATA_HOME or ~/.local/share, "Corvane", the executable's name.
-std::string UserDataFolder()
+// The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR of
+// user-dirs.dirs in $XDG_CONFIG_HOME (or ~/.config), else ~/Documents.
+std::string DocumentsFolder()
 {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.local/share";
-    else
-        return std::string();
-    char exe[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string name = n > 0 ? std::string(exe, std::size_t(n)) : std::string("halvex");
-    name = name.substr(name.find_last_of('/') + 1);
-    if (const std::size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
-        name.erase(dot);
-    return base + "/Corvane/" + name;
+    const char* homeValue = std::getenv("HOME");
+    const std::string home = homeValue ? homeValue : "";
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        config = xdg;
+    else if (!home.empty())
+        config = home + "/.config";
+    std::string text;
+    if (!config.empty() && ReadFile(config + "/user-dirs.dirs", text)) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = Trim(std::string_view(text).substr(start, end - start));
+            start = end + 1;
+            const std::string key = "XDG_DOCUMENTS_DIR=";
+            if (line.compare(0, key.size(), key) != 0)
+                continue;
+            std::string value = line.substr(key.size());
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            if (value.compare(0, 5, "$HOME") == 0)
+                value = home + value.substr(5);
+            if (!value.empty())
+                return value;
+        }
+    }
+    return home.empty() ? std::string() : home + "/Documents";
 }
 
 } // namespace
@@ -112,7 +126,9 @@ bool FindEndpoint(std::uint32_t AConfigIndex, TEndpoint& AEndpoint)
     AEndpoint = TEndpoint{SIMCONNECT_DEFAULT_ADDRESS, SIMCONNECT_DEFAULT_PORT, AF_INET};
     if (AConfigIndex == SIMCONNECT_OPEN_CONFIGINDEX_LOCAL)
         return true;
-    const std::string folders[] = {".", UserDataFolder()};
+    // The file written for this open in the current folder, else the
+    // user's own file.
+    const std::string folders[] = {".", DocumentsFolder()};
     for (const std::string& folder : folders) {
         std::string text;
         if (folder.empty() || !ReadFile(folder + "/SimConnect.cfg", text))

@@ -3,6 +3,7 @@
 #include "MainWindowTest.h"
 
 #include "foundation/CorZip.h"
+#include "globe/CtrlWorldMapGL.h"
 #include "mapdata/UDataArchive.h"
 #include "mapdata/UMapDataFile.h"
 
@@ -198,6 +199,75 @@ TEST_F(MainWindowTest, MapOpenLoadsTheChosenDatabase)
     // The next reload of the map data opens it again, then the built-in lines come.
     Form->Options().ReloadMapData();
     EXPECT_EQ(Count(LogLines(), QStringLiteral("Loading static map data from \"")), 2);
+}
+
+TEST_F(MainWindowTest, AnOpenedMapDatabasesCoastlinesAreDrawnTheOverviewOrTheDetailByZoom)
+{
+    WriteConfig(QString(), [](TConfig& C) {
+        NoDatabaseNorShippedLayerFiles(C);
+        // A colour that nothing else on the globe has.
+        for (const char* name : {"CoastlineColorEquatorial", "CoastlineColorPolar"})
+            C.WriteString(QStringLiteral("Global"), QString::fromLatin1(name), QStringLiteral("FF00FF00"));
+    });
+    Start();
+    // The overview runs along 30 degrees south, the detail along 32, both
+    // over the open South Atlantic.
+    const QString file = testsupport::TempFolder() + QStringLiteral("/atlantic.mapdb");
+    {
+        const IZipPtr zip = NewZip();
+        zip->CreateZip(file);
+        auto line = [](double ALat) {
+            QString text;
+            for (double lon = -20; lon <= -5; lon += 2.5)
+                text += QStringLiteral("%1:%2\n").arg(ALat).arg(lon);
+            return LineData(text + QStringLiteral("end\n"));
+        };
+        const QByteArray overview = line(-30), detail = line(-32);
+        zip->AddBytes(QStringLiteral("simplecoast.dat"), overview.constData(), overview.size());
+        zip->AddBytes(QStringLiteral("coastlines.dat"), detail.constData(), detail.size());
+        zip->Close();
+    }
+    TWorldMapGL* map = Form->MapCtrl();
+    map->SetNightShading(false);
+    map->SetNightTerminator(false);
+    // How many points of a latitude's line show the line's colour.
+    auto drawnAlong = [this, map](double ALat) {
+        QImage frame;
+        map->CopyFrameToBitmap(frame);
+        const double ratio = frame.devicePixelRatio();
+        int drawn = 0;
+        for (double lon = -18; lon <= -7; lon += 0.5)
+        {
+            double x = 0, y = 0;
+            if (!map->LatLonToClient(ALat, lon, x, y))
+                continue;
+            bool near = false;
+            for (int dy = -2; dy <= 2 && !near; ++dy)
+                near = frame.rect().contains(int(x * ratio), int(y * ratio) + dy) &&
+                       NearColor(frame.pixel(int(x * ratio), int(y * ratio) + dy), qRgb(255, 0, 255));
+            drawn += near;
+        }
+        return drawn;
+    };
+    map->SetCenter(MakeLatLon(-31, -12.5));
+    for (int zoom : {6, 8})
+    {
+        map->SetZoom(zoom);
+        EXPECT_EQ(drawnAlong(-30), 0) << zoom;
+        EXPECT_EQ(drawnAlong(-32), 0) << zoom;
+    }
+    TMainMapDatabases::SetOpenDialogFunc([&file](QWidget*) { return file; });
+    Form->Command(QStringLiteral("CmdMapOpenMapData"))->trigger();
+    TMainMapDatabases::SetOpenDialogFunc(nullptr);
+    map->SetZoom(6);
+    EXPECT_GT(drawnAlong(-30), 15) << "the overview at zoom 6";
+    EXPECT_EQ(drawnAlong(-32), 0) << "not the detail at zoom 6";
+    map->SetZoom(8);
+    EXPECT_EQ(drawnAlong(-30), 0) << "not the overview at zoom 8";
+    EXPECT_GT(drawnAlong(-32), 15) << "the detail at zoom 8";
+    // A reload of the map data brings the built-in lines back.
+    Form->Options().ReloadMapData();
+    EXPECT_EQ(drawnAlong(-32), 0);
 }
 
 // ---------------------------------------------------------------------------

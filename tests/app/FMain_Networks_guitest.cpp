@@ -128,6 +128,45 @@ TEST_F(NetworksTest, TheBoxListsTheRegistryAndAnOpenedFileDrawsItsTraffic)
     Form->MapCtrl()->grabFramebuffer();
 }
 
+TEST_F(NetworksTest, AFastPilotHasASpeedTrailBehindItAndASlowOneNone)
+{
+    StartWithoutDatabase();
+    // Both fly east: their trails, when they have one, lie to the west.
+    const QString file = WriteTestFile(
+        QStringLiteral("Trails.txt"),
+        generatednetwork::NetworkText({PilotLine(QStringLiteral("FAST45"), 50.0, 8.0, 450, 90),
+                                       PilotLine(QStringLiteral("SLOW10"), 50.0, 9.5, 10, 90)}));
+    TWorldMapGL* map = Form->MapCtrl();
+    map->SetZoom(12);
+    map->SetCenter(MakeLatLon(50.0, 8.7));
+    Form->Command(QStringLiteral("CmdShowNetworkData"))->setChecked(false);
+    const QImage bare = map->grabFramebuffer();
+    ASSERT_TRUE(OpenThroughMenu(file));
+    Form->Command(QStringLiteral("CmdShowNetworkData"))->setChecked(true);
+    const QImage traffic = map->grabFramebuffer();
+    ASSERT_EQ(traffic.size(), bare.size());
+    const double ratio = traffic.devicePixelRatio();
+    // The pixels from 0.15 to 0.45 degrees behind a pilot that the traffic changed.
+    auto changedBehind = [&](double ALon) {
+        int changed = 0;
+        for (double lon = ALon - 0.45; lon <= ALon - 0.15; lon += 0.01)
+        {
+            double x = 0, y = 0;
+            if (!map->LatLonToClient(50.0, lon, x, y))
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+            {
+                const QPoint at(int(x * ratio), int(y * ratio) + dy);
+                if (traffic.rect().contains(at))
+                    changed += traffic.pixel(at) != bare.pixel(at);
+            }
+        }
+        return changed;
+    };
+    EXPECT_GT(changedBehind(8.0), 30) << "no trail behind the pilot at 450 kt";
+    EXPECT_EQ(changedBehind(9.5), 0) << "a trail behind the pilot at 10 kt";
+}
+
 TEST_F(NetworksTest, AFileNetworkIsReadAgainOnRefreshNeverFetched)
 {
     StartWithoutDatabase();
@@ -155,6 +194,42 @@ TEST_F(NetworksTest, AFileNetworkIsReadAgainOnRefreshNeverFetched)
         callsigns << net->NetStat()->GetPilotClient(i)->Callsign();
     net->Unlock();
     EXPECT_TRUE(callsigns.contains(QStringLiteral("NEW050"))) << callsigns.join(u' ').toStdString();
+}
+
+TEST_F(NetworksTest, TwoFilesWhoseNamesDifferInLetterCaseAreTwoNetworks)
+{
+    StartWithoutDatabase();
+    const QString lower = WriteTestFile(QStringLiteral("traffic.txt"), FixtureNetwork());
+    QByteArray other = FixtureNetwork();
+    other.replace("FAST50", "UPPER5");
+    // In the same folder: the names differ in letter case only.
+    const QString upper = QFileInfo(lower).absolutePath() + QStringLiteral("/TRAFFIC.txt");
+    {
+        QFile file(upper);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(other);
+    }
+    TOnlineATCNetwork* first = OpenThroughMenu(lower);
+    const int count = Networks().LstNetworks()->count();
+    TOnlineATCNetwork* second = OpenThroughMenu(upper);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Networks().LstNetworks()->count(), count + 1);
+    EXPECT_EQ(second->NetworkLocator(), upper);
+    // Refresh reads the file of the network shown, not the other one.
+    Form->Command(QStringLiteral("CmdNetworkGetData"))->trigger();
+    QTest::qWait(100);
+    const auto callsigns = [](TOnlineATCNetwork* ANet) {
+        ANet->Lock();
+        QStringList list;
+        for (int i = 0; i < ANet->NetStat()->NumPilots(); ++i)
+            list << ANet->NetStat()->GetPilotClient(i)->Callsign();
+        ANet->Unlock();
+        return list;
+    };
+    EXPECT_TRUE(callsigns(second).contains(QStringLiteral("UPPER5")));
+    EXPECT_TRUE(callsigns(first).contains(QStringLiteral("FAST50")));
+    EXPECT_FALSE(callsigns(first).contains(QStringLiteral("UPPER5")));
 }
 
 TEST_F(NetworksTest, EverySaveHasOneHeaderAndTheNetworksTextKeepsNone)

@@ -137,6 +137,42 @@ TEST_F(PaintersTest, AircraftAndTrackWithDistinctFixesThatOnceCollided)
     Close();
 }
 
+TEST_F(PaintersTest, TheAircraftsLabelIsDrawnWhereItsPositionSaysAtEveryZoom)
+{
+    // The label's first line starts at 2.5 / zoom factor degrees north and
+    // 0.75 / zoom factor east of the aircraft, on a map that is not square.
+    Data->CurrPos.Latitude = 47.431;
+    Data->CurrPos.Longitude = -122.308;
+    Data->CurrPos.TrueHeading = 0;
+    Data->CurrPos.Altitude = 350;
+    Data->CurrPos.GndSpeed = 250;
+    TWorldMapGL* map = Form->MapCtrl();
+    ASSERT_NE(map->width(), map->height());
+    for (int zoom : {10, 11, 16, 23})
+    {
+        const QImage frame = Grab(MakeLatLon(47.431, -122.308), zoom);
+        const double ratio = frame.devicePixelRatio();
+        const double factor = map->ZoomFactor();
+        double x = 0, y = 0;
+        ASSERT_TRUE(map->LatLonToClient(47.431 + 2.5 / factor, -122.308 + 0.75 / factor, x, y)) << zoom;
+        // The label's pixels, in client pixels.
+        QRect label;
+        for (int py = 0; py < frame.height(); ++py)
+            for (int px = 0; px < frame.width(); ++px)
+                if (NearColor(frame.pixel(px, py), qRgb(255, 128, 0)))
+                    label |= QRect(int(px / ratio), int(py / ratio), 1, 1);
+        ASSERT_FALSE(label.isEmpty()) << zoom;
+        // The first line's baseline is at the point: its letters stand on it,
+        // the second line below.
+        EXPECT_NEAR(label.left(), x, 4) << "zoom " << zoom;
+        EXPECT_LE(label.top(), y) << "zoom " << zoom;
+        EXPECT_GE(label.top(), y - 20) << "zoom " << zoom;
+        EXPECT_GT(label.bottom(), y) << "zoom " << zoom;
+        EXPECT_LT(label.bottom(), y + 30) << "zoom " << zoom;
+    }
+    Close();
+}
+
 TEST_F(PaintersTest, ThePlanIsDrawnOverTheTour)
 {
     auto plan = [](double ALat) {

@@ -5,6 +5,7 @@
 // a connection to another computer.
 #include "MainWindowTest.h"
 
+#include "common/DocumentsFolder.h"
 #include "livedata/ScriptedSimProcess.h"
 
 #include "app/UMainClock.h"
@@ -18,6 +19,11 @@
 #include "foundation/UDateTime.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
 
@@ -114,6 +120,7 @@ TEST_F(SimLinkTest, AFlightOnTheMapAndTheClockAndTheQuitLeavesTheHandleToClose)
     while (time.elapsed() < 30000 && Data->IsFSXConnected())
         QTest::qWait(20);
     EXPECT_FALSE(Data->IsFSXConnected());
+    EXPECT_NE(Form->View().Panel(0)->text(), QStringLiteral("Connected to FSX")) << "the simulator quit";
     EXPECT_GE(Data->FlightTrack->Count(), 5);
     EXPECT_NEAR(Data->CurrPos.Latitude, 47.44, 1e-4);
     EXPECT_FALSE(Connect()->isChecked());
@@ -121,6 +128,72 @@ TEST_F(SimLinkTest, AFlightOnTheMapAndTheClockAndTheQuitLeavesTheHandleToClose)
     Connect()->trigger();
     EXPECT_FALSE(Form->SimLink().IsConnectedToFSX());
     EXPECT_TRUE(Boxes.isEmpty());
+    Close();
+}
+
+TEST_F(SimLinkTest, ARemoteConnectionLeavesTheUsersOwnSimConnectCfgAlone)
+{
+    TScriptedSim sim(QStringLiteral("at 0 lat=47.40 lon=-122.30 alt=433 hdg=340 gs=80\n"
+                                    "at 120 lat=47.40 lon=-122.30\n"));
+    ASSERT_NE(sim.Port, 0) << sim.ErrorText().toStdString();
+    // The user's own file, with a comment and two entries of their own.
+    const testsupport::DocumentsFolderScope documents;
+    const QString own = QDir(documents.Folder()).filePath(QStringLiteral("SimConnect.cfg"));
+    const QByteArray ownBytes = QStringLiteral("; my two simulators\r\n[SimConnect]\r\nProtocol=IPv4\r\n"
+                                               "Address=192.0.2.1\r\nPort=500\r\n[SimConnect.1]\r\n"
+                                               "Protocol=IPv4\r\nAddress=127.0.0.1\r\nPort=%1\r\n")
+                                    .arg(sim.Port)
+                                    .toLatin1();
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ownBytes);
+    }
+    WriteConfig(QString(), NoDatabaseNorShippedLayerFiles);
+    Start();
+    EXPECT_EQ(TMainSimLink::SimConnectCfgFileName(), own) << "the file of Help > Edit SimConnect.cfg...";
+    // Through the dialog: a simulator on another computer, at the port.
+    auto connectThrough = [this](const std::function<void(TFormSimConnectConnect*)>& AChoose) {
+        QTimer::singleShot(50, [AChoose] {
+            auto* dialog = dynamic_cast<TFormSimConnectConnect*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            AChoose(dialog);
+            QTest::mouseClick(dialog->BtnConnect, Qt::LeftButton);
+        });
+        Form->Command(QStringLiteral("CmdConnectToSimConnect"))->trigger();
+    };
+    const quint16 port = sim.Port;
+    connectThrough([port](TFormSimConnectConnect* ADialog) {
+        QTest::mouseClick(ADialog->RbRemote, Qt::LeftButton);
+        ADialog->EdAddress->setText(QStringLiteral("127.0.0.1"));
+        ADialog->EdPort->setText(QString::number(port));
+    });
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Form->SimLink().IsConnectedToFSX());
+    EXPECT_EQ(Form->View().Panel(0)->text(), QStringLiteral("Connected to FSX"));
+    // The user's file is as it was; the remote entry has a file of its own.
+    QFile file(own);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ownBytes);
+    file.close();
+    QFile remote(QDir(UserDataFolder()).filePath(QStringLiteral("SimConnect.cfg")));
+    ASSERT_TRUE(remote.open(QIODevice::ReadOnly));
+    EXPECT_EQ(remote.readAll(), QStringLiteral("[SimConnect]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=%1\r\n"
+                                               "MaxReceiveSize=4096\r\nDisableNagle=0\r\n")
+                                    .arg(sim.Port)
+                                    .toLatin1());
+    // A disconnect says so in the status bar at once.
+    Connect()->trigger();
+    EXPECT_FALSE(Form->SimLink().IsConnectedToFSX());
+    EXPECT_NE(Form->View().Panel(0)->text(), QStringLiteral("Connected to FSX"));
+    // The user's own entry 1 still reaches the simulator.
+    connectThrough([](TFormSimConnectConnect* ADialog) {
+        QTest::mouseClick(ADialog->RbConfig, Qt::LeftButton);
+        ADialog->EdIndex->setText(QStringLiteral("1"));
+    });
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(Form->SimLink().IsConnectedToFSX());
+    Connect()->trigger();
     Close();
 }
 

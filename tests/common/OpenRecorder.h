@@ -9,7 +9,10 @@ class TOpenRecorder : public QObject
 {
     Q_OBJECT
 public:
-    TOpenRecorder();
+    // Refuse: a desktop with no program for any of them; every hand-over
+    // fails (QDesktopServices::openUrl answers false) and nothing is recorded.
+    enum TMode { Record, Refuse };
+    explicit TOpenRecorder(TMode AMode = Record);
     ~TOpenRecorder() override;
     // Local files by their path, addresses as text, in the order opened.
     QStringList Opened;

@@ -1,0 +1,540 @@
+// The shell's small commands as the user meets them in the main window: the
+// Track menu's resets and the progress page, the toolbar's connection and
+// play buttons and the clock after them, the alerts without the database,
+// a folder as a tool, a refused new airport, the night-shading time in the
+// status bar, the hand-overs to the desktop with the box when they fail, the
+// user manual beside the program and speech without a sound device.
+#include "MainWindowTest.h"
+
+#include "common/DocumentsFolder.h"
+#include "common/OpenRecorder.h"
+
+#include "app/UMainAlerts.h"
+#include "app/UMainClock.h"
+#include "app/UMainOptions.h"
+#include "app/UMainToolbar.h"
+#include "app/UMainView.h"
+#include "dialogs/FAirportProps.h"
+#include "dialogs/FAlertList.h"
+#include "dialogs/FAlertProperties.h"
+#include "dialogs/FDatabase.h"
+#include "dialogs/FFlightPlanNew.h"
+#include "dialogs/FNightTime.h"
+#include "foundation/UAppFolder.h"
+#include "foundation/UDateTime.h"
+#include "foundation/ULogger.h"
+#include "foundation/USysUtils.h"
+#include "components/UVoice.h"
+#include "components/VGrids.h"
+#include "globe/CtrlWorldMapGL.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+class ShellTest : public MainWindowTest
+{
+protected:
+    void StartWithoutDatabase(const std::function<void(TConfig&)>& AMore = {})
+    {
+        WriteConfig(QString(), [&AMore](TConfig& C) {
+            NoDatabaseNorShippedLayerFiles(C);
+            if (AMore)
+                AMore(C);
+        });
+        Start();
+    }
+
+    // The menu that holds AAction, opened, and the action clicked in it.
+    static void ClickMenuItem(QAction* AAction)
+    {
+        ASSERT_TRUE(AAction);
+        QMenu* menu = nullptr;
+        for (QObject* object : AAction->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(object))
+                menu = m;
+        ASSERT_TRUE(menu) << AAction->objectName().toStdString() << " is in no menu";
+        menu->popup(QPoint(10, 10));
+        QTest::qWait(50);
+        ASSERT_TRUE(AAction->isVisible() && AAction->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(AAction).center());
+        QTest::qWait(20);
+    }
+
+    // The real message boxes that AOpen shows (the test's answering function
+    // is taken away), each answered by a click on AButton, or closed when it
+    // has none; their texts.
+    QStringList AnswerBoxes(const std::function<void()>& AOpen,
+                            QMessageBox::StandardButton AButton = QMessageBox::Ok, int AWaitAfter = 0)
+    {
+        TFormMain::SetMessageBoxFunc(nullptr);
+        auto texts = std::make_shared<QStringList>();
+        auto done = std::make_shared<bool>(false);
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [texts, done, poll, AButton] {
+            if (*done)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible())
+            {
+                *texts << box->text();
+                if (QAbstractButton* button = box->button(AButton))
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else
+                    box->reject();
+            }
+            QTimer::singleShot(20, *poll);
+        };
+        QTimer::singleShot(20, *poll);
+        AOpen();
+        QTest::qWait(AWaitAfter + 60);
+        *done = true;
+        return *texts;
+    }
+};
+
+} // namespace
+
+TEST_F(ShellTest, ResetBothClearsTheTrackAndForgetsTheAircraftsPosition)
+{
+    StartWithoutDatabase();
+    QAction* both = Form->Command(QStringLiteral("CmdTrackResetBoth"));
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->text(), QStringLiteral("Reset Both"));
+    TFlightData fix;
+    fix.Latitude = 47.4;
+    fix.Longitude = -122.3;
+    Data->FlightTrack->AddFix(fix);
+    fix.Latitude = 47.5;
+    Data->FlightTrack->AddFix(fix);
+    Data->CurrPos = fix;
+    // No keeps the track, as Reset Flight Track's own No does; the second
+    // half, Reset Aircraft Position, asks nothing.
+    EXPECT_EQ(AnswerBoxes([both] { ClickMenuItem(both); }, QMessageBox::No),
+              QStringList{QStringLiteral("Reset/clear the current flight-track?")});
+    EXPECT_EQ(Data->FlightTrack->Count(), 2);
+    EXPECT_EQ(Data->CurrPos.Latitude, 0);
+    // Yes: the track is empty and the aircraft has no position.
+    Data->CurrPos = fix;
+    EXPECT_EQ(AnswerBoxes([both] { ClickMenuItem(both); }, QMessageBox::Yes).size(), 1);
+    EXPECT_EQ(Data->FlightTrack->Count(), 0);
+    EXPECT_EQ(Data->CurrPos.Latitude, 0);
+    EXPECT_EQ(Data->CurrPos.Longitude, 0);
+    Close();
+}
+
+TEST_F(ShellTest, ShowFlightProgressOpensThePlanEditorOnItsProgressPage)
+{
+    StartWithoutDatabase();
+    QAction* progress = Form->Command(QStringLiteral("CmdShowProgress"));
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->text(), QStringLiteral("Show Flight Progress..."));
+    ASSERT_EQ(TFormFlightPlanNew::Instance(), nullptr);
+    ClickMenuItem(progress);
+    TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->Pages->tabText(editor->Pages->currentIndex()), QStringLiteral("Flight Progress"));
+    EXPECT_EQ(editor->Plan(), Data->FFlightPlan) << "the active plan, made when there was none";
+    // Again from another page: back on the progress page.
+    editor->Pages->setCurrentIndex(0);
+    ClickMenuItem(progress);
+    EXPECT_EQ(editor->Pages->tabText(editor->Pages->currentIndex()), QStringLiteral("Flight Progress"));
+    editor->close();
+    Close();
+}
+
+TEST_F(ShellTest, TheToolbarEndsWithTheConnectionAndThePlayButtonAndTheClockIsMeasuredFromIt)
+{
+    StartWithoutDatabase();
+    QToolBar* bar = Form->Toolbar().ToolBar();
+    auto* connect = bar->findChild<QToolButton*>(QStringLiteral("ToolButtonConnect"));
+    auto* play = bar->findChild<QToolButton*>(QStringLiteral("ToolButtonPlay"));
+    ASSERT_TRUE(connect && play);
+    EXPECT_EQ(connect->defaultAction(), Form->Command(QStringLiteral("CmdConnectToFSX")));
+    EXPECT_EQ(play->defaultAction(), Form->Command(QStringLiteral("CmdMapAnimate")));
+    QLabel* clock = Form->Clock().LblTime();
+    Form->resize(1400, Form->height());
+    QTest::qWait(50);
+    // The play button is the last one.
+    for (QAction* action : bar->actions())
+        if (QWidget* w = bar->widgetForAction(action); w && w->isVisible() && w != clock)
+            EXPECT_LE(w->geometry().right(), play->geometry().right()) << w->objectName().toStdString();
+
+    // Its two images: play while resting, another while the globe turns.
+    const QImage resting = play->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(resting.isNull());
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_TRUE(Form->Command(QStringLiteral("CmdMapAnimate"))->isChecked());
+    const QImage running = play->icon().pixmap(16, 16).toImage();
+    ASSERT_FALSE(running.isNull());
+    EXPECT_NE(running, resting);
+    QTest::mouseClick(play, Qt::LeftButton);
+    EXPECT_FALSE(Form->Command(QStringLiteral("CmdMapAnimate"))->isChecked());
+    EXPECT_EQ(play->icon().pixmap(16, 16).toImage(), resting);
+
+    // The clock shows when it fits after the play button, and not when it
+    // would reach it.
+    const int width = clock->sizeHint().width();
+    const int right = play->geometry().right();
+    struct TCase
+    {
+        int FormWidth;
+        bool Shown;
+    };
+    for (const TCase& c : {TCase{right + width + 80, true}, TCase{right + width + 10, false},
+                           TCase{right + width + 11, true}})
+    {
+        Form->resize(c.FormWidth, Form->height());
+        QTest::qWait(50);
+        ASSERT_EQ(play->geometry().right(), right) << c.FormWidth;
+        EXPECT_EQ(clock->isVisible(), c.Shown && right + width + 5 < bar->width() - 10) << c.FormWidth;
+    }
+
+    // The connection's button connects: no simulator here, so it says so.
+    Form->resize(1400, Form->height());
+    QTest::qWait(50);
+    Boxes.clear();
+    QTest::mouseClick(connect, Qt::LeftButton);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(u"Unable to connect via SimConnect.")) << Boxes[0].toStdString();
+    Close();
+}
+
+TEST_F(ShellTest, DeleteAlertWorksWithoutTheDatabase)
+{
+    StartWithoutDatabase();
+    ASSERT_FALSE(Form->NavLoadOptions().LoadNavData);
+    ASSERT_FALSE(Form->NavDataReady());
+    for (const char* text : {"first", "second"})
+    {
+        const INodePtr alert = NavData->DB_Alerts->GetNodeList()->AddNew(QStringLiteral("Alert"), ntElement);
+        alert->SetAttr(u"Type", QStringLiteral("0"));
+        alert->SetAttr(u"Msg", QString::fromLatin1(text));
+    }
+    Form->Command(QStringLiteral("CmdWindowAlerts"))->trigger();
+    QTest::qWait(50);
+    TFormAlerts* list = TFormAlerts::Instance();
+    ASSERT_TRUE(list);
+    list->List->SetItemIndex(0);
+    auto* toolBar = list->findChild<QToolBar*>();
+    ASSERT_TRUE(toolBar);
+    QWidget* button = toolBar->widgetForAction(list->CmdDelAlert);
+    ASSERT_TRUE(button);
+    const QStringList asked =
+        AnswerBoxes([button] { QTest::mouseClick(button, Qt::LeftButton); }, QMessageBox::Yes);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Delete the selected alert?")});
+    ASSERT_EQ(NavData->DB_Alerts->GetNodeList()->GetCount(), 1);
+    EXPECT_EQ(NavData->DB_Alerts->GetNodeList()->GetItem(0)->GetAttr(u"Msg"), QStringLiteral("second"));
+    list->close();
+    Close();
+}
+
+TEST_F(ShellTest, AClockAlertInTheHourThatDaylightSavingSkipsIsReadAsUTC)
+{
+    // 02:30 on 29 March 2026 is no time of the day in Berlin; in UTC it is.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    StartWithoutDatabase();
+    TDateTime value = 0;
+    ASSERT_TRUE(ReadAlertDateTime(QStringLiteral("2026-03-29 02:30:00"), value));
+    EXPECT_EQ(AlertDateTimeText(value), QStringLiteral("2026-03-29 02:30:00"));
+    const INodePtr alert = NavData->DB_Alerts->GetNodeList()->AddNew(QStringLiteral("Alert"), ntElement);
+    alert->SetAttr(u"Type", QStringLiteral("1"));
+    alert->SetAttr(u"Enabled", QStringLiteral("-1"));
+    alert->SetAttr(u"Msg", QStringLiteral("Top of descent"));
+    alert->SetAttr(u"Clock", QStringLiteral("2026-03-29 02:30:00"));
+    {
+        // The editor shows its time.
+        TFormAlertProperties editor(Form.get());
+        editor.SetNode(alert);
+        EXPECT_EQ(editor.EdClockTime->text(), QStringLiteral("02:30"));
+    }
+    // The clock fires it a minute later, not before.
+    TMainClock& clock = Form->Clock();
+    clock.StopTimers();
+    std::vector<INodePtr> raised;
+    clock.OnTrigger = [&raised](WPARAM, const INodePtr& AAlert) { raised.push_back(AAlert); };
+    TDateTime now = value - 1.0 / 1440;
+    clock.Now = [&now] { return now; };
+    for (int bin = 0; bin < 3; ++bin)
+        clock.ProcessAlertBin(bin);
+    EXPECT_TRUE(raised.empty());
+    now = value + 1.0 / 1440;
+    for (int bin = 0; bin < 3; ++bin)
+        clock.ProcessAlertBin(bin);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0], alert);
+    Close();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+}
+
+TEST_F(ShellTest, AFolderAsAToolsCommandIsOpened)
+{
+    const QString folder = testsupport::TempFolder() + QStringLiteral("/a tool's folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    StartWithoutDatabase([&folder](TConfig& C) {
+        const INodePtr tools = C.Root()->GetNodeList()->ForceChild(QStringLiteral("Tools"));
+        const INodePtr tool = tools->GetNodeList()->AddNew(QStringLiteral("Tool"), ntElement);
+        tool->SetAttr(u"Caption", QStringLiteral("My folder"));
+        tool->SetAttr(u"Command", folder);
+    });
+    TOpenRecorder recorder;
+    ASSERT_EQ(Form->Options().ToolItems().size(), 1);
+    ClickMenuItem(Form->Options().ToolItems().first());
+    EXPECT_EQ(recorder.Opened, QStringList{folder});
+    Close();
+}
+
+TEST_F(ShellTest, ARefusedNewAirportLeavesTheMapAndNamesTheIDAsCompared)
+{
+    const QString database = WriteOneAirportDatabase(QStringLiteral("one.navdb"));
+    WriteConfig(QString(), [&database](TConfig& C) {
+        NoDatabaseNorShippedLayerFiles(C);
+        C.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), true);
+        C.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start();
+    ASSERT_TRUE(NavData->FindAirport(QStringLiteral("EDDF")));
+    TWorldMapGL* map = Form->MapCtrl();
+    map->SetCenter(MakeLatLon(10, 20));
+    Form->Command(QStringLiteral("CmdWindowDatabase"))->trigger();
+    QTest::qWait(50);
+    ASSERT_TRUE(TFormDatabase::Instance());
+    TFormDatabase* window = TFormDatabase::CreateAndShow(Form.get(), TFormDatabase::pgAirports);
+    // The first try names an ID that is there, as typed in lower case; the
+    // second a new one.
+    int round = 0;
+    auto answer = std::make_shared<std::function<void()>>();
+    *answer = [&round, answer] {
+        auto* dialog = dynamic_cast<TFormAirportProps*>(QApplication::activeModalWidget());
+        if (!dialog)
+        {
+            QTimer::singleShot(20, *answer);
+            return;
+        }
+        dialog->EdICAO->setText(round == 0 ? QStringLiteral(" eddf") : QStringLiteral("EDDX"));
+        dialog->EdLat->setText(round == 0 ? QStringLiteral("50.5") : QStringLiteral("40.5"));
+        dialog->EdLon->setText(round == 0 ? QStringLiteral("8.5") : QStringLiteral("-73.5"));
+        ++round;
+        QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+        if (round < 2)
+            QTimer::singleShot(20, *answer);
+    };
+    QTimer::singleShot(20, *answer);
+    Boxes.clear();
+    TLatLon centreAtRefusal{};
+    auto* toolBar = window->findChild<QToolBar*>();
+    ASSERT_TRUE(toolBar);
+    QWidget* newButton = toolBar->widgetForAction(window->CmdNew);
+    ASSERT_TRUE(newButton);
+    TFormMain::SetMessageBoxFunc([this, map, &centreAtRefusal](QWidget*, QMessageBox::Icon, const QString&,
+                                                               const QString& AText, QMessageBox::StandardButtons) {
+        Boxes << AText;
+        centreAtRefusal = map->MapCenter();
+        return QMessageBox::Ok;
+    });
+    QTest::mouseClick(newButton, Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(round, 2);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_EQ(Boxes[0], QStringLiteral("An airport with the ID EDDF is already in the database."));
+    EXPECT_NEAR(centreAtRefusal.Latitude, 10, 1e-9) << "the refused record moved the map";
+    EXPECT_NEAR(centreAtRefusal.Longitude, 20, 1e-9);
+    // The added one is where the map goes.
+    ASSERT_TRUE(NavData->FindAirport(QStringLiteral("EDDX")));
+    EXPECT_NEAR(map->MapCenter().Latitude, 40.5, 1e-9);
+    EXPECT_NEAR(map->MapCenter().Longitude, -73.5, 1e-9);
+    window->close();
+    Close();
+}
+
+TEST_F(ShellTest, TheChosenNightShadingTimeShowsInTheStatusBar)
+{
+    StartWithoutDatabase();
+    QLabel* panel = Form->View().Panel(7);
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->text().isEmpty());
+    auto pick = [this](bool AOk) {
+        auto answer = std::make_shared<std::function<void()>>();
+        *answer = [AOk, answer] {
+            auto* dialog = dynamic_cast<TFormNightTime*>(QApplication::activeModalWidget());
+            if (!dialog)
+            {
+                QTimer::singleShot(20, *answer);
+                return;
+            }
+            dialog->PickDate->setDate(QDate(2026, 1, 2));
+            dialog->PickTime->setTime(QTime(3, 4, 5));
+            QTest::mouseClick(AOk ? dialog->BtnOK : dialog->BtnSystemTime, Qt::LeftButton);
+        };
+        QTimer::singleShot(20, *answer);
+        ClickMenuItem(Form->Command(QStringLiteral("CmdMapNightTime")));
+    };
+    pick(true);
+    EXPECT_EQ(panel->text(), QStringLiteral("Shade: 2026-01-02 03:04:05 UTC"));
+    // The computer's time again: the panel is empty.
+    pick(false);
+    EXPECT_EQ(Form->NightTime().NightCustomTime(), 0);
+    EXPECT_TRUE(panel->text().isEmpty()) << panel->text().toStdString();
+    Close();
+}
+
+TEST_F(ShellTest, HelpsHandOversSayWhenTheDesktopCannotOpenWhatTheyName)
+{
+    const testsupport::DocumentsFolderScope documents;
+    StartWithoutDatabase();
+    // The user's own SimConnect.cfg, in the documents folder, exists.
+    const QString cfg = QDir(documents.Folder()).filePath(QStringLiteral("SimConnect.cfg"));
+    ASSERT_EQ(QDir(MyDocumentsFolder()).filePath(QStringLiteral("SimConnect.cfg")), cfg);
+    {
+        QFile file(cfg);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString manual = QCoreApplication::applicationDirPath() + QStringLiteral("/UserManual.pdf");
+    struct TCase
+    {
+        const char* Command;
+        QString Named;
+    };
+    const TCase cases[] = {
+        {"CmdHelpUserManual", manual},
+        {"CmdHelpWebsite", QStringLiteral("https://www.corvane.example/halvex/")},
+        {"CmdHelpThisUserConfigFolder", UserDataFolder()},
+        {"CmdHelpViewLog", LogFileName()},
+        {"SImConnectini1", cfg},
+    };
+    {
+        // A desktop that opens them: no box, and each is handed over.
+        TOpenRecorder recorder;
+        for (const TCase& c : cases)
+        {
+            recorder.Opened.clear();
+            const QStringList boxes =
+                AnswerBoxes([&c] { ClickMenuItem(FormMain->findChild<QAction*>(QString::fromLatin1(c.Command))); });
+            EXPECT_TRUE(boxes.isEmpty()) << c.Command << ": " << boxes.join(u'\n').toStdString();
+            EXPECT_EQ(recorder.Opened, QStringList{c.Named}) << c.Command;
+        }
+    }
+    {
+        // A desktop with no program for them: a box names each.
+        TOpenRecorder refusing(TOpenRecorder::Refuse);
+        for (const TCase& c : cases)
+        {
+            const QStringList boxes =
+                AnswerBoxes([&c] { ClickMenuItem(FormMain->findChild<QAction*>(QString::fromLatin1(c.Command))); });
+            ASSERT_EQ(boxes.size(), 1) << c.Command;
+            EXPECT_TRUE(boxes[0].contains(u'"' + c.Named + u'"')) << c.Command << ": " << boxes[0].toStdString();
+        }
+    }
+    Close();
+}
+
+TEST(UserManual, TheBuildMakesItBesideTheProgram)
+{
+    QFile manual(QCoreApplication::applicationDirPath() + QStringLiteral("/UserManual.pdf"));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+    const QByteArray bytes = manual.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    // The document's title, in the UTF-16 of the document's information.
+    QByteArray title("\xfe\xff");
+    for (const QChar c : QStringLiteral("Halvex User Manual"))
+        title += char(0), title += char(c.unicode());
+    EXPECT_TRUE(bytes.contains("/Title (" + title + ")"));
+    // Pages of text: the README's sections for users, not an empty page.
+    const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("/Count (\\d+)"))
+                                              .match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_GE(pages.captured(1).toInt(), 2) << bytes.size() << " bytes";
+}
+
+TEST_F(ShellTest, ASpeechWithoutASoundDeviceSaysOnceThatSpeechIsNotAvailable)
+{
+    // No sound server and no sound card to be found.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+    qputenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf");
+    StartWithoutDatabase();
+    int asked = 0;
+    Form->Alerts().SpeakTextInput = [&asked](QWidget*, QString& AText) {
+        AText = QStringLiteral("Hello");
+        return ++asked % 2 == 1; // one phrase per command
+    };
+    QAction* speak = Form->Command(QStringLiteral("CmdSpeakNow"));
+    ASSERT_TRUE(speak);
+    QStringList boxes = AnswerBoxes([speak] { ClickMenuItem(speak); }, QMessageBox::Ok, 0);
+    ASSERT_TRUE(WaitForVoicesIdle(20000)) << LogLines().filter(QStringLiteral("Speech")).join(u'\n').toStdString() << " asked " << asked;
+    boxes += AnswerBoxes([] {}, QMessageBox::Ok, 300);
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(u"Speech is not available")) << boxes[0].toStdString();
+    // Once: the next failure is only logged.
+    boxes = AnswerBoxes([speak] { ClickMenuItem(speak); }, QMessageBox::Ok, 0);
+    ASSERT_TRUE(WaitForVoicesIdle(20000));
+    boxes += AnswerBoxes([] {}, QMessageBox::Ok, 300);
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    Close();
+}
+
+TEST_F(ShellTest, TheLogGivesTheDatabaseReadsOwnTimeThoughItWasReadAhead)
+{
+    // A database large enough that reading it takes a measurable time.
+    const QString file = testsupport::TempFolder() + QStringLiteral("/large.navdb");
+    {
+        TNavData fixture;
+        const INodeCollectionPtr airports = fixture.DB_Airports->GetNodeList();
+        for (int i = 0; i < 20000; ++i)
+        {
+            const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
+            airport->SetAttr(u"ID", QStringLiteral("X%1").arg(i, 5, 10, QLatin1Char('0')));
+            airport->SetAttr(u"Name", QStringLiteral("Airport number %1").arg(i));
+            airport->SetAttr(u"Lat", QString::number(-60 + i % 120));
+            airport->SetAttr(u"Lon", QString::number(-170 + i % 340));
+            airports->Add(airport);
+        }
+        fixture.SaveDatabase(file);
+    }
+    // What the read alone takes here, the faster of two.
+    qint64 read = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 2; ++i)
+    {
+        QElapsedTimer time;
+        time.start();
+        ASSERT_TRUE(ReadNavDatabaseFile(file));
+        read = std::min(read, time.elapsed());
+    }
+    ASSERT_GT(read, 20) << "the fixture is too small to measure";
+    WriteConfig(QString(), [&file](TConfig& C) {
+        NoDatabaseNorShippedLayerFiles(C);
+        C.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), true);
+        C.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), file);
+    });
+    Start();
+    ASSERT_TRUE(Form->NavDataReady());
+    const QStringList lines = LogLines();
+    const int at = Find(lines, QStringLiteral("Nav data loaded ("));
+    ASSERT_GE(at, 0);
+    const QString line = lines[at];
+    const qsizetype open = line.indexOf(QStringLiteral("Nav data loaded (")) + 17;
+    const qint64 logged = line.mid(open, line.indexOf(QStringLiteral(" ms)"), open) - open).toLongLong();
+    EXPECT_GE(logged, read / 2) << line.toStdString() << "; the read alone took " << read << " ms";
+    Close();
+}
