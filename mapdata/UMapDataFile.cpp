@@ -4,13 +4,13 @@
 
 #include "UMapDataText.h"
 #include "UMapZip.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UParallel.h"
 #include "foundation/UStrUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 
 namespace {
@@ -517,12 +517,17 @@ std::vector<TMapDataEntry> MapDataFileEntries(const TMapDataFile& AData)
 
 namespace {
 
-void WriteEntries(QIODevice& AStream, const std::vector<TMapDataEntry>& AEntries, int ALevel)
+QByteArray EntriesBytes(const std::vector<TMapDataEntry>& AEntries, int ALevel)
 {
     TMapZipWriter zip;
     for (const TMapDataEntry& entry : AEntries)
         zip.Add(entry.Name, entry.Bytes, ALevel);
-    const QByteArray bytes = zip.Finish();
+    return zip.Finish();
+}
+
+void WriteEntries(QIODevice& AStream, const std::vector<TMapDataEntry>& AEntries, int ALevel)
+{
+    const QByteArray bytes = EntriesBytes(AEntries, ALevel);
     if (AStream.write(bytes) != bytes.size())
         throw EInOutError(QStringLiteral("Cannot write the map data: ") + AStream.errorString());
 }
@@ -536,12 +541,7 @@ void WriteMapDataFile(QIODevice& AStream, const TMapDataFile& AData)
 
 void WriteMapDataEntries(const QString& AFileName, const std::vector<TMapDataEntry>& AEntries, int ALevel)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(AFileName, file.errorString()));
-    WriteEntries(file, AEntries, ALevel); // on failure the temporary file is discarded
-    if (!file.commit())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFileName, file.errorString()));
+    SaveFileBytes(AFileName, EntriesBytes(AEntries, ALevel));
 }
 
 void WriteMapDataFile(const QString& AFileName, const TMapDataFile& AData)
