@@ -11,10 +11,9 @@
 #include "dialogs/MMain.h"
 #include "foundation/CorXML.h"
 #include "foundation/CorXMLUtils.h"
-#include "foundation/UFormat.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UInvariantNumbers.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <optional>
@@ -194,17 +193,7 @@ QByteArray PlanFileBytesForParser(const QByteArray& ABytes)
 
 INodePtr LoadPlanFile(const QString& AFileName)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString message = Format(u"Cannot open file \"%s\". %s", {AFileName, file.errorString()});
-        if (!file.exists())
-            throw EFileNotFoundException(message);
-        throw EInOutError(message);
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(Format(u"Cannot read file \"%s\". %s", {AFileName, file.errorString()}));
-    return TXMLParser::LoadFromBytes(PlanFileBytesForParser(bytes), AFileName);
+    return TXMLParser::LoadFromBytes(PlanFileBytesForParser(ReadFileBytes(AFileName)), AFileName);
 }
 
 INodePtr ReadFSXFlightPlan(const INodePtr& AFSXNode)

@@ -85,12 +85,7 @@ QByteArray ReadWhole(QIODevice& AStream, const QString& AName)
 INodePtr TXMLParser::LoadFromFile(const QString& AFileName, bool* ACutShort)
 {
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString message = Format(u"Cannot open file \"%s\". %s", {AFileName, file.errorString()});
-        if (!file.exists())
-            throw EFileNotFoundException(message);
-        throw EInOutError(message);
-    }
+    OpenFileForReading(file);
     return LoadFromStream(file, AFileName, ACutShort);
 }
 

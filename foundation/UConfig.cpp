@@ -15,7 +15,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 // Registers the resource file's data; called here, in the code that reads it,
 // so that the linker keeps the resource object in every program that reads
@@ -38,18 +40,6 @@ QByteArray DefaultConfigText()
 TConfig* Config = nullptr;
 
 namespace {
-
-// The bytes of a file; raises EInOutError naming it and the cause.
-QByteArray WholeFileBytes(const QString& AFileName)
-{
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(Format(u"The file \"%s\" could not be read: %s.", {AFileName, file.errorString()}));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EInOutError(Format(u"The file \"%s\" could not be read: %s.", {AFileName, file.errorString()}));
-    return bytes;
-}
 
 const QString SectionElement = QStringLiteral("Options");
 const QString OptionElement = QStringLiteral("Option");
@@ -337,16 +327,17 @@ void TConfig::MergeDefaultConfig(const INodePtr& ATree, const INodePtr& ADefault
 
 void TConfig::KeepUnreadableFile(const QString& AReason)
 {
+    // Moved aside rather than copied: without a user's file the start is a
+    // new user's, the shipped project included.
     const QString kept = FFileName + QStringLiteral(".bad");
-    try {
-        SaveFileBytes(kept, WholeFileBytes(FFileName));
-    } catch (const Exception& E) {
+    if (std::rename(QFile::encodeName(FFileName).constData(), QFile::encodeName(kept).constData()) != 0) {
         // Kept at the first save then, which does not overwrite it otherwise.
+        const QString cause = qt_error_string(errno);
         FUnreadableFile = FFileName;
         FLoadProblem = Format(u"The configuration file \"%s\" could not be read: %s\n\nIt could not be kept as "
                               u"\"%s\" either (%s), so it is not saved over. Halvex starts with a fresh "
                               u"configuration.",
-                              {FFileName, AReason, kept, E.Message()});
+                              {FFileName, AReason, kept, cause});
         Log(QStringLiteral("WARNING: ") + FLoadProblem);
         return;
     }
@@ -438,7 +429,7 @@ void TConfig::SaveUserConfig()
     if (!FUnreadableFile.isEmpty() && FUnreadableFile == FFileName && QFileInfo::exists(FFileName)) {
         const QString kept = FFileName + QStringLiteral(".bad");
         try {
-            SaveFileBytes(kept, WholeFileBytes(FFileName));
+            SaveFileBytes(kept, ReadFileBytes(FFileName));
         } catch (const Exception& E) {
             throw EInOutError(
                 Format(u"The configuration file \"%s\" could not be read when it was loaded, and it "

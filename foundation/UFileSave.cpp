@@ -181,3 +181,23 @@ void SaveFileBytes(const QString& AFileName, const QByteArray& ABytes)
     file.Write(ABytes);
     file.Commit();
 }
+
+void OpenFileForReading(QFile& AFile)
+{
+    if (AFile.open(QIODevice::ReadOnly))
+        return;
+    const QString message = Format(u"Cannot open file \"%s\". %s", {AFile.fileName(), AFile.errorString()});
+    if (!AFile.exists())
+        throw EFileNotFoundException(message);
+    throw EInOutError(message);
+}
+
+QByteArray ReadFileBytes(const QString& AFileName)
+{
+    QFile file(AFileName);
+    OpenFileForReading(file);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(Format(u"Cannot read file \"%s\". %s", {AFileName, file.errorString()}));
+    return bytes;
+}

@@ -13,6 +13,7 @@
 #include <QString>
 
 class QByteArray;
+class QFile;
 
 class TFileSave
 {
@@ -50,3 +51,10 @@ private:
 
 // Saves ABytes as the whole content of AFileName through TFileSave.
 void SaveFileBytes(const QString& AFileName, const QByteArray& ABytes);
+
+// Opens AFile (named already) for reading. Raises EFileNotFoundException
+// when it does not exist, else EInOutError naming the file and the cause.
+void OpenFileForReading(QFile& AFile);
+// The whole content of a file; raises as OpenFileForReading, or EInOutError
+// when reading fails.
+QByteArray ReadFileBytes(const QString& AFileName);

@@ -9,7 +9,6 @@
 #include "foundation/UConfigColors.h"
 #include "foundation/ULogger.h"
 
-#include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 
 #include <QDir>
@@ -522,10 +521,11 @@ TEST_F(ConfigTest, BrokenUserFileIsKeptAsBadAndAFreshStartFollows)
         EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1) << log.join('\n').toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("Embedded default config loaded.")));
         EXPECT_FALSE(log.contains(QStringLiteral("NO config found; using a blank one.")));
-        EXPECT_EQ(ReadBytes(UserFile()), broken) << "the user's file itself is not written before a save";
+        EXPECT_FALSE(QFile::exists(UserFile())) << "moved aside: the start is a new user's";
     }
 
     QFile::remove(bad);
+    WriteBytes(UserFile(), broken);
     WriteBytes(TConfig::ProgramConfigFileName(), Doc({"<Config App=\"Shipped\"/>"}));
     TConfig config;
     config.LoadUserConfig(QString());
@@ -546,27 +546,22 @@ TEST_F(ConfigTest, BrokenUserFileIsKeptAsBadAndAFreshStartFollows)
     EXPECT_EQ(ReadBytes(bad), broken);
 }
 
-// A broken file that cannot be kept aside when it is loaded (a full disk) is
-// not saved over until it is kept.
+// A broken file that cannot be kept aside when it is loaded (something else
+// in the way of its ".bad" name) is not saved over until it is kept.
 TEST_F(ConfigTest, BrokenUserFileThatCannotBeKeptIsNotOverwritten)
 {
     const QByteArray broken = Doc({"<Config App=\"Halvex\">", "<Options Name=\"Global\">", "<Option Name=\"X\">",
-                                   "</Options>", "</Config>", QByteArray(200, ' ').constData()});
+                                   "</Options>", "</Config>"});
     WriteBytes(UserFile(), broken);
-    TConfig config;
-    {
-        testsupport::FileSizeLimit full(16);
-        config.LoadUserConfig(QString());
-    }
     const QString bad = UserFile() + QStringLiteral(".bad");
-    EXPECT_FALSE(QFile::exists(bad));
+    ASSERT_TRUE(QDir().mkpath(bad + QStringLiteral("/in the way")));
+    TConfig config;
+    config.LoadUserConfig(QString());
     EXPECT_TRUE(config.LoadProblem().contains(QStringLiteral("could not be kept as \"") + bad))
         << config.LoadProblem().toStdString();
-    {
-        testsupport::FileSizeLimit full(16);
-        EXPECT_THROW(config.SaveUserConfig(), EInOutError);
-    }
+    EXPECT_THROW(config.SaveUserConfig(), EInOutError);
     EXPECT_EQ(ReadBytes(UserFile()), broken);
+    ASSERT_TRUE(QDir(bad).removeRecursively());
     config.SaveUserConfig();
     EXPECT_EQ(ReadBytes(bad), broken);
     TConfig reread;
@@ -608,7 +603,7 @@ TEST_F(ConfigTest, UserFileWithoutAWholeTreeIsKeptAsBad)
         EXPECT_TRUE(config.FromEmbeddedDefault()) << "a fresh start";
         const QStringList log = NewLogLines();
         EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1) << log.join('\n').toStdString();
-        EXPECT_EQ(ReadBytes(UserFile()), c.Bytes) << "nothing is written over it before a save";
+        EXPECT_FALSE(QFile::exists(UserFile())) << "moved aside";
         EXPECT_EQ(ReadBytes(UserFile() + QStringLiteral(".bad")), c.Bytes);
         EXPECT_FALSE(config.LoadProblem().isEmpty());
 
