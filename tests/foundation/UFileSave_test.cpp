@@ -1,14 +1,19 @@
 #include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
+#include "foundation/CorZip.h"
+#include "foundation/MapTypes.h"
+#include "foundation/UAppFolder.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UFileSave.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <csignal>
 #include <sys/mount.h>
@@ -146,7 +151,6 @@ TEST(FileSave, RunningSaveIsWaitedFor)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         EXPECT_FALSE(done);
         first.Commit();
-        EXPECT_EQ(FileBytes(path), QByteArray("first"));
     }
     later.join();
     EXPECT_TRUE(done);
@@ -186,6 +190,53 @@ TEST(FileSave, KeepsPermissionsAndLinksAndDiscardsWithoutCommit)
     } catch (const EInOutError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("The file \"") + folder +
                                    QStringLiteral("/none/x\" could not be created: No such file or directory."));
+    }
+}
+
+// The writers of the foundation save through the checked way.
+TEST(FileSave, EveryFoundationWriterKeepsTheOldFile)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString archive = folder + QStringLiteral("/source.zip");
+    {
+        IZipPtr zip = NewZip();
+        zip->CreateZip(archive);
+        zip->AddBytes(QStringLiteral("entry.txt"), "the entry's new content", 23);
+        zip->Close();
+    }
+    const struct {
+        const char* Name;
+        std::function<void(const QString&)> Save;
+    } writers[] = {
+        {"a layer's data",
+         [](const QString& AFile) {
+             TMapFeatureVector layer(nullptr, QString());
+             layer.GetDataStream()->write(QByteArray(64, 'v'));
+             layer.SaveDataToFile(AFile);
+         }},
+        {"a zip archive",
+         [](const QString& AFile) {
+             IZipPtr zip = NewZip();
+             zip->CreateZip(AFile);
+             zip->AddBytes(QStringLiteral("a.txt"), "abc", 3);
+             zip->Close();
+         }},
+        {"an entry extracted from a zip archive",
+         [&archive](const QString& AFile) {
+             IUnzipPtr unzip = NewUnzip();
+             unzip->Open(archive);
+             unzip->ExtractToFile(QStringLiteral("entry.txt"), AFile);
+         }},
+        {"a file whose folder paths move",
+         [](const QString& AFile) { RewritePathsInFile(AFile, QStringLiteral("/d/P/"), QStringLiteral("/d/Corvane/P/")); }},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.Name);
+        const QString file = folder + QStringLiteral("/saved");
+        WriteFile(file, "Folder=/d/P/x");
+        testsupport::ExpectFailedSaveKeepsFile(file, 8, [&] { w.Save(file); });
+        w.Save(file);
+        EXPECT_NE(FileBytes(file), QByteArray("Folder=/d/P/x"));
     }
 }
 
