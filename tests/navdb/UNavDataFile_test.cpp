@@ -852,19 +852,11 @@ TEST(NavDataFile, FailedSaveRaisesAndKeepsTheOldFile)
     EXPECT_THROW(other.SaveDatabase(folder + "/no/such/folder/x.navdb"), Exception);
     EXPECT_EQ(other.FileName(), "previous.navdb");
     EXPECT_FALSE(QFile::exists(folder + "/no/such/folder"));
-}
 
-// A full disk: the save raises with the cause and the old file stays whole.
-TEST(NavDataFile, SaveOnAFullDiskKeepsTheOldFile)
-{
-    const QString folder = testsupport::TempFolder();
-    const QString fn = folder + "/full.navdb";
-    TNavData db;
-    FillDatabase(db);
-    db.SaveDatabase(fn);
-    TNavData other;
-    Append(other.DB_Airports, Record("Airport", {{"ID", "KNEW"}}));
+    // A full disk: the save raises with the cause and the old file stays whole.
+    ASSERT_TRUE(QDir(folder).rmdir("keep.navdb.halvex-save"));
     testsupport::ExpectFailedSaveKeepsFile(fn, 64, [&] { other.SaveDatabase(fn); });
+    EXPECT_EQ(other.FileName(), "previous.navdb");
 
     // The aviation map-data file written from it names the cause as well.
     const QString aviation = folder + "/aviation.mapdata";
