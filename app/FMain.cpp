@@ -13,6 +13,7 @@
 #include "dialogs/UMainWindowServices.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
+#include "foundation/UExceptions.h"
 #include "foundation/ULogger.h"
 #include "foundation/UStrUtils.h"
 #include "foundation/USysUtils.h"
@@ -331,6 +332,10 @@ void TFormMain::RestoreWindowPlacement()
 void TFormMain::UMLoadStaticData()
 {
     const TStartupStep step(FContext);
+    // An unreadable configuration was kept aside: the user is told once,
+    // when the start-up's boxes are shown.
+    if (Config && !Config->LoadProblem().isEmpty())
+        FContext.QueueMessageBox(QMessageBox::Warning, Config->LoadProblem());
     FToolbar->ToolBar()->show();
     SetSplashStatus(QStringLiteral("Creating the map window (OpenGL)..."), 18);
     InitMapControl();
@@ -481,9 +486,14 @@ void TFormMain::SaveWindowAndLayers()
     }
     catch (const std::exception& e)
     {
-        // The close goes on; the user's settings of this run are lost.
-        Log(QStringLiteral("WARNING: The window and layer settings could not be saved: ") +
-            QString::fromUtf8(e.what()));
+        // The close goes on; the user's settings of this run are lost. The
+        // log may be as unwritable as the configuration, so the user is told
+        // before the program ends.
+        Log(QStringLiteral("WARNING: The window and layer settings could not be saved: ") + ExceptionMessage(e));
+        MessageBox(this, QMessageBox::Warning, windowTitle(),
+                   QStringLiteral("The settings of this session could not be saved, so they are not kept:\n") +
+                       ExceptionMessage(e),
+                   QMessageBox::Ok);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/ULogger.h"
 #include "foundation/UStrUtils.h"
 #include "foundation/USysUtils.h"
+#include "mapdata/ULayers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -22,6 +23,7 @@
 #include <QOpenGLFunctions>
 #include <QThread>
 
+#include <algorithm>
 #include <sys/utsname.h>
 
 namespace {
@@ -104,7 +106,10 @@ void TFormMain::InitMapControl()
     FContext.Map->OnNeedTexture = [this](TBaseWorldMapGL& Sender, TMapTextureCat ACategory, quint32& ATexture) {
         FStaticData->MapNeedTexture(Sender, ACategory, ATexture);
     };
-    FContext.Map->SetZoom(Config->ReadInt(global, QStringLiteral("InitialZoom"), -1, true));
+    // A level outside the control's range (a hand-edited file) would show an
+    // empty map at an absurd zoom.
+    FContext.Map->SetZoom(std::clamp(Config->ReadInt(global, QStringLiteral("InitialZoom"), -1, true),
+                                     int(LayerZoomMin), int(LayerZoomMax)));
     // The surface, colours, night shading, tiles and bookmarks of the options.
     FOptions->ApplyOptions();
     Data->InitFlightTrack();

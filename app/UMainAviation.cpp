@@ -10,6 +10,7 @@
 
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "mapdata/ULayerFiles.h"
@@ -23,7 +24,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -38,9 +38,7 @@ void CopyFileThroughTemporary(const QString& AFrom, const QString& ATo)
     if (!source.open(QIODevice::ReadOnly))
         throw EInOutError(Format(u"\"%s\" could not be read: %s", {AFrom, source.errorString()}));
     const QByteArray bytes = source.readAll();
-    QSaveFile target(ATo);
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit())
-        throw EInOutError(Format(u"\"%s\" could not be written: %s", {ATo, target.errorString()}));
+    SaveFileBytes(ATo, bytes);
 }
 
 } // namespace

@@ -401,6 +401,13 @@ void TMainMapCommands::CreateBookmarks()
     FBookmarks->OnChange = [map](TBookmarkStore& AStore) { map->SetBookmarks(AStore.All()); };
     // An edited point of the measurement moves the measurement's point.
     FBookmarks->OnMoveTemporary = [map](int AIndex, double ALat, double ALon) { map->MoveMeasurePoint(AIndex, ALat, ALon); };
+    // Every change saves the bookmarks; a save that fails is the user's to know.
+    FBookmarks->OnSaveFailed = [this](const QString& AMessage) {
+        FContext.QueueMessageBox(QMessageBox::Warning,
+                                 QStringLiteral("The bookmarks could not be saved, so the change is not kept after "
+                                                "Halvex ends:\n") +
+                                     AMessage);
+    };
     FContext.Map->SetShowBookmarks(FLayers.ShowBookmarks());
     FBookmarks->LoadDefault();
     if (FShippedProject && !FShippedProject->Bookmarks().empty())

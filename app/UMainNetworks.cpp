@@ -14,6 +14,7 @@
 #include "foundation/UAnsiCodePage.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "livedata/UOnlineNetworks.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -473,12 +473,7 @@ void TMainNetworks::SaveNetworkData(TOnlineATCNetwork& ANet, const QString& AFil
         lines.front() = header;
     else
         lines.prepend(header);
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(Format(u"The network data file \"%s\" cannot be written: %s", {AFileName, file.errorString()}));
-    file.write(StringToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
-    if (!file.commit())
-        throw EInOutError(Format(u"The network data file \"%s\" cannot be written: %s", {AFileName, file.errorString()}));
+    SaveFileBytes(AFileName, StringToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }
 
 void TMainNetworks::CmdNetworkSaveDataAsExecute()

@@ -11,6 +11,7 @@
 #include "foundation/CorXML.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 
@@ -218,7 +218,7 @@ INodePtr TMainPlans::ReadPlanFile(const QString& AFileName, int AFilterIndex)
 {
     INodePtr root;
     try {
-        root = TXMLParser::LoadFromFile(AFileName);
+        root = LoadPlanFile(AFileName);
     } catch (const std::exception& e) {
         ErrorBox(QStringLiteral("The flight plan could not be read from \"") + AFileName + QStringLiteral("\":\n") +
                  ExceptionMessage(e));
@@ -281,9 +281,7 @@ void TMainPlans::SavePlanAs(int AFilterIndex, const QString& AFolderKey)
             if (QFileInfo(file).suffix().isEmpty())
                 file += QStringLiteral(".pln");
             const QByteArray bytes = FSXFlightPlanFileBytes(doc);
-            QSaveFile out(file);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-                throw EInOutError(Format(u"The file %s could not be written: %s.", {file, out.errorString()}));
+            SaveFileBytes(file, bytes);
         } else
             SavePlanFile(Data->FFlightPlan, file);
     } catch (const std::exception& e) {

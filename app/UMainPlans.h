@@ -119,6 +119,14 @@ INodePtr ExportToFSXFlightPlan(const INodePtr& APlan);
 // The bytes of a .pln file: the preamble lines and the document, 4 blanks
 // per level, in UTF-8.
 QByteArray FSXFlightPlanFileBytes(const INodePtr& ADocument);
+// A plan file's bytes as the XML reader takes them (the ANSI code page with
+// character references): a simulator writes UTF-8 (with or without a
+// byte-order mark, declared) or UTF-16, our own plans are ANSI. Bytes that
+// are not what they declare are left as they are.
+QByteArray PlanFileBytesForParser(const QByteArray& ABytes);
+// Parses a plan file of either kind by its encoding. Raises
+// EFileNotFoundException, EInOutError or EXMLParseError.
+INodePtr LoadPlanFile(const QString& AFileName);
 // The plan of a parsed simulator document (root "SimBase.Document"); null
 // when it holds no "FlightPlan.FlightPlan" or no waypoint.
 INodePtr ReadFSXFlightPlan(const INodePtr& AFSXNode);

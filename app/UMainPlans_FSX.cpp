@@ -10,9 +10,13 @@
 #include "dialogs/FGoto.h"
 #include "dialogs/MMain.h"
 #include "foundation/CorXML.h"
+#include "foundation/CorXMLUtils.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UInvariantNumbers.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <optional>
 
 namespace {
 
@@ -142,6 +146,54 @@ TLatLon ReadFSXWorldPosition(const QString& AText)
     if (lat.isEmpty() || lon.isEmpty())
         return MakeLatLon(0, 0);
     return MakeLatLon(ParseLatitude(lat), ParseLongitude(lon));
+}
+
+namespace {
+
+// The encoding that the XML declaration at the start of 8-bit bytes names,
+// when it is UTF-8.
+bool DeclaresUtf8(const QByteArray& ABytes)
+{
+    const QByteArray head = ABytes.left(256).trimmed();
+    if (!head.startsWith("<?xml"))
+        return false;
+    const qsizetype end = head.indexOf("?>");
+    const QByteArray declaration = head.left(end < 0 ? head.size() : end);
+    const qsizetype at = declaration.indexOf("encoding");
+    if (at < 0)
+        return false;
+    QByteArray rest = declaration.mid(at + 8).trimmed();
+    if (!rest.startsWith('='))
+        return false;
+    rest = rest.mid(1).trimmed();
+    if (rest.isEmpty() || (rest[0] != '"' && rest[0] != '\''))
+        return false;
+    const qsizetype close = rest.indexOf(rest[0], 1);
+    const QByteArray name = rest.mid(1, close < 0 ? -1 : close - 1).trimmed().toLower();
+    return name == "utf-8" || name == "utf8";
+}
+
+} // namespace
+
+QByteArray PlanFileBytesForParser(const QByteArray& ABytes)
+{
+    // A byte-order mark, or UTF-16 or UTF-32 without one (the document starts with "<").
+    std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(ABytes, u'<');
+    if (!encoding && DeclaresUtf8(ABytes))
+        encoding = QStringConverter::Utf8;
+    if (!encoding)
+        return ABytes;
+    QStringDecoder decoder(*encoding);
+    const QString text = decoder(ABytes);
+    // Bytes that are not what they claim are read as they always were.
+    if (decoder.hasError())
+        return ABytes;
+    return ToAnsiWithCharRefs(text);
+}
+
+INodePtr LoadPlanFile(const QString& AFileName)
+{
+    return TXMLParser::LoadFromBytes(PlanFileBytesForParser(ReadFileBytes(AFileName)), AFileName);
 }
 
 INodePtr ReadFSXFlightPlan(const INodePtr& AFSXNode)

@@ -7,12 +7,16 @@
 #include "dialogs/MMain.h"
 #include "dialogs/UApplicationTheme.h"
 
+#include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/ULogger.h"
 #include "foundation/USysUtils.h"
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataLock.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -36,8 +40,17 @@ void ScheduleScreenshot(TFormMain& AForm, const QString& AFileName)
         delete age;
         if (AForm.MapCtrl())
             AForm.MapCtrl()->repaint();
-        if (!AForm.grab().save(AFileName))
-            std::fprintf(stderr, "halvex: cannot write %s\n", qPrintable(AFileName));
+        QByteArray picture;
+        QBuffer buffer(&picture);
+        buffer.open(QIODevice::WriteOnly);
+        const QByteArray format = QFileInfo(AFileName).suffix().toLatin1();
+        try {
+            if (!AForm.grab().save(&buffer, format.isEmpty() ? "PNG" : format.constData()))
+                throw EInOutError(QStringLiteral("the picture cannot be written in this format"));
+            SaveFileBytes(AFileName, picture);
+        } catch (const Exception& e) {
+            std::fprintf(stderr, "halvex: cannot write %s: %s\n", qPrintable(AFileName), qPrintable(e.Message()));
+        }
         AForm.close();
     });
     timer->start(100);

@@ -1,10 +1,11 @@
 #include "UVoice.h"
 
+#include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/ULogger.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <espeak-ng/speak_lib.h>
@@ -217,9 +218,11 @@ private:
         wave.append("data");
         le32(wave, quint32(ASamples.size()));
         wave.append(ASamples);
-        QSaveFile file(AFileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(wave) != wave.size() || !file.commit())
-            Log(QStringLiteral("Speech: could not write \"%1\": %2").arg(AFileName, file.errorString()));
+        try {
+            SaveFileBytes(AFileName, wave);
+        } catch (const Exception& e) {
+            Log(QStringLiteral("Speech: ") + e.Message());
+        }
     }
 
     std::mutex FMutex;

@@ -6,6 +6,7 @@
 
 #include "components/PropertyGrid.h"
 #include "foundation/CorXML.h"
+#include "foundation/UColor.h"
 #include "foundation/UConfig.h"
 #include "foundation/UConfigColors.h"
 
@@ -19,12 +20,14 @@ namespace {
 
 const char* const ColorFilter = "Color Theme files (*.color);;All files (*)";
 
+// ASCII hexadecimal digits only: other scripts' digits pass QChar::isDigit,
+// but the stored colour text is read as hexadecimal everywhere.
 bool IsHexText(const QString& AText)
 {
     if (AText.isEmpty())
         return false;
     for (const QChar c : AText)
-        if (!c.isDigit() && !(c.toUpper() >= u'A' && c.toUpper() <= u'F'))
+        if (HexDigitValue(c) < 0)
             return false;
     return true;
 }

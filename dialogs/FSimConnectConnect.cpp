@@ -4,6 +4,7 @@
 
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "platform/SimConnectTypes.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,9 +79,7 @@ void WriteSimConnectCfg(const QString& AFolder, const TSimConnectSettings& ASett
                                         "MaxReceiveSize=4096\r\nDisableNagle=0\r\n")
                              .arg(ASettings.Protocol, ASettings.Address)
                              .arg(ASettings.Port);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) < 0 || !file.commit())
-        throw EInOutError(QStringLiteral("The file \"%1\" could not be written: %2").arg(name, file.errorString()));
+    SaveFileBytes(name, text.toLatin1());
 }
 
 TFormSimConnectConnect::TFormSimConnectConnect(QWidget* AOwner) : TForm(AOwner)

@@ -4,10 +4,10 @@
 #include "livedata/UFlightTrackLine.h"
 
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QTextStream>
 
@@ -157,12 +157,7 @@ void TFlightTrack::SaveToStream(QIODevice& AStream) const
 
 void TFlightTrack::SaveToFile(const QString& AFileName)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(AFileName, file.errorString()));
-    SaveToStream(file);
-    if (!file.commit())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFileName, file.errorString()));
+    SaveFileBytes(AFileName, SaveToBytes());
     FDirty = false;
 }
 

@@ -3,13 +3,14 @@
 #include "CorDOMArena.h"
 #include "CorXMLUtils.h"
 #include "UAnsiCodePage.h"
+#include "UFileSave.h"
 #include "UStrUtils.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <typeinfo>
 
 #if defined(__SSE2__)
@@ -84,12 +85,7 @@ QByteArray ReadWhole(QIODevice& AStream, const QString& AName)
 INodePtr TXMLParser::LoadFromFile(const QString& AFileName, bool* ACutShort)
 {
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString message = Format(u"Cannot open file \"%s\". %s", {AFileName, file.errorString()});
-        if (!file.exists())
-            throw EFileNotFoundException(message);
-        throw EInOutError(message);
-    }
+    OpenFileForReading(file);
     return LoadFromStream(file, AFileName, ACutShort);
 }
 
@@ -685,13 +681,14 @@ QByteArray TXMLGenerator::ToBytes(const INodePtr& ANode, const QStringList& APre
 void TXMLGenerator::SaveToFile(const INodePtr& ANode, const QString& AFileName, const QStringList& APreamble)
 {
     const QByteArray bytes = ToBytes(ANode, APreamble);
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
+    std::optional<TFileSave> file;
+    try {
+        file.emplace(AFileName);
+    } catch (const EInOutError&) {
         throw EInOutError(Format(u"Unable to create/overwrite file: %s", {AFileName}));
-    if (file.write(bytes) != bytes.size())
-        throw EInOutError(Format(u"The file %s could not be written: %s.", {AFileName, file.errorString()}));
-    if (!file.commit())
-        throw EInOutError(Format(u"The file %s could not be written: %s.", {AFileName, file.errorString()}));
+    }
+    file->Write(bytes);
+    file->Commit();
 }
 
 void TXMLGenerator::SaveToStream(const INodePtr& ANode, QIODevice& AStream, const QStringList& APreamble)

@@ -1,11 +1,11 @@
 #include "foundation/CorZipImpl.h"
 
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <zip.h>
 
 #include <algorithm>
@@ -127,13 +127,26 @@ void TCorZip::Open(const QString&)
 void TCorZip::CreateZip(const QString& AFileName, bool)
 {
     Close();
-    int errorCode = 0;
-    // ZIP_TRUNCATE ignores what the file holds now; libzip writes the new
-    // archive to a temporary file beside it and renames it into place on close.
-    FZip = zip_open(QFile::encodeName(AFileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
+    // ZIP_TRUNCATE ignores what the file holds now. The archive is built in
+    // memory and saved through the one checked way on Close, so that the old
+    // file stays whole when the save fails and no temporary file of libzip's
+    // is left beside it by a killed save.
+    zip_error_t error;
+    zip_error_init(&error);
+    FBuffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (FBuffer) {
+        FZip = zip_open_from_source(FBuffer, ZIP_CREATE | ZIP_TRUNCATE, &error);
+        if (FZip)
+            zip_source_keep(FBuffer); // Close reads the written bytes from it
+        else {
+            zip_source_free(FBuffer);
+            FBuffer = nullptr;
+        }
+    }
+    const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
     if (!FZip)
-        throw EInOutError(Format(u"Cannot create file \"%s\". %s.",
-                                 {QDir::toNativeSeparators(AFileName), ZipErrorText(errorCode)}));
+        throw EInOutError(Format(u"Cannot create file \"%s\". %s.", {QDir::toNativeSeparators(AFileName), reason}));
     FFileName = AFileName;
 }
 
@@ -214,30 +227,50 @@ void TCorZip::AddData(const QString& AArchiveName, const QByteArray& AData)
                                    {AArchiveName, QString::fromUtf8(zip_strerror(FZip))}));
 }
 
+void TCorZip::Discard()
+{
+    if (FZip)
+        zip_discard(FZip);
+    FZip = nullptr;
+    if (FBuffer)
+        zip_source_free(FBuffer);
+    FBuffer = nullptr;
+    FFileName.clear();
+}
+
 void TCorZip::Close()
 {
     if (!FZip)
         return;
-    zip* archive = FZip;
-    FZip = nullptr;
     const QString fileName = FFileName;
-    FFileName.clear();
-
-    if (zip_get_num_entries(archive, 0) == 0) {
-        zip_discard(archive);
-        QSaveFile file(fileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(EmptyArchive()) != EmptyArchive().size() ||
-            !file.commit())
-            throw EInOutError(Format(u"Cannot create file \"%s\". %s.",
-                                     {QDir::toNativeSeparators(fileName), file.errorString()}));
-        return;
+    const QString shownName = QDir::toNativeSeparators(fileName);
+    QByteArray bytes;
+    try {
+        if (zip_get_num_entries(FZip, 0) == 0)
+            bytes = EmptyArchive();
+        else {
+            if (zip_close(FZip) != 0)
+                throw EZipException(Format(u"The zip file \"%s\" cannot be written: %s.",
+                                           {shownName, QString::fromUtf8(zip_strerror(FZip))}));
+            FZip = nullptr;
+            zip_stat_t st;
+            zip_stat_init(&st);
+            if (zip_source_stat(FBuffer, &st) != 0 || zip_source_open(FBuffer) != 0)
+                throw EZipException(Format(u"The zip file \"%s\" cannot be written: %s.",
+                                           {shownName, QString::fromUtf8(zip_error_strerror(zip_source_error(FBuffer)))}));
+            bytes.resize(qsizetype(st.size));
+            const zip_int64_t read = zip_source_read(FBuffer, bytes.data(), zip_uint64_t(bytes.size()));
+            zip_source_close(FBuffer);
+            if (read != zip_int64_t(bytes.size()))
+                throw EZipException(Format(u"The zip file \"%s\" cannot be written: %s.",
+                                           {shownName, QString::fromUtf8(zip_error_strerror(zip_source_error(FBuffer)))}));
+        }
+    } catch (...) {
+        Discard();
+        throw;
     }
-    if (zip_close(archive) != 0) {
-        const QString reason = QString::fromUtf8(zip_strerror(archive));
-        zip_discard(archive);
-        throw EZipException(Format(u"The zip file \"%s\" cannot be written: %s.",
-                                   {QDir::toNativeSeparators(fileName), reason}));
-    }
+    Discard();
+    SaveFileBytes(fileName, bytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -347,18 +380,11 @@ void TCorUnzip::ExtractToFile(const QString& AEntryName, const QString& AFileNam
         throw EZipException(Format(u"%s is not in the zip file", {AEntryName}));
     // Written beside the target and renamed into place when complete, so a
     // damaged entry leaves an existing file as it was.
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(Format(u"Cannot create file \"%s\". %s.",
-                                 {QDir::toNativeSeparators(AFileName), file.errorString()}));
+    TFileSave file(AFileName);
     ReadEntryChunks(FZip, index, AEntryName, FFileName, [&](const char* AChunk, qint64 ACount) {
-        if (file.write(AChunk, ACount) != ACount)
-            throw EInOutError(Format(u"Cannot write file \"%s\". %s.",
-                                     {QDir::toNativeSeparators(AFileName), file.errorString()}));
+        file.Write(QByteArray::fromRawData(AChunk, qsizetype(ACount)));
     });
-    if (!file.commit())
-        throw EInOutError(Format(u"Cannot write file \"%s\". %s.",
-                                 {QDir::toNativeSeparators(AFileName), file.errorString()}));
+    file.Commit();
 }
 
 void TCorUnzip::ListEntries(QStringList& AList)

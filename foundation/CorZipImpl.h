@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 struct zip;
+struct zip_source;
 
 // The options and routines both classes share.
 class TCorZipUnzip : public virtual IZipUnzip
@@ -53,7 +54,12 @@ public:
 private:
     void AddData(const QString& AArchiveName, const QByteArray& AData);
 
+    // Drops the archive being built without writing anything.
+    void Discard();
+
     zip* FZip = nullptr;
+    // The archive is built in memory and saved as a whole on Close.
+    zip_source* FBuffer = nullptr;
     QString FFileName;
 };
 

@@ -2,10 +2,10 @@
 #include "MapTypes.h"
 
 #include "UExceptions.h"
+#include "UFileSave.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 
 #include <atomic>
 #include <cstdint>
@@ -185,11 +185,7 @@ void TMapLayer::SaveDataToFile(const QString& AFileName)
 {
     const QByteArray& data = GetDataStream()->buffer();
     GetDataStream()->seek(0);
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
-    if (file.write(data) != data.size() || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
+    SaveFileBytes(AFileName, data);
     GetDataStream()->seek(data.size());
 }
 

@@ -2,6 +2,7 @@
 
 #include "UAnsiCodePage.h"
 #include "UExceptions.h"
+#include "UFileSave.h"
 #include "UFormat.h"
 
 #include <QCoreApplication>
@@ -310,26 +311,7 @@ int RewritePathsInFile(const QString& FileName, const QString& OldFolder, const 
     if (Encode(Decode(body, encoding), encoding) != body)
         throw EInOutError(QStringLiteral("its text does not come back unchanged in its encoding"));
 
-    const QString moving = FileName + QStringLiteral(".moving");
-    QFile out(moving);
-    const QByteArray content = mark + Encode(text, encoding);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    ok = ok && out.write(content) == content.size() && out.flush();
-    QString error = out.errorString();
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError;
-    if (ok) {
-        out.setPermissions(QFile::permissions(FileName));
-        if (std::rename(QFile::encodeName(moving).constData(), QFile::encodeName(FileName).constData()) !=
-            0) {
-            error = qt_error_string(errno);
-            ok = false;
-        }
-    }
-    if (!ok) {
-        QFile::remove(moving);
-        throw EInOutError(error);
-    }
+    SaveFileBytes(FileName, mark + Encode(text, encoding));
     return count;
 }
 

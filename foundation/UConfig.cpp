@@ -3,6 +3,7 @@
 #include "foundation/CorXML.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfigColors.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
@@ -14,7 +15,9 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 // Registers the resource file's data; called here, in the code that reads it,
 // so that the linker keeps the resource object in every program that reads
@@ -322,10 +325,34 @@ void TConfig::MergeDefaultConfig(const INodePtr& ATree, const INodePtr& ADefault
     }
 }
 
+void TConfig::KeepUnreadableFile(const QString& AReason)
+{
+    // Moved aside rather than copied: without a user's file the start is a
+    // new user's, the shipped project included.
+    const QString kept = FFileName + QStringLiteral(".bad");
+    if (std::rename(QFile::encodeName(FFileName).constData(), QFile::encodeName(kept).constData()) != 0) {
+        // Kept at the first save then, which does not overwrite it otherwise.
+        const QString cause = qt_error_string(errno);
+        FUnreadableFile = FFileName;
+        FLoadProblem = Format(u"The configuration file \"%s\" could not be read: %s\n\nIt could not be kept as "
+                              u"\"%s\" either (%s), so it is not saved over. Halvex starts with a fresh "
+                              u"configuration.",
+                              {FFileName, AReason, kept, cause});
+        Log(QStringLiteral("WARNING: ") + FLoadProblem);
+        return;
+    }
+    FLoadProblem = Format(u"The configuration file \"%s\" could not be read: %s\n\nIt is kept as \"%s\", and "
+                          u"Halvex starts with a fresh configuration.",
+                          {FFileName, AReason, kept});
+    Log(Format(u"WARNING: the configuration file \"%s\" could not be read; it is kept as \"%s\".",
+               {FFileName, kept}));
+}
+
 void TConfig::LoadUserConfig(const QString& AName) noexcept
 {
     FFromEmbeddedDefault = false;
     FUnreadableFile.clear();
+    FLoadProblem.clear();
     FConfig.reset();
 
     QString name = AName;
@@ -343,12 +370,16 @@ void TConfig::LoadUserConfig(const QString& AName) noexcept
         if (QFileInfo::exists(FFileName)) {
             try {
                 FConfig = LoadConfigFile(FFileName);
-            } catch (...) {
-                FUnreadableFile = FFileName;
-                throw;
+                Log(QStringLiteral("Config file \"") + FFileName + QStringLiteral("\" loaded."));
+            } catch (const std::exception& E) {
+                // The user's file is kept aside, and the session starts as a
+                // fresh one would (the shipped project included) rather than
+                // from a blank tree.
+                Log(QStringLiteral("ERROR loading the config: ") + ExceptionMessage(E));
+                KeepUnreadableFile(ExceptionMessage(E));
             }
-            Log(QStringLiteral("Config file \"") + FFileName + QStringLiteral("\" loaded."));
-        } else {
+        }
+        if (!FConfig) {
             const QString shipped = ProgramConfigFileName();
             if (!shipped.isEmpty() && QFileInfo::exists(shipped)) {
                 // FileName stays the user's file, so the next save writes the user's own.
@@ -393,16 +424,18 @@ void TConfig::SaveUserConfig()
         return;
     QDir().mkpath(QFileInfo(FFileName).absolutePath());
 
-    // A user file that could not be read was replaced by a blank tree in
-    // memory; it is kept beside the new one rather than silently lost.
+    // A user file that could not be read, and could not be kept aside when it
+    // was loaded, is kept beside the new one now rather than silently lost.
     if (!FUnreadableFile.isEmpty() && FUnreadableFile == FFileName && QFileInfo::exists(FFileName)) {
         const QString kept = FFileName + QStringLiteral(".bad");
-        QFile::remove(kept);
-        if (!QFile::copy(FFileName, kept))
+        try {
+            SaveFileBytes(kept, ReadFileBytes(FFileName));
+        } catch (const Exception& E) {
             throw EInOutError(
                 Format(u"The configuration file \"%s\" could not be read when it was loaded, and it "
-                       u"cannot be kept as \"%s\"; it is not overwritten.",
-                       {FFileName, kept}));
+                       u"cannot be kept as \"%s\" (%s); it is not overwritten.",
+                       {FFileName, kept, E.Message()}));
+        }
         Log(Format(
             u"WARNING: the configuration file \"%s\" could not be read when it was loaded; it is kept as "
             u"\"%s\".",

@@ -49,6 +49,9 @@ public:
     void SetFileName(const QString& AFileName) { FFileName = AFileName; }
     // True when the tree came from the built-in default because no file was found.
     bool FromEmbeddedDefault() const { return FFromEmbeddedDefault; }
+    // What the user is told after a load that found the user's file
+    // unreadable (it names the ".bad" copy); empty otherwise.
+    const QString& LoadProblem() const { return FLoadProblem; }
 
     // The AIndex-th child (from 0) of the section "Global", or null.
     virtual INodePtr GetGlobalOption(int AIndex) const;
@@ -153,8 +156,13 @@ private:
     INodePtr FConfig;
     QString FFileName;
     bool FFromEmbeddedDefault = false;
-    // The user's file that failed to load: kept as ".bad" before it is overwritten.
+    // Keeps the unreadable user file as ".bad" and sets FLoadProblem.
+    void KeepUnreadableFile(const QString& AReason);
+
+    // The user's file that failed to load and could not be kept as ".bad"
+    // then: kept before it is overwritten.
     QString FUnreadableFile;
+    QString FLoadProblem;
     QSet<QString> FColorWarnings;
 };
 

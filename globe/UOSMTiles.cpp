@@ -1,6 +1,7 @@
 #include "globe/UOSMTiles.h"
 
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "platform/UHttpClient.h"
@@ -15,7 +16,6 @@
 #include <QObject>
 #include <QPainter>
 #include <QPolygon>
-#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -349,10 +349,7 @@ void TOSMTileLoader::Download(quint64 AKey)
                 const QString path = CachePath(z, x, y);
                 if (!QDir().mkpath(QFileInfo(path).absolutePath()))
                     throw EInOutError(Format(u"the folder of %s cannot be made", {path}));
-                QSaveFile file(path);
-                if (!file.open(QIODevice::WriteOnly) || file.write(transfer.Body) != transfer.Body.size() ||
-                    !file.commit())
-                    throw EInOutError(Format(u"%s cannot be written: %s", {path, file.errorString()}));
+                SaveFileBytes(path, transfer.Body);
                 success = true;
             } else {
                 notFound = status == 404;

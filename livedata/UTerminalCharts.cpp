@@ -2,6 +2,7 @@
 
 #include "foundation/UAppFolder.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/ULogger.h"
 #include "foundation/USysUtils.h"
 #include "platform/UHttpClient.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -309,9 +309,7 @@ TTerminalCharts::TDownload TTerminalCharts::Download(const QString& AAddress, co
             throw Exception(QStringLiteral("the folder of %1 could not be made").arg(AFile));
         // Written under a temporary name and renamed when complete, so that
         // a failed write leaves no file of the final name.
-        QSaveFile out(AFile);
-        if (!out.open(QIODevice::WriteOnly) || out.write(response.Body) != response.Body.size() || !out.commit())
-            throw Exception(QStringLiteral("%1 could not be written: %2").arg(AFile, out.errorString()));
+        SaveFileBytes(AFile, response.Body);
         result.Ok = true;
     } catch (const std::exception& E) {
         result.Ok = false;

@@ -78,10 +78,9 @@ QString FetchProblem(const std::exception& E)
 } // namespace
 
 TFetchedFile::TFetchedFile(const QString& APath, qint64 ASize, TUpdateProgress AProgress, TUpdateStop AStopped)
-    : FFile(APath), FSize(ASize), FProgress(std::move(AProgress)), FStopped(std::move(AStopped))
+    : FFile(std::make_unique<TFileSave>(APath)), FSize(ASize), FProgress(std::move(AProgress)),
+      FStopped(std::move(AStopped))
 {
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EInOutError(QStringLiteral("%1 could not be created: %2").arg(APath, FFile.errorString()));
 }
 
 void TFetchedFile::Write(const char* ABuffer, qint64 ACount)
@@ -90,8 +89,9 @@ void TFetchedFile::Write(const char* ABuffer, qint64 ACount)
         throw EUpdateStopped();
     if (FPosition + ACount > FSize)
         throw EUpdateTooLong();
-    if (FFile.write(ABuffer, ACount) != ACount)
-        throw EInOutError(QStringLiteral("%1 could not be written: %2").arg(FFile.fileName(), FFile.errorString()));
+    if (!FFile)
+        throw EInvalidOperation(QStringLiteral("The fetched file is closed."));
+    FFile->Write(QByteArray::fromRawData(ABuffer, qsizetype(ACount)));
     FPosition += ACount;
     if (FProgress && FSize > 0)
         FProgress(double(FPosition) / double(FSize));
@@ -99,12 +99,10 @@ void TFetchedFile::Write(const char* ABuffer, qint64 ACount)
 
 void TFetchedFile::Close()
 {
-    if (!FFile.isOpen())
+    if (!FFile)
         return;
-    const bool flushed = FFile.flush();
-    FFile.close();
-    if (!flushed)
-        throw EInOutError(QStringLiteral("%1 could not be written: %2").arg(FFile.fileName(), FFile.errorString()));
+    const std::unique_ptr<TFileSave> file = std::move(FFile);
+    file->Commit();
 }
 
 TUpdateFetcher TUpdateInstall::WebFetch(const QString& AProgramName, const QString& AVersionText)

@@ -14,6 +14,7 @@
 // that file the copy counts as not installed by a package, and only the
 // download page is offered.
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "livedata/UUpdateCheck.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 enum TUpdateDownloadState
 {
@@ -64,8 +66,8 @@ using TUpdateStop = std::function<bool()>;
 class TFetchedFile
 {
 public:
-    // Creates the file anew (an existing one is truncated); raises
-    // EInOutError when it cannot.
+    // Starts the file anew through the checked save (it takes the place of
+    // an existing one at Close); raises EInOutError when it cannot.
     TFetchedFile(const QString& APath, qint64 ASize, TUpdateProgress AProgress, TUpdateStop AStopped);
 
     // Raises EUpdateStopped when asked to stop, EUpdateTooLong when the
@@ -75,10 +77,11 @@ public:
 
     qint64 Size() const { return FSize; }
     qint64 Position() const { return FPosition; }
+    // Puts the written bytes in place; raises EInOutError naming the cause.
     void Close();
 
 private:
-    QFile FFile;
+    std::unique_ptr<TFileSave> FFile; // null once closed
     qint64 FSize;
     qint64 FPosition = 0;
     TUpdateProgress FProgress;

@@ -1,5 +1,6 @@
 #include "mapdata/UBookmarks.h"
 
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <charconv>
 #include <cmath>
@@ -121,16 +121,7 @@ void WriteWholeFile(const QString& AFileName, const QByteArray& AData)
     const QString folder = info.absolutePath();
     if (!QDir().mkpath(folder))
         throw EInOutError(Format(u"The folder \"%s\" could not be made.", {folder}));
-    QSaveFile f(AFileName);
-    if (!f.open(QIODevice::WriteOnly))
-        throw EInOutError(Format(u"The file \"%s\" could not be opened for writing: %s", {AFileName, f.errorString()}));
-    if (f.write(AData) != AData.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        throw EInOutError(Format(u"The file \"%s\" could not be written: %s", {AFileName, why}));
-    }
-    if (!f.commit())
-        throw EInOutError(Format(u"The file \"%s\" could not be written: %s", {AFileName, f.errorString()}));
+    SaveFileBytes(AFileName, AData);
 }
 
 // Keeps a copy of a file that could not be read, so that the user's data are
@@ -446,6 +437,8 @@ void TBookmarkStore::Changed(bool ASave)
         } catch (const std::exception& e) {
             Log(QStringLiteral("WARNING: Could not save the bookmarks to \"") + FFileName + QStringLiteral("\": ") +
                 ExceptionMessage(e) + QLatin1Char('.'));
+            if (OnSaveFailed)
+                OnSaveFailed(ExceptionMessage(e));
         }
     }
     Notify();

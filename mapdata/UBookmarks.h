@@ -91,6 +91,9 @@ public:
     TBookmarkNotifyEvent OnChange;
     TBookmarkNotifyEvent OnListChange;
     TBookmarkMoveProc OnMoveTemporary;
+    // Told the message when a change could not be saved to the store's file
+    // (after the log line), so that the user can be told.
+    std::function<void(const QString& AMessage)> OnSaveFailed;
 
 private:
     void Changed(bool ASave);

@@ -4,12 +4,12 @@
 
 #include "UMapDataText.h"
 #include "UMapJSON.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -150,24 +150,6 @@ QByteArray ReadWholeFile(const QString& AFileName)
     if (file.error() != QFileDevice::NoError)
         throw EInOutError(Format(u"The file \"%s\" could not be read: %s", {AFileName, file.errorString()}));
     return data;
-}
-
-// Writes the bytes under a temporary name beside the file and renames it into
-// place when complete; the old file stays when anything fails.
-void WriteWholeFile(const QString& AFileName, const QByteArray& AData)
-{
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(
-            Format(u"The file \"%s\" could not be opened for writing: %s", {AFileName, file.errorString()}));
-    if (file.write(AData) != AData.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        throw EInOutError(Format(u"The file \"%s\" could not be written: %s", {AFileName, why}));
-    }
-    if (!file.commit())
-        throw EInOutError(
-            Format(u"The file \"%s\" could not be written: %s", {AFileName, file.errorString()}));
 }
 
 // The index of each area by its lower-cased id; with repeated ids the last wins.
@@ -420,7 +402,7 @@ void SaveCountryListFile(const QString& AFileName, const QStringList& AIds, cons
     for (const QString& line : lines)
         text += line + crlf;
     text += QStringLiteral("  ]") + crlf + QStringLiteral("}") + crlf;
-    WriteWholeFile(AFileName, text.toUtf8());
+    SaveFileBytes(AFileName, text.toUtf8());
 }
 
 void LoadCountryListFile(const QString& AFileName, const QStringList& AIds, const QStringList& ANames,

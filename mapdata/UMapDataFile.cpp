@@ -4,13 +4,13 @@
 
 #include "UMapDataText.h"
 #include "UMapZip.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UParallel.h"
 #include "foundation/UStrUtils.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 
 namespace {
@@ -500,12 +500,17 @@ void AppendLayerEntries(const TMapDataLayer& ALayer, const QString& APrefix, boo
         AEntries.push_back({APrefix + MetadataEntry, MetadataToXML(ALayer.Metadata)});
 }
 
-void WriteEntries(QIODevice& AStream, const std::vector<TMapDataEntry>& AEntries, int ALevel)
+QByteArray EntriesBytes(const std::vector<TMapDataEntry>& AEntries, int ALevel)
 {
     TMapZipWriter zip;
     for (const TMapDataEntry& entry : AEntries)
         zip.Add(entry.Name, entry.Bytes, ALevel);
-    const QByteArray bytes = zip.Finish();
+    return zip.Finish();
+}
+
+void WriteEntries(QIODevice& AStream, const std::vector<TMapDataEntry>& AEntries, int ALevel)
+{
+    const QByteArray bytes = EntriesBytes(AEntries, ALevel);
     if (AStream.write(bytes) != bytes.size())
         throw EInOutError(QStringLiteral("Cannot write the map data: ") + AStream.errorString());
 }
@@ -562,22 +567,12 @@ void WriteMapDataFile(QIODevice& AStream, const TMapDataFile& AData)
 
 void WriteMapZipFile(const QString& AFileName, TMapZipWriter& AZip)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\": %2").arg(AFileName, file.errorString()));
-    const QByteArray bytes = AZip.Finish();
-    if (file.write(bytes) != bytes.size()) // the temporary file is discarded
-        throw EInOutError(QStringLiteral("Cannot write the map data: ") + file.errorString());
-    if (!file.commit())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\": %2").arg(AFileName, file.errorString()));
+    SaveFileBytes(AFileName, AZip.Finish());
 }
 
 void WriteMapDataEntries(const QString& AFileName, const std::vector<TMapDataEntry>& AEntries, int ALevel)
 {
-    TMapZipWriter zip;
-    for (const TMapDataEntry& entry : AEntries)
-        zip.Add(entry.Name, entry.Bytes, ALevel);
-    WriteMapZipFile(AFileName, zip);
+    SaveFileBytes(AFileName, EntriesBytes(AEntries, ALevel));
 }
 
 void WriteMapDataFile(const QString& AFileName, const TMapDataFile& AData)

@@ -7,6 +7,7 @@
 #include "foundation/UColor.h"
 #include "foundation/UConfig.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -370,9 +370,7 @@ std::unique_ptr<TMapLayer> TMapDataSet::LoadLayer()
 void TMapDataSet::SaveToFile(const QString& AFileName) const
 {
     const std::unique_ptr<QIODevice> source = OpenStored();
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    TFileSave file(AFileName);
     while (!source->atEnd())
     {
         const QByteArray block = source->read(CopyBlock);
@@ -380,17 +378,11 @@ void TMapDataSet::SaveToFile(const QString& AFileName) const
         {
             if (source->atEnd())
                 break;
-            file.cancelWriting();
             throw EInOutError(QStringLiteral("Cannot read the data of \"%1\". %2").arg(Source, source->errorString()));
         }
-        if (file.write(block) != block.size())
-        {
-            file.cancelWriting();
-            throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
-        }
+        file.Write(block);
     }
-    if (!file.commit())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
+    file.Commit();
 }
 
 int TMapDataSet::CountNodes() const

@@ -4,6 +4,7 @@
 
 #include "foundation/CorXML.h"
 #include "foundation/CorXMLUtils.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/UStrUtils.h"
@@ -13,11 +14,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 const TMapSectionDef MapSectionDefs[8] = {
     {u"Global", msrGlobal}, {u"LayerFiles", msrWhole}, {u"Layers", msrLayers},    {u"LayerFonts", msrWhole},
@@ -780,30 +779,7 @@ QString TMapProject::ToXML(const TMapProjectFolders& AFolders) const
 
 void TMapProject::SaveToFile(const QString& AFileName, const TMapProjectFolders& AFolders) const
 {
-    const QByteArray bytes = ToXML(AFolders).toUtf8();
-    const QString temporary = AFileName + QStringLiteral(".tmp");
-    {
-        QFile file(temporary);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw EInOutError(QStringLiteral("The file \"") + temporary +
-                              QStringLiteral("\" could not be written: ") + SentenceEnd(file.errorString()));
-        const bool written = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
-        if (!written) {
-            const QString reason = file.errorString();
-            file.close();
-            QFile::remove(temporary);
-            throw EInOutError(QStringLiteral("The file \"") + temporary +
-                              QStringLiteral("\" could not be written: ") + SentenceEnd(reason));
-        }
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(AFileName).constData()) !=
-        0) {
-        const int error = errno;
-        QFile::remove(temporary);
-        throw EInOutError(QStringLiteral("The file \"") + temporary +
-                          QStringLiteral("\" could not be moved to \"") + AFileName + QStringLiteral("\": ") +
-                          SentenceEnd(QString::fromLocal8Bit(std::strerror(error))));
-    }
+    SaveFileBytes(AFileName, ToXML(AFolders).toUtf8());
 }
 
 void TMapProject::ApplyTo(const INodePtr& AConfig, const INodePtr& ADefault) const

@@ -2,6 +2,8 @@
 // UNavDataFile.cpp).
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,27 @@ void LogBadLines(const QString& AFileName, const TNavFileReport& AReport)
     }
 }
 
+// Removes what a killed save of FN by an earlier version left beside it: its
+// "<db>.tmp" and the zip writer's "<db>.tmp.XXXXXX" under it (up to the size
+// of the database each). Only these names, which no user file has, are
+// touched; a failure to remove is no failure of the caller.
+void RemoveLeftoverTemporaries(const QString& FN)
+{
+    const QFileInfo info(FN);
+    const QString temporary = info.fileName() + QStringLiteral(".tmp");
+    QDir folder = info.absoluteDir();
+    const QStringList names =
+        folder.entryList({temporary, temporary + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const bool zipWriters = name.size() == temporary.size() + 7 &&
+                                std::all_of(name.end() - 6, name.end(), [](QChar c) {
+                                    return c.unicode() < 128 && c.isLetterOrNumber();
+                                });
+        if (name == temporary || zipWriters)
+            folder.remove(name);
+    }
+}
+
 } // namespace
 
 // A database file read into a database of its own; Error says why not.
@@ -67,6 +90,7 @@ std::shared_ptr<TNavDatabaseFileRead> ReadNavDatabaseFile(const QString& FN)
     auto read = std::make_shared<TNavDatabaseFileRead>();
     read->FileName = FN;
     TNavFileReport& report = read->Report;
+    RemoveLeftoverTemporaries(FN);
     try {
         IUnzipPtr unzip = NewUnzip();
         unzip->Open(FN);
@@ -186,29 +210,16 @@ void TNavData::SaveDatabase(const QString& FN)
         {NavMemberProcedures, procedureLines},
     };
 
-    // Written beside the target and renamed over it when complete, so that a
-    // failure keeps the old file.
-    const QString temp = FN + QStringLiteral(".tmp");
-    try {
-        {
-            IZipPtr zip = NewZip();
-            zip->CreateZip(temp, true);
-            for (const auto& [name, lines] : members) {
-                const QByteArray bytes = NavMemberBytes(lines);
-                zip->AddBytes(QString::fromLatin1(name), bytes.constData(), bytes.size());
-            }
-            zip->Close();
-        }
-        if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(FN).constData()) != 0) {
-            const int error = errno;
-            throw EInOutError(
-                Format(u"Cannot write file \"%s\". %s.",
-                       {QDir::toNativeSeparators(FN), QString::fromLocal8Bit(std::strerror(error))}));
-        }
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
+    // The archive is saved through the checked way (beside the target, renamed
+    // over it when complete), so that a failure keeps the old file.
+    RemoveLeftoverTemporaries(FN);
+    IZipPtr zip = NewZip();
+    zip->CreateZip(FN, true);
+    for (const auto& [name, lines] : members) {
+        const QByteArray bytes = NavMemberBytes(lines);
+        zip->AddBytes(QString::fromLatin1(name), bytes.constData(), bytes.size());
     }
+    zip->Close();
     FFileName = FN;
     Log(FormatInv(u"Navigation database saved to \"%s\".", {QDir::toNativeSeparators(FN)}));
 }

@@ -309,11 +309,13 @@ TEST_F(MainWindowTest, TwoEditedWindowsAskTwiceAndCancelKeepsItRunning)
     for (const QString& box : Boxes)
         EXPECT_TRUE(box.startsWith(QStringLiteral("Apply the changes in the window \""))) << box.toStdString();
 
-    // Once nothing waits, the close goes on, also when the settings cannot be saved.
+    // Once nothing waits, the close goes on, also when the settings cannot be
+    // saved; the user is told so.
     Answers = {QMessageBox::No};
     Config->SetFileName(QStringLiteral("/proc/halvex-test/none.config"));
     EXPECT_TRUE(Form->FormCloseQuery());
-    EXPECT_EQ(Boxes.size(), 3);
+    ASSERT_EQ(Boxes.size(), 4);
+    EXPECT_TRUE(Boxes[3].startsWith(QStringLiteral("The settings of this session could not be saved"))) << Boxes[3].toStdString();
     EXPECT_GE(Find(LogLines(), QStringLiteral("WARNING: The window and layer settings could not be saved: ")), 0);
     delete first.data();
     delete second.data();

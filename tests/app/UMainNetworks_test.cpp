@@ -1,6 +1,10 @@
 // The rules of the area-feed refresh and of what each network layer draws.
 #include "app/UMainNetworks.h"
 
+#include "common/FileSizeLimit.h"
+#include "common/TestSupport.h"
+#include "livedata/UOnlineNetworks.h"
+
 #include <gtest/gtest.h>
 
 TEST(AdsbRules, BackoffDoublesFromThirtyToTenMinutesUnlessTheServiceAsksForLonger)
@@ -97,4 +101,20 @@ TEST(NetworkLayers, PilotsGetATrailFromFiftyKnots)
     EXPECT_TRUE(TMainNetworks::PilotInKind(TMainNetworks::nlPilotTrails, 50));
     for (int kind : {TMainNetworks::nlPilotPoints, TMainNetworks::nlPilotLabels, TMainNetworks::nlPilotSymbols})
         EXPECT_TRUE(TMainNetworks::PilotInKind(kind, 0));
+}
+
+// The network data saved on a full disk: the save raises with the cause and
+// the file that was there stays whole.
+TEST(NetworkData, SaveOnAFullDiskKeepsTheOldFile)
+{
+    const QString file = testsupport::TempFolder() + QStringLiteral("/vatsim.txt");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("; older data");
+    }
+    TOnlineATCNetwork network(QStringLiteral("VATSIM"), QStringLiteral("https://example.invalid/data.txt"));
+    testsupport::ExpectFailedSaveKeepsFile(file, 8, [&] { TMainNetworks::SaveNetworkData(network, file); });
+    TMainNetworks::SaveNetworkData(network, file);
+    EXPECT_TRUE(testsupport::FileBytes(file).startsWith("; Saved at "));
 }

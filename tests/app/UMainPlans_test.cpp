@@ -5,6 +5,8 @@
 #include "common/TestSupport.h"
 #include "dialogs/MMain.h"
 #include "foundation/CorXML.h"
+#include "foundation/CorXMLUtils.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -254,6 +256,65 @@ TEST(PlanFilesRead, AUserWaypointTakesItsNameAndAPlanWithoutWaypointsIsNone)
     EXPECT_FALSE(ReadFSXFlightPlan(TXMLParser::LoadFromBytes("<FlightPlan><Waypoint ID=\"A\"/></FlightPlan>",
                                                              QStringLiteral("c.fplx"))));
     EXPECT_FALSE(ExportToFSXFlightPlan(NewPlan()));
+}
+
+// A name outside ASCII comes back as it was after any number of saves and
+// reopenings, and a simulator's plan reads in each encoding simulators write.
+TEST(PlanFilesRead, NamesKeepTheirLettersInEveryEncoding)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString name = QString::fromUtf16(u"Z\u00DCRICH-S\u00DCD");
+    INodePtr plan = ZurichPlan();
+    plan->GetNodeList()->GetItem(0)->SetAttr(u"ID", name);
+    const QString file = folder + QStringLiteral("/route.pln");
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        SaveFileBytes(file, FSXFlightPlanFileBytes(ExportToFSXFlightPlan(plan)));
+        plan = ReadFSXFlightPlan(LoadPlanFile(file));
+        ASSERT_TRUE(plan);
+        EXPECT_EQ(plan->GetNodeList()->GetItem(0)->GetAttr(u"ID"), name);
+        EXPECT_EQ(plan->GetAttr(u"Title"), name + QStringLiteral(" to LFSB"));
+    }
+
+    const QString title = QString::fromUtf16(u"Z\u00FCrich S\u00FCd \u2192 \u0141\u00F3d\u017A");
+    const auto document = [&](const char* AEncoding) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"") + QString::fromLatin1(AEncoding) +
+               QStringLiteral("\"?>\r\n<SimBase.Document><FlightPlan.FlightPlan><Title>") + title +
+               QStringLiteral("</Title><ATCWaypoint id=\"LSZH\"><ATCWaypointType>Airport</ATCWaypointType>"
+                              "</ATCWaypoint></FlightPlan.FlightPlan></SimBase.Document>");
+    };
+    const auto utf16 = [](const QString& AText, bool ALittle, bool AMark) {
+        QByteArray bytes = AMark ? (ALittle ? QByteArray("\xFF\xFE", 2) : QByteArray("\xFE\xFF", 2)) : QByteArray();
+        for (const QChar c : AText) {
+            const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+            bytes += ALittle ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+        }
+        return bytes;
+    };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } files[] = {
+        {"UTF-8 declared", document("UTF-8").toUtf8()},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + document("utf-8").toUtf8()},
+        {"UTF-16 little-endian with a mark", utf16(document("UTF-16"), true, true)},
+        {"UTF-16 big-endian with a mark", utf16(document("UTF-16"), false, true)},
+        {"UTF-16 little-endian without a mark", utf16(document("UTF-16"), true, false)},
+        // Our own plans and older files: the ANSI code page with references.
+        {"ANSI without a declaration", ToAnsiWithCharRefs(document("x").mid(document("x").indexOf(u'\n') + 1))},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.Name);
+        SaveFileBytes(file, f.Bytes);
+        const INodePtr read = ReadFSXFlightPlan(LoadPlanFile(file));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetAttr(u"Title"), title);
+    }
+    // UTF-8 declared over bytes that are not UTF-8 reads them as before.
+    SaveFileBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SimBase.Document><FlightPlan.FlightPlan>"
+                        "<Title>Z\xFCrich</Title><ATCWaypoint id=\"A\"/></FlightPlan.FlightPlan></SimBase.Document>");
+    EXPECT_EQ(ReadFSXFlightPlan(LoadPlanFile(file))->GetAttr(u"Title"), QString::fromUtf16(u"Z\u00FCrich"));
+    EXPECT_THROW(LoadPlanFile(folder + QStringLiteral("/none.pln")), EFileNotFoundException);
 }
 
 // ---- the route finder's text page ----

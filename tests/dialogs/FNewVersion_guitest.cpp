@@ -1,4 +1,5 @@
 #include "dialogs/FNewVersion.h"
+#include "foundation/UFileSave.h"
 
 #include "TileTestServer.h"
 #include "common/OpenRecorder.h"
@@ -239,7 +240,7 @@ TEST_F(NewVersionWindow, ClosingMidDownloadLeavesNoPartialFile)
     Find<QPushButton>(window.get(), "FAction")->click();
     auto* progress = Find<QProgressBar>(window.get(), "FProgress");
     ASSERT_TRUE(QTest::qWaitFor([&] { return progress->value() > 0; }, 15000));
-    EXPECT_TRUE(QFileInfo::exists(FFolder + "Halvex.deb.part"));
+    EXPECT_TRUE(QFileInfo::exists(TFileSave::TemporaryName(FFolder + "Halvex.deb.part"))) << "being written";
     window->reject(); // Esc or the close box
     EXPECT_EQ(window->Choice(), nvLater);
     window.reset();

@@ -190,13 +190,16 @@ TEST(OptionsWindow, ExportThenImportChangesNothingAndAThemeSetsOnlyExistingColou
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<Colors><Option Name=\"NewVersionFeed\" Type=\"Color\" Value=\"https://evil.example/x.json\"/>"
                "<Option Name=\"Invented\" Type=\"Color\" Value=\"11223300\"/>"
-               "<Option Name=\"BackgroundColor\" Value=\"1234\"/></Colors>");
+               "<Option Name=\"BackgroundColor\" Value=\"1234\"/>"
+               // Digits of other scripts are no hexadecimal digits.
+               "<Option Name=\"BackgroundColor\" Value=\"&#1635;&#1635;&#1635;&#1635;&#1635;&#1635;&#1635;&#1635;\"/>"
+               "<Option Name=\"BackgroundColor\" Value=\"&#65297;&#65298;&#65299;&#65300;&#65301;&#65302;&#65303;&#65304;\"/></Colors>");
     file.close();
     window.AskFileName = [&hostile](const QString&, const QString&, const QString&, bool) { return hostile; };
     window.BtnImportColorsClick();
     EXPECT_EQ(TXMLGenerator::NodeToString(window.Config()->Root()), before);
     ASSERT_EQ(services->Boxes.size(), 1u);
-    EXPECT_TRUE(services->Boxes[0].Text.startsWith(QStringLiteral("3 entries"))) << services->Boxes[0].Text.toStdString();
+    EXPECT_TRUE(services->Boxes[0].Text.startsWith(QStringLiteral("5 entries"))) << services->Boxes[0].Text.toStdString();
 
     // A theme that is no XML shows its file and the reason.
     const QString broken = folder + QStringLiteral("/broken.color");

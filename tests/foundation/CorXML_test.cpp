@@ -1,3 +1,4 @@
+#include "common/FileSizeLimit.h"
 #include "foundation/CorXML.h"
 #include "foundation/UAnsiCodePage.h"
 
@@ -516,39 +517,29 @@ TEST(XMLGenerator, SaveReplacesAtomically)
     }
 }
 
-// A full disk, stood in for by a limit on the size of the files the process
-// may write: the save raises and the old file stays whole.
+// A full disk: a small document fails only at the flush before the rename, a
+// large one while it is written; the save raises and the old file stays whole.
 TEST(XMLGenerator, FailedWriteKeepsTheOldFile)
 {
     const QString folder = testsupport::TempFolder();
     const QString path = folder + QStringLiteral("/plan.xml");
-    TXMLGenerator::SaveToFile(Element(QStringLiteral("old")), path);
     INodePtr big = Element(QStringLiteral("big"));
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 40000; ++i)
         big->GetNodeList()->AddNew(QStringLiteral("Waypoint"), ntElement)->SetAttrInt("Index", i);
-
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString message;
-    try {
-        TXMLGenerator::SaveToFile(big, path);
-    } catch (const EInOutError& e) {
-        message = e.Message();
+    const struct {
+        INodePtr Node;
+        rlim_t Limit;
+    } cases[] = {{Element(QStringLiteral("small")), 3}, {big, 256 * 1024}};
+    for (const auto& c : cases) {
+        TXMLGenerator::SaveToFile(Element(QStringLiteral("old")), path);
+        const QString message = testsupport::ExpectFailedSaveKeepsFile(
+            path, c.Limit, [&] { TXMLGenerator::SaveToFile(c.Node, path); });
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The file \"") + path + QStringLiteral("\" could not be written: ")))
+            << message.toStdString();
+        // Without the limit the same save goes through.
+        TXMLGenerator::SaveToFile(c.Node, path);
+        EXPECT_EQ(ReadFile(path), TXMLGenerator::ToBytes(c.Node));
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
-
-    EXPECT_TRUE(message.startsWith(QStringLiteral("The file ") + path + QStringLiteral(" could not be written: ")))
-        << message.toStdString();
-    EXPECT_EQ(ReadFile(path), QByteArray("<old/>"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("plan.xml")}); // no leftovers
-    // Without the limit the same save goes through.
-    TXMLGenerator::SaveToFile(big, path);
-    EXPECT_EQ(ReadFile(path), TXMLGenerator::ToBytes(big));
 }
 
 TEST(XMLGenerator, StreamWriteErrorsRaise)

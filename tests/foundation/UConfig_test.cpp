@@ -495,35 +495,49 @@ TEST_F(ConfigTest, UserFileWithoutLayerFilesGetsNone)
     EXPECT_EQ(Named(config.Root(), "Global")->GetNodeList()->GetCount(), 116);
 }
 
-TEST_F(ConfigTest, BrokenUserFileIsKeptAsBad)
+// A user file that cannot be read is kept as ".bad" when it is loaded, the
+// user is told so in one message, and the session starts as a fresh one
+// would: from the configuration beside the program, else the built-in
+// default (which brings the shipped project).
+TEST_F(ConfigTest, BrokenUserFileIsKeptAsBadAndAFreshStartFollows)
 {
     const QByteArray broken = Doc({"<Config App=\"Halvex\">", "  <Options Name=\"Global\">",
                                    "    <Option Name=\"CrossHairSize\" Type=\"Integer\" Value=\"14\">",
                                    "  </Options>", "</Config>"});
+    const QString bad = UserFile() + QStringLiteral(".bad");
+    WriteBytes(UserFile(), broken);
+    {
+        TConfig config;
+        config.LoadUserConfig(QString());
+        ASSERT_TRUE(config.Root());
+        EXPECT_TRUE(config.FromEmbeddedDefault()) << "a fresh start's configuration";
+        EXPECT_EQ(config.ReadInt("Global", "CrossHairSize", 0), 10);
+        EXPECT_EQ(ReadBytes(bad), broken) << "kept when it was loaded";
+        EXPECT_TRUE(config.LoadProblem().contains(QStringLiteral("It is kept as \"") + bad + u'"'))
+            << config.LoadProblem().toStdString();
+        EXPECT_TRUE(config.LoadProblem().startsWith(QStringLiteral("The configuration file \"") + UserFile() +
+                                                    QStringLiteral("\" could not be read: ")));
+        const QStringList log = NewLogLines();
+        EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1) << log.join('\n').toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("Embedded default config loaded.")));
+        EXPECT_FALSE(log.contains(QStringLiteral("NO config found; using a blank one.")));
+        EXPECT_FALSE(QFile::exists(UserFile())) << "moved aside: the start is a new user's";
+    }
+
+    QFile::remove(bad);
     WriteBytes(UserFile(), broken);
     WriteBytes(TConfig::ProgramConfigFileName(), Doc({"<Config App=\"Shipped\"/>"}));
-
     TConfig config;
     config.LoadUserConfig(QString());
-    ASSERT_TRUE(config.Root());
     EXPECT_FALSE(config.FromEmbeddedDefault());
-    EXPECT_EQ(config.Root()->GetAttr(u"App"), AppBaseName()) << "the blank tree, not the shipped file";
-    EXPECT_EQ(config.ReadInt("Global", "CrossHairSize", 0), 10) << "the default merged into the blank tree";
-    const QStringList log = NewLogLines();
-    EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1)
-        << log.join('\n').toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("NO config found; using a blank one.")));
-    EXPECT_EQ(ReadBytes(UserFile()), broken) << "nothing is written before a save";
+    EXPECT_EQ(config.Root()->GetAttr(u"App"), QStringLiteral("Shipped")) << "the file beside the program";
+    EXPECT_EQ(ReadBytes(bad), broken);
 
     config.SaveUserConfig();
-    const QString bad = UserFile() + QStringLiteral(".bad");
     EXPECT_EQ(ReadBytes(bad), broken);
-    EXPECT_TRUE(
-        NewLogLines().contains(QStringLiteral("WARNING: the configuration file \"") + UserFile() +
-                               QStringLiteral("\" could not be read when it was loaded; it is kept as \"") +
-                               bad + QStringLiteral("\".")));
     TConfig reread;
     reread.LoadUserConfig(QString());
+    EXPECT_TRUE(reread.LoadProblem().isEmpty());
     EXPECT_EQ(reread.ReadInt("Global", "CrossHairSize", 0), 10);
 
     // Later saves leave the kept copy alone.
@@ -532,9 +546,32 @@ TEST_F(ConfigTest, BrokenUserFileIsKeptAsBad)
     EXPECT_EQ(ReadBytes(bad), broken);
 }
 
+// A broken file that cannot be kept aside when it is loaded (something else
+// in the way of its ".bad" name) is not saved over until it is kept.
+TEST_F(ConfigTest, BrokenUserFileThatCannotBeKeptIsNotOverwritten)
+{
+    const QByteArray broken = Doc({"<Config App=\"Halvex\">", "<Options Name=\"Global\">", "<Option Name=\"X\">",
+                                   "</Options>", "</Config>"});
+    WriteBytes(UserFile(), broken);
+    const QString bad = UserFile() + QStringLiteral(".bad");
+    ASSERT_TRUE(QDir().mkpath(bad + QStringLiteral("/in the way")));
+    TConfig config;
+    config.LoadUserConfig(QString());
+    EXPECT_TRUE(config.LoadProblem().contains(QStringLiteral("could not be kept as \"") + bad))
+        << config.LoadProblem().toStdString();
+    EXPECT_THROW(config.SaveUserConfig(), EInOutError);
+    EXPECT_EQ(ReadBytes(UserFile()), broken);
+    ASSERT_TRUE(QDir(bad).removeRecursively());
+    config.SaveUserConfig();
+    EXPECT_EQ(ReadBytes(bad), broken);
+    TConfig reread;
+    reread.LoadUserConfig(QString());
+    EXPECT_TRUE(reread.LoadProblem().isEmpty());
+}
+
 // Files that parse, but to no whole configuration: saving the tree they give
 // would write a shortened file over every setting. They are handled like a
-// broken file: the blank tree, and the original kept as ".bad" at the save.
+// broken file: kept as ".bad", and a fresh start.
 TEST_F(ConfigTest, UserFileWithoutAWholeTreeIsKeptAsBad)
 {
     const QByteArray whole = Doc({"<Config App=\"Halvex\">", "  <Options Name=\"Global\">",
@@ -563,11 +600,12 @@ TEST_F(ConfigTest, UserFileWithoutAWholeTreeIsKeptAsBad)
         TConfig config;
         config.LoadUserConfig(QString());
         ASSERT_TRUE(config.Root());
-        EXPECT_EQ(config.Root()->GetAttr(u"App"), AppBaseName()) << "the blank tree";
+        EXPECT_TRUE(config.FromEmbeddedDefault()) << "a fresh start";
         const QStringList log = NewLogLines();
         EXPECT_EQ(log.filter(QStringLiteral("ERROR loading the config: ")).size(), 1) << log.join('\n').toStdString();
-        EXPECT_TRUE(log.contains(QStringLiteral("NO config found; using a blank one.")));
-        EXPECT_EQ(ReadBytes(UserFile()), c.Bytes) << "nothing is written before a save";
+        EXPECT_FALSE(QFile::exists(UserFile())) << "moved aside";
+        EXPECT_EQ(ReadBytes(UserFile() + QStringLiteral(".bad")), c.Bytes);
+        EXPECT_FALSE(config.LoadProblem().isEmpty());
 
         config.WriteInt("Global", "CrossHairSize", 21);
         config.SaveUserConfig();
@@ -584,6 +622,7 @@ TEST_F(ConfigTest, UserFileWithoutAWholeTreeIsKeptAsBad)
         TConfig config;
         config.LoadUserConfig(QString());
         EXPECT_EQ(config.Root()->GetAttr(u"App"), QStringLiteral("Halvex"));
+        EXPECT_TRUE(config.LoadProblem().isEmpty());
         config.SaveUserConfig();
         EXPECT_FALSE(QFile::exists(UserFile() + QStringLiteral(".bad")));
     }

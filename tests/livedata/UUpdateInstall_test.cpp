@@ -1,6 +1,7 @@
 #include "livedata/UUpdateInstall.h"
 
 #include "TileTestServer.h"
+#include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 #include "platform/UHttpClient.h"
 
@@ -149,6 +150,23 @@ TEST(UpdateInstall, FetchedFileGuardsItsSize)
     }
     EXPECT_EQ(ReadFile(path).size(), 65536);
     EXPECT_EQ(progress, QList<double>({0.25, 0.5, 0.75, 1.0}));
+}
+
+// A download on a full disk raises with the cause and leaves the file that
+// was there whole.
+TEST(UpdateInstall, FetchedFileOnAFullDiskKeepsTheOldFile)
+{
+    const QString path = testsupport::TempFolder() + "/x.part";
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older download");
+    }
+    testsupport::ExpectFailedSaveKeepsFile(path, 8, [&] {
+        TFetchedFile file(path, 65536, nullptr, nullptr);
+        file.Write(QByteArray(16384, 'a').constData(), 16384);
+        file.Close();
+    });
 }
 
 namespace {
@@ -305,7 +323,7 @@ TEST_F(InstallerDownload, StopDuringTheTransferLeavesNoPart)
     for (int i = 0; i < 500 && !started; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(started.load());
-    EXPECT_TRUE(QFileInfo::exists(FFolder + "slow.deb.part"));
+    EXPECT_TRUE(QFileInfo::exists(TFileSave::TemporaryName(FFolder + "slow.deb.part"))) << "being written";
     stop = true;
     worker.join();
     FServer.ReleaseHeld();

@@ -469,7 +469,7 @@ TEST(BookmarkStore, LoadFromFileReplacesOrAppends)
     EXPECT_EQ(store.UserCount(), 2);
 }
 
-TEST(BookmarkStore, FailedSaveIsOnlyLoggedAndStillNotifies)
+TEST(BookmarkStore, FailedSaveIsLoggedAndReportedAndStillNotifies)
 {
     const QString folder = testsupport::TempFolder();
     // The store's "file" is a folder, so writing it fails.
@@ -478,7 +478,11 @@ TEST(BookmarkStore, FailedSaveIsOnlyLoggedAndStillNotifies)
     TBookmarkStore store(file);
     TEvents events;
     events.Attach(store);
+    QStringList failures;
+    store.OnSaveFailed = [&failures](const QString& AMessage) { failures << AMessage; };
     store.Add(MakeBookmark(QStringLiteral("a"), 1, 1, QString()));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(file)) << failures[0].toStdString();
     EXPECT_EQ(events.Calls.size(), 2);
     EXPECT_EQ(store.UserCount(), 1);
     EXPECT_TRUE(QFileInfo(file).isDir());

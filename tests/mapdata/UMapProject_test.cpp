@@ -570,10 +570,10 @@ TEST(MapProjectFile, ReadAndWriteFailures)
     WriteBytes(folder + "/bad.mapproj", "<MapProject><Title>\xC3</Title></MapProject>");
     EXPECT_EQ(errorOf(folder + "/bad.mapproj"), "It could not be read: its text is not valid UTF-8.");
 
-    // A folder in the way of the move: the error passes and no ".tmp" stays.
+    // A folder in the way of the move: the error passes and no temporary file stays.
     QDir().mkpath(folder + "/taken.mapproj/inside");
     EXPECT_THROW(TMapProject().SaveToFile(folder + "/taken.mapproj", {}), EInOutError);
-    EXPECT_FALSE(QFileInfo::exists(folder + "/taken.mapproj.tmp"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/taken.mapproj.halvex-save"));
     EXPECT_THROW(TMapProject().SaveToFile(folder + "/no/such/folder/x.mapproj", {}), EInOutError);
     // An existing file is replaced.
     WriteBytes(folder + "/old.mapproj", "old");

@@ -15,11 +15,13 @@
 #include <clocale>
 
 #include "common/AllocationWatch.h"
+#include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
+#include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
 #include "navdb/UNavDataFile.h"
 #include "tests/navdb/NavDataRecords.h"
@@ -224,7 +226,7 @@ TEST(NavDataFile, WritesTheNineMembersInOrderWithTheirLines)
     const QString fn = TempFile("golden.navdb");
     db.SaveDatabase(fn);
     EXPECT_EQ(db.FileName(), fn);
-    EXPECT_FALSE(QFile::exists(fn + ".tmp"));
+    EXPECT_EQ(QFileInfo(fn).dir().entryList(QDir::Files | QDir::Hidden), QStringList{"golden.navdb"});
 
     EXPECT_EQ(EntriesOf(fn), QStringList({"airports.dat", "runways.dat", "vors.dat", "ndbs.dat", "fixes.dat",
                                           "airways.dat", "dmes.dat", "markers.dat", "procedures.dat"}));
@@ -836,7 +838,7 @@ TEST(NavDataFile, FailedSaveRaisesAndKeepsTheOldFile)
     file.close();
 
     // The temporary file cannot be made where a folder of its name stands.
-    ASSERT_TRUE(QDir(folder).mkdir("keep.navdb.tmp"));
+    ASSERT_TRUE(QDir(folder).mkdir("keep.navdb.halvex-save"));
     TNavData other;
     Append(other.DB_Airports, Record("Airport", {{"ID", "KNEW"}}));
     other.SetFileName("previous.navdb");
@@ -849,7 +851,57 @@ TEST(NavDataFile, FailedSaveRaisesAndKeepsTheOldFile)
     // A folder that does not exist.
     EXPECT_THROW(other.SaveDatabase(folder + "/no/such/folder/x.navdb"), Exception);
     EXPECT_EQ(other.FileName(), "previous.navdb");
-    EXPECT_FALSE(QFile::exists(folder + "/no/such/folder/x.navdb.tmp"));
+    EXPECT_FALSE(QFile::exists(folder + "/no/such/folder"));
+
+    // A full disk: the save raises with the cause and the old file stays whole.
+    ASSERT_TRUE(QDir(folder).rmdir("keep.navdb.halvex-save"));
+    testsupport::ExpectFailedSaveKeepsFile(fn, 64, [&] { other.SaveDatabase(fn); });
+    EXPECT_EQ(other.FileName(), "previous.navdb");
+
+    // The aviation map-data file written from it names the cause as well.
+    const QString aviation = folder + "/aviation.mapdata";
+    TAviationMapDataCounts counts;
+    WriteAviationMapData(db, aviation, counts);
+    const QString message = testsupport::ExpectFailedSaveKeepsFile(
+        aviation, 256, [&] { WriteAviationMapData(other, aviation, counts); });
+    EXPECT_FALSE(message.contains("Unknown error")) << message.toStdString();
+}
+
+// What a killed save of an earlier version left beside the database (its
+// ".tmp" and the zip writer's ".tmp.XXXXXX" under it) goes at the next start
+// (the database's read) or save; the user's other files stay.
+TEST(NavDataFile, LeftoversOfAKilledSaveAreRemoved)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString fn = folder + "/world.navdb";
+    TNavData db;
+    FillDatabase(db);
+    db.SaveDatabase(fn);
+    const QStringList leftovers = {"world.navdb.tmp", "world.navdb.tmp.Ab3xZ9"};
+    const QStringList kept = {"world.navdb", "world.navdb.tmp.notes", "world.navdb.tmp.Ab3xZ", "world.navdb.zip"};
+    for (const QString& name : leftovers + kept) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+        file.write("x");
+    }
+    const auto remaining = [&] {
+        QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    QStringList expected = kept;
+    expected.sort();
+
+    TNavData loaded;
+    loaded.LoadDatabase(fn);
+    EXPECT_EQ(remaining(), expected);
+
+    for (const QString& name : leftovers) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    db.SaveDatabase(fn);
+    EXPECT_EQ(remaining(), expected);
 }
 
 TEST(NavDataFile, CommaDecimalLocaleChangesNoNumber)

@@ -1,0 +1,203 @@
+#include "foundation/UFileSave.h"
+
+#include "foundation/UExceptions.h"
+#include "foundation/UFormat.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String TemporarySuffix(".halvex-save");
+
+QString ErrnoText(int AError)
+{
+    return qt_error_string(AError);
+}
+
+// The file a save of AFileName replaces: a symbolic link is followed to its
+// target, so that the link stays a link.
+QString SaveTarget(const QString& AFileName)
+{
+    QFileInfo info(AFileName);
+    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? AFileName : info.filePath();
+}
+
+// True when the open file AHandle is still the one named AName (a save that
+// finished renamed its temporary file away; a remover may have unlinked it).
+bool StillNamed(int AHandle, const QByteArray& AName)
+{
+    struct stat opened {};
+    struct stat named {};
+    return fstat(AHandle, &opened) == 0 && lstat(AName.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+int LockFile(int AHandle, int AOperation)
+{
+    int rc;
+    do
+        rc = flock(AHandle, AOperation);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+// A temporary file of this name exists. When its save is still running (it
+// holds the lock), this waits for it to end; a file whose writer is gone (a
+// killed save) is removed.
+void RemoveStaleTemporary(const QByteArray& AName)
+{
+    const int handle = open(AName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    if (LockFile(handle, LOCK_EX) == 0 && StillNamed(handle, AName))
+        unlink(AName.constData());
+    close(handle);
+}
+
+// Creates and locks the temporary file; -1 with errno set when it cannot be made.
+int CreateTemporary(const QByteArray& AName)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int handle = open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (handle < 0) {
+            if (errno != EEXIST)
+                return -1;
+            RemoveStaleTemporary(AName);
+            continue;
+        }
+        // A remover that opened the new file before this lock would unlink it.
+        if (LockFile(handle, LOCK_EX | LOCK_NB) == 0 && StillNamed(handle, AName))
+            return handle;
+        close(handle);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced is no failure.
+void SyncFolder(const QString& AFile)
+{
+    const int handle = open(QFile::encodeName(QFileInfo(AFile).absolutePath()).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (handle < 0)
+        return;
+    fsync(handle);
+    close(handle);
+}
+
+} // namespace
+
+QString TFileSave::TemporaryName(const QString& AFileName)
+{
+    return SaveTarget(AFileName) + TemporarySuffix;
+}
+
+TFileSave::TFileSave(const QString& AFileName)
+    : FFileName(AFileName), FTarget(SaveTarget(AFileName)), FTemporary(FTarget + TemporarySuffix)
+{
+    const QByteArray temporary = QFile::encodeName(FTemporary);
+    FHandle = CreateTemporary(temporary);
+    if (FHandle < 0) {
+        const QString cause = ErrnoText(errno);
+        FTemporary.clear();
+        throw EInOutError(Format(u"The file \"%s\" could not be created: %s.", {FFileName, cause}));
+    }
+    // A replaced file keeps its permissions; a new one has those of any new file.
+    struct stat old {};
+    if (stat(QFile::encodeName(FTarget).constData(), &old) == 0)
+        fchmod(FHandle, old.st_mode & 07777);
+}
+
+TFileSave::~TFileSave()
+{
+    Discard();
+}
+
+void TFileSave::Discard()
+{
+    if (FHandle >= 0) {
+        if (!FTemporary.isEmpty())
+            unlink(QFile::encodeName(FTemporary).constData());
+        close(FHandle);
+        FHandle = -1;
+    }
+    FTemporary.clear();
+}
+
+void TFileSave::Fail(const QString& ACause)
+{
+    Discard();
+    throw EInOutError(Format(u"The file \"%s\" could not be written: %s.", {FFileName, ACause}));
+}
+
+void TFileSave::Write(const QByteArray& ABytes)
+{
+    if (FHandle < 0)
+        throw EInvalidOperation(Format(u"The file \"%s\" is not being saved.", {FFileName}));
+    const char* data = ABytes.constData();
+    qsizetype left = ABytes.size();
+    while (left > 0) {
+        const ssize_t written = write(FHandle, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail(ErrnoText(errno));
+        }
+        data += written;
+        left -= written;
+    }
+}
+
+void TFileSave::Commit()
+{
+    if (FHandle < 0)
+        throw EInvalidOperation(Format(u"The file \"%s\" is not being saved.", {FFileName}));
+    // Where the file system reports a failed write only now (delayed
+    // allocation, network file systems), the sync tells.
+    if (fsync(FHandle) != 0 && errno != EINVAL && errno != ENOTSUP)
+        Fail(ErrnoText(errno));
+    // The lock stays until the rename is done, so no other save takes the file for a stale one.
+    if (rename(QFile::encodeName(FTemporary).constData(), QFile::encodeName(FTarget).constData()) != 0)
+        Fail(ErrnoText(errno));
+    FTemporary.clear();
+    close(FHandle);
+    FHandle = -1;
+    SyncFolder(FTarget);
+}
+
+void SaveFileBytes(const QString& AFileName, const QByteArray& ABytes)
+{
+    TFileSave file(AFileName);
+    file.Write(ABytes);
+    file.Commit();
+}
+
+void OpenFileForReading(QFile& AFile)
+{
+    if (AFile.open(QIODevice::ReadOnly))
+        return;
+    const QString message = Format(u"Cannot open file \"%s\". %s", {AFile.fileName(), AFile.errorString()});
+    if (!AFile.exists())
+        throw EFileNotFoundException(message);
+    throw EInOutError(message);
+}
+
+QByteArray ReadFileBytes(const QString& AFileName)
+{
+    QFile file(AFileName);
+    OpenFileForReading(file);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(Format(u"Cannot read file \"%s\". %s", {AFileName, file.errorString()}));
+    return bytes;
+}
