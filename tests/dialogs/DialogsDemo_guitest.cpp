@@ -55,6 +55,8 @@ const TDemoPicture Pictures[] = {
     {"database", "firs", "96", "dialogs/demo-database-firs"},
     {"searchresults", "sfo", "96", "dialogs/demo-searchresults"},
     {"fir", "oakland", "96", "dialogs/demo-fir"},
+    {"ndb", "py", "96", "dialogs/demo-ndb"},
+    {"fix", "porte", "96", "dialogs/demo-fix"},
     {"airway", "v25", "96", "dialogs/demo-airway"},
     {"waypoint", "user", "96", "dialogs/demo-waypoint"},
     {"importplan", "route", "96", "dialogs/demo-importplan"},
@@ -91,7 +93,7 @@ TEST(DialogsDemo, ListsEveryWindow)
                                   "simconnect", "flightprogress", "flighttrack", "plan-editor", "plan-waypoints",
                                   "plan-progress", "tour", "arealist", "pilotlist", "about", "alert", "options",
                                   "vor", "areafills", "atclist", "pilot", "controller", "database",
-                                  "searchresults", "fir", "airway", "waypoint", "importplan", "alertlist",
+                                  "searchresults", "fir", "ndb", "fix", "airway", "waypoint", "importplan", "alertlist",
                                   "alertpopup", "bookmarks", "bookmark", "mapdata", "feature", "tools", "tool",
                                   "newversion"}));
     for (const TDemoPicture& p : Pictures)

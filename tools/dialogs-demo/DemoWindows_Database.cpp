@@ -8,7 +8,9 @@
 #include "dialogs/FAlertList.h"
 #include "dialogs/FDatabase.h"
 #include "dialogs/FFIRDetails.h"
+#include "dialogs/FFixProperties.h"
 #include "dialogs/FImportPlanText.h"
+#include "dialogs/FNDBProperties.h"
 #include "dialogs/FSearchResults.h"
 #include "dialogs/FShowAlert.h"
 #include "dialogs/FWaypoint.h"
@@ -143,15 +145,34 @@ void AddDatabaseDemoWindows(std::vector<TDemoWindow>& AWindows)
                             return Own(window);
                         },
                         {}});
-    AWindows.push_back({QStringLiteral("fir"), QStringLiteral("a FIR's property window"), {QStringLiteral("oakland")},
+    AWindows.push_back({QStringLiteral("fir"), QStringLiteral("a FIR's property window on its points"), {QStringLiteral("oakland")},
                         [](const QString&) {
                             auto* window = new TFormFIRProperties();
                             window->PopulateForm(&DemoFIR());
                             return Own(window);
                         },
                         [](QWidget* AWindow, const QString&) {
-                            static_cast<TFormFIRProperties*>(AWindow)->ListCellClick(1, 0);
+                            auto* window = static_cast<TFormFIRProperties*>(AWindow);
+                            window->ListCellClick(1, 0);
+                            window->Pages->setCurrentIndex(1);
                         }});
+    AWindows.push_back({QStringLiteral("ndb"), QStringLiteral("an NDB's property window"), {QStringLiteral("py")},
+                        [](const QString&) {
+                            MakeDemoDatabase();
+                            auto* window = new TFormNDBProps();
+                            window->PopulateForm(NavData->DB_NDBs->GetNodeList()->GetItem(0));
+                            return Own(window);
+                        },
+                        {}});
+    AWindows.push_back({QStringLiteral("fix"), QStringLiteral("an intersection's property window"),
+                        {QStringLiteral("porte")},
+                        [](const QString&) {
+                            MakeDemoDatabase();
+                            auto* window = new TFormFixProps();
+                            window->PopulateForm(NavData->DB_FIXes->GetNodeList()->GetItem(0));
+                            return Own(window);
+                        },
+                        {}});
     AWindows.push_back({QStringLiteral("airway"), QStringLiteral("an airway's property window"), {QStringLiteral("v25")},
                         [](const QString&) {
                             MakeDemoDatabase();
