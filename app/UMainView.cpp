@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -34,8 +35,29 @@ namespace {
 
 const QString Global = QStringLiteral("Global");
 
-// The widths of the status bar's panels, in logical pixels.
+// The widths of the status bar's panels, in logical pixels: the least ones;
+// a panel whose widest text needs more in the bar's font is made wider.
 constexpr std::array<int, TMainView::PanelCount> PanelWidths = {255, 255, 140, 130, 110, 340, 140, 200};
+
+// The widest texts of the panels that show numbers (empty: none known).
+QString WidestPanelText(int APanel)
+{
+    switch (APanel)
+    {
+    case 0:
+        return Format(u"Lat,Lon: %.12n, %.12n", {-88.888888888888, -188.888888888888});
+    case 1:
+        return Format(u"Center: %.5n,%.5n", {-88.88888, -188.88888});
+    case 2:
+        return Format(u"Zoom: %d (%.1nx)", {-25, 88888888888.8});
+    case 3:
+        return Format(u"Scale: ~1:%.0n", {888000000000.0});
+    case 6:
+        return Format(u"%d,%d %d ms (%d fps)", {-8888, -8888, 8888, 888});
+    default:
+        return QString();
+    }
+}
 
 // The row of the status bar's panels: each keeps its width, from the left,
 // and a window narrower than all of them together cuts off the right ones
@@ -162,7 +184,11 @@ void TMainView::CreateStatusBar()
     row->setObjectName(QStringLiteral("StatBar"));
     for (int i = 0; i < PanelCount; ++i)
     {
-        QLabel* panel = row->AddPanel(PanelWidths[std::size_t(i)]);
+        auto* measure = new QLabel(WidestPanelText(i), row);
+        measure->setFrameShape(QFrame::StyledPanel);
+        const int width = std::max(PanelWidths[std::size_t(i)], measure->minimumSizeHint().width());
+        delete measure;
+        QLabel* panel = row->AddPanel(width);
         panel->setObjectName(QStringLiteral("StatBarPanel%1").arg(i));
         FPanels[std::size_t(i)] = panel;
     }

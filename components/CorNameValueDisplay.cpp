@@ -70,6 +70,9 @@ void TCorBaseNameValueDisplay::ClearValues()
 void TCorBaseNameValueDisplay::SetLabelFont(const QFont& AValue)
 {
     FLabelFont = AValue;
+    // Every attribute of the names' font is its own: a painter would take
+    // those the owner left unset (the weight, say) from the values' font.
+    FLabelFont.setResolveMask(QFont::AllPropertiesResolved);
     update();
 }
 

@@ -5,11 +5,16 @@
 #include "components/VListBox.h"
 #include "foundation/URounding.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cmath>
@@ -53,13 +58,54 @@ int ScaledInt(int AValue, int AMul, int ADiv)
     return MulDiv(AValue, AMul, ADiv);
 }
 
-// Scales the geometry of every child placed by geometry (and the form's own
-// size when no layout sizes it) by AMul / ADiv.
+QSize ScaledSize(QSize ASize, int AMul, int ADiv)
+{
+    const auto scaled = [&](int AValue) {
+        return AValue <= 0 || AValue >= QWIDGETSIZE_MAX ? AValue : ScaledInt(AValue, AMul, ADiv);
+    };
+    return QSize(scaled(ASize.width()), scaled(ASize.height()));
+}
+
+// The sizes a control was given for the small font: its fixed, least and
+// greatest sizes, and the widths of a list view's columns. Of a window's
+// own limits only a fixed width or height scales: its least size may be
+// the one its layout worked out.
+void ScaleSizeLimits(QWidget* AWidget, int AMul, int ADiv)
+{
+    QSize least = ScaledSize(AWidget->minimumSize(), AMul, ADiv);
+    QSize greatest = ScaledSize(AWidget->maximumSize(), AMul, ADiv);
+    if (AWidget->isWindow()) {
+        const QSize oldLeast = AWidget->minimumSize(), oldGreatest = AWidget->maximumSize();
+        if (oldLeast.width() != oldGreatest.width()) {
+            least.setWidth(oldLeast.width());
+            greatest.setWidth(oldGreatest.width());
+        }
+        if (oldLeast.height() != oldGreatest.height()) {
+            least.setHeight(oldLeast.height());
+            greatest.setHeight(oldGreatest.height());
+        }
+    }
+    AWidget->setMinimumSize(least);
+    AWidget->setMaximumSize(greatest);
+    if (auto* tree = qobject_cast<QTreeView*>(AWidget)) {
+        QHeaderView* header = tree->header();
+        for (int c = 0; c < header->count(); ++c)
+            if (header->sectionResizeMode(c) == QHeaderView::Interactive ||
+                header->sectionResizeMode(c) == QHeaderView::Fixed)
+                header->resizeSection(c, ScaledInt(header->sectionSize(c), AMul, ADiv));
+    }
+}
+
+// Scales the geometry of every child placed by geometry, and the form's own
+// size when it was given one, by AMul / ADiv; a layout places the others,
+// within their size limits, which scale as well.
 void ScaleGeometry(QWidget* AForm, int AMul, int ADiv)
 {
     WalkDepthFirst(AForm, [&](QWidget* w) {
+        ScaleSizeLimits(w, AMul, ADiv);
         if (w == AForm) {
-            if (!w->layout())
+            // A window that was never sized takes its layout's size when shown.
+            if (!w->layout() || w->testAttribute(Qt::WA_Resized))
                 w->resize(ScaledInt(w->width(), AMul, ADiv), ScaledInt(w->height(), AMul, ADiv));
             return;
         }
@@ -94,6 +140,8 @@ void EnlargeList(TBaseVirtListBox& AList, double AFactor, int AMinHeight)
     const double growth = RaiseFont(header, AMinHeight);
     AList.SetFontHeader(header);
     AList.SetHeaderHeight(int(RoundHalfEven(AList.HeaderHeight() * growth)));
+    if (auto* grid = dynamic_cast<TBaseVirtGrid*>(&AList))
+        FitColumnsToCaptions(*grid);
 }
 
 void EnlargePropGrid(TPrGridModel& AGrid, double AFactor, int AMinHeight)
@@ -174,6 +222,36 @@ void EnlargeDialogFont(QWidget* AForm, int APPI)
     });
 
     FitLabels(AForm, AForm);
+
+    // A fixed or least size given for the small font, even scaled, may be
+    // short of what the larger texts of the layout need.
+    if (QLayout* layout = AForm->layout()) {
+        layout->invalidate();
+        const QSize needs = layout->totalMinimumSize();
+        QSize least = AForm->minimumSize();
+        QSize greatest = AForm->maximumSize();
+        if (least.width() == greatest.width())
+            greatest.setWidth(std::max(greatest.width(), needs.width()));
+        if (least.height() == greatest.height())
+            greatest.setHeight(std::max(greatest.height(), needs.height()));
+        if (least.width() > 0)
+            least.setWidth(std::max(least.width(), needs.width()));
+        if (least.height() > 0)
+            least.setHeight(std::max(least.height(), needs.height()));
+        AForm->setMaximumSize(greatest);
+        AForm->setMinimumSize(least);
+    }
+}
+
+void FitColumnsToCaptions(TBaseVirtGrid& AGrid)
+{
+    const QFontMetrics metrics(AGrid.FontHeader());
+    // The caption starts a margin into its cell and keeps one from the next.
+    const int margins = 2 * AGrid.LeftOffset();
+    for (int c = 0; c < AGrid.Columns().Count(); ++c) {
+        TGridColumn& column = AGrid.Columns().Items(c);
+        column.SetWidth(std::max(column.Width(), metrics.horizontalAdvance(column.Caption()) + margins));
+    }
 }
 
 void FitLabels(QWidget* AContainer, QWidget* AForm)
@@ -227,6 +305,97 @@ void ShiftControlsDown(QWidget* AContainer, QWidget* AForm, int FromY, int Delta
             c->move(c->x(), c->y() + Delta);
 }
 
+void FitToLayoutHeight(QWidget* AWindow)
+{
+    // A window never sized takes its layout's size, wrapped texts included,
+    // when it is first shown.
+    QLayout* layout = AWindow ? AWindow->layout() : nullptr;
+    if (!layout || !layout->hasHeightForWidth() || !AWindow->testAttribute(Qt::WA_Resized))
+        return;
+    int height = layout->totalHeightForWidth(AWindow->width());
+    if (const QScreen* screen = AWindow->screen())
+        height = std::min(height, screen->availableGeometry().height());
+    if (height > AWindow->height())
+        AWindow->resize(AWindow->width(), std::min(height, AWindow->maximumHeight()));
+}
+
+namespace {
+
+// Moves the commands of ABar that do not fit in AWidth onto bars of their
+// own below it, each row ending at a separator where one is near; nothing
+// for a bar that its parent's box layout does not place.
+void WrapToolBar(QToolBar* ABar, int AWidth)
+{
+    auto* box = ABar->parentWidget() ? qobject_cast<QBoxLayout*>(ABar->parentWidget()->layout()) : nullptr;
+    QToolBar* bar = ABar;
+    while (box && box->indexOf(bar) >= 0 && bar->sizeHint().width() > AWidth) {
+        const QList<QAction*> actions = bar->actions();
+        int used = bar->sizeHint().width();
+        for (QAction* action : actions)
+            if (const QWidget* widget = bar->widgetForAction(action))
+                used -= widget->sizeHint().width();
+        // The first command that does not fit, and the separator before it.
+        int first = 0;
+        int separator = -1;
+        for (; first < actions.size(); ++first) {
+            const QWidget* widget = bar->widgetForAction(actions[first]);
+            used += widget ? widget->sizeHint().width() : 0;
+            if (used > AWidth)
+                break;
+            if (actions[first]->isSeparator())
+                separator = first;
+        }
+        const int split = separator > 0 ? separator : std::max(first, 1);
+        if (split >= actions.size())
+            return;
+        auto* next = new QToolBar(bar->parentWidget());
+        next->setToolButtonStyle(bar->toolButtonStyle());
+        next->setIconSize(bar->iconSize());
+        next->setMovable(bar->isMovable());
+        next->setFont(bar->font());
+        for (int i = split; i < actions.size(); ++i) {
+            bar->removeAction(actions[i]);
+            if (i > split || !actions[i]->isSeparator())
+                next->addAction(actions[i]);
+        }
+        box->insertWidget(box->indexOf(bar) + 1, next);
+        bar = next;
+        bar->ensurePolished();
+        for (QWidget* button : bar->findChildren<QWidget*>())
+            button->ensurePolished();
+    }
+}
+
+} // namespace
+
+void FitToolBars(QWidget* AWindow)
+{
+    // A window never sized takes its layout's size, tool bars included.
+    if (!AWindow || !AWindow->testAttribute(Qt::WA_Resized))
+        return;
+    const QLayout* layout = AWindow->layout();
+    const int margins = layout ? layout->contentsMargins().left() + layout->contentsMargins().right() : 0;
+    int room = QWIDGETSIZE_MAX;
+    if (const QScreen* screen = AWindow->screen())
+        room = screen->availableGeometry().width();
+    int needs = AWindow->width();
+    const QList<QToolBar*> bars = AWindow->findChildren<QToolBar*>();
+    for (QToolBar* bar : bars)
+        if (bar->orientation() == Qt::Horizontal && !bar->isHidden()) {
+            // Its buttons' sizes are known once the style has seen them.
+            bar->ensurePolished();
+            for (QWidget* button : bar->findChildren<QWidget*>())
+                button->ensurePolished();
+            // What a screen cannot hold in one row takes more rows.
+            if (bar->sizeHint().width() + margins > room)
+                WrapToolBar(bar, room - margins);
+            needs = std::max(needs, bar->sizeHint().width() + margins);
+        }
+    needs = std::min(needs, room);
+    if (needs > AWindow->width())
+        AWindow->resize(needs, AWindow->height());
+}
+
 TForm::TForm(QWidget* AParent, Qt::WindowFlags AFlags) : QDialog(AParent, AFlags) {}
 
 void TForm::EnsureFontEnlarged()
@@ -235,6 +404,8 @@ void TForm::EnsureFontEnlarged()
         return;
     FFontEnlarged = true;
     EnlargeDialogFont(this);
+    FitToolBars(this);
+    FitToLayoutHeight(this);
 }
 
 bool TForm::event(QEvent* AEvent)

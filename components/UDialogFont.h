@@ -10,6 +10,7 @@
 #include <QFont>
 
 class QWidget;
+class TBaseVirtGrid;
 
 // MulDiv(13, APPI, 96): the smallest font height of a dialog in pixels.
 int DialogMinFontHeight(int APPI);
@@ -26,15 +27,31 @@ double ListGrowFactor(int AFontHeight, int AOwnFontHeight, int APPI);
 // word-wrapped labels. Nothing for null or a font already large enough.
 void EnlargeDialogFont(QWidget* AForm, int APPI = 96);
 
+// Widens every column of AGrid that is narrower than its caption in the
+// header font, margins included (grids of windows whose font grows, or
+// whose captions are longer than the widths they were given).
+void FitColumnsToCaptions(TBaseVirtGrid& AGrid);
+
 // Makes word-wrapped labels of AContainer (and of its children) tall enough
 // for their text and pushes down what they would overlap. AForm is the
 // window being enlarged, whose height grows with its content.
 void FitLabels(QWidget* AContainer, QWidget* AForm);
 void ShiftControlsDown(QWidget* AContainer, QWidget* AForm, int FromY, int Delta);
 
+// Makes AWindow as tall as its layout needs at its width, word-wrapped
+// texts included (the least size Qt works out for a window leaves them
+// out), within its screen's height and its own greatest height.
+void FitToLayoutHeight(QWidget* AWindow);
+
+// Widens AWindow, up to its screen's width, so that each of its tool bars
+// shows all of its commands (none hidden behind the bar's extension); a bar
+// wider than the screen continues on bars of its own below it.
+void FitToolBars(QWidget* AWindow);
+
 // The base of the program's dialogs: enlarges its font once, when it is
 // first polished (after the derived window built its controls, before it is
-// first shown).
+// first shown), and widens it for its tool bars and heightens it for its
+// word-wrapped texts.
 class TForm : public QDialog
 {
 public:

@@ -166,10 +166,13 @@ void TFormTrafficList::RowColors(int ARow, int AColumn, bool ASelected, TColor& 
     bool known = false;
     if (!WithClient(ARow, [&](const TOnlineATCNetworkStatus& AStat) { known = ClientKnown(AStat, ARow); }))
         return;
-    if (!ASelected)
-        ABackground = ARow % 2 == 1 ? FShade : clWindow;
     ABold = AColumn == FSortColumn;
-    AText = ASelected ? clHighlightText : (known ? clWindowText : Silver);
+    // A selected row keeps the grid's selection colours, whose text goes
+    // with the background whether or not the list has the focus.
+    if (ASelected)
+        return;
+    ABackground = ARow % 2 == 1 ? FShade : clWindow;
+    AText = known ? clWindowText : Silver;
 }
 
 int TFormTrafficList::SelectedRow() const

@@ -43,5 +43,5 @@ void TFormATCProperties::Populate(const INodePtr& ANode)
     Set(QStringLiteral("LblRange"), Attr(QStringLiteral("Range")));
     Set(QStringLiteral("LblLatLonRaw"), Attr(QStringLiteral("Lat")) + QStringLiteral("  ") + Attr(QStringLiteral("Lon")));
     Set(QStringLiteral("LblATIS"), Attr(QStringLiteral("ATIS")));
-    adjustSize();
+    FitToLines();
 }

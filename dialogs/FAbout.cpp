@@ -166,7 +166,8 @@ TFormAbout::TFormAbout(QWidget* AOwner, const TAboutTexts& ATexts) : TFormBaseDi
     EdLicense->setFrameShape(QFrame::NoFrame);
     EdLicense->setFocusPolicy(Qt::NoFocus);
     EdLicense->setAcceptRichText(false);
-    EdLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The licence may be longer than the box at a larger font.
+    EdLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPalette licensePalette = EdLicense->palette();
     licensePalette.setColor(QPalette::Base, QColor(240, 240, 240));
     EdLicense->setPalette(licensePalette);

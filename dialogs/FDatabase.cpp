@@ -5,6 +5,7 @@
 #include "UMainWindowServices.h"
 #include "UWebLinks.h"
 
+#include "components/UDialogFont.h"
 #include "components/UGUIUtils.h"
 #include "components/VGrids.h"
 #include "foundation/MapTypes.h"
@@ -20,10 +21,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -122,11 +127,19 @@ TFormDatabase::TFormDatabase(QWidget* AOwner) : TMessageReceiver<QMainWindow>(AO
     connect(EdLookup, &QLineEdit::textEdited, this, [this] { LookupChange(); });
 
     Pages = new QTabWidget(this);
+    // The lists scroll up and down only: the window is wide enough for the
+    // columns of every page.
+    int columns = 0;
     for (int page = 0; page < PageCount; ++page) {
         FLists[page] = MakeList(TPage(page));
         Pages->addTab(FLists[page], QString::fromLatin1(PageDefs[page].Caption));
         AddPopupMenu(TPage(page));
+        const TGridColumns& all = FLists[page]->Columns();
+        columns = std::max(columns, all.Items(all.Count() - 1).Splitter() + FLists[page]->verticalScrollBar()->sizeHint().width() +
+                                        2 * FLists[page]->frameWidth());
     }
+    // The page's own frame and margins.
+    resize(std::max(width(), columns + 2 * Pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8), height());
     setCentralWidget(Pages);
     connect(Pages, &QTabWidget::currentChanged, this, [this] { PagesChange(); });
     StatusPanel = new QLabel(this);
@@ -163,6 +176,7 @@ TVirtGrid* TFormDatabase::MakeList(TPage APage)
         column.SetAlignment(def.Align);
     }
     list->Loaded();
+    FitColumnsToCaptions(*list);
     list->OnQueryItem = [this, APage](int ARow, int AColumn) { return CellText(APage, ARow, AColumn); };
     list->OnBeforeDrawItem = [list, APage](int ARow, int AColumn, const TRect&, TAlignment, TOwnerDrawState AState) {
         TBoldFields bold;

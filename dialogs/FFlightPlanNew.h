@@ -84,6 +84,8 @@ public:
     void Invalidate(bool AWhole);
     // Where captions end and values begin: two fifths of the width.
     int DividerX() const { return width() * 2 / 5; }
+    // Room for all the rows and the widest caption.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 TProgressAlarm ProgressAlarm(bool AConnected, const TSimData& ASim, double AGroundSpeed)
@@ -117,7 +118,6 @@ void TFormFlightPlanNew::UpdateProgressValues()
 
 TFlightProgressBox::TFlightProgressBox(QWidget* AParent) : QWidget(AParent)
 {
-    setMinimumSize(260, 200);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
@@ -129,16 +129,44 @@ void TFlightProgressBox::Invalidate(bool AWhole)
         update(DividerX(), 0, width() - DividerX(), height());
 }
 
+namespace {
+
+QFont ProgressValueFont()
+{
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(11);
+    font.setBold(true);
+    return font;
+}
+
+QFont ProgressCaptionFont()
+{
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSize(10);
+    return font;
+}
+
+} // namespace
+
+QSize TFlightProgressBox::minimumSizeHint() const
+{
+    // Every row one line of the values' font below the other, and the
+    // widest caption before the divider at two fifths of the width.
+    const QFontMetrics captions(ProgressCaptionFont());
+    int widest = 0;
+    for (int i = 0; i < prMustBeLAST; ++i)
+        widest = std::max(widest, captions.horizontalAdvance(FlightProgressCaption(TFlightProgressItem(i)) + u':'));
+    const QFontMetrics values(ProgressValueFont());
+    return QSize(std::max(260, (widest + 5) * 5 / 2 + 1), (prMustBeLAST + 1) * values.height());
+}
+
 void TFlightProgressBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const bool connected = Data && Data->IsFSXConnected();
     const int x = DividerX();
-    QFont valueFont(QStringLiteral("Segoe UI"));
-    valueFont.setPointSize(11);
-    valueFont.setBold(true);
-    QFont captionFont(QStringLiteral("Segoe UI"));
-    captionFont.setPointSize(10);
+    const QFont valueFont = ProgressValueFont();
+    const QFont captionFont = ProgressCaptionFont();
     const QColor text = connected ? QColor(Qt::black) : QColor(Qt::gray);
     const int h = QFontMetrics(valueFont).height();
     const QColor lineColor = palette().color(QPalette::Button);

@@ -2,6 +2,7 @@
 
 #include "UMainWindowServices.h"
 
+#include "components/UDialogFont.h"
 #include "components/UGUIUtils.h"
 #include "components/VGrids.h"
 #include "foundation/MapTypes.h"
@@ -95,6 +96,7 @@ TFormFlightTrack::TFormFlightTrack(QWidget* AOwner) : TMessageReceiver<QMainWind
     AddColumn(LstAnalysis, QStringLiteral("Name"), 250);
     AddColumn(LstAnalysis, QStringLiteral("Value"), 300);
     LstAnalysis->Loaded();
+    FitColumnsToCaptions(*LstAnalysis);
     LstAnalysis->OnQueryItem = [](int ARow, int AColumn) -> QString {
         const auto item = TFlightAnalysisData(ARow);
         if (AColumn == 0)
@@ -111,6 +113,7 @@ TFormFlightTrack::TFormFlightTrack(QWidget* AOwner) : TMessageReceiver<QMainWind
     AddColumn(LstDetails, QStringLiteral("Latitude"), 100);
     AddColumn(LstDetails, QStringLiteral("Longitude"), 100);
     LstDetails->Loaded();
+    FitColumnsToCaptions(*LstDetails);
     LstDetails->OnQueryItem = [](int ARow, int AColumn) -> QString {
         if (!Data || !Data->FlightTrack || ARow < 0 || ARow >= Data->FlightTrack->Count())
             return QString();

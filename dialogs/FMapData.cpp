@@ -4,6 +4,7 @@
 #include "UMainWindowServices.h"
 
 #include "components/ColorPicker_Dialog.h"
+#include "components/UUpDown.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 
@@ -124,6 +125,13 @@ TFormMapData::TFormMapData(QWidget* AOwner, const TMapDataSets& ASets) : TForm(A
     }
     connect(EditFrom, &QLineEdit::textEdited, this, [this](const QString& AText) { ZoomEdited(true, AText); });
     connect(EditTo, &QLineEdit::textEdited, this, [this](const QString& AText) { ZoomEdited(false, AText); });
+    UpDownFrom = new TUpDown(GroupSelected);
+    UpDownTo = new TUpDown(GroupSelected);
+    for (TUpDown* upDown : {UpDownFrom, UpDownTo}) {
+        upDown->SetRange(-25, 100);
+        upDown->Associate(upDown == UpDownFrom ? EditFrom : EditTo);
+        upDown->OnChanging = [this, upDown](int APosition) { return UpDownChanging(upDown == UpDownFrom, APosition); };
+    }
     CheckColor = new QCheckBox(QStringLiteral("Own color"), GroupSelected);
     connect(CheckColor, &QCheckBox::clicked, this, [this](bool AOn) { OwnColorClicked(AOn); });
     ShapeColor = new QFrame(GroupSelected);
@@ -138,8 +146,10 @@ TFormMapData::TFormMapData(QWidget* AOwner, const TMapDataSets& ASets) : TForm(A
     auto* group = new QHBoxLayout(GroupSelected);
     group->addWidget(new QLabel(QStringLiteral("Show from zoom"), GroupSelected));
     group->addWidget(EditFrom);
+    group->addWidget(UpDownFrom);
     group->addWidget(new QLabel(QStringLiteral("to"), GroupSelected));
     group->addWidget(EditTo);
+    group->addWidget(UpDownTo);
     group->addSpacing(20);
     group->addWidget(CheckColor);
     group->addWidget(ShapeColor);
@@ -277,6 +287,14 @@ void TFormMapData::FillList(const TMapDataSet* ASelect, bool AKeepEdits)
         for (int c : {colFrom, colTo, colNodes})
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // Notes and sources are as long as they come: their columns widen for
+    // them, and the list scrolls sideways.
+    for (int c : {colNotes, colSource}) {
+        const int given = ListSets->header()->sectionSize(c);
+        ListSets->resizeColumnToContents(c);
+        if (ListSets->header()->sectionSize(c) < given)
+            ListSets->header()->resizeSection(c, given);
+    }
     SelectSet(ASelect);
     FUpdating = false;
     UpdateGroup(AKeepEdits);
@@ -342,7 +360,8 @@ void TFormMapData::UpdateGroup(bool AKeepEdits)
     const TMapDataSet* set = Selected();
     const bool has = set != nullptr;
     for (QWidget* w : {static_cast<QWidget*>(GroupSelected), static_cast<QWidget*>(EditFrom),
-                       static_cast<QWidget*>(EditTo), static_cast<QWidget*>(CheckColor),
+                       static_cast<QWidget*>(EditTo), static_cast<QWidget*>(UpDownFrom),
+                       static_cast<QWidget*>(UpDownTo), static_cast<QWidget*>(CheckColor),
                        static_cast<QWidget*>(BtnRemove)})
         w->setEnabled(has);
     BtnSaveFile->setEnabled(has && set->IsBuiltIn());
@@ -351,6 +370,8 @@ void TFormMapData::UpdateGroup(bool AKeepEdits)
         if (!AKeepEdits) {
             EditFrom->setText(QString::number(set->FromZoom));
             EditTo->setText(QString::number(set->ToZoom));
+            UpDownFrom->SetPosition(set->FromZoom);
+            UpDownTo->SetPosition(set->ToZoom);
         }
         CheckColor->setChecked(set->UseColor);
         BtnColor->setEnabled(set->UseColor);
@@ -400,7 +421,18 @@ void TFormMapData::ZoomEdited(bool AFrom, const QString& AText)
     if (FUpdating || !set || !ReadZoom(AText, zoom))
         return;
     (AFrom ? set->FromZoom : set->ToZoom) = zoom;
+    (AFrom ? UpDownFrom : UpDownTo)->SetPosition(zoom);
     FillList(set, true);
+}
+
+bool TFormMapData::UpDownChanging(bool AFrom, int APosition)
+{
+    if (FUpdating)
+        return true;
+    QLineEdit* edit = AFrom ? EditFrom : EditTo;
+    edit->setText(QString::number(APosition));
+    ZoomEdited(AFrom, edit->text());
+    return true;
 }
 
 void TFormMapData::ZoomEditLeft()
@@ -409,6 +441,8 @@ void TFormMapData::ZoomEditLeft()
         FUpdating = true;
         EditFrom->setText(QString::number(set->FromZoom));
         EditTo->setText(QString::number(set->ToZoom));
+        UpDownFrom->SetPosition(set->FromZoom);
+        UpDownTo->SetPosition(set->ToZoom);
         FUpdating = false;
     }
 }

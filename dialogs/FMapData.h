@@ -19,6 +19,7 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTreeWidget;
+class TUpDown;
 
 class TFormMapData : public TForm
 {
@@ -54,6 +55,9 @@ public:
     void ResetToDefaults();
     void ZoomEdited(bool AFrom, const QString& AText);
     void ZoomEditLeft();
+    // An up-down about to move to APosition: its edit takes the position and
+    // acts as when typed into.
+    bool UpDownChanging(bool AFrom, int APosition);
     void OwnColorClicked(bool AOn);
     void ChooseColorClicked();
 
@@ -66,6 +70,8 @@ public:
     QGroupBox* GroupSelected = nullptr;
     QLineEdit* EditFrom = nullptr;
     QLineEdit* EditTo = nullptr;
+    TUpDown* UpDownFrom = nullptr;
+    TUpDown* UpDownTo = nullptr;
     QCheckBox* CheckColor = nullptr;
     QFrame* ShapeColor = nullptr;
     QPushButton* BtnColor = nullptr;

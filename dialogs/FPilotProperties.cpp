@@ -9,9 +9,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QString ConnectedSinceText(const QString& AConnected)
 {
@@ -25,10 +30,16 @@ TFormClientProperties::TFormClientProperties(QWidget* AOwner, const QString& ACa
 {
     setWindowTitle(ACaption);
     PageControl1 = new QTabWidget(this);
-    FGeneral = new QWidget(PageControl1);
+    // The lines scroll when the screen is too low for all of them.
+    FLines = new QScrollArea(PageControl1);
+    FLines->setWidgetResizable(true);
+    FLines->setFrameShape(QFrame::NoFrame);
+    FLines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FGeneral = new QWidget(FLines);
     FGrid = new QGridLayout(FGeneral);
     FGrid->setColumnStretch(1, 1);
-    PageControl1->addTab(FGeneral, QStringLiteral("General"));
+    FLines->setWidget(FGeneral);
+    PageControl1->addTab(FLines, QStringLiteral("General"));
     Data = new QTreeWidget(PageControl1);
     Data->setRootIsDecorated(false);
     Data->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
@@ -99,6 +110,31 @@ void TFormClientProperties::FillRawData()
     const IAttributeCollectionPtr attributes = FInfo->GetAttrList();
     for (int i = 0; i < attributes->GetCount(); ++i)
         new QTreeWidgetItem(Data, QStringList{attributes->GetItemName(i), attributes->GetItemValue(i)});
+}
+
+void TFormClientProperties::FitToLines()
+{
+    EnsureFontEnlarged();
+    adjustSize();
+}
+
+void TFormClientProperties::showEvent(QShowEvent* AEvent)
+{
+    TFormBaseDialog::showEvent(AEvent);
+    if (AEvent->spontaneous() || FLinesFitted)
+        return;
+    FLinesFitted = true;
+    // Once placed, the window grows by what its lines need beyond the room
+    // they were given, word-wrapped ones at their full height, up to the
+    // screen's height.
+    const int needs = FGeneral->heightForWidth(FLines->viewport()->width());
+    const int more = needs - FLines->viewport()->height();
+    if (more <= 0)
+        return;
+    int height = this->height() + more;
+    if (const QScreen* screen = this->screen())
+        height = std::min(height, screen->availableGeometry().height() - (frameGeometry().height() - this->height()));
+    resize(width(), std::max(height, this->height()));
 }
 
 QList<QPair<QString, QString>> TFormClientProperties::RawData() const
@@ -219,5 +255,5 @@ void TFormPilotProperties::Populate(const INodePtr& ANode)
         set("LblDeptCity", QString());
         set("LblDestCity", QString());
     }
-    adjustSize();
+    FitToLines();
 }

@@ -13,6 +13,7 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
 
@@ -37,13 +38,18 @@ protected:
     // One line of the page: a fixed caption and the named value label.
     QLabel* AddLine(const QString& ACaption, const QString& ALabelName);
     void FillRawData();
+    // Sizes the window to its lines in its font.
+    void FitToLines();
+    void showEvent(QShowEvent* AEvent) override;
     // An attribute as a number ("%.0n"), 0 when it cannot be read.
     QString NumberAttr(const QString& AName) const;
     QString Attr(const QString& AName) const;
     void Set(const QString& ALabelName, const QString& AText);
 
     INodePtr FInfo;
+    QScrollArea* FLines = nullptr;
     QWidget* FGeneral = nullptr;
+    bool FLinesFitted = false;
     QGridLayout* FGrid = nullptr;
     QHash<QString, QLabel*> FLabels;
 };

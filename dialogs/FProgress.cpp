@@ -2,11 +2,14 @@
 
 #include "MMain.h"
 
+#include "components/UDialogFont.h"
 #include "components/VGrids.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,6 +61,14 @@ TFormProgress::TFormProgress(QWidget* AOwner) : TMessageReceiver<QWidget>(AOwner
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(List);
     List->SetNumRows(prMustBeLAST);
+    // The names take half of the list: wide enough for the longest of them.
+    int widest = 0;
+    for (int i = 0; i < prMustBeLAST; ++i)
+        widest = std::max(widest, List->fontMetrics().horizontalAdvance(FlightProgressCaption(TFlightProgressItem(i))));
+    const int frame = 2 * List->frameWidth();
+    resize(std::max(width(), 2 * (widest + 2 * List->LeftOffset()) + frame +
+                                 List->verticalScrollBar()->sizeHint().width()),
+           height());
     if (Data)
         Data->SubscribeFligthProgress(this);
 }

@@ -3,11 +3,13 @@
 #include "MMain.h"
 #include "UMainWindowServices.h"
 
+#include "components/UDialogFont.h"
 #include "components/UGUIUtils.h"
 #include "components/VGrids.h"
 #include "foundation/MapTypes.h"
 #include "navdb/UNavData.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +17,8 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,7 +84,14 @@ TFormSearchResults::TFormSearchResults(QWidget* AOwner) : TMessageReceiver<QDial
         column.SetCaption(QString::fromLatin1(def.Caption));
         column.SetWidth(def.Width);
     }
+    // The coordinates column holds the widest position the list can show.
+    TGridColumn& coordinates = List->Columns().Items(2);
+    coordinates.SetWidth(std::max(coordinates.Width(),
+                                  QFontMetrics(List->font()).horizontalAdvance(
+                                      QStringLiteral("S88\u00B088'88\" W188\u00B088'88\"")) +
+                                      2 * List->LeftOffset()));
     List->Loaded();
+    FitColumnsToCaptions(*List);
     List->OnQueryItem = [this](int ARow, int AColumn) -> QString {
         if (!FNode || ARow < 0 || ARow >= FNode->GetNodeList()->GetCount())
             return QString();

@@ -1,6 +1,7 @@
 // The main window's view commands, status bar, toolbar layer buttons,
 // Window, Track and Debug commands and the map's keys.
 #include "MainWindowTest.h"
+#include "common/LayoutCheck.h"
 
 
 #include "app/UMainLayerButtons.h"
@@ -110,6 +111,18 @@ TEST_F(ViewCommandsTest, TheStatusPanelsFollowTheMapInTheUsersNumberFormat)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Form->View().UpdateStatusBar();
     EXPECT_EQ(Panel(2), Format(u"Zoom: %d (%.1nx)", {2, Map().ZoomFactor()}));
+}
+
+TEST_F(ViewCommandsTest, TheNumberPanelsShowTheirWholeTexts)
+{
+    Form->View().MapMouseMove(46.889900463633, -122.262987654321);
+    Map().SetMapCenter(MakeLatLon(-46.88990, -122.26298));
+    Map().SetZoom(100);
+    Form->View().UpdateStatusBar();
+    for (int panel : {0, 1, 2, 3, 6}) {
+        const QStringList faults = LayoutFaults(Form->View().Panel(panel));
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
 }
 
 TEST_F(ViewCommandsTest, APointerPastThePoleIsShownButNotKept)

@@ -5,6 +5,7 @@
 
 #include "dialogs/FAreaList.h"
 #include "dialogs/FFeatureProps.h"
+#include "components/UUpDown.h"
 #include "dialogs/FMapData.h"
 #include "dialogs/UFileDialogs.h"
 
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -373,6 +376,44 @@ TEST(MapDataWindow, ZoomEditsMoveRowsAndRemovingTheLastSelectsTheNewLast)
     window.RemoveSelected();
     EXPECT_EQ(window.RowCount(), 1);
     EXPECT_EQ(window.Selected(), window.WorkingCopy().Items(0));
+}
+
+TEST(MapDataWindow, TheUpDownsStepTheZoomsWithinTheirRange)
+{
+    TMapDataSets sets;
+    sets.Add(MakeSet(-25, 7));
+    sets.Add(MakeSet(8, 99));
+    TFormMapData window(nullptr, sets);
+    window.show();
+    TMapDataSet* first = window.Selected();
+    ASSERT_TRUE(window.UpDownFrom && window.UpDownTo);
+    EXPECT_EQ(window.UpDownFrom->Position(), -25);
+    EXPECT_EQ(window.UpDownTo->Position(), 7);
+    QTest::mouseClick(window.UpDownFrom->BtnUp, Qt::LeftButton);
+    EXPECT_EQ(window.EditFrom->text(), QStringLiteral("-24"));
+    EXPECT_EQ(first->FromZoom, -24);
+    QTest::mouseClick(window.UpDownTo->BtnDown, Qt::LeftButton);
+    EXPECT_EQ(window.EditTo->text(), QStringLiteral("6"));
+    EXPECT_EQ(first->ToZoom, 6);
+    EXPECT_EQ(window.CellText(0, 2), QStringLiteral("6")) << "the list follows";
+    // Up and Down in the edit step as the arrows do.
+    window.EditFrom->setFocus();
+    QTest::keyClick(window.EditFrom, Qt::Key_Down);
+    EXPECT_EQ(first->FromZoom, -25);
+    QTest::mouseClick(window.UpDownFrom->BtnDown, Qt::LeftButton);
+    EXPECT_EQ(first->FromZoom, -25) << "-25 is the lowest";
+    // A typed zoom moves the up-down with it; 100 is the highest.
+    window.SelectSet(window.WorkingCopy().Items(1));
+    EXPECT_EQ(window.UpDownTo->Position(), 99);
+    QTest::mouseClick(window.UpDownTo->BtnUp, Qt::LeftButton);
+    QTest::mouseClick(window.UpDownTo->BtnUp, Qt::LeftButton);
+    EXPECT_EQ(window.WorkingCopy().Items(1)->ToZoom, 100);
+    EXPECT_EQ(window.EditTo->text(), QStringLiteral("100"));
+    window.ZoomEdited(true, QStringLiteral("20"));
+    EXPECT_EQ(window.UpDownFrom->Position(), 20);
+    window.RemoveSelected();
+    window.RemoveSelected();
+    EXPECT_FALSE(window.UpDownFrom->isEnabled()) << "nothing selected";
 }
 
 TEST(MapDataWindow, OkWithoutAChangeGivesFalseAndResetToDefaultsAsksFirst)

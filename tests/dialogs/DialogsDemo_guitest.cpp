@@ -45,6 +45,31 @@ const TDemoPicture Pictures[] = {
     {"alert", "clock", "96", "dialogs/demo-alert"},
     {"options", "colors", "96", "dialogs/demo-options"},
     {"vor", "okc", "96", "dialogs/demo-vor"},
+    {"airport", "runways", "96", "dialogs/demo-airport-runways"},
+    {"alert", "altitude", "96", "dialogs/demo-alert-altitude"},
+    {"areafills", "ranked", "96", "dialogs/demo-areafills"},
+    {"atclist", "whazzup", "96", "dialogs/demo-atclist"},
+    {"pilot", "route", "96", "dialogs/demo-pilot"},
+    {"controller", "tower", "96", "dialogs/demo-controller"},
+    {"database", "airports", "96", "dialogs/demo-database-airports"},
+    {"database", "firs", "96", "dialogs/demo-database-firs"},
+    {"searchresults", "sfo", "96", "dialogs/demo-searchresults"},
+    {"fir", "oakland", "96", "dialogs/demo-fir"},
+    {"ndb", "py", "96", "dialogs/demo-ndb"},
+    {"fix", "porte", "96", "dialogs/demo-fix"},
+    {"airway", "v25", "96", "dialogs/demo-airway"},
+    {"waypoint", "user", "96", "dialogs/demo-waypoint"},
+    {"importplan", "route", "96", "dialogs/demo-importplan"},
+    {"alertlist", "two", "96", "dialogs/demo-alertlist"},
+    {"alertpopup", "timer", "96", "dialogs/demo-alertpopup"},
+    {"bookmarks", "rainier", "96", "dialogs/demo-bookmarks"},
+    {"bookmark", "home", "96", "dialogs/demo-bookmark"},
+    {"mapdata", "builtin", "96", "dialogs/demo-mapdata"},
+    {"feature", "lake", "96", "dialogs/demo-feature"},
+    {"tools", "three", "96", "dialogs/demo-tools"},
+    {"tool", "editor", "96", "dialogs/demo-tool"},
+    {"newversion", "installer", "96", "dialogs/demo-newversion"},
+    {"newversion", "page", "144", "dialogs/demo-newversion-144"},
 };
 
 // A fixture named "*.xml" is a file of the tests' data folder.
@@ -67,7 +92,10 @@ TEST(DialogsDemo, ListsEveryWindow)
     EXPECT_EQ(names, (QStringList{"progress", "debug", "watch", "airport", "goto", "nighttime", "coords", "orbit",
                                   "simconnect", "flightprogress", "flighttrack", "plan-editor", "plan-waypoints",
                                   "plan-progress", "tour", "arealist", "pilotlist", "about", "alert", "options",
-                                  "vor"}));
+                                  "vor", "areafills", "atclist", "pilot", "controller", "database",
+                                  "searchresults", "fir", "ndb", "fix", "airway", "waypoint", "importplan", "alertlist",
+                                  "alertpopup", "bookmarks", "bookmark", "mapdata", "feature", "tools", "tool",
+                                  "newversion"}));
     for (const TDemoPicture& p : Pictures)
         EXPECT_TRUE(names.contains(QLatin1String(p.Show))) << p.Show;
 }

@@ -88,8 +88,9 @@ TEST_F(TTrafficFixture, PilotCellsAndRowColours)
     EXPECT_EQ(text, 0xC0C0C0u) << "no departure: silver";
     EXPECT_EQ(background, 0xFFF0FFu) << "odd rows shaded";
     EXPECT_TRUE(bold);
+    text = clHighlightText;
     list->RowColors(1, 1, true, background, text, bold);
-    EXPECT_EQ(text, clHighlightText);
+    EXPECT_EQ(text, clHighlightText) << "a selected row keeps the grid's colours";
     EXPECT_FALSE(bold);
     list->RowColors(0, 1, false, background, text, bold);
     EXPECT_EQ(text, clWindowText);

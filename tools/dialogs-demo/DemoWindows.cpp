@@ -4,7 +4,10 @@
 #include "dialogs/FAlertProperties.h"
 #include "dialogs/FAirportProps.h"
 #include "dialogs/FAreaList.h"
+#include "dialogs/FATCList.h"
+#include "dialogs/FATCProperties.h"
 #include "dialogs/FPilotList.h"
+#include "dialogs/FPilotProperties.h"
 #include "dialogs/FCoords.h"
 #include "dialogs/FDebug.h"
 #include "dialogs/FDebugWatch.h"
@@ -42,12 +45,6 @@
 #include <QWidget>
 
 namespace {
-
-template <class T>
-std::unique_ptr<QWidget> Own(T* AWindow)
-{
-    return std::unique_ptr<QWidget>(AWindow);
-}
 
 TAboutTexts DemoAboutTexts(bool ANotices)
 {
@@ -203,6 +200,45 @@ TDemoCountries& DemoCountries()
     return *countries;
 }
 
+// The project's own network data file of the tests, as a saved network.
+void MakeDemoNetwork()
+{
+    if (OnlineATCWorld)
+        return;
+    OnlineATCWorld = new TOnlineATCWorld(nullptr);
+    const QString path = QStringLiteral(HALVEX_SOURCE_DIR "/tests/data/livedata/whazzup.txt");
+    TOnlineATCNetwork* network = OnlineATCWorld->NewNetwork(QStringLiteral("whazzup.txt"), QString());
+    network->SetLiveNetwork(false);
+    network->LoadFromFile(path);
+}
+
+// A pilot on a long flight with a long route, as the traffic lists hand it
+// to the pilot window.
+INodePtr DemoPilot()
+{
+    return DemoRecord(
+        QStringLiteral("Pilot"),
+        {{"Network", "VATSIM"}, {"Callsign", "DLH4AB"}, {"ClientID", "1234567"}, {"Name", "Anna Example EDDF"},
+         {"Connected", "20250303120000"}, {"Server", "GERMANY"}, {"Aircraft", "A320"}, {"RawAircraft", "H/A320/L"},
+         {"IFRVFR", "I"}, {"Squawk", "2200"}, {"Alt", "35000"}, {"Speed", "450"}, {"Heading", "270"},
+         {"PlanAlt", "35000"}, {"PlanSpeed", "450"}, {"DeptID", "EDDF"}, {"DeptCity", "Frankfurt"},
+         {"DeptCountry", "Germany"}, {"DestID", "KSEA"}, {"DestCity", "Seattle"}, {"DestCountry", "United States"},
+         {"Dist", "4417"}, {"DistToGo", "2210"}, {"PercDone", "50"}, {"PlanDeptTime", "1400"}, {"PlanETE", "10:30"},
+         {"Alternate", "KPDX"}, {"Lat", "50.0333"}, {"Lon", "8.5705"}, {"Remarks", "PBN/A1B1C1D1O1S1 DOF/250303 RMK/TCAS"},
+         {"Route", "TOBAK Y163 NATOR DCT RAPET UN872 LIPMO UL610 AMLUH UN615 SUM DCT 61N020W 62N030W 62N040W 61N050W "
+                   "DCT PRAWN DCT YDP J580 YWK DCT YYQ J504 YXC DCT SEA"}});
+}
+
+INodePtr DemoController()
+{
+    return DemoRecord(QStringLiteral("ATC"),
+                        {{"Network", "VATSIM"}, {"Callsign", "EDDF_TWR"}, {"ClientID", "1111111"},
+                         {"Name", "Carl Tower"}, {"Connected", "20250303110000"}, {"Server", "GERMANY"},
+                         {"Role", "Tower"}, {"FIRName", "Langen"}, {"Freq", "119.900"}, {"Range", "50"},
+                         {"Lat", "50.0333"}, {"Lon", "8.5705"},
+                         {"ATIS", "Frankfurt Tower. Information Bravo. Runway 25C in use. QNH 1013."}});
+}
+
 } // namespace
 
 void MakeDemoData()
@@ -265,7 +301,7 @@ const std::vector<TDemoWindow>& DemoWindows()
          },
          {}},
         {QStringLiteral("airport"), QStringLiteral("Airport Properties (weather, runways, charts)"),
-         {QStringLiteral("KSFO"), QStringLiteral("charts")},
+         {QStringLiteral("KSFO"), QStringLiteral("charts"), QStringLiteral("runways")},
          [](const QString& AFixture) {
              MakeDemoData();
              TFormAirportProps::SetChartService(&DemoCharts());
@@ -284,6 +320,10 @@ const std::vector<TDemoWindow>& DemoWindows()
                      QThread::msleep(10);
                  QCoreApplication::processEvents();
                  window->FillChartList();
+                 return;
+             }
+             if (AFixture == QLatin1String("runways")) {
+                 window->Pages->setCurrentWidget(window->PageRunways);
                  return;
              }
              window->Pages->setCurrentWidget(window->PageWeather);
@@ -386,13 +426,7 @@ const std::vector<TDemoWindow>& DemoWindows()
         {QStringLiteral("pilotlist"), QStringLiteral("the pilot list of a network data file"),
          {QStringLiteral("whazzup")},
          [](const QString&) {
-             if (!OnlineATCWorld) {
-                 OnlineATCWorld = new TOnlineATCWorld(nullptr);
-                 const QString path = QStringLiteral(HALVEX_SOURCE_DIR "/tests/data/livedata/whazzup.txt");
-                 TOnlineATCNetwork* network = OnlineATCWorld->NewNetwork(QStringLiteral("whazzup.txt"), QString());
-                 network->SetLiveNetwork(false);
-                 network->LoadFromFile(path);
-             }
+             MakeDemoNetwork();
              TFormPilotList* window = TFormPilotList::CreateAndShow(nullptr);
              window->hide();
              return Own(window);
@@ -404,13 +438,15 @@ const std::vector<TDemoWindow>& DemoWindows()
              return Own(new TFormAbout(nullptr, DemoAboutTexts(AFixture == QLatin1String("notices"))));
          },
          {}},
-        {QStringLiteral("alert"), QStringLiteral("the alert editor"), {QStringLiteral("clock")},
-         [](const QString&) {
+        {QStringLiteral("alert"), QStringLiteral("the alert editor"), {QStringLiteral("clock"), QStringLiteral("altitude")},
+         [](const QString& AFixture) {
              auto* window = new TFormAlertProperties();
              INodePtr alert = NewNode(QStringLiteral("Alert"), ntElement);
-             alert->SetAttr(u"Type", QStringLiteral("1"));
+             const bool altitude = AFixture == QLatin1String("altitude");
+             alert->SetAttr(u"Type", altitude ? QStringLiteral("3") : QStringLiteral("1"));
              alert->SetAttr(u"Message", QStringLiteral("Top of descent: call approach"));
              alert->SetAttr(u"Clock", QStringLiteral("2026-01-22 20:30:00"));
+             alert->SetAttr(u"Alt", QStringLiteral("10000"));
              window->SetNode(alert);
              return Own(window);
          },
@@ -434,6 +470,75 @@ const std::vector<TDemoWindow>& DemoWindows()
              return Own(window);
          },
          {}},
+        {QStringLiteral("areafills"), QStringLiteral("the area list with ranks and every area filled"),
+         {QStringLiteral("ranked")},
+         [](const QString&) {
+             TDemoCountries& demo = DemoCountries();
+             for (const QString& id : {QStringLiteral("DE"), QStringLiteral("ES"), QStringLiteral("PL"),
+                                       QStringLiteral("AT")})
+                 demo.Fills.SetFill(id, 0x8DD3C7);
+             TAreaListFills fills;
+             fills.Store = &demo.Fills;
+             fills.ListFile = &demo.ListFile;
+             fills.MapColorColumn = QStringLiteral("palette");
+             TFormAreaList* window = TFormAreaList::ShowAreaList(
+                 nullptr, &demo.Areas, TAreaStyle(), QStringLiteral("Countries"), [](double, double) {},
+                 QStringLiteral("demo.fills"), [](const QString&, int) {}, fills, {2, 1, 4, 3, 6, 5});
+             window->hide();
+             return Own(window);
+         },
+         [](QWidget* AWindow, const QString&) { static_cast<TFormAreaList*>(AWindow)->SelectRows({0, 2}); }},
+        {QStringLiteral("atclist"), QStringLiteral("the controller list of a network data file"),
+         {QStringLiteral("whazzup")},
+         [](const QString&) {
+             MakeDemoNetwork();
+             TFormATCList* window = TFormATCList::CreateAndShow(nullptr);
+             window->hide();
+             return Own(window);
+         },
+         [](QWidget* AWindow, const QString&) { static_cast<TFormATCList*>(AWindow)->SetSelectedRow(0); }},
+        {QStringLiteral("pilot"), QStringLiteral("a network pilot's window (a long route)"), {QStringLiteral("route")},
+         [](const QString&) {
+             auto* window = new TFormPilotProperties();
+             window->Populate(DemoPilot());
+             return Own(window);
+         },
+         {}},
+        {QStringLiteral("controller"), QStringLiteral("a network controller's window"), {QStringLiteral("tower")},
+         [](const QString&) {
+             auto* window = new TFormATCProperties();
+             window->Populate(DemoController());
+             return Own(window);
+         },
+         {}},
     };
-    return windows;
+    static const std::vector<TDemoWindow> all = [] {
+        std::vector<TDemoWindow> list = windows;
+        AddDatabaseDemoWindows(list);
+        AddMapAndToolDemoWindows(list);
+        return list;
+    }();
+    return all;
+}
+
+INodePtr DemoRecord(const QString& AName, std::initializer_list<std::pair<const char*, const char*>> AAttrs)
+{
+    INodePtr node = NewNode(AName, ntElement);
+    for (const auto& [name, value] : AAttrs)
+        node->SetAttr(QLatin1String(name), QString::fromUtf8(value));
+    return node;
+}
+
+std::unique_ptr<QWidget> ShowDemoWindow(const TDemoWindow& AWindow, const QString& AFixture)
+{
+    std::unique_ptr<QWidget> window = AWindow.Make(AFixture);
+    window->show();
+    if (AWindow.Shown)
+        AWindow.Shown(window.get(), AFixture);
+    // Let the window be mapped and laid out before anyone looks at it.
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return window;
 }

@@ -15,7 +15,6 @@
 #include <QCommandLineParser>
 #include <QImage>
 #include <QTextStream>
-#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -103,19 +102,11 @@ int main(int argc, char** argv)
     if (it->FixtureIsFile ? !QFileInfo(fixture).isFile() : !it->Fixtures.contains(fixture))
         return Fail(QStringLiteral("--fixture of %1 needs one of %2").arg(name, it->Fixtures.join(u", ")));
 
-    std::unique_ptr<QWidget> window = it->Make(fixture);
-    window->show();
-    if (it->Shown)
-        it->Shown(window.get(), fixture);
+    std::unique_ptr<QWidget> window = ShowDemoWindow(*it, fixture);
     const QString out = parser.value(QStringLiteral("out"));
     if (out.isEmpty())
         return app.exec();
 
-    // Let the window be mapped and laid out before the picture is taken.
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
     const QImage picture = window->grab().toImage();
     if (!picture.save(out, "PNG"))
         return Fail(QStringLiteral("cannot write ") + out);
