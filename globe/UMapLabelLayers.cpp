@@ -90,6 +90,26 @@ private:
         return *FMetrics;
     }
 
+    // The advance and the ink extent of one line of text: from the font's
+    // tables when the code page has every character, else from the bitmap
+    // of the whole text, which is how such a text is drawn.
+    void MeasureLine(const TBitmapFontMetrics& AMetrics, const QString& AText, double& AAdvance, double& ALeft,
+                     double& ARight)
+    {
+        if (IsAnsiText(AText)) {
+            const QByteArray bytes = StringToAnsi(AText);
+            AAdvance = 0;
+            for (const char ch : bytes)
+                AAdvance += AMetrics.Widths[quint8(ch)];
+            TextInkExtent(bytes, AMetrics.Widths, AMetrics.InkLeft, AMetrics.InkRight, ALeft, ARight);
+            return;
+        }
+        const TGlyphBitmap text = FFonts.TextBitmap(AMetrics.List, AText);
+        AAdvance = text.Advance;
+        ALeft = text.HasInk() ? text.InkLeft : 0;
+        ARight = text.HasInk() ? text.InkRight : text.Advance;
+    }
+
     TLineLabelCache& LineCache()
     {
         if (!FLineCacheReady) {
@@ -126,14 +146,15 @@ private:
             if (!InsideClient(FView, px, py))
                 continue;
             if (!measured) {
-                const QByteArray bytes = StringToAnsi(ALabel.Text);
-                TextInkExtent(bytes, m.Widths, m.InkLeft, m.InkRight, inkLeft, inkRight);
+                double advance = 0;
+                MeasureLine(m, ALabel.Text, advance, inkLeft, inkRight);
                 measured = true;
             }
             const double ink = inkRight - inkLeft;
             double ox = 0, oy = 0;
             LabelOrigin(FLayer.Place, px, py, 0, FLayer.Gap, ink, m.Ascent, m.Descent, ox, oy);
-            if (!ClaimBox(FPlacer, MakeLabelBox(ox, oy, ink, m.Ascent, m.Descent), FLayer.Overlap))
+            const TLabelBox box = MakeLabelBox(ox, oy, ink, m.Ascent, m.Descent);
+            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap))
                 continue;
             const double x = AlignLineStart(FLayer.Place, ox, ink, inkLeft, inkRight);
             const double y = RoundEven(oy);
@@ -270,14 +291,10 @@ private:
             if (!measured) {
                 lines = ALabel.Text.split(QLatin1Char('\n'));
                 for (const QString& line : std::as_const(lines)) {
-                    const QByteArray bytes = StringToAnsi(line);
-                    double w = 0;
-                    for (const char ch : bytes)
-                        w += m.Widths[quint8(ch)];
+                    double w = 0, l = 0, r = 0;
+                    MeasureLine(m, line, w, l, r);
                     textWidth = std::max(textWidth, w);
                     if (!area) {
-                        double l = 0, r = 0;
-                        TextInkExtent(bytes, m.Widths, m.InkLeft, m.InkRight, l, r);
                         inkLefts.push_back(l);
                         inkRights.push_back(r);
                         inkWidth = std::max(inkWidth, r - l);
@@ -292,7 +309,7 @@ private:
             if (!area)
                 LabelOrigin(FLayer.Place, px, py, radiusPx, FLayer.Gap, inkWidth, m.Ascent, below, ox, oy);
             const TLabelBox box = MakeLabelBox(ox, oy, area ? textWidth : inkWidth, m.Ascent, below);
-            if (!ClaimBox(FPlacer, box, FLayer.Overlap))
+            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap))
                 continue;
             for (qsizetype n = 0; n < lines.size(); ++n) {
                 if (area) {
@@ -356,7 +373,30 @@ bool MakeLabelView(std::span<const double> AMatrix, const std::array<int, 4>& AV
     const double vy = AHeight - (AViewport[1] + AViewport[3] / 2.0) / r;
     view.OffsetX = vx - AWidth / 2;
     view.OffsetY = vy - AHeight / 2;
+    // The limb: a unit vector across the view direction, from the centre.
+    TVec3 across{view.Toward.Y, -view.Toward.X, 0};
+    if (std::hypot(across.X, across.Y) < 1e-6)
+        across = TVec3{0, view.Toward.Z, -view.Toward.Y};
+    const double acrossLen = std::sqrt(across.X * across.X + across.Y * across.Y + across.Z * across.Z);
+    ProjectRasterPoint(view, 0, 0, 0, view.DiscX, view.DiscY);
+    double lx = 0, ly = 0;
+    ProjectRasterPoint(view, across.X / acrossLen, across.Y / acrossLen, across.Z / acrossLen, lx, ly);
+    view.DiscRadius = std::hypot(lx - view.DiscX, ly - view.DiscY);
     AView = view;
+    return true;
+}
+
+bool BoxOnGlobe(const TLabelView& AView, const TLabelBox& ABox)
+{
+    if (!(AView.DiscRadius > 0))
+        return true;
+    const double c = std::cos(ABox.Angle), s = std::sin(ABox.Angle);
+    for (const double u : {-ABox.HalfW, ABox.HalfW})
+        for (const double v : {-ABox.HalfH, ABox.HalfH}) {
+            const double x = ABox.CX + u * c - v * s, y = ABox.CY + u * s + v * c;
+            if (std::hypot(x - AView.DiscX, y - AView.DiscY) > AView.DiscRadius)
+                return false;
+        }
     return true;
 }
 

@@ -45,6 +45,11 @@ struct TLabelView
     TVec3 Toward;
     double OffsetX = 0;
     double OffsetY = 0;
+    // The globe's outline where the straight texts land: its centre and
+    // radius in client pixels (no radius: no outline test).
+    double DiscX = 0;
+    double DiscY = 0;
+    double DiscRadius = 0;
 };
 
 // Makes the view of a frame from the projection matrix, the viewport that
@@ -62,6 +67,9 @@ void ProjectLabelPoint(const TLabelView& AView, double X, double Y, double Z, do
 void ProjectRasterPoint(const TLabelView& AView, double X, double Y, double Z, double& SX, double& SY);
 // Whether a point of model space lies on the side of the globe that faces the viewer.
 bool FacesViewer(const TLabelView& AView, double X, double Y, double Z);
+// Whether a text's box lies on the globe's disc: a name that runs off the
+// limb onto the background would be unreadable there in a pale colour.
+bool BoxOnGlobe(const TLabelView& AView, const TLabelBox& ABox);
 
 // Brings a line cache to a layer's Lines: kept while it was built from the
 // same array and holds lines; else rebuilt from scratch, its texts dropped
@@ -83,6 +91,10 @@ public:
     // The glyph atlas of a map font with its index (AIndex), or null when
     // none can be made.
     virtual const TGlyphAtlas* Atlas(const TMapFont& AFont, int& AIndex) = 0;
+    // A text with letters outside the code page as one bitmap in the font
+    // of the glyph lists from AList, measured as it is drawn
+    // (RenderTextBitmap).
+    virtual TGlyphBitmap TextBitmap(quint32 AList, const QString& AText) = 0;
 };
 
 // One line of straight text: the raster position is set at the anchor (a

@@ -53,6 +53,17 @@ public:
         AIndex = HasAtlas ? 3 : -1;
         return HasAtlas ? &Atlas_ : nullptr;
     }
+    // A text outside the code page: its characters as the printable codes.
+    TGlyphBitmap TextBitmap(quint32, const QString& AText) override
+    {
+        TGlyphBitmap g;
+        g.Advance = 8 * int(AText.size());
+        g.Width = g.Advance - 2;
+        g.Height = 13;
+        g.InkLeft = 1;
+        g.InkRight = g.Advance - 1;
+        return g;
+    }
 
     TBitmapFontMetrics Metrics;
     TGlyphAtlas Atlas_;
