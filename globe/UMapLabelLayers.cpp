@@ -45,11 +45,15 @@ TLabelRasterText RasterText(const TMapLabelLayer& ALayer, quint32 AFontList, con
     return t;
 }
 
-// Places a box: added untested with Overlap, else only when it fits.
-bool ClaimBox(TLabelPlacer& APlacer, const TLabelBox& ABox, bool AOverlap)
+// Places a box: with Overlap over other layers' labels, but clear of the
+// labels of its own layer (AGroup), which would otherwise pile up unreadably
+// where a layer is dense; else only where it fits among all labels.
+bool ClaimBox(TLabelPlacer& APlacer, const TLabelBox& ABox, bool AOverlap, int AGroup)
 {
     if (AOverlap) {
-        APlacer.Add(std::span<const TLabelBox>(&ABox, 1));
+        if (!APlacer.FitsGroup(ABox, AGroup))
+            return false;
+        APlacer.Add(std::span<const TLabelBox>(&ABox, 1), AGroup);
         return true;
     }
     return APlacer.TryAdd(std::span<const TLabelBox>(&ABox, 1));
@@ -59,10 +63,10 @@ bool ClaimBox(TLabelPlacer& APlacer, const TLabelBox& ABox, bool AOverlap)
 class TLayerLayout
 {
 public:
-    TLayerLayout(const TMapLabelLayer& ALayer, const TLabelScene& AScene, TLineLabelCache& ALineCache,
+    TLayerLayout(const TMapLabelLayer& ALayer, int AGroup, const TLabelScene& AScene, TLineLabelCache& ALineCache,
                  TLabelFonts& AFonts, TLabelPlacer& APlacer, TMapLabelDrawing& ADrawing)
-        : FLayer(ALayer), FScene(AScene), FView(AScene.View), FLineCache(ALineCache), FFonts(AFonts),
-          FPlacer(APlacer), FDrawing(ADrawing)
+        : FLayer(ALayer), FGroup(AGroup), FScene(AScene), FView(AScene.View), FLineCache(ALineCache),
+          FFonts(AFonts), FPlacer(APlacer), FDrawing(ADrawing)
     {
     }
 
@@ -154,7 +158,7 @@ private:
             double ox = 0, oy = 0;
             LabelOrigin(FLayer.Place, px, py, 0, FLayer.Gap, ink, m.Ascent, m.Descent, ox, oy);
             const TLabelBox box = MakeLabelBox(ox, oy, ink, m.Ascent, m.Descent);
-            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap))
+            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap, FGroup))
                 continue;
             const double x = AlignLineStart(FLayer.Place, ox, ink, inkLeft, inkRight);
             const double y = RoundEven(oy);
@@ -309,7 +313,7 @@ private:
             if (!area)
                 LabelOrigin(FLayer.Place, px, py, radiusPx, FLayer.Gap, inkWidth, m.Ascent, below, ox, oy);
             const TLabelBox box = MakeLabelBox(ox, oy, area ? textWidth : inkWidth, m.Ascent, below);
-            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap))
+            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap, FGroup))
                 continue;
             for (qsizetype n = 0; n < lines.size(); ++n) {
                 if (area) {
@@ -328,6 +332,7 @@ private:
     }
 
     const TMapLabelLayer& FLayer;
+    const int FGroup; // the layer's group among the frame's label layers (TLabelPlacer)
     const TLabelScene& FScene;
     const TLabelView& FView;
     TLineLabelCache& FLineCache;
@@ -549,7 +554,9 @@ void LayoutMapLabels(const QList<TMapLabelLayer>& ALayers, const TLabelScene& AS
         const bool marks = AScene.TileViewValid && MarkLabelCandidates(tiles, layer, AScene.TileView);
         const std::span<const TLabelStep> labelSteps(layer.LabelSteps.constData(), size_t(layer.LabelSteps.size()));
         const std::span<const TLabelStep> rankSteps(layer.RankSteps.constData(), size_t(layer.RankSteps.size()));
-        TLayerLayout layout(layer, AScene, ALineCaches[size_t(k)], AFonts, APlacer, ADrawing);
+        // Numbers of groups and of layers of their own apart.
+        const int group = layer.Group >= 0 ? 2 * layer.Group : 2 * int(k) + 1;
+        TLayerLayout layout(layer, group, AScene, ALineCaches[size_t(k)], AFonts, APlacer, ADrawing);
         // Label i of those the layer holds; the lay-out knows it by its index in Labels.
         const auto visit = [&](qsizetype i) {
             const qsizetype index = LayerLabelIndex(layer, i);

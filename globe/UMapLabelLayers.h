@@ -12,8 +12,11 @@
 // label point, line labels either as one straight text at the middle of each
 // of their lines (Legs) or glyph by glyph along the longest visible piece of
 // their lines. Every label shares the frame's TLabelPlacer; a label that does
-// not fit is not drawn (with Overlap it is drawn anyway, and still blocks
-// the labels examined after it).
+// not fit is not drawn (with Overlap it is drawn over the labels of other
+// layers, though not over those of its own layer, and still blocks the
+// labels examined after it; a curved text with Overlap is drawn anyway). A
+// point, area or leg label whose text would run off the globe's disc is not
+// drawn there.
 //
 // Client positions are logical pixels, x to the right and y downwards.
 #include "globe/CtrlWorldMapLayers.h"
