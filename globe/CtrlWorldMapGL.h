@@ -496,6 +496,14 @@ public:
     // Draws S in the ANSI code page with the glyph lists from the current
     // list base at the current raster position (code 255 draws nothing).
     void GLTextOut(const QString& S);
+    // S at the current raster position in the font of the lists from
+    // AListBase: with the glyph lists when the code page has every
+    // character, else as the bitmap of the whole text (TextBitmap).
+    void ListTextOut(quint32 AListBase, const QString& S);
+    // A text in the font of the lists from AListBase as one bitmap, at the
+    // device size of the lists (ADevice) or at the logical size the labels
+    // measure with; kept until the fonts change.
+    TGlyphBitmap TextBitmap(quint32 AListBase, const QString& AText, bool ADevice);
     // S at the point of ALatLon at radius ARadius with the lists from
     // AFontList; AColor opaque, or clNone for the current colour.
     void DrawText(const TLatLon& ALatLon, TColor AColor, const QString& AText, double ARadius, quint32 AFontList);
@@ -786,6 +794,15 @@ protected:
     bool CurrentRasterPosition(std::array<float, 3>& APos) const;
     bool QueueBitmapText(quint32 AListBase, QByteArrayView AText, const std::array<float, 3>& APos,
                          const std::array<float, 4>& AColor, bool AWholeLines = false);
+    // A text with letters outside the code page queued as one quad from the
+    // line texture; false as above, or when the texture has no room.
+    bool QueueTextLine(quint32 AListBase, const QString& AText, const std::array<float, 3>& APos,
+                       const std::array<float, 4>& AColor);
+    // The quad of a line of the line texture queued at APos.
+    void QueueLineQuad(const TBitmapLineAtlas::TLine& ALine, const std::array<float, 3>& APos,
+                       const std::array<float, 4>& AColor);
+    // The vertices queued since AFirst drawn from ATexture.
+    void AddTextRun(quint32 ATexture, size_t AFirst);
     void FlushBitmapTexts();
     // Drops the glyph textures (ADelete: with their OpenGL names).
     void ClearBitmapGlyphAtlases(bool ADelete);
@@ -1067,6 +1084,8 @@ protected:
     // The label texts' lines, kept between frames, and their texture.
     TBitmapLineAtlas FLineAtlas;
     quint32 FLineTexture = 0;
+    // Texts outside the code page drawn whole, by list base, size and text.
+    QHash<QString, TGlyphBitmap> FTextBitmaps;
     bool FTextBatching = true;
     struct TCenterText
     {

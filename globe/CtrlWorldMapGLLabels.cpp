@@ -34,6 +34,11 @@ public:
         return AIndex >= 0 ? &FMap.GlyphAtlas(AIndex) : nullptr;
     }
 
+    TGlyphBitmap TextBitmap(quint32 AList, const QString& AText) override
+    {
+        return FMap.TextBitmap(AList, AText, false);
+    }
+
 private:
     TBaseWorldMapGL& FMap;
 };
@@ -91,8 +96,7 @@ void TBaseWorldMapGL::DrawMapLabels()
         glRasterPos3d(t.AX, t.AY, t.AZ);
         if (t.MoveX != 0 || t.MoveY != 0)
             glBitmap(0, 0, 0, 0, GLfloat(t.MoveX * dpr), GLfloat(-t.MoveY * dpr), nullptr);
-        glListBase(t.FontList);
-        GLTextOut(t.Text);
+        ListTextOut(t.FontList, t.Text);
     };
     if (TextBatchUsable() && !drawing.RasterTexts.empty()) {
         // The same raster positions worked out here, every text's glyphs
@@ -121,7 +125,11 @@ void TBaseWorldMapGL::DrawMapLabels()
                 if (!CurrentRasterPosition(pos))
                     continue;
             }
-            if (!QueueBitmapText(t.FontList, StringToAnsi(t.Text), pos, BitmapTextColor(t.Color, 1), true)) {
+            const std::array<float, 4> color = BitmapTextColor(t.Color, 1);
+            const bool queued = IsAnsiText(t.Text)
+                                    ? QueueBitmapText(t.FontList, StringToAnsi(t.Text), pos, color, true)
+                                    : QueueTextLine(t.FontList, t.Text, pos, color);
+            if (!queued) {
                 FlushBitmapTexts();
                 drawWithLists(t);
             }

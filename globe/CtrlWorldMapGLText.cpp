@@ -31,15 +31,26 @@ void DeleteTexture(quint32 AName)
 // ---------------------------------------------------------------------------
 // Glyph lists
 
+namespace {
+
+// glBitmap draws in device pixels: glyphs are drawn at the device size of
+// their font.
+QFont DeviceFont(const QFont& AFont, double ADevicePixelRatio)
+{
+    QFont font(AFont);
+    if (ADevicePixelRatio > 0 && std::fabs(ADevicePixelRatio - 1) > 1e-6)
+        font.setPixelSize(std::max(1, int(std::lround(AFont.pixelSize() * ADevicePixelRatio))));
+    return font;
+}
+
+// Texts drawn whole that are kept at most; past them the store starts anew.
+constexpr qsizetype MaxTextBitmaps = 4096;
+
+} // namespace
+
 void TBaseWorldMapGL::CompileGlyphLists(const QFont& AFont, quint32 AListBase)
 {
-    // glBitmap draws in device pixels: the glyphs are drawn at the device
-    // size of the font.
-    QFont font(AFont);
-    const double dpr = devicePixelRatioF();
-    if (dpr > 0 && std::fabs(dpr - 1) > 1e-6)
-        font.setPixelSize(std::max(1, int(std::lround(AFont.pixelSize() * dpr))));
-    const std::vector<TGlyphBitmap> glyphs = RenderGlyphBitmaps(font);
+    const std::vector<TGlyphBitmap> glyphs = RenderGlyphBitmaps(DeviceFont(AFont, devicePixelRatioF()));
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -220,6 +231,21 @@ void TBaseWorldMapGL::ClearGlyphAtlases()
     }
     FGlyphAtlases.clear();
     FFontMetrics.clear();
+    FTextBitmaps.clear();
+}
+
+TGlyphBitmap TBaseWorldMapGL::TextBitmap(quint32 AListBase, const QString& AText, bool ADevice)
+{
+    const double dpr = ADevice ? devicePixelRatioF() : 1.0;
+    const QString key = QString::number(AListBase) + u' ' + QString::number(dpr) + u' ' + AText;
+    const auto found = FTextBitmaps.constFind(key);
+    if (found != FTextBitmaps.constEnd())
+        return found.value();
+    if (FTextBitmaps.size() >= MaxTextBitmaps)
+        FTextBitmaps.clear();
+    const TGlyphBitmap bitmap = RenderTextBitmap(DeviceFont(FontOfList(AListBase), dpr), AText);
+    FTextBitmaps.insert(key, bitmap);
+    return bitmap;
 }
 
 void TBaseWorldMapGL::SetFleetNameFont(const TMapFont& AValue)
@@ -287,25 +313,50 @@ bool TBaseWorldMapGL::QueueBitmapText(quint32 AListBase, QByteArrayView AText, c
     // A fragment of no alpha would fail the quads' alpha test, not glBitmap's.
     if (!atlas || !(AColor[3] > 0))
         return false;
-    const size_t first = FTextVertices.size();
     std::array<float, 2> pen{APos[0], APos[1]};
     TBitmapLineAtlas::TLine line;
     if (AWholeLines && LinePenSafe(pen) && FLineAtlas.Line(AListBase, *atlas, AText, line)) {
-        if (!FLineTexture)
-            FLineTexture = MakeAlphaTexture(TBitmapLineAtlas::Width, TBitmapLineAtlas::Height,
-                                            FLineAtlas.Alpha().data(), 0, false);
-        texture = FLineTexture;
-        AppendBitmapLine(line, pen, APos[2], AColor, FTextVertices);
-    } else
-        AppendBitmapText(*atlas, AText, pen, APos[2], AColor, FTextVertices);
-    const size_t added = FTextVertices.size() - first;
-    if (added == 0)
+        QueueLineQuad(line, APos, AColor);
         return true;
-    if (!FTextRuns.empty() && FTextRuns.back().Texture == texture)
+    }
+    const size_t first = FTextVertices.size();
+    AppendBitmapText(*atlas, AText, pen, APos[2], AColor, FTextVertices);
+    AddTextRun(texture, first);
+    return true;
+}
+
+bool TBaseWorldMapGL::QueueTextLine(quint32 AListBase, const QString& AText, const std::array<float, 3>& APos,
+                                    const std::array<float, 4>& AColor)
+{
+    if (!FTextBatching || !(AColor[3] > 0))
+        return false;
+    TBitmapLineAtlas::TLine line;
+    if (!FLineAtlas.TextLine(AListBase, AText, TextBitmap(AListBase, AText, true), line))
+        return false;
+    QueueLineQuad(line, APos, AColor);
+    return true;
+}
+
+void TBaseWorldMapGL::QueueLineQuad(const TBitmapLineAtlas::TLine& ALine, const std::array<float, 3>& APos,
+                                    const std::array<float, 4>& AColor)
+{
+    if (!FLineTexture)
+        FLineTexture = MakeAlphaTexture(TBitmapLineAtlas::Width, TBitmapLineAtlas::Height,
+                                        FLineAtlas.Alpha().data(), 0, false);
+    const size_t first = FTextVertices.size();
+    AppendBitmapLine(ALine, {APos[0], APos[1]}, APos[2], AColor, FTextVertices);
+    AddTextRun(FLineTexture, first);
+}
+
+void TBaseWorldMapGL::AddTextRun(quint32 ATexture, size_t AFirst)
+{
+    const size_t added = FTextVertices.size() - AFirst;
+    if (added == 0)
+        return;
+    if (!FTextRuns.empty() && FTextRuns.back().Texture == ATexture)
         FTextRuns.back().Count += added;
     else
-        FTextRuns.push_back(TBitmapTextRun{texture, first, added});
-    return true;
+        FTextRuns.push_back(TBitmapTextRun{ATexture, AFirst, added});
 }
 
 void TBaseWorldMapGL::FlushBitmapTexts()
@@ -402,6 +453,25 @@ void TBaseWorldMapGL::GLTextOut(const QString& S)
         glCallLists(GLsizei(bytes.size()), GL_UNSIGNED_BYTE, bytes.constData());
 }
 
+void TBaseWorldMapGL::ListTextOut(quint32 AListBase, const QString& S)
+{
+    if (IsAnsiText(S)) {
+        glListBase(GLuint(AListBase));
+        GLTextOut(S);
+        return;
+    }
+    const TGlyphBitmap text = TextBitmap(AListBase, S, true);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (text.HasInk())
+        glBitmap(text.Width, text.Height, GLfloat(text.XOrig), GLfloat(text.YOrig), GLfloat(text.Advance), 0,
+                 reinterpret_cast<const GLubyte*>(text.Bits.constData()));
+    else
+        glBitmap(0, 0, 0, 0, GLfloat(text.Advance), 0, nullptr);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
 void TBaseWorldMapGL::DrawText(const TLatLon& ALatLon, TColor AColor, const QString& AText, double ARadius,
                                quint32 AFontList)
 {
@@ -423,13 +493,15 @@ void TBaseWorldMapGL::AbsDrawText(double X, double Y, double Z, TColor AColor, i
             return;
         std::array<GLfloat, 4> color{};
         glGetFloatv(GL_CURRENT_RASTER_COLOR, color.data());
-        if (QueueBitmapText(quint32(AFontBase), StringToAnsi(AText), pos, color)) {
+        const bool queued = IsAnsiText(AText)
+                                ? QueueBitmapText(quint32(AFontBase), StringToAnsi(AText), pos, color)
+                                : QueueTextLine(quint32(AFontBase), AText, pos, color);
+        if (queued) {
             FlushBitmapTexts();
             return;
         }
     }
-    glListBase(GLuint(AFontBase));
-    GLTextOut(AText);
+    ListTextOut(quint32(AFontBase), AText);
 }
 
 void TBaseWorldMapGL::DrawTextCenter(quint32 Y, TColor C, const QString& S)

@@ -49,17 +49,11 @@ bool TBitmapLineAtlas::Line(quint32 AList, const TBitmapGlyphAtlas& AGlyphs, QBy
     line.Height = top - bottom;
     line.Left = left;
     line.Bottom = bottom;
-    if (line.Width > Width || line.Height > Height)
+    if (!Place(line))
         return false;
-    if (!Pack(line.Width, line.Height, line.X, line.Y)) {
-        FOverflow = true;
-        return false;
-    }
 
-    // The glyphs' set texels over a cleared slot: where glyphs overlap, a
+    // The glyphs' set texels over the cleared slot: where glyphs overlap, a
     // texel is set as glBitmap would set the pixel by either.
-    for (int r = 0; r < line.Height; ++r)
-        std::fill_n(FAlpha.begin() + std::ptrdiff_t(size_t(line.Y + r) * Width + size_t(line.X)), line.Width, 0);
     pen = 0;
     for (const char ch : AText) {
         const unsigned char code = static_cast<unsigned char>(ch);
@@ -79,6 +73,60 @@ bool TBitmapLineAtlas::Line(quint32 AList, const TBitmapGlyphAtlas& AGlyphs, QBy
     FChanged1 = std::max(FChanged1, line.Y + line.Height);
     FLines.insert(FKey, line);
     ALine = line;
+    return true;
+}
+
+bool TBitmapLineAtlas::TextLine(quint32 AList, const QString& AText, const TGlyphBitmap& ABitmap, TLine& ALine)
+{
+    // Keyed apart from the lines of 8-bit codes: the list base with its top
+    // bit set (no base reaches it), then the text's UTF-16 code units.
+    const quint32 tagged = AList | 0x80000000u;
+    const qsizetype bytes = AText.size() * qsizetype(sizeof(char16_t));
+    FKey.resize(qsizetype(sizeof(tagged)) + bytes);
+    std::memcpy(FKey.data(), &tagged, sizeof(tagged));
+    if (bytes > 0)
+        std::memcpy(FKey.data() + sizeof(tagged), AText.constData(), size_t(bytes));
+    const auto found = FLines.constFind(FKey);
+    if (found != FLines.constEnd()) {
+        ALine = found.value();
+        return true;
+    }
+    TLine line;
+    if (ABitmap.HasInk()) {
+        line.Width = ABitmap.Width;
+        line.Height = ABitmap.Height;
+        line.Left = -ABitmap.XOrig;
+        line.Bottom = -ABitmap.YOrig;
+        if (!Place(line))
+            return false;
+        // The bitmap's rows run bottom-up as the texture's.
+        const int stride = (ABitmap.Width + 7) / 8;
+        for (int r = 0; r < line.Height; ++r) {
+            const uchar* bits = reinterpret_cast<const uchar*>(ABitmap.Bits.constData()) + r * stride;
+            unsigned char* to = FAlpha.data() + size_t(line.Y + r) * Width + size_t(line.X);
+            for (int c = 0; c < line.Width; ++c)
+                if (bits[c / 8] & (0x80u >> (c % 8)))
+                    to[c] = 255;
+        }
+        FChanged0 = std::min(FChanged0, line.Y);
+        FChanged1 = std::max(FChanged1, line.Y + line.Height);
+    }
+    FLines.insert(FKey, line);
+    ALine = line;
+    return true;
+}
+
+bool TBitmapLineAtlas::Place(TLine& ALine)
+{
+    if (ALine.Width > Width || ALine.Height > Height)
+        return false;
+    if (!Pack(ALine.Width, ALine.Height, ALine.X, ALine.Y)) {
+        FOverflow = true;
+        return false;
+    }
+    for (int r = 0; r < ALine.Height; ++r)
+        std::fill_n(FAlpha.begin() + std::ptrdiff_t(size_t(ALine.Y + r) * Width + size_t(ALine.X)), ALine.Width,
+                    0);
     return true;
 }
 

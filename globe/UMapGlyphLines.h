@@ -46,6 +46,11 @@ public:
     // texture (a later BeginFrame makes room), is larger than the texture,
     // or AGlyphs has no texels or an advance that is not a whole pixel.
     bool Line(quint32 AList, const TBitmapGlyphAtlas& AGlyphs, QByteArrayView AText, TLine& ALine);
+    // The line of a text that the glyph lists cannot draw (letters outside
+    // the code page), from the bitmap of the whole text in font AList
+    // (RenderTextBitmap), packed the first time it is asked for. Null as
+    // above.
+    bool TextLine(quint32 AList, const QString& AText, const TGlyphBitmap& ABitmap, TLine& ALine);
 
     // Forgets every line when a line did not fit since the last call or
     // three quarters of the rows are taken. Called before a frame's first
@@ -67,6 +72,9 @@ private:
         int X = 0;
     };
     bool Pack(int AWidth, int AHeight, int& AX, int& AY);
+    // Packs a line of ALine's size that has ink, clearing its texels; false
+    // when it does not fit (FOverflow set when a later frame may make room).
+    bool Place(TLine& ALine);
 
     QHash<QByteArray, TLine> FLines;
     std::vector<TShelf> FShelves;

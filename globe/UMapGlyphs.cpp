@@ -101,38 +101,43 @@ QFont WithoutAntialiasing(const QFont& AFont)
 
 } // namespace
 
-std::vector<TGlyphBitmap> RenderGlyphBitmaps(const QFont& AFont)
+namespace {
+
+// Texts of one font drawn without antialiasing onto a canvas with room for
+// AAdvance pixels of pen travel, each taken as the bitmap of its ink.
+class TInkCanvas
 {
-    const QFont font = WithoutAntialiasing(AFont);
-    const QFontMetrics fm(font);
-    const int ascent = fm.ascent(), descent = fm.descent();
-    // Room on every side for glyphs that reach beyond their advance (italics,
-    // accents above the ascent).
-    const int pad = std::max(font.pixelSize(), 1) + 4;
-    const int width = std::max(fm.maxWidth(), 1) + 2 * pad;
-    const int height = ascent + descent + 2 * pad;
-    const int originX = pad, baseline = pad + ascent;
+public:
+    TInkCanvas(const QFont& AFont, int AAdvance) : FFont(WithoutAntialiasing(AFont)), FMetrics(FFont)
+    {
+        // Room on every side for glyphs that reach beyond their advance
+        // (italics, accents above the ascent).
+        const int pad = std::max(FFont.pixelSize(), 1) + 4;
+        FOriginX = pad;
+        FBaseline = pad + FMetrics.ascent();
+        FCanvas = QImage(std::max(AAdvance, 1) + 2 * pad, FMetrics.ascent() + FMetrics.descent() + 2 * pad,
+                         QImage::Format_RGB32);
+    }
 
-    std::vector<TGlyphBitmap> glyphs(256);
-    QImage canvas(width, height, QImage::Format_RGB32);
-    if (canvas.isNull())
-        return glyphs;
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    for (int code = 0; code < 256; ++code) {
-        TGlyphBitmap& g = glyphs[size_t(code)];
-        if (IsAnsiControlCode(code))
-            continue;
-        const QString text = AnsiCharText(code);
-        g.Advance = fm.horizontalAdvance(text);
-        painter.fillRect(canvas.rect(), Qt::black);
-        painter.drawText(QPoint(originX, baseline), text);
+    const QFontMetrics& Metrics() const { return FMetrics; }
+    bool Valid() const { return !FCanvas.isNull(); }
 
+    TGlyphBitmap Draw(const QString& AText)
+    {
+        TGlyphBitmap g;
+        g.Advance = FMetrics.horizontalAdvance(AText);
+        const int width = FCanvas.width(), height = FCanvas.height();
+        FCanvas.fill(Qt::black);
+        {
+            QPainter painter(&FCanvas);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(FFont);
+            painter.setPen(Qt::white);
+            painter.drawText(QPoint(FOriginX, FBaseline), AText);
+        }
         int minX = width, maxX = -1, minY = height, maxY = -1;
         for (int y = 0; y < height; ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+            const QRgb* row = reinterpret_cast<const QRgb*>(FCanvas.constScanLine(y));
             for (int x = 0; x < width; ++x)
                 if (qGreen(row[x]) > 127) {
                     minX = std::min(minX, x);
@@ -142,27 +147,54 @@ std::vector<TGlyphBitmap> RenderGlyphBitmaps(const QFont& AFont)
                 }
         }
         if (maxX < 0)
-            continue;
+            return g;
         g.Width = maxX - minX + 1;
         g.Height = maxY - minY + 1;
-        g.XOrig = originX - minX;
+        g.XOrig = FOriginX - minX;
         // Picture row baseline - 1 is the lowest row above the baseline; it
         // lands on the raster position's row.
-        g.YOrig = maxY - baseline + 1;
-        g.InkLeft = minX - originX;
-        g.InkRight = maxX + 1 - originX;
+        g.YOrig = maxY - FBaseline + 1;
+        g.InkLeft = minX - FOriginX;
+        g.InkRight = maxX + 1 - FOriginX;
         const int stride = (g.Width + 7) / 8;
         g.Bits = QByteArray(stride * g.Height, '\0');
         for (int r = 0; r < g.Height; ++r) {
             // Bitmap rows run bottom-up.
-            const QRgb* src = reinterpret_cast<const QRgb*>(canvas.constScanLine(maxY - r));
+            const QRgb* src = reinterpret_cast<const QRgb*>(FCanvas.constScanLine(maxY - r));
             char* dst = g.Bits.data() + r * stride;
             for (int c = 0; c < g.Width; ++c)
                 if (qGreen(src[minX + c]) > 127)
                     dst[c / 8] = char(uchar(dst[c / 8]) | (0x80u >> (c % 8)));
         }
+        return g;
     }
+
+private:
+    QFont FFont;
+    QFontMetrics FMetrics;
+    QImage FCanvas;
+    int FOriginX = 0;
+    int FBaseline = 0;
+};
+
+} // namespace
+
+std::vector<TGlyphBitmap> RenderGlyphBitmaps(const QFont& AFont)
+{
+    std::vector<TGlyphBitmap> glyphs(256);
+    TInkCanvas canvas(AFont, QFontMetrics(WithoutAntialiasing(AFont)).maxWidth());
+    if (!canvas.Valid())
+        return glyphs;
+    for (int code = 0; code < 256; ++code)
+        if (!IsAnsiControlCode(code))
+            glyphs[size_t(code)] = canvas.Draw(AnsiCharText(code));
     return glyphs;
+}
+
+TGlyphBitmap RenderTextBitmap(const QFont& AFont, const QString& AText)
+{
+    TInkCanvas canvas(AFont, QFontMetrics(WithoutAntialiasing(AFont)).horizontalAdvance(AText));
+    return canvas.Valid() ? canvas.Draw(AText) : TGlyphBitmap();
 }
 
 TBitmapFontMetrics MakeBitmapFontMetrics(const QFont& AFont, quint32 AList)

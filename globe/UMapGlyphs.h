@@ -113,6 +113,11 @@ bool IsAnsiControlCode(int ACode);
 // without antialiasing (whatever the font's own strategy).
 std::vector<TGlyphBitmap> RenderGlyphBitmaps(const QFont& AFont);
 
+// A whole text drawn as one glyph in the same way: for names in letters the
+// code page lacks, which have no glyph lists. Its bitmap is the text's ink,
+// its advance the text's; empty when the text has no ink.
+TGlyphBitmap RenderTextBitmap(const QFont& AFont, const QString& AText);
+
 // ---------------------------------------------------------------------------
 // Bitmap texts in one draw call
 //

@@ -45,11 +45,15 @@ TLabelRasterText RasterText(const TMapLabelLayer& ALayer, quint32 AFontList, con
     return t;
 }
 
-// Places a box: added untested with Overlap, else only when it fits.
-bool ClaimBox(TLabelPlacer& APlacer, const TLabelBox& ABox, bool AOverlap)
+// Places a box: with Overlap over other layers' labels, but clear of the
+// labels of its own layer (AGroup), which would otherwise pile up unreadably
+// where a layer is dense; else only where it fits among all labels.
+bool ClaimBox(TLabelPlacer& APlacer, const TLabelBox& ABox, bool AOverlap, int AGroup)
 {
     if (AOverlap) {
-        APlacer.Add(std::span<const TLabelBox>(&ABox, 1));
+        if (!APlacer.FitsGroup(ABox, AGroup))
+            return false;
+        APlacer.Add(std::span<const TLabelBox>(&ABox, 1), AGroup);
         return true;
     }
     return APlacer.TryAdd(std::span<const TLabelBox>(&ABox, 1));
@@ -59,10 +63,10 @@ bool ClaimBox(TLabelPlacer& APlacer, const TLabelBox& ABox, bool AOverlap)
 class TLayerLayout
 {
 public:
-    TLayerLayout(const TMapLabelLayer& ALayer, const TLabelScene& AScene, TLineLabelCache& ALineCache,
+    TLayerLayout(const TMapLabelLayer& ALayer, int AGroup, const TLabelScene& AScene, TLineLabelCache& ALineCache,
                  TLabelFonts& AFonts, TLabelPlacer& APlacer, TMapLabelDrawing& ADrawing)
-        : FLayer(ALayer), FScene(AScene), FView(AScene.View), FLineCache(ALineCache), FFonts(AFonts),
-          FPlacer(APlacer), FDrawing(ADrawing)
+        : FLayer(ALayer), FGroup(AGroup), FScene(AScene), FView(AScene.View), FLineCache(ALineCache),
+          FFonts(AFonts), FPlacer(APlacer), FDrawing(ADrawing)
     {
     }
 
@@ -88,6 +92,26 @@ private:
         if (!FMetrics)
             FMetrics = &FFonts.BitmapFont(FLayer.Font);
         return *FMetrics;
+    }
+
+    // The advance and the ink extent of one line of text: from the font's
+    // tables when the code page has every character, else from the bitmap
+    // of the whole text, which is how such a text is drawn.
+    void MeasureLine(const TBitmapFontMetrics& AMetrics, const QString& AText, double& AAdvance, double& ALeft,
+                     double& ARight)
+    {
+        if (IsAnsiText(AText)) {
+            const QByteArray bytes = StringToAnsi(AText);
+            AAdvance = 0;
+            for (const char ch : bytes)
+                AAdvance += AMetrics.Widths[quint8(ch)];
+            TextInkExtent(bytes, AMetrics.Widths, AMetrics.InkLeft, AMetrics.InkRight, ALeft, ARight);
+            return;
+        }
+        const TGlyphBitmap text = FFonts.TextBitmap(AMetrics.List, AText);
+        AAdvance = text.Advance;
+        ALeft = text.HasInk() ? text.InkLeft : 0;
+        ARight = text.HasInk() ? text.InkRight : text.Advance;
     }
 
     TLineLabelCache& LineCache()
@@ -126,14 +150,15 @@ private:
             if (!InsideClient(FView, px, py))
                 continue;
             if (!measured) {
-                const QByteArray bytes = StringToAnsi(ALabel.Text);
-                TextInkExtent(bytes, m.Widths, m.InkLeft, m.InkRight, inkLeft, inkRight);
+                double advance = 0;
+                MeasureLine(m, ALabel.Text, advance, inkLeft, inkRight);
                 measured = true;
             }
             const double ink = inkRight - inkLeft;
             double ox = 0, oy = 0;
             LabelOrigin(FLayer.Place, px, py, 0, FLayer.Gap, ink, m.Ascent, m.Descent, ox, oy);
-            if (!ClaimBox(FPlacer, MakeLabelBox(ox, oy, ink, m.Ascent, m.Descent), FLayer.Overlap))
+            const TLabelBox box = MakeLabelBox(ox, oy, ink, m.Ascent, m.Descent);
+            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap, FGroup))
                 continue;
             const double x = AlignLineStart(FLayer.Place, ox, ink, inkLeft, inkRight);
             const double y = RoundEven(oy);
@@ -270,14 +295,10 @@ private:
             if (!measured) {
                 lines = ALabel.Text.split(QLatin1Char('\n'));
                 for (const QString& line : std::as_const(lines)) {
-                    const QByteArray bytes = StringToAnsi(line);
-                    double w = 0;
-                    for (const char ch : bytes)
-                        w += m.Widths[quint8(ch)];
+                    double w = 0, l = 0, r = 0;
+                    MeasureLine(m, line, w, l, r);
                     textWidth = std::max(textWidth, w);
                     if (!area) {
-                        double l = 0, r = 0;
-                        TextInkExtent(bytes, m.Widths, m.InkLeft, m.InkRight, l, r);
                         inkLefts.push_back(l);
                         inkRights.push_back(r);
                         inkWidth = std::max(inkWidth, r - l);
@@ -292,7 +313,7 @@ private:
             if (!area)
                 LabelOrigin(FLayer.Place, px, py, radiusPx, FLayer.Gap, inkWidth, m.Ascent, below, ox, oy);
             const TLabelBox box = MakeLabelBox(ox, oy, area ? textWidth : inkWidth, m.Ascent, below);
-            if (!ClaimBox(FPlacer, box, FLayer.Overlap))
+            if (!BoxOnGlobe(FView, box) || !ClaimBox(FPlacer, box, FLayer.Overlap, FGroup))
                 continue;
             for (qsizetype n = 0; n < lines.size(); ++n) {
                 if (area) {
@@ -311,6 +332,7 @@ private:
     }
 
     const TMapLabelLayer& FLayer;
+    const int FGroup; // the layer's group among the frame's label layers (TLabelPlacer)
     const TLabelScene& FScene;
     const TLabelView& FView;
     TLineLabelCache& FLineCache;
@@ -356,7 +378,30 @@ bool MakeLabelView(std::span<const double> AMatrix, const std::array<int, 4>& AV
     const double vy = AHeight - (AViewport[1] + AViewport[3] / 2.0) / r;
     view.OffsetX = vx - AWidth / 2;
     view.OffsetY = vy - AHeight / 2;
+    // The limb: a unit vector across the view direction, from the centre.
+    TVec3 across{view.Toward.Y, -view.Toward.X, 0};
+    if (std::hypot(across.X, across.Y) < 1e-6)
+        across = TVec3{0, view.Toward.Z, -view.Toward.Y};
+    const double acrossLen = std::sqrt(across.X * across.X + across.Y * across.Y + across.Z * across.Z);
+    ProjectRasterPoint(view, 0, 0, 0, view.DiscX, view.DiscY);
+    double lx = 0, ly = 0;
+    ProjectRasterPoint(view, across.X / acrossLen, across.Y / acrossLen, across.Z / acrossLen, lx, ly);
+    view.DiscRadius = std::hypot(lx - view.DiscX, ly - view.DiscY);
     AView = view;
+    return true;
+}
+
+bool BoxOnGlobe(const TLabelView& AView, const TLabelBox& ABox)
+{
+    if (!(AView.DiscRadius > 0))
+        return true;
+    const double c = std::cos(ABox.Angle), s = std::sin(ABox.Angle);
+    for (const double u : {-ABox.HalfW, ABox.HalfW})
+        for (const double v : {-ABox.HalfH, ABox.HalfH}) {
+            const double x = ABox.CX + u * c - v * s, y = ABox.CY + u * s + v * c;
+            if (std::hypot(x - AView.DiscX, y - AView.DiscY) > AView.DiscRadius)
+                return false;
+        }
     return true;
 }
 
@@ -509,7 +554,9 @@ void LayoutMapLabels(const QList<TMapLabelLayer>& ALayers, const TLabelScene& AS
         const bool marks = AScene.TileViewValid && MarkLabelCandidates(tiles, layer, AScene.TileView);
         const std::span<const TLabelStep> labelSteps(layer.LabelSteps.constData(), size_t(layer.LabelSteps.size()));
         const std::span<const TLabelStep> rankSteps(layer.RankSteps.constData(), size_t(layer.RankSteps.size()));
-        TLayerLayout layout(layer, AScene, ALineCaches[size_t(k)], AFonts, APlacer, ADrawing);
+        // Numbers of groups and of layers of their own apart.
+        const int group = layer.Group >= 0 ? 2 * layer.Group : 2 * int(k) + 1;
+        TLayerLayout layout(layer, group, AScene, ALineCaches[size_t(k)], AFonts, APlacer, ADrawing);
         // Label i of those the layer holds; the lay-out knows it by its index in Labels.
         const auto visit = [&](qsizetype i) {
             const qsizetype index = LayerLabelIndex(layer, i);

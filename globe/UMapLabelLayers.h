@@ -12,8 +12,11 @@
 // label point, line labels either as one straight text at the middle of each
 // of their lines (Legs) or glyph by glyph along the longest visible piece of
 // their lines. Every label shares the frame's TLabelPlacer; a label that does
-// not fit is not drawn (with Overlap it is drawn anyway, and still blocks
-// the labels examined after it).
+// not fit is not drawn (with Overlap it is drawn over the labels of other
+// layers, though not over those of its own layer, and still blocks the
+// labels examined after it; a curved text with Overlap is drawn anyway). A
+// point, area or leg label whose text would run off the globe's disc is not
+// drawn there.
 //
 // Client positions are logical pixels, x to the right and y downwards.
 #include "globe/CtrlWorldMapLayers.h"
@@ -45,6 +48,11 @@ struct TLabelView
     TVec3 Toward;
     double OffsetX = 0;
     double OffsetY = 0;
+    // The globe's outline where the straight texts land: its centre and
+    // radius in client pixels (no radius: no outline test).
+    double DiscX = 0;
+    double DiscY = 0;
+    double DiscRadius = 0;
 };
 
 // Makes the view of a frame from the projection matrix, the viewport that
@@ -62,6 +70,9 @@ void ProjectLabelPoint(const TLabelView& AView, double X, double Y, double Z, do
 void ProjectRasterPoint(const TLabelView& AView, double X, double Y, double Z, double& SX, double& SY);
 // Whether a point of model space lies on the side of the globe that faces the viewer.
 bool FacesViewer(const TLabelView& AView, double X, double Y, double Z);
+// Whether a text's box lies on the globe's disc: a name that runs off the
+// limb onto the background would be unreadable there in a pale colour.
+bool BoxOnGlobe(const TLabelView& AView, const TLabelBox& ABox);
 
 // Brings a line cache to a layer's Lines: kept while it was built from the
 // same array and holds lines; else rebuilt from scratch, its texts dropped
@@ -83,6 +94,10 @@ public:
     // The glyph atlas of a map font with its index (AIndex), or null when
     // none can be made.
     virtual const TGlyphAtlas* Atlas(const TMapFont& AFont, int& AIndex) = 0;
+    // A text with letters outside the code page as one bitmap in the font
+    // of the glyph lists from AList, measured as it is drawn
+    // (RenderTextBitmap).
+    virtual TGlyphBitmap TextBitmap(quint32 AList, const QString& AText) = 0;
 };
 
 // One line of straight text: the raster position is set at the anchor (a

@@ -67,7 +67,7 @@ TLabelPlacer::TCellRange TLabelPlacer::CellRangeOf(const TLabelBox& ABox, double
     return r;
 }
 
-bool TLabelPlacer::FitsWith(const TLabelBox& A, double ACos, double ASin) const
+bool TLabelPlacer::FitsWith(const TLabelBox& A, double ACos, double ASin, int AGroup) const
 {
     const double reachA = std::sqrt(A.HalfW * A.HalfW + A.HalfH * A.HalfH);
     const TCellRange range = CellRangeOf(A, ACos, ASin);
@@ -80,6 +80,8 @@ bool TLabelPlacer::FitsWith(const TLabelBox& A, double ACos, double ASin) const
             const int n = FCellCounts[cell];
             for (int k = 0; k < n; ++k) {
                 const int b = indices[k];
+                if (AGroup >= 0 && FGroups[b] != AGroup)
+                    continue;
                 const TLabelBox& B = FBoxes[b];
                 const double dx = B.CX - A.CX, dy = B.CY - A.CY;
                 // Cheap rejection of boxes that are plainly far apart.
@@ -113,6 +115,11 @@ bool TLabelPlacer::FitsBox(const TLabelBox& ABox) const
     return FitsWith(ABox, std::cos(ABox.Angle), std::sin(ABox.Angle));
 }
 
+bool TLabelPlacer::FitsGroup(const TLabelBox& ABox, int AGroup) const
+{
+    return FitsWith(ABox, std::cos(ABox.Angle), std::sin(ABox.Angle), AGroup);
+}
+
 bool TLabelPlacer::Fits(std::span<const TLabelBox> ABoxes)
 {
     const size_t n = ABoxes.size();
@@ -131,7 +138,7 @@ bool TLabelPlacer::Fits(std::span<const TLabelBox> ABoxes)
     return true;
 }
 
-void TLabelPlacer::AddOne(const TLabelBox& ABox)
+void TLabelPlacer::AddOne(const TLabelBox& ABox, int AGroup)
 {
     if (size_t(FCount) == FBoxes.size()) {
         const size_t size = std::max<size_t>(64, 2 * FBoxes.size());
@@ -139,6 +146,7 @@ void TLabelPlacer::AddOne(const TLabelBox& ABox)
         FCos.resize(size);
         FSin.resize(size);
         FReach.resize(size);
+        FGroups.resize(size);
     }
     const int index = FCount;
     const double c = std::cos(ABox.Angle), s = std::sin(ABox.Angle);
@@ -146,6 +154,7 @@ void TLabelPlacer::AddOne(const TLabelBox& ABox)
     FCos[index] = c;
     FSin[index] = s;
     FReach[index] = std::sqrt(ABox.HalfW * ABox.HalfW + ABox.HalfH * ABox.HalfH);
+    FGroups[index] = AGroup;
     const TCellRange range = CellRangeOf(ABox, c, s);
     for (int row = range.Row0; row <= range.Row1; ++row)
         for (int col = range.Col0; col <= range.Col1; ++col) {
@@ -159,10 +168,10 @@ void TLabelPlacer::AddOne(const TLabelBox& ABox)
     ++FCount;
 }
 
-void TLabelPlacer::Add(std::span<const TLabelBox> ABoxes)
+void TLabelPlacer::Add(std::span<const TLabelBox> ABoxes, int AGroup)
 {
     for (const TLabelBox& box : ABoxes)
-        AddOne(box);
+        AddOne(box, AGroup);
 }
 
 bool TLabelPlacer::TryAdd(std::span<const TLabelBox> ABoxes)

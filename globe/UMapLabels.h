@@ -74,8 +74,12 @@ public:
     bool Fits(std::span<const TLabelBox> ABoxes);
     // True when ABox collides with no placed box.
     bool FitsBox(const TLabelBox& ABox) const;
-    // Places every box without testing.
-    void Add(std::span<const TLabelBox> ABoxes);
+    // True when ABox collides with no box placed for AGroup (0 or more):
+    // the labels of a layer drawn over other layers' still keep clear of
+    // each other.
+    bool FitsGroup(const TLabelBox& ABox, int AGroup) const;
+    // Places every box without testing (for AGroup, or for none: -1).
+    void Add(std::span<const TLabelBox> ABoxes, int AGroup = -1);
     // Fits, and when it does, Add. Returns whether the boxes were placed.
     bool TryAdd(std::span<const TLabelBox> ABoxes);
 
@@ -93,8 +97,9 @@ private:
         int Col0, Col1, Row0, Row1;
     };
     TCellRange CellRangeOf(const TLabelBox& ABox, double ACos, double ASin) const;
-    bool FitsWith(const TLabelBox& ABox, double ACos, double ASin) const;
-    void AddOne(const TLabelBox& ABox);
+    // AGroup -1: against every box, else against those of that group.
+    bool FitsWith(const TLabelBox& ABox, double ACos, double ASin, int AGroup = -1) const;
+    void AddOne(const TLabelBox& ABox, int AGroup);
 
     // The placed boxes, with the cosine and sine of each box's angle and its
     // half diagonal (reach) beside them; FCount are in use.
@@ -102,6 +107,7 @@ private:
     std::vector<double> FCos;
     std::vector<double> FSin;
     std::vector<double> FReach;
+    std::vector<int> FGroups;
     int FCount = 0;
     // One list of box indices per grid cell, row-major; FCellCounts entries
     // of each are in use.

@@ -243,7 +243,13 @@ public:
     bool FeatureRank(int AFlat, int AFeature, int& ARank, int& ACount) const;
     TFeatureProperties FeatureProperties(int AFlat, int AFeature);
     bool ShowProperties(int AFlat, int AFeature);
+    // The properties of row AFeature of the level's list (ListedAreas).
     bool ShowPropertiesOf(const QString& AKey, int AFeature);
+    // What the level's list shows: every feature of the layer, also while a
+    // feature filter keeps most of them off the map (the approaches of the
+    // chosen runways only), so that the list finds any of them. Null when
+    // the level has no areas.
+    const TCountries* ListedAreas(int AFlat);
     // The circle and line entries and the area entry of a file's level.
     void LevelIndexes(int AFile, int ALevel, QList<int>& ACircles, QList<int>& ALines, int& AArea) const;
     TColor LineColor(int AFile, int ALevel) const;
@@ -331,6 +337,11 @@ private:
     // Rebuilds a loaded level that is filtered or has a filter now; hands
     // back its old areas for the caller to free after the control let go.
     bool RebuildLevel(int AFile, int ALevel, std::unique_ptr<TCountries>& AOldAreas);
+    // FeatureProperties of a level's own features or (AListed) of the rows
+    // of its list.
+    TFeatureProperties PropertiesOf(int AFlat, int AFeature, bool AListed);
+    // The ranks that the level's list shows beside ListedAreas.
+    QList<int> ListedRanks(int AFlat) const;
 
     std::vector<TMapDataFileLayer> FFiles;
     // The reads ahead by file name and folder (their destructors wait).

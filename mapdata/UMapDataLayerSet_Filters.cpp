@@ -36,8 +36,8 @@ void TMapDataLayerSet::Refilter(const QString& AKey)
     {
         const int flat = FlatIndexOf(file, level);
         const TMapDataLevel& rebuilt = Level(file, level);
-        windows->RefreshAreaList(AKey, rebuilt.Areas.get(), rebuilt.AreaStyle, FlatTitle(flat),
-                                 AreaListFillsOf(flat), FeatureRanks(flat));
+        windows->RefreshAreaList(AKey, ListedAreas(flat), rebuilt.AreaStyle, FlatTitle(flat),
+                                 AreaListFillsOf(flat), ListedRanks(flat));
     }
 }
 

@@ -440,21 +440,30 @@ QString TMapDataLayerSet::HoverText(int AFlat, int AFeature)
 
 TFeatureProperties TMapDataLayerSet::FeatureProperties(int AFlat, int AFeature)
 {
+    return PropertiesOf(AFlat, AFeature, false);
+}
+
+TFeatureProperties TMapDataLayerSet::PropertiesOf(int AFlat, int AFeature, bool AListed)
+{
     TFeatureProperties props;
     if (!ReadFlatLevel(AFlat))
         return props;
     const TMapDataLevel& level = FlatLevel(AFlat);
-    if (!level.Areas || AFeature < 0 || AFeature >= level.Areas->Count() || AFeature >= level.Data.FeatureCount())
+    // A filtered level's list holds every feature of the layer.
+    const bool all = AListed && level.Filtered;
+    const TCountries* areas = all ? ListedAreas(AFlat) : level.Areas.get();
+    const TMapDataLayer& data = all ? level.AllData : level.Data;
+    if (!areas || AFeature < 0 || AFeature >= areas->Count() || AFeature >= data.FeatureCount())
         return props;
-    const TCountry& area = level.Areas->Items(AFeature);
+    const TCountry& area = areas->Items(AFeature);
     props.Name = area.Name.isEmpty() ? QStringLiteral("Feature ") + QString::number(AFeature + 1) : area.Name;
-    const QString chain = AreaParentChain(*level.Areas, AFeature);
+    const QString chain = AreaParentChain(*areas, AFeature);
     if (!chain.isEmpty())
         props.Lines.append(TFeatureProperty{QStringLiteral("Part of"), chain});
-    props.Lines.append(AreaFeatureProperties(*level.Areas, AFeature, level.AreaStyle, !level.Data.HasGeometry));
+    props.Lines.append(AreaFeatureProperties(*areas, AFeature, level.AreaStyle, !data.HasGeometry));
 
     int paths = 0, closed = 0, points = 0;
-    for (const TMapPath& path : level.Data.Features[std::size_t(AFeature)].Paths)
+    for (const TMapPath& path : data.Features[std::size_t(AFeature)].Paths)
     {
         ++paths;
         closed += path.Closed ? 1 : 0;
@@ -484,7 +493,7 @@ TFeatureProperties TMapDataLayerSet::FeatureProperties(int AFlat, int AFeature)
             Format(u"%s paths (%s closed), %s points", {CountText(paths), CountText(closed), CountText(points)})});
     }
     int rank = 0, count = 0;
-    if (FeatureRank(AFlat, AFeature, rank, count))
+    if (!all && FeatureRank(AFlat, AFeature, rank, count))
         props.Lines.append(TFeatureProperty{QStringLiteral("Rank by ") + ValueNameInText(level.CircleStyle),
                                             Format(u"%.0n of %.0n", {double(rank), double(count)})});
     props.Lines.append(TFeatureProperty{QStringLiteral("Layer"), FlatTitle(AFlat)});
@@ -505,9 +514,37 @@ bool TMapDataLayerSet::ShowProperties(int AFlat, int AFeature)
 bool TMapDataLayerSet::ShowPropertiesOf(const QString& AKey, int AFeature)
 {
     for (int f = 0; f < FFlat.size(); ++f)
-        if (FlatLevel(f).Key == AKey)
-            return ShowProperties(f, AFeature);
+        if (FlatLevel(f).Key == AKey) {
+            const TFeatureProperties props = PropertiesOf(f, AFeature, true);
+            IMapDataWindows* windows = MapDataWindows();
+            if (props.Name.isEmpty() || !FListOwner || !windows)
+                return false;
+            windows->ShowProperties(FListOwner, props, FCenterMap);
+            return true;
+        }
     return false;
+}
+
+const TCountries* TMapDataLayerSet::ListedAreas(int AFlat)
+{
+    if (AFlat < 0 || AFlat >= FFlat.size())
+        return nullptr;
+    TMapDataLevel& level = LevelAt(FFlat[AFlat].FileIndex, FFlat[AFlat].Level);
+    if (!level.Areas || !level.Filtered)
+        return level.Areas.get();
+    if (!level.ListAreas) {
+        level.ListAreas = std::make_unique<TCountries>();
+        level.ListAreas->LoadFromMapData(level.AllData, level.Style.FillClosed, FlatTitle(AFlat));
+        if (level.Areas->ParentAreas())
+            level.ListAreas->SetParentAreas(level.Areas->ParentAreas());
+    }
+    return level.ListAreas.get();
+}
+
+QList<int> TMapDataLayerSet::ListedRanks(int AFlat) const
+{
+    // The ranks are those of the features on the map.
+    return FlatLevel(AFlat).Filtered ? QList<int>() : FeatureRanks(AFlat);
 }
 
 void TMapDataLayerSet::ShowList(int AFlat)
@@ -516,6 +553,6 @@ void TMapDataLayerSet::ShowList(int AFlat)
     if (!FListOwner || !windows || !ReadFlatLevel(AFlat) || !FlatLevel(AFlat).Areas)
         return;
     const TMapDataLevel& level = FlatLevel(AFlat);
-    windows->ShowAreaList(FListOwner, level.Areas.get(), level.AreaStyle, FlatTitle(AFlat), FCenterMap, level.Key,
-                          PropertiesProc, AreaListFillsOf(AFlat), FeatureRanks(AFlat));
+    windows->ShowAreaList(FListOwner, ListedAreas(AFlat), level.AreaStyle, FlatTitle(AFlat), FCenterMap, level.Key,
+                          PropertiesProc, AreaListFillsOf(AFlat), ListedRanks(AFlat));
 }

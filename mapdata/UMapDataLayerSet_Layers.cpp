@@ -325,6 +325,7 @@ QList<TMapLabelLayer> TMapDataLayerSet::MapLabelLayers() const
         layer.CircleLayer = matching(FCircleFlat, FCircleSet, flat, slot);
         layer.LineLayer = matching(FLineFlat, FLineSet, flat, slot);
         layer.AreaLayer = int(FAreaFlat.indexOf(flat));
+        layer.Group = flat;
 
         const TMapStyle& labelStyle =
             part >= 0 && part < level.LabelParts.size() ? level.LabelParts[part].Style : level.Style;

@@ -104,8 +104,8 @@ std::unique_ptr<TMapDataLayerSet> TMapDataLayerSet::Reload(TLayerRegistry& ARegi
             continue;
         withAreas.insert(level.Key, true);
         if (windows)
-            windows->RefreshAreaList(level.Key, level.Areas.get(), level.AreaStyle, fresh->FlatTitle(flat),
-                                     fresh->AreaListFillsOf(flat), fresh->FeatureRanks(flat));
+            windows->RefreshAreaList(level.Key, fresh->ListedAreas(flat), level.AreaStyle, fresh->FlatTitle(flat),
+                                     fresh->AreaListFillsOf(flat), fresh->ListedRanks(flat));
     }
     if (windows)
         for (int flat = 0; flat < FFlat.size(); ++flat)

@@ -736,6 +736,7 @@ void BuildMapDataLevel(TMapDataLevel& ALevel, const QString& AName)
     // 13. Areas: one per feature, with polygons only from closed paths that are filled.
     ALevel.Areas = std::make_unique<TCountries>();
     ALevel.Areas->LoadFromMapData(data, fillClosed, AName);
+    ALevel.ListAreas.reset();
 
     // 14. Labels.
     ALevel.Labels = LevelLabels(ALevel, style.LabelColumn);

@@ -159,6 +159,9 @@ struct TMapDataLevel
     bool HasLines = false; // Lines is not empty (prepared: the file shows it will have lines)
     TMapDataLayer AllData; // the complete layer while Filtered
     bool Filtered = false;
+    // While Filtered: one area per feature of AllData, which the level's
+    // list shows; made when first listed, dropped by every build.
+    std::unique_ptr<TCountries> ListAreas;
 };
 
 // Builds all drawing data of a level whose Folder, Key, Title, Data, Style,

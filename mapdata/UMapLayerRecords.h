@@ -201,7 +201,10 @@ struct TMapLabelLayer
     double MinLength = 0; // pixels; shorter lines get no line label
     TLabelPlace Place = lpEast;
     double Gap = 0;       // pixels between a symbol and its text
-    bool Overlap = false; // drawn without the collision test (the space is still reserved)
+    bool Overlap = false; // drawn over other layers' labels, not over its own (the space is still reserved)
+    // The label layers of one group (the value slots and label parts of one
+    // map-data level) count as one layer for Overlap; -1: a group of its own.
+    int Group = -1;
     bool Legs = false;    // straight text at the middle of each line, not curved along it
 };
 

@@ -274,7 +274,7 @@ void FillRouteLayers(TNavData& ADatabase, TAviationLayerMask AMask,
 // ---- the record of what was written, and replacing the file (UAviationMapData_Manifest.cpp) ----
 //
 // The record is the zip member "halvex-written.txt", the file's last member:
-// UTF-8 lines ended by LF, "Halvex aviation.mapdata", "version" TAB 22,
+// UTF-8 lines ended by LF, "Halvex aviation.mapdata", "version" TAB 23,
 // "layers" TAB the folder names of the mask joined by ",", then one line
 // "entry" TAB name TAB size TAB SHA-256 per other member (folders left out),
 // sorted by code unit.
@@ -284,7 +284,7 @@ class IUnzip;
 extern const QString AviationManifestName; // "halvex-written.txt"
 // The root description of the files of older releases, written without a record.
 extern const QString OlderAviationDescription;
-inline constexpr int AviationMapDataFormatVersion = 22;
+inline constexpr int AviationMapDataFormatVersion = 23;
 // The seven layers of the older built-in aviation layers: airways,
 // approaches, vors, ndbs, fixes, airports, runways.
 inline constexpr TAviationLayerMask OlderAviationLayerMask = 7811;

@@ -263,7 +263,11 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
 
             const QString freq = TrimmedAttr(end, u"Freq");
             const QString angle = FixedText(heading, 1);
-            const QString length = TrimmedAttr(end, u"Len");
+            // The database keeps lengths zero-padded to five digits ("03094");
+            // the layer's cells are read by people, as the elevation is.
+            double lengthFt = 0;
+            const QString length = TryNodeFloat(end, QStringLiteral("Len"), lengthFt) ? FixedText(lengthFt, 0)
+                                                                                     : TrimmedAttr(end, u"Len");
             const QString width = RunwayWidthText(end);
             const QString strip = RunwayStripText(end);
             const QString stripWidth = width + QStringLiteral(" ft");

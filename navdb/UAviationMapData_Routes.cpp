@@ -48,6 +48,9 @@ std::vector<TAviationSetting> AirwayLayerSettings()
     return {
         LayerSetting(u"shown", u"no"),
         LayerSetting(u"label-column", u"label"),
+        // The label is the name in brackets: hints and lists show the name
+        // alone.
+        LayerSetting(u"hover-columns", u"name"),
         LayerSetting(u"line-color", u"#6b6b33"),
         LayerSetting(u"line-width", u"2"),
         LayerSetting(u"label-color", u"#6b6b33"),

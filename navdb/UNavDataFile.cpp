@@ -323,15 +323,22 @@ QStringList NavMemberLines(const QByteArray& ABytes)
 QByteArray NavMemberBytes(const QStringList& ALines)
 {
     QByteArray bytes;
+    bool ansi = true;
     for (const QString& line : ALines) {
+        if (!IsAnsiText(line)) {
+            ansi = false;
+            break;
+        }
         bytes += StringToAnsi(line);
         bytes += "\r\n";
     }
-    // Text whose first bytes look like a byte-order mark ("\u00EF\u00BB\u00BF",
-    // "\u00FF\u00FE", "\u00FE\u00FF") would be read back as UTF-8 or UTF-16:
-    // such a member is written as UTF-8 behind its mark, which reads back
-    // unchanged (and keeps characters outside the code page too).
-    if (StartsWithByteOrderMark(bytes)) {
+    // A name with letters the code page lacks (Polish, Czech, Turkish ones)
+    // would lose them: such a member is written as UTF-8 behind its
+    // byte-order mark, which every reader of the format follows. So is text
+    // whose first bytes look like a mark ("\u00EF\u00BB\u00BF", "\u00FF\u00FE",
+    // "\u00FE\u00FF"), which would otherwise be read back as UTF-8 or UTF-16.
+    // Every other member stays in the code page, as older programs read it.
+    if (!ansi || StartsWithByteOrderMark(bytes)) {
         bytes = "\xEF\xBB\xBF";
         for (const QString& line : ALines) {
             bytes += line.toUtf8();

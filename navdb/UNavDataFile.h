@@ -13,9 +13,10 @@
 //   markers.dat   Airport:RwyName:Type:Lat:Lon:TrueHeading:ID
 //   procedures.dat  the procedure store's own lines
 //
-// Text is Windows-1252 with CR LF after every line (characters the code page
-// lacks are written as "?"); a reader follows a UTF-8 or UTF-16 byte-order
-// mark when there is one and takes CR, LF and CR LF as line ends. Fields are
+// Text is Windows-1252 with CR LF after every line; a member with characters
+// the code page lacks is written as UTF-8 behind its byte-order mark. A
+// reader follows a UTF-8 or UTF-16 byte-order mark when there is one (else
+// Windows-1252) and takes CR, LF and CR LF as line ends. Fields are
 // trimmed of blanks and control characters; values are kept as text.
 //
 // The readers never stop at a bad line: a line with too few fields is
@@ -86,8 +87,9 @@ QByteArray ReadNavMember(IUnzip& AZip, const QString& AMember, qint64 AMaxBytes 
 // final line end gives no empty last line.
 QStringList NavMemberLines(const QByteArray& ABytes);
 // The bytes of a member: every line in Windows-1252 followed by CR LF; a
-// member whose bytes would then begin like a byte-order mark is written in
-// UTF-8 behind the UTF-8 mark instead, so that it reads back the same.
+// member with a character the code page lacks, or whose bytes would then
+// begin like a byte-order mark, is written in UTF-8 behind the UTF-8 mark
+// instead, so that it reads back the same.
 QByteArray NavMemberBytes(const QStringList& ALines);
 // The fields of a line, trimmed; "a::b" has an empty middle field, a ":" at
 // the end adds no field.

@@ -7,7 +7,9 @@
 
 #include "app/UMainAviation.h"
 #include "app/UMainLayers.h"
+#include "dialogs/FAreaList.h"
 #include "mapdata/UMapDataLayerSet.h"
+#include "mapdata/UMapSymbols.h"
 #include "navdb/UAviationMapData.h"
 
 #include <QDir>
@@ -130,4 +132,96 @@ TEST_F(MainWindowTest, TheAviationFileOfAnotherDatabaseIsNotCopied)
     const int written = Find(lines, u'"' + file + QStringLiteral("\" written: 2 airports"));
     ASSERT_GE(written, 0);
     EXPECT_TRUE(lines[written].contains(QStringLiteral(", 2 fixes,"))) << lines[written].toStdString();
+}
+
+// The aviation layers' lists in the Database menu, as a user opens them: the
+// approaches of every runway end (the map shows only the chosen ones), the
+// runways' lengths as numbers, the airways by their names.
+TEST_F(MainWindowTest, TheAviationListsShowEveryApproachPlainLengthsAndAirwayNames)
+{
+    const QString folder = testsupport::TempFolder() + QStringLiteral("/lists");
+    QDir().mkpath(folder);
+    const QString database = folder + QStringLiteral("/halvex.navdb.zip");
+    {
+        TNavData db;
+        auto record = [](const char* AKind,
+                         std::initializer_list<std::pair<const char16_t*, const char*>> AAttrs) {
+            const INodePtr node = NewNode(QString::fromLatin1(AKind), ntElement);
+            for (const auto& [name, value] : AAttrs)
+                node->SetAttr(name, QString::fromLatin1(value));
+            return node;
+        };
+        db.AddAirport(record("Airport", {{u"ID", "KSEA"}, {u"Name", "Seattle"}, {u"Lat", "47.449"}, {u"Lon", "-122.309"}}));
+        // Lengths as the importers store them: five digits, zero-padded.
+        db.AddRunwayEnd(record("Runway", {{u"ID", "KSEA"}, {u"RwyNo", "16"}, {u"RwyOrd", "L"}, {u"Len", "03094"},
+                                          {u"Lat", "47.4638"}, {u"Lon", "-122.3079"}, {u"Bearing", "180"},
+                                          {u"Freq", "110.30"}, {u"LOC", "180"}}),
+                        true);
+        db.AddRunwayEnd(record("Runway", {{u"ID", "KSEA"}, {u"RwyNo", "34"}, {u"RwyOrd", "R"}, {u"Len", "03094"},
+                                          {u"Lat", "47.4500"}, {u"Lon", "-122.3080"}, {u"Bearing", "000"}}),
+                        true);
+        const INodePtr airway = record("Airway", {{u"ID", "1AW1"}});
+        airway->GetNodeList()->Add(record("FIX", {{u"ID", "AAA"}, {u"Lat", "47.0"}, {u"Lon", "-122.0"}}));
+        airway->GetNodeList()->Add(record("FIX", {{u"ID", "BBB"}, {u"Lat", "47.5"}, {u"Lon", "-121.5"}}));
+        db.DB_Airways->GetNodeList()->Add(airway);
+        db.SaveDatabase(database);
+    }
+    WriteConfig(QStringLiteral("lists"), [&database](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start(QStringLiteral("lists"));
+    ASSERT_TRUE(Form->NavDataReady());
+
+    // The list that the Database menu's command opens.
+    const auto open = [this](const QString& ATitle) -> TFormAreaList* {
+        for (TFormAreaList* window : TFormAreaList::Windows())
+            window->close();
+        QTest::qWait(20);
+        for (QAction* action : Form->Layers().DatabaseMenu()->actions())
+            if (action->text() == QStringLiteral("Aviation: ") + ATitle + QStringLiteral("...")) {
+                action->trigger();
+                for (TFormAreaList* window : TFormAreaList::Windows())
+                    if (window->isVisible() && window->windowTitle().startsWith(QStringLiteral("List of Aviation: ") + ATitle))
+                        return window;
+            }
+        ADD_FAILURE() << "no list " << ATitle.toStdString();
+        return nullptr;
+    };
+    const auto headings = [](const TFormAreaList& AList) {
+        QStringList texts;
+        for (int c = 0; c < AList.ColumnCount(); ++c)
+            texts << AList.HeadingText(c).remove(QStringLiteral(" \u25B2")).remove(QStringLiteral(" \u25BC"));
+        return texts;
+    };
+
+    // No runway was chosen: the map shows no cone, the list every end.
+    TFormAreaList* approaches = open(QStringLiteral("Approaches"));
+    ASSERT_TRUE(approaches);
+    EXPECT_EQ(approaches->RowCount(), 2);
+    EXPECT_EQ(approaches->CountText(), QStringLiteral("2 features"));
+    QStringList names;
+    for (int r = 0; r < approaches->RowCount(); ++r)
+        names << approaches->CellText(r, approaches->NameColumn());
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral("16L"), QStringLiteral("34R")}));
+
+    TFormAreaList* runways = open(QStringLiteral("Runways"));
+    ASSERT_TRUE(runways);
+    const int length = int(headings(*runways).indexOf(QStringLiteral("Length ft")));
+    ASSERT_GE(length, 0) << headings(*runways).join(u',').toStdString();
+    QStringList lengths;
+    for (int r = 0; r < runways->RowCount(); ++r)
+        if (!runways->CellText(r, length).isEmpty())
+            lengths << runways->CellText(r, length);
+    ASSERT_FALSE(lengths.isEmpty());
+    for (const QString& text : lengths)
+        EXPECT_FALSE(text.startsWith(u'0')) << text.toStdString();
+    EXPECT_TRUE(lengths.contains(FormatSymbolValue(3094))) << lengths.join(u',').toStdString();
+
+    TFormAreaList* airways = open(QStringLiteral("Airways"));
+    ASSERT_TRUE(airways);
+    ASSERT_EQ(airways->RowCount(), 1);
+    EXPECT_EQ(airways->CellText(0, airways->NameColumn()), QStringLiteral("1AW1"));
+    for (int c = 0; c < airways->ColumnCount(); ++c)
+        EXPECT_NE(airways->CellText(0, c), QStringLiteral("[1AW1]")) << headings(*airways).join(u',').toStdString();
 }

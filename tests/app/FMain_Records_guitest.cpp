@@ -1,12 +1,15 @@
 // The main window's record windows: an airport's window by UM_PROPERTIES
-// and on its charts, and the database search.
+// and on its charts, with names in letters outside Windows-1252 as imported,
+// and the database search.
 #include "MainWindowTest.h"
 
 #include "dialogs/FAirportProps.h"
 #include "dialogs/FSearchResults.h"
 #include "dialogs/UMainWindowServices.h"
+#include "navimport/UImportNavData.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include "components/VGrids.h"
@@ -87,5 +90,46 @@ TEST_F(MainWindowTest, TheDatabaseSearchShowsItsResultsAndKeepsThem)
     previous->trigger();
     ASSERT_NE(TFormSearchResults::Instance(), nullptr);
     EXPECT_EQ(TFormSearchResults::Instance()->List->NumRows(), 1);
+    Close();
+}
+
+// OurAirports' names in Turkish and Polish letters, imported into a database
+// that is saved and read at start-up, reach the airport's window as they are
+// spelled.
+TEST_F(MainWindowTest, AnAirportsWindowShowsItsNameInItsOwnLetters)
+{
+    HALVEX_REQUIRE_DATA(airports, "ourairports/airports.csv");
+    HALVEX_REQUIRE_DATA(runways, "ourairports/runways.csv");
+    const QString database = testsupport::TempFolder() + QStringLiteral("/letters.navdb");
+    {
+        TNavData imported;
+        const INodePtr report = NewNode(QStringLiteral("Report"), ntElement);
+        ImportNavDataFiles(imported, {airports, runways}, report, nullptr);
+        imported.SaveDatabase(database);
+    }
+    WriteConfig(QStringLiteral("letters"), [&database](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start(QStringLiteral("letters"));
+    ASSERT_TRUE(Form->NavDataReady());
+    const struct
+    {
+        const char* ID;
+        const char* Name;
+        const char* City;
+    } expected[] = {
+        {"LTBA", "\xC4\xB0stanbul Atat\xC3\xBCrk Airport", "Bak\xC4\xB1rk\xC3\xB6y, Istanbul"},
+        {"EPLL", "\xC5\x81\xC3\xB3" "d\xC5\xBA W\xC5\x82" "adys\xC5\x82" "aw Reymont Airport", "\xC5\x81\xC3\xB3" "d\xC5\xBA"},
+    };
+    for (const auto& airport : expected) {
+        const INodePtr node = NavData->FindAirport(QString::fromLatin1(airport.ID));
+        ASSERT_TRUE(node) << airport.ID;
+        EXPECT_EQ(SendMessage(Form.get(), UM_PROPERTIES, WPARAM(node.get()), 0), 0);
+        auto* window = dynamic_cast<TFormAirportProps*>(Form->Records().FPropertyWindows.value(node.get()).data());
+        ASSERT_NE(window, nullptr) << airport.ID;
+        EXPECT_EQ(window->EdName->text(), QString::fromUtf8(airport.Name)) << airport.ID;
+        EXPECT_EQ(window->EdCity->text(), QString::fromUtf8(airport.City)) << airport.ID;
+        window->close();
+    }
     Close();
 }

@@ -4,7 +4,10 @@
 #include "MapWindow.h"
 
 #include "common/TestSupport.h"
+#include "globe/UMapGlyphs.h"
 #include "mapdata/UCountries.h"
+
+#include <QPainter>
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -66,6 +69,39 @@ public:
 
     QImage Shot() { return Frame().convertToFormat(QImage::Format_RGB32); }
 };
+
+// The pixels of AColor as a mask cut to their bounding box.
+QImage InkMask(const QImage& AImage, TColor AColor)
+{
+    QRect box;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x)
+            if (IsColor(AImage.pixel(x, y), AColor, 8))
+                box |= QRect(x, y, 1, 1);
+    QImage mask(box.size().expandedTo(QSize(1, 1)), QImage::Format_Mono);
+    mask.fill(0);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (IsColor(AImage.pixel(x, y), AColor, 8))
+                mask.setPixel(x - box.left(), y - box.top(), 1);
+    return box.isEmpty() ? QImage() : mask;
+}
+
+// AText as Qt draws it in AFont without antialiasing, white on black.
+QImage ReferenceText(const QFont& AFont, const QString& AText)
+{
+    QFont font(AFont);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(font);
+    QImage image(metrics.horizontalAdvance(AText) + 40, metrics.height() + 40, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(20, 20 + metrics.ascent()), AText);
+    return image;
+}
 
 } // namespace
 
@@ -215,4 +251,89 @@ TEST(MapLabels, BatchedTextsEqualTheGlyphListsPixelForPixel)
     EXPECT_GT(CountColor(lists, QRect(0, 299, 400, 1), kRed) + CountColor(lists, QRect(0, 299, 400, 1), kWhite) +
                   CountColor(lists, QRect(0, 299, 400, 1), kGreen),
               0);
+}
+
+// Names in letters the code page lacks (as the shipped cities layer and the
+// navigation database spell them) are drawn in their own letters, the same
+// in a batch and with the lists, and placed by their real width.
+TEST(MapLabels, NamesOutsideTheCodePageAreDrawnInTheirOwnLetters)
+{
+    TLabelMap view;
+    const QString names[] = {QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA"), QString::fromUtf8("Gda\xC5\x84sk"),
+                             QString::fromUtf8("Wroc\xC5\x82" "aw"),
+                             QString::fromUtf8("\xC4\xB0stanbul"),
+                             QString::fromUtf8("\xC4\x8C" "esk\xC3\xA9 Bud\xC4\x9Bjovice")};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        TMapLabelLayer layer;
+        layer.Circles = TMapSymbols{Symbol(0, 0)};
+        layer.Labels = {Label(mlkPoint, name, {0})};
+        layer.Color = kGreen;
+        layer.Font = ArialBoldMapFont;
+        view.Map->SetLabelLayers({layer});
+        view.Map->SetTextBatching(true);
+        const QImage batched = view.Shot();
+        EXPECT_EQ(view.Map->DrawnLabelTexts(), QStringList({name}));
+        view.Map->SetTextBatching(false);
+        const QImage lists = view.Shot();
+        EXPECT_EQ(testsupport::CountDifferingPixels(batched, lists, 0), 0);
+
+        const QImage drawn = InkMask(lists, kGreen);
+        const QImage reference =
+            InkMask(ReferenceText(MakeMapQFont(layer.Font, view.Map->FontsPPI(), false), name), kWhite);
+        ASSERT_FALSE(drawn.isNull());
+        ASSERT_EQ(drawn.size(), reference.size());
+        EXPECT_EQ(testsupport::CountDifferingPixels(drawn.convertToFormat(QImage::Format_RGB32),
+                                                    reference.convertToFormat(QImage::Format_RGB32), 0),
+                  0);
+        // The text starts beside its symbol, as wide as it is drawn.
+        const QPointF at = view.Client(0, 0);
+        QRect box;
+        for (int y = 0; y < lists.height(); ++y)
+            for (int x = 0; x < lists.width(); ++x)
+                if (IsColor(lists.pixel(x, y), kGreen, 8))
+                    box |= QRect(x, y, 1, 1);
+        EXPECT_NEAR(box.left(), at.x() + 4 + layer.Gap, 3);
+    }
+    view.Map->SetTextBatching(true);
+}
+
+// Over a white background a pale name by the globe's limb would run off the
+// globe, where it cannot be read: it is not drawn there, while the names
+// that lie on the globe are.
+TEST(MapLabels, NamesThatWouldRunOffTheLimbAreNotDrawn)
+{
+    TLabelMap view;
+    view.Map->SetColor(0xFFFFFF);
+    constexpr TColor kPale = 0xC0F0FF; // a light yellow, as the cities' names
+    TMapLabelLayer layer;
+    // Lagos, Abidjan and Cairo seen from over the Atlantic; one name inside.
+    view.Map->SetCenter({10, -75});
+    // The whole globe in the window, as at the world view.
+    view.Map->SetZoom(-4);
+    layer.Circles = TMapSymbols{Symbol(6.45, 3.39), Symbol(5.32, -4.03), Symbol(30.04, 31.24), Symbol(10, -75)};
+    layer.Labels = {Label(mlkPoint, QStringLiteral("Lagos"), {0}), Label(mlkPoint, QStringLiteral("Abidjan"), {1}),
+                    Label(mlkPoint, QStringLiteral("Cairo"), {2}), Label(mlkPoint, QStringLiteral("Inside"), {3})};
+    layer.Color = kPale;
+    layer.Font = ArialBoldMapFont;
+    view.Map->SetLabelLayers({layer});
+    const QImage image = view.Shot();
+
+    const QPointF centre = view.Client(10, -75);
+    const QPointF limb = view.Client(10, 15);
+    const double radius = std::hypot(limb.x() - centre.x(), limb.y() - centre.y());
+    ASSERT_LT(centre.y() + radius, image.height() - 5) << "the globe lies within the window";
+    ASSERT_LT(centre.x() + radius, image.width() - 60);
+    int off = 0, on = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsColor(image.pixel(x, y), kPale, 12)) {
+                if (std::hypot(x - centre.x(), y - centre.y()) > radius + 1)
+                    ++off;
+                else
+                    ++on;
+            }
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(on, 30) << "the name on the globe is drawn";
+    EXPECT_TRUE(view.Map->DrawnLabelTexts().contains(QStringLiteral("Inside")));
 }

@@ -5,6 +5,7 @@
 
 #include "common/TestSupport.h"
 #include "globe/UMapCamera.h"
+#include "tests/globe/LabelLayoutFixtures.h"
 #include "globe/UMapSymbolShapes.h"
 #include "mapdata/UCountries.h"
 
@@ -13,71 +14,13 @@
 #include <cmath>
 #include <limits>
 
+using labeltest::SceneAt;
+using labeltest::TFixedFonts;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPi = 3.14159265358979323846;
-
-// A font of fixed measures: every printable code advances 8 pixels with ink
-// in columns 1..7; the blank has no ink. Atlas cells 10 by 17 pixels.
-class TFixedFonts : public TLabelFonts
-{
-public:
-    TFixedFonts()
-    {
-        Metrics.List = 64700;
-        Metrics.Ascent = 10;
-        Metrics.Descent = 3;
-        Atlas_.Width = 512;
-        Atlas_.Height = 256;
-        Atlas_.Ascent = 10;
-        Atlas_.Descent = 3;
-        Atlas_.Top = 12;
-        for (int c = 0; c < 256; ++c) {
-            const bool printable = c >= 32;
-            Metrics.Widths[size_t(c)] = printable ? 8 : 0;
-            Metrics.InkLeft[size_t(c)] = 1;
-            Metrics.InkRight[size_t(c)] = (printable && c != 32) ? 7 : 0;
-            Atlas_.Advance[size_t(c)] = printable ? 8 : 0;
-            if (printable)
-                Atlas_.Cell[size_t(c)] = QRect((c % 32) * 14, (c / 32) * 20, 10, 17);
-        }
-    }
-    const TBitmapFontMetrics& BitmapFont(const TMapFont&) override
-    {
-        ++MetricsAsked;
-        return Metrics;
-    }
-    const TGlyphAtlas* Atlas(const TMapFont&, int& AIndex) override
-    {
-        AIndex = HasAtlas ? 3 : -1;
-        return HasAtlas ? &Atlas_ : nullptr;
-    }
-
-    TBitmapFontMetrics Metrics;
-    TGlyphAtlas Atlas_;
-    bool HasAtlas = true;
-    int MetricsAsked = 0;
-};
-
-// The scene of a camera looking at ACenter.
-TLabelScene SceneAt(const TLatLon& ACenter, int AZoom = 0, int AWidth = 400, int AHeight = 300)
-{
-    TMapCamera camera;
-    camera.SetClientSize(AWidth, AHeight);
-    camera.SetMapCenter(ACenter);
-    camera.SetZoom(AZoom);
-    const TGLMatrix matrix = camera.ProjectionMatrix(true);
-    const TGLViewport v = camera.ProjectionViewport(1);
-    TLabelScene scene;
-    EXPECT_TRUE(MakeLabelView(matrix, {v.X, v.Y, v.Width, v.Height}, 1, AWidth, AHeight, camera.ZoomFactor(),
-                              scene.View));
-    scene.TileViewValid = InitTileView(matrix, AWidth, AHeight, scene.View.PixelsPerRadian, scene.TileView);
-    scene.ZoomFactor = camera.ZoomFactor();
-    scene.FontsPPI = 96;
-    scene.LayerDrawn = [](int) { return true; };
-    return scene;
-}
 
 TMapSymbol Symbol(double ALat, double ALon, double ARadiusPx = 4)
 {
@@ -345,16 +288,22 @@ TEST(MapLabelLayout, ZoomStepsRadiiAndOverlap)
     layer.RankSteps = {TLabelStep{0, 3}};
     EXPECT_EQ(Texts(frame.Run({layer}, scene)), (QStringList{"One"}));
 
-    // With Overlap every label is drawn, and their boxes still block a layer
+    // With Overlap a layer's labels are drawn over those of the layers
+    // examined before it, but not over each other (where the layer is dense
+    // they would pile up unreadably); their boxes still block a layer
     // examined after them.
     layer.RankSteps.clear();
     layer.MinRadius = 0;
     layer.Overlap = true;
-    TMapLabelLayer under;
+    layer.Circles.append(Symbol(0, 20, 2));
+    layer.Labels.append(Label(mlkPoint, QStringLiteral("Far"), {2}, 10));
+    TMapLabelLayer under, over;
     under.Circles = layer.Circles;
     under.Labels = {Label(mlkPoint, QStringLiteral("Under"), {0})};
-    const TMapLabelDrawing& d = frame.Run({under, layer}, scene);
-    EXPECT_EQ(Texts(d), (QStringList{"One", "Two", "Nan"}));
+    over = under;
+    over.Labels = {Label(mlkPoint, QStringLiteral("Over"), {1})};
+    const TMapLabelDrawing& d = frame.Run({under, layer, over}, scene);
+    EXPECT_EQ(Texts(d), (QStringList{"Over", "One", "Far"}));
     EXPECT_EQ(frame.Placer.Count(), 3);
 }
 

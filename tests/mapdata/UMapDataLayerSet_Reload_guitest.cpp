@@ -143,7 +143,8 @@ TEST_F(ReloadTest, CarriesStatesCallbacksAndMenuCommandsAndFollowsTheNewLevels)
     ASSERT_TRUE(fresh->FlatLevel(0).Loaded);
     EXPECT_EQ(fresh->FlatLevel(0).Areas->Count(), 3);
     EXPECT_FALSE(fresh->FlatLevel(1).Loaded);
-    EXPECT_EQ(FWindows->Calls, (QStringList{"refresh map.world \"World & Sea\" areas=3", "close map.roads"}));
+    // Its list holds every country, also those the filter keeps off the map.
+    EXPECT_EQ(FWindows->Calls, (QStringList{"refresh map.world \"World & Sea\" areas=4", "close map.roads"}));
 
     // The new layers have the old ones' settings.
     TLayer* newWorld = map.Registry.Find("map.world");
@@ -172,7 +173,7 @@ TEST_F(ReloadTest, CarriesStatesCallbacksAndMenuCommandsAndFollowsTheNewLevels)
     std::unique_ptr<TMapDataLayerSet> third = fresh->Reload(map.Registry, map.Countries, FConfigFolder);
     // (Levels never read have no windows; closing them is harmless.)
     EXPECT_EQ(FWindows->Calls,
-              (QStringList{"refresh map.world \"World & Sea\" areas=3", "close map.roads", "close map.more"}));
+              (QStringList{"refresh map.world \"World & Sea\" areas=4", "close map.roads", "close map.more"}));
     EXPECT_EQ(map.Registry.Find("map.roads"), nullptr);
     EXPECT_EQ(third->ListItems().size(), 2);
     EXPECT_EQ(menu.actions().size(), 4);

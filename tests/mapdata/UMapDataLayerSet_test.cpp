@@ -271,9 +271,13 @@ TEST_F(MapDataLayerSetTest, FiltersOnALoadedLevelRebuildIt)
     EXPECT_EQ(states.Areas->ParentAreas(), countries.Areas.get()) << "the children follow the new areas";
     ASSERT_EQ(FWindows->Refreshes.size(), 1);
     EXPECT_EQ(FWindows->Refreshes[0].Key, "map.world.countries");
-    EXPECT_EQ(FWindows->Refreshes[0].Areas, countries.Areas.get());
+    // The list still holds every country (the map draws the accepted ones),
+    // without the map's ranks.
+    EXPECT_EQ(FWindows->Refreshes[0].Areas, set->ListedAreas(0));
+    EXPECT_EQ(set->ListedAreas(0)->Count(), 4);
     EXPECT_EQ(FWindows->Refreshes[0].Title, "World: countries");
-    EXPECT_EQ(FWindows->Refreshes[0].Ranks, QList<int>({2, 1, 0})) << "ranked over the accepted areas";
+    EXPECT_EQ(FWindows->Refreshes[0].Ranks, QList<int>());
+    EXPECT_EQ(set->FeatureRanks(0), QList<int>({2, 1, 0})) << "the map ranks the accepted areas";
 
     // A second filter replaces the first: one entry per key.
     before = countries.Areas.get();

@@ -277,8 +277,11 @@ TEST(NavDataFile, WriterKeepsSeparatorsAndReplacesWhatWouldSplitAField)
 {
     EXPECT_EQ(NavJoinFields({"", "a", "", ""}), ":a::");
     EXPECT_EQ(NavJoinFields({"A:B", "x\r\ny"}), "A B:x  y");
-    // Characters outside Windows-1252 become "?"; the euro sign has a byte.
-    EXPECT_EQ(NavMemberBytes({QString::fromUtf8("\xE2\x82\xAC \xC5\x81"), ""}), QByteArray("\x80 ?\r\n\r\n"));
+    // The euro sign has a byte of the code page; a member with a character
+    // outside it is written in UTF-8 behind its mark, every line of it.
+    EXPECT_EQ(NavMemberBytes({QString::fromUtf8("\xE2\x82\xAC \xC3\xBC"), ""}), QByteArray("\x80 \xFC\r\n\r\n"));
+    EXPECT_EQ(NavMemberBytes({QString::fromUtf8("\xC3\xBC"), QString::fromUtf8("\xE2\x82\xAC \xC5\x81")}),
+              QByteArray("\xEF\xBB\xBF\xC3\xBC\r\n\xE2\x82\xAC \xC5\x81\r\n"));
 }
 
 TEST(NavDataFile, MemberTextFollowsByteOrderMarksAndLineEnds)
@@ -343,6 +346,81 @@ TEST(NavDataFile, TextThatLooksLikeAByteOrderMarkReadsBack)
         ASSERT_TRUE(third.LoadDatabase(again));
         EXPECT_TRUE(Ids(third.DB_FIXes).contains(id)) << "and again after a second save";
     }
+}
+
+// Names in letters outside Windows-1252 (Turkish, Czech, Polish airports and
+// navaids) keep them through a save and a load; members without such names
+// stay in the code page, and a file of an older release, all Windows-1252
+// without a mark, still reads.
+TEST(NavDataFile, NamesOutsideTheCodePageKeepTheirLetters)
+{
+    const QString istanbul = QString::fromUtf8("\xC4\xB0stanbul Atat\xC3\xBCrk Airport");
+    const QString budejovice = QString::fromUtf8("\xC4\x8C" "esk\xC3\xA9 Bud\xC4\x9Bjovice");
+    const QString gdansk = QString::fromUtf8("Gda\xC5\x84sk");
+    const QString lodz = QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA");
+    TNavData db;
+    Append(db.DB_Airports, Record("Airport", {{"ID", "LTBA"},
+                                              {"Name", istanbul.toUtf8().constData()},
+                                              {"City", "Istanbul"},
+                                              {"Country", "TR"},
+                                              {"Lat", "40.971913"},
+                                              {"Lon", "28.823714"}}));
+    Append(db.DB_Airports, Record("Airport", {{"ID", "LKCS"},
+                                              {"Name", budejovice.toUtf8().constData()},
+                                              {"City", budejovice.toUtf8().constData()},
+                                              {"Country", "CZ"},
+                                              {"Lat", "48.946389"},
+                                              {"Lon", "14.4275"}}));
+    Append(db.DB_VORs, Record("VOR", {{"ID", "GDA"},
+                                      {"Freq", "114.50"},
+                                      {"Lat", "54.38"},
+                                      {"Lon", "18.47"},
+                                      {"Name", gdansk.toUtf8().constData()}}));
+    Append(db.DB_NDBs, Record("NDB", {{"ID", "LO"},
+                                      {"Freq", "380"},
+                                      {"Lat", "51.72"},
+                                      {"Lon", "19.39"},
+                                      {"Name", lodz.toUtf8().constData()}}));
+    Append(db.DB_FIXes, Record("FIX", {{"ID", "ABCDE"}, {"Lat", "50"}, {"Lon", "9"}}));
+    const QString fn = TempFile("letters.navdb");
+    db.SaveDatabase(fn);
+    for (const char* member : {"airports.dat", "vors.dat", "ndbs.dat"})
+        EXPECT_TRUE(MemberOf(fn, member).startsWith("\xEF\xBB\xBF")) << member;
+    EXPECT_FALSE(MemberOf(fn, "fixes.dat").startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(MemberOf(fn, "airports.dat").contains('?'));
+
+    TNavData back;
+    TNavFileReport report;
+    ASSERT_TRUE(back.LoadDatabase(fn, &report));
+    EXPECT_EQ(report.BadLines(), 0);
+    EXPECT_EQ(back.FindAirport("LTBA")->GetAttr(u"Name"), istanbul);
+    EXPECT_EQ(back.FindAirport("LKCS")->GetAttr(u"Name"), budejovice);
+    EXPECT_EQ(back.FindAirport("LKCS")->GetAttr(u"City"), budejovice);
+    EXPECT_EQ(back.SearchDBForVORByID("GDA")->GetAttr(u"Name"), gdansk);
+    EXPECT_EQ(back.SearchDBForNDBByID("LO")->GetAttr(u"Name"), lodz);
+
+    // An older release's file: Windows-1252 bytes, no mark.
+    const QString old = TempFile("old-1252.navdb");
+    {
+        IZipPtr zip = NewZip();
+        zip->CreateZip(old, true);
+        const std::pair<const char*, QByteArray> members[] = {
+            {"airports.dat", "LSZH:Z\xFCrich:Z\xFCrich:CH:47.464722:8.549167:\r\n"},
+            {"runways.dat", ""},
+            {"vors.dat", "ZUE:110.05:47.59:8.82:Z\xFCrich East:VOR:DME\r\n"},
+            {"ndbs.dat", "BLM:1000:46.5:7.0:Bel\x9C:\r\n"},
+            {"fixes.dat", ""},
+            {"airways.dat", ""},
+        };
+        for (const auto& [name, bytes] : members)
+            zip->AddBytes(QString::fromLatin1(name), bytes.constData(), bytes.size());
+        zip->Close();
+    }
+    TNavData older;
+    ASSERT_TRUE(older.LoadDatabase(old));
+    EXPECT_EQ(older.FindAirport("LSZH")->GetAttr(u"Name"), QString::fromUtf8("Z\xC3\xBCrich"));
+    EXPECT_EQ(older.SearchDBForVORByID("ZUE")->GetAttr(u"Name"), QString::fromUtf8("Z\xC3\xBCrich East"));
+    EXPECT_EQ(older.SearchDBForNDBByID("BLM")->GetAttr(u"Name"), QString::fromUtf8("Bel\xC5\x93"));
 }
 
 TEST(NavDataFile, SaveAndLoadGiveTheSameRecords)

@@ -138,3 +138,29 @@ TEST(RealFiles, TheWorldsAirportsWithRunwayEndsFromAptDatAndIlsFromNavDat)
     EXPECT_EQ(e28r->GetAttr(u"LOC").size(), 3);
     EXPECT_EQ(ksfo->GetNodeList()->GetCount(), 8); // four runways of apt.dat
 }
+
+// OurAirports' names in Turkish and Polish letters reach the database and
+// keep their letters through its file.
+TEST(RealFiles, AirportNamesKeepTheirLettersThroughTheDatabaseFile)
+{
+    HALVEX_REQUIRE_DATA(airports, "ourairports/airports.csv");
+    HALVEX_REQUIRE_DATA(runways, "ourairports/runways.csv");
+    TNavData db;
+    Import(db, {airports, runways});
+    const QString fn = testsupport::TempFolder() + QStringLiteral("/letters.navdb");
+    db.SaveDatabase(fn);
+    TNavData back;
+    ASSERT_TRUE(back.LoadDatabase(fn));
+    const std::pair<const char*, const char*> expected[] = {
+        {"LTBA", "\xC4\xB0stanbul Atat\xC3\xBCrk Airport"},
+        {"EPGD", "Gda\xC5\x84sk Lech Wa\xC5\x82\xC4\x99sa Airport"},
+        {"EPLL", "\xC5\x81\xC3\xB3" "d\xC5\xBA W\xC5\x82" "adys\xC5\x82" "aw Reymont Airport"},
+    };
+    for (const auto& [id, name] : expected) {
+        ASSERT_TRUE(db.FindAirport(id)) << id;
+        EXPECT_EQ(db.FindAirport(id)->GetAttr(u"Name"), QString::fromUtf8(name)) << id << " as imported";
+        ASSERT_TRUE(back.FindAirport(id)) << id;
+        EXPECT_EQ(back.FindAirport(id)->GetAttr(u"Name"), QString::fromUtf8(name)) << id << " as read back";
+    }
+    EXPECT_EQ(back.FindAirport("EPLL")->GetAttr(u"City"), QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA"));
+}
