@@ -230,8 +230,11 @@ TEST_F(MainWindowTest, OpeningADatabaseShowsItsStepsWhileTheWindowRepaints)
     Form->View().ActionsUpdate();
     TOpenWatch watch(Form.get());
     Form->MapCtrl()->update(); // as a file dialog closing over the map leaves it
+    ASSERT_TRUE(Form->Command(QStringLiteral("CmdDataOpen"))->isEnabled());
+    Boxes.clear();
     Form->Command(QStringLiteral("CmdDataOpen"))->trigger();
-    ASSERT_NE(NavData->FindAirport(QStringLiteral("KCCC")), nullptr);
+    ASSERT_NE(NavData->FindAirport(QStringLiteral("KCCC")), nullptr)
+        << NavData->FileName().toStdString() << " " << Boxes.join(u'|').toStdString();
     EXPECT_GT(watch.MainPaints, 0);
     const QString texts = watch.Texts.join(u'|');
     for (const char* text : {"Step 1 of 3: Reading the navigation database", "Step 2 of 3: Loading the navigation database",
