@@ -109,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
             std::fprintf(stderr, "%s\n", e.what());
             FuzzCheck(false, "the window's own export did not import");
         }
+        if (Colors(fresh) != before)
+            std::fprintf(stderr, "before:\n%s\nafter:\n%s\n", qPrintable(before.join(u'\n')),
+                         qPrintable(Colors(fresh).join(u'\n')));
         FuzzCheck(Colors(fresh) == before, "importing the window's own export changed a colour");
     }
 

@@ -19,8 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     const auto load = [tour](const QString& AFile) {
         if (tour)
             return LoadTourFile(AFile);
-        const INodePtr plan = TXMLParser::LoadFromFile(AFile);
-        if (plan && plan->GetNodeName() == u"FlightPlan")
+        // Only a "FlightPlan" element is a plan of ours (the open command
+        // refuses any other).
+        INodePtr plan = TXMLParser::LoadFromFile(AFile);
+        if (plan && plan->GetNodeName() != u"FlightPlan")
+            plan.reset();
+        if (plan)
             PlanPositionsFromFile(plan);
         return plan;
     };
