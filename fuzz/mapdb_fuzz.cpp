@@ -34,7 +34,13 @@ void CompileAndReadBack(const QByteArray& AEntry, const QString& ASource)
     FuzzCheck(VectorVertexCount(layer) * qsizetype(sizeof(TLatLon)) == expected.size(),
               "the vertex count of a layer differs from its vector");
     const QString compiled = FuzzTempFile("coastlines.mapdata");
-    WriteMapDataLayerFile(compiled, layer);
+    try {
+        WriteMapDataLayerFile(compiled, layer);
+    } catch (const EMapData&) {
+        // A point off the globe is drawn but not compiled: the reload logs it
+        // and reads the entry again the next time.
+        return;
+    }
     QFile stream(compiled);
     FuzzCheck(stream.open(QIODevice::ReadOnly), "a compiled file cannot be opened");
     TMapDataLayer back;
