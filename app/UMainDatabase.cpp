@@ -88,7 +88,7 @@ void TMainDatabase::ImportSectorFile(const QString& AFileName, int AFilter)
         if (sector->GetNodeList()->GetCount() > 0) {
             // The importers take no lock: the whole merge is one writer's.
             TNavDataWriteLock lock;
-            added = MergeSectorData(*NavData, sector);
+            added = MergeSectorData(*NavData, sector, progress.get());
         }
     } catch (const std::exception& e) {
         progress->StopProgress();

@@ -74,8 +74,9 @@ QString FileToRegional(const QString& AText)
 QString RegionalToFile(const QString& AText)
 {
     double value = 0;
+    // Every digit: a position read back is the one saved, to the last bit.
     if (ReadRegionalNumber(AText, value) || ReadFileNumber(AText, value))
-        return FloatToStrInv(value);
+        return FloatToStrShortest(value);
     return AText;
 }
 

@@ -232,7 +232,11 @@ void TFormOptions::ExportColors(const QString& AFileName)
     const INodeCollectionPtr options = global->GetNodeList();
     for (int i = 0; i < options->GetCount(); ++i) {
         const INodePtr option = options->GetItem(i);
-        if (option->GetNodeName() == QLatin1String("Option") && OptionTypeOf(option->GetAttr(u"Type")) == otColor)
+        // Of options sharing a name (ignoring case) the configuration reads
+        // the first: a later one in the theme would replace its colour at the
+        // import.
+        if (option->GetNodeName() == QLatin1String("Option") && OptionTypeOf(option->GetAttr(u"Type")) == otColor &&
+            options->IndexOfAttr(u"Name", option->GetAttr(u"Name"), false) == i)
             colors->GetNodeList()->Add(option->Clone(true));
     }
     TXMLGenerator::SaveToFile(colors, AFileName);

@@ -2,6 +2,8 @@
 // writers (and the small files of tests/data), into <folder>/<target>/:
 //   fuzz-seeds <folder>
 #include "FuzzSupport.h"
+#include "app/UMainPlans.h"
+#include "dialogs/FFlightPlanList.h"
 #include "foundation/CorXML.h"
 #include "foundation/CorZip.h"
 #include "foundation/MapTypes.h"
@@ -140,6 +142,55 @@ QByteArray Jpeg(bool AGrey, bool AProgressive)
     writer.setProgressiveScanWrite(AProgressive);
     writer.write(image);
     return bytes;
+}
+
+// A plan of an airport, a user point reached by an airway and an airport,
+// positions in the user's number format.
+INodePtr SamplePlan()
+{
+    INodePtr plan = Element("FlightPlan", {{"Type", "IFR"}, {"Altitude", "35000"}, {"RouteType", "HighAlt"}});
+    Add(plan, Element("Waypoint", {{"ID", "LSZH"}, {"Type", "Airport"}, {"Lat", "47.4582"}, {"Lon", "8.5481"},
+                                   {"Descr", "Z\xC3\xBCrich"}}));
+    Add(plan, Element("Waypoint", {{"ID", "4730N00800E"}, {"Type", "User"}, {"Lat", "47.5"}, {"Lon", "8"},
+                                   {"Airway", "UN850"}}));
+    Add(plan, Element("Waypoint", {{"ID", "LFSB"}, {"Type", "Airport"}, {"Lat", "47.59"}, {"Lon", "7.5291"},
+                                   {"Airway", "Z55"}}));
+    return plan;
+}
+
+// A simulator plan of two waypoints whose positions are written as APosition1
+// and APosition2.
+QByteArray Pln(const char* APosition1, const char* APosition2)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<SimBase.Document Type=\"AceXML\" "
+                      "version=\"1,0\">\r\n<FlightPlan.FlightPlan>\r\n<Title>KSEA to KPDX</Title>\r\n"
+                      "<FPType>VFR</FPType><CruisingAlt>4500</CruisingAlt>\r\n"
+                      "<ATCWaypoint id=\"KSEA\"><ATCWaypointType>Airport</ATCWaypointType><WorldPosition>") +
+           APosition1 +
+           "</WorldPosition><ICAO><ICAOIdent>KSEA</ICAOIdent></ICAO></ATCWaypoint>\r\n"
+           "<ATCWaypoint id=\"WP1\"><ATCWaypointType>User</ATCWaypointType><WorldPosition>" +
+           APosition2 +
+           "</WorldPosition><ATCAirway>V23</ATCAirway><Descr>Lake</Descr></ATCWaypoint>\r\n"
+           "</FlightPlan.FlightPlan>\r\n</SimBase.Document>\r\n";
+}
+
+// The UTF-16 little-endian text of a line file, lines ended by CR LF.
+QByteArray Utf16Lines(const QString& AText)
+{
+    QString text = QChar(0xFEFF) + AText;
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+QByteArray ZipOf(std::initializer_list<std::pair<const char*, QByteArray>> AEntries)
+{
+    const QString file = FuzzTempFile("seed.zip");
+    const IZipPtr zip = NewZip();
+    zip->CreateZip(file);
+    for (const auto& [name, bytes] : AEntries)
+        zip->AddBytes(QString::fromLatin1(name), bytes.constData(), bytes.size());
+    zip->Close();
+    return FileBytes(file);
 }
 
 } // namespace
@@ -305,6 +356,102 @@ int main(int argc, char** argv)
     Seed("simconfig", "[SimConnect]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=50500\r\nMaxReceiveSize=4096\r\n"
                       "DisableNagle=0\r\n");
     Seed("simconfig", "; comment\n[SimConnect.1]\nProtocol=IPv6\nAddress=::1\nPort=70000\n[simconnect.0]\nport = 1\n");
+
+    // Simulator plans: what the program writes, under each locale, and the
+    // position forms of other writers (a decimal comma, the degree mark as
+    // "\xC3\x82\xC2\xB0", minutes only, decimal degrees).
+    {
+        const INodePtr document = ExportToFSXFlightPlan(SamplePlan());
+        for (int locale = 0; locale < 4; ++locale)
+            Seed("pln", Selected(locale, FSXFlightPlanFileBytes(document)));
+        Seed("pln", Selected(2, Pln("N47\xC2\xB0 26' 58,20\",W122\xC2\xB0 18' 33,48\",+000433,00",
+                                    "N46\xC2\xB0 50' 0,00\",W122\xC2\xB0 40' 0,00\",+004500,00")));
+        Seed("pln", Selected(0, Pln("N47\xC3\x82\xC2\xB0 26' 58.20\",W122\xC3\x82\xC2\xB0 18' 33.48\",+433.00",
+                                    "S0\xC2\xB0 30' 0.00\",E179\xC2\xB0 59' 59.99\",-12.00")));
+        Seed("pln", Selected(1, Pln("N47\xC2\xB0 26.97',W122\xC2\xB0 18.558',+433", "47.449,-122.309,+0")));
+    }
+
+    // Our plan and tour files as the program saves them: a tour (low bit 0)
+    // and a plan (1), under each locale.
+    {
+        const INodePtr tour = NewNode(QStringLiteral("Tour"), ntElement);
+        tour->SetAttr(u"Name", QStringLiteral("Alps & <lakes>"));
+        Add(tour, SamplePlan());
+        Add(tour, SamplePlan());
+        const QString tourFile = FuzzTempFile("seed.tourx");
+        SaveTourFile(tour, tourFile);
+        const QString planFile = FuzzTempFile("seed.fplx");
+        SavePlanFile(SamplePlan(), planFile);
+        for (int locale = 0; locale < 4; ++locale) {
+            Seed("plans", Selected(locale * 2, FileBytes(tourFile)));
+            Seed("plans", Selected(locale * 2 + 1, FileBytes(planFile)));
+        }
+    }
+
+    // Plan text: the route finder's page; text tours.
+    Seed("plantext", Selected(0, "Cruise altitude between FL330 and FL370\n"
+                                 "KSEA SUMMA1 SUMMA V23 BTG KPDX\n"
+                                 "Details:\n"
+                                 "ID      FREQ   TRK   DIST   Coords                       Name/Remarks\n"
+                                 "KSEA              0         N47.449 W122.309             SEATTLE-TACOMA\n"
+                                 "SUMMA          16624        N47.062 W122.213             SUMMA\n"
+                                 "BTG     116.60 18788        N45.747  W122.591            BATTLE GROUND\n"
+                                 "KPDX           1789         N45.589                      PORTLAND\n"
+                                 "Tracks are magnetic, distances are in nautical miles.\n"));
+    Seed("plantext", Selected(1, "TOUR LEGS\n1 KSEA-KPDX\nSeattle\nPortland\n2 KPDX-KSFO\nPortland\nSan "
+                                 "Francisco\n3,KSFO-KLAX\na\nb\n"));
+
+    // Sector files: plain (the test file), zipped, and entries packed by our
+    // zip writer.
+    {
+        const QByteArray sector = FileBytes(data + QStringLiteral("navimport/sector/test.sct"));
+        const QByteArray colons = "[VOR]\r\nKLO 114.85 N47:27:29 E008:33:21.5 ;Kloten\r\n[NDB]\r\nzh 375 "
+                                  "N47:20:00 E008:30:00\r\n[FIXES]\r\nKLO N47:27:29 E008:33:21\r\nabcde 47 8\r\n";
+        Seed("sector", Selected(0, sector));
+        Seed("sector", Selected(0, colons));
+        Seed("sector", Selected(1, ZipOf({{"readme.txt", "A sector file\n"}, {"a.sct", sector}, {"b.sct", colons}})));
+        Seed("sector", Selected(2, sector + '\0' + colons));
+    }
+
+    // The update feed, then after a NUL byte the install-folder list.
+    Seed("updatefeed",
+         "{\"program\":\"Halvex\",\"version\":\"2026.2.1.1200\",\"released\":\"2026-02-01\",\"installers\":"
+         "{\"linux-x64\":{\"address\":\"setup/Halvex_2026.2.1.deb?x=1\",\"size\":123456,\"sha256\":"
+         "\"0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef\",\"build\":\"2026.2.1.1201-abc\"},"
+         "\"Linux-ARM64\":{\"address\":\"https://example.org/../a%2Fb.deb\",\"size\":1,\"sha256\":"
+         "\"0123456789ABCDEF0123456789abcdef0123456789abcdef0123456789abcdef\"}},\"notes\":\"Line 1\\nLine 2\"}"
+         "\0# install folders\n/opt/halvex\n  /usr/lib/halvex/  \n\nrelative/folder\n");
+    Seed("updatefeed", "{\"program\":\"Halvex\",\"version\":\"2020.1.1.0000\"}");
+
+    // The chart index (the test file), with a time in its cycle in front.
+    {
+        const double time = 46000.5;
+        QByteArray index(reinterpret_cast<const char*>(&time), sizeof time);
+        Seed("charts", index + FileBytes(data + QStringLiteral("livedata/charts/d-tpp_Metafile.xml")));
+    }
+
+    // Map databases: line entries (UTF-16, CR LF, pairs separated by ":")
+    // and FIR files in a zip, and one line entry alone.
+    {
+        const QByteArray coast = Utf16Lines(QStringLiteral("47.5:8.5\n47.6:8.6\n-33.25:151.125\nEND\n10:10\n11:"
+                                                           "10\n11:11\n10:10\n\n5\n"));
+        const QByteArray borders = Utf16Lines(QStringLiteral("50:8\n51:9\n"));
+        Seed("mapdb", Selected(0, ZipOf({{"coastlines.dat", coast},
+                                         {"simplecoast.dat", coast},
+                                         {"countries.dat", borders},
+                                         {"firlist.dat", FileBytes(data + QStringLiteral("navdb/firlist.dat"))},
+                                         {"firdisplay.dat", FileBytes(data + QStringLiteral("navdb/firdisplay.dat"))}})));
+        Seed("mapdb", Selected(1, coast));
+    }
+
+    // The options window: the default configuration, then after a NUL byte
+    // a colour theme, in both views.
+    {
+        const QByteArray theme = "<Colors><Option Name=\"BackgroundColor\" Type=\"Color\" Value=\"FF102030\"/>"
+                                 "<Option Name=\"InitialZoom\" Type=\"Integer\" Value=\"3\"/></Colors>";
+        Seed("options", Selected(0, config + '\0' + theme));
+        Seed("options", Selected(1, config + '\0' + theme));
+    }
 
     std::printf("fuzz-seeds: %d seeds written to %s\n", gCount, argv[1]);
     // The importers' files: X-Plane's, OurAirports', the FAA's (from the

@@ -4,11 +4,23 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QLocale>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    FuzzInitApp();
+    if (FuzzInitWidgetApp)
+        FuzzInitWidgetApp();
+    else
+        FuzzInitApp();
     return 0;
+}
+
+void FuzzSetLocale(int ASelector)
+{
+    static const QLocale Locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                      QLocale(QLocale::German, QLocale::Germany),
+                                      QLocale(QLocale::French, QLocale::France)};
+    QLocale::setDefault(Locales[ASelector % 4]);
 }
 
 bool FuzzWriteFile(const QString& AFileName, const QByteArray& ABytes)

@@ -35,12 +35,20 @@ inline void FuzzInitApp()
     (void)app;
 }
 
+// A target of windows defines this to make the widget application itself
+// (offscreen); the others get the core application of FuzzInitApp.
+void FuzzInitWidgetApp() __attribute__((weak));
+
 // A file of that name in a folder of this process, removed at its end.
 inline QString FuzzTempFile(const char* AName)
 {
     static QTemporaryDir folder;
     return folder.path() + QLatin1Char('/') + QString::fromLatin1(AName);
 }
+
+// Makes the default locale (the user's number format of the readers) one of
+// four by ASelector: C, English (US), German and French.
+void FuzzSetLocale(int ASelector);
 
 // Writes the input to a file, replacing what it held.
 bool FuzzWriteFile(const QString& AFileName, const QByteArray& ABytes);

@@ -7,6 +7,7 @@
 #include "foundation/UExceptions.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
+#include "foundation/UProgressIntf.h"
 #include "foundation/UStrUtils.h"
 #include "navdb/UNavData.h"
 
@@ -14,11 +15,18 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <QSet>
+
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 constexpr int MaxLoggedLines = 1000;
+// A sector file is text of a few megabytes; an entry promising more than
+// this is not one.
+constexpr qint64 MaxSectorEntryBytes = qint64(256) * 1024 * 1024;
 
 struct TSection
 {
@@ -86,11 +94,26 @@ bool AllDigits(QStringView AText)
     return true;
 }
 
+// The whole seconds of a position field, with an optional fraction after one
+// point ("27", "27.500"); -1 when the text is neither.
+double SecondsPart(const QString& AText)
+{
+    const QStringList parts = AText.split(u'.');
+    if (parts.size() > 2)
+        return -1;
+    for (const QString& part : parts)
+        if (!AllDigits(part))
+            return -1;
+    double value = 0;
+    return TryStrToFloatInv(AText, value) ? value : -1;
+}
+
 // A position field: a number with a decimal point ("47.4582", "-8.5"), or
-// the hemisphere letter followed by degrees, minutes and seconds separated
-// by points, the form the ATC clients write ("N047.27.43.000"; "N047.5" is
-// decimal degrees). Anything else, or a value beyond the axis, makes the
-// line bad rather than putting the navaid at 0.
+// the hemisphere letter followed by degrees, minutes and seconds, separated
+// by points as the ATC clients write them ("N047.27.43.000"; "N047.5" is
+// decimal degrees) or by colons as older sector files do ("N47:27:29",
+// "E008:33:21.5"). Anything else, or a value beyond the axis, makes the line
+// bad rather than putting the navaid at 0.
 double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
 {
     const QString& text = Field(AFields, AIndex);
@@ -105,27 +128,36 @@ double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
         const bool negative = letter == (ALatitude ? u'S' : u'W');
         if (!negative && letter != (ALatitude ? u'N' : u'E'))
             throw bad();
-        const QStringList parts = text.mid(1).split(u'.');
-        for (const QString& part : parts)
-            if (!AllDigits(part))
+        const QString rest = text.mid(1);
+        // Degrees, minutes and seconds, each checked; a fraction only on the
+        // seconds.
+        double degrees = 0, minutes = 0, seconds = 0;
+        if (rest.contains(u':')) {
+            const QStringList parts = rest.split(u':');
+            if (parts.size() != 3 || !AllDigits(parts[0]) || !AllDigits(parts[1]))
                 throw bad();
-        // Digits and at most one point: always a number.
-        const auto number = [](const QString& AText) {
-            double v = 0;
-            TryStrToFloatInv(AText, v);
-            return v;
-        };
-        if (parts.size() <= 2) {
-            value = number(text.mid(1));
-        } else if (parts.size() <= 4) {
-            const double minutes = number(parts[1]);
-            const double seconds = number(parts.size() == 4 ? parts[2] + u'.' + parts[3] : parts[2]);
-            if (minutes >= 60 || seconds >= 60)
-                throw bad();
-            value = number(parts[0]) + minutes / 60 + seconds / 3600;
+            TryStrToFloatInv(parts[0], degrees);
+            TryStrToFloatInv(parts[1], minutes);
+            seconds = SecondsPart(parts[2]);
         } else {
-            throw bad();
+            const QStringList parts = rest.split(u'.');
+            for (const QString& part : parts)
+                if (!AllDigits(part))
+                    throw bad();
+            if (parts.size() <= 2) {
+                // Digits and at most one point: decimal degrees.
+                TryStrToFloatInv(rest, degrees);
+            } else if (parts.size() <= 4) {
+                TryStrToFloatInv(parts[0], degrees);
+                TryStrToFloatInv(parts[1], minutes);
+                seconds = SecondsPart(parts.size() == 4 ? parts[2] + u'.' + parts[3] : parts[2]);
+            } else {
+                throw bad();
+            }
         }
+        if (minutes >= 60 || seconds < 0 || seconds >= 60)
+            throw bad();
+        value = degrees + minutes / 60 + seconds / 3600;
         if (negative)
             value = -value;
         ok = true;
@@ -248,36 +280,74 @@ INodePtr ReadZippedSectorFiles(const QString& AFileName, TSectorReadCounts& ACou
     zip->ListEntries(entries);
     INodePtr sector = NewNode(QStringLiteral("Sector"), ntElement);
     for (const QString& entry : entries)
-        ParseSectorLines(TextLines(zip->ReadBytes(entry, -1)), sector, ACounts, AFileName + u'/' + entry);
+        ParseSectorLines(TextLines(zip->ReadBytes(entry, MaxSectorEntryBytes)), sector, ACounts,
+                         AFileName + u'/' + entry);
     return sector;
 }
 
-int MergeSectorData(TNavData& ANavData, const INodePtr& ASector)
+int MergeSectorData(TNavData& ANavData, const INodePtr& ASector, IProgressIndicator* AProgress)
 {
-    int added = 0;
-    const auto merge = [&](const INodePtr& AList, const char16_t* ARecord, auto ASearch, const INodePtr& ATarget) {
-        INodeCollectionPtr records = AList->GetNodeList();
-        for (int i = 0; i < records->GetCount(); ++i) {
-            INodePtr record = records->GetItem(i);
-            if (record->GetNodeName().compare(QStringView(ARecord), Qt::CaseInsensitive) != 0)
-                continue;
-            // One record per identifier: a known one is never added again.
-            if ((ANavData.*ASearch)(record->GetAttr(u"ID")))
-                continue;
-            ATarget->GetNodeList()->Add(record);
-            ++added;
-        }
+    // The lists to merge and their records, counted first for the progress.
+    struct TMergeList
+    {
+        INodePtr Source;
+        const char16_t* Record;
+        INodePtr Target;
     };
+    std::vector<TMergeList> merges;
+    int total = 0;
     INodeCollectionPtr lists = ASector->GetNodeList();
     for (int i = 0; i < lists->GetCount(); ++i) {
         INodePtr list = lists->GetItem(i);
         const QString name = list->GetNodeName();
         if (name.compare(u"VORList", Qt::CaseInsensitive) == 0)
-            merge(list, u"VOR", &TNavData::SearchDBForVORByID, ANavData.DB_VORs);
+            merges.push_back({list, u"VOR", ANavData.DB_VORs});
         else if (name.compare(u"NDBList", Qt::CaseInsensitive) == 0)
-            merge(list, u"NDB", &TNavData::SearchDBForNDBByID, ANavData.DB_NDBs);
+            merges.push_back({list, u"NDB", ANavData.DB_NDBs});
         else if (name.compare(u"FIXList", Qt::CaseInsensitive) == 0)
-            merge(list, u"FIX", &TNavData::SearchDBForFIXByID, ANavData.DB_FIXes);
+            merges.push_back({list, u"FIX", ANavData.DB_FIXes});
+        else
+            continue;
+        total += list->GetNodeList()->GetCount();
     }
+
+    // The identifiers each database list holds, in the form the database's
+    // lookups compare them (ASCII letters without case), kept up to date as
+    // records are added: one lookup per record instead of a scan of the list.
+    std::unordered_map<const INode*, QSet<QString>> known;
+    const auto identifiers = [&](const INodePtr& AList) -> QSet<QString>& {
+        auto [it, made] = known.try_emplace(AList.get());
+        if (made) {
+            INodeCollectionPtr records = AList->GetNodeList();
+            it->second.reserve(records->GetCount());
+            for (int i = 0; i < records->GetCount(); ++i)
+                it->second.insert(LowerAscii(records->GetItem(i)->GetAttr(u"ID")));
+        }
+        return it->second;
+    };
+
+    int added = 0;
+    int done = 0;
+    for (const TMergeList& merge : merges) {
+        QSet<QString>& ids = identifiers(merge.Target);
+        INodeCollectionPtr records = merge.Source->GetNodeList();
+        INodeCollectionPtr target = merge.Target->GetNodeList();
+        for (int i = 0; i < records->GetCount(); ++i, ++done) {
+            if (AProgress && total > 0 && done % 500 == 0)
+                AProgress->UpdateProgress(100.0 * done / total, QString());
+            INodePtr record = records->GetItem(i);
+            if (record->GetNodeName().compare(QStringView(merge.Record), Qt::CaseInsensitive) != 0)
+                continue;
+            // One record per identifier: a known one is never added again.
+            QString id = LowerAscii(record->GetAttr(u"ID"));
+            if (ids.contains(id))
+                continue;
+            ids.insert(std::move(id));
+            target->Add(record);
+            ++added;
+        }
+    }
+    if (AProgress && total > 0)
+        AProgress->UpdateProgress(100, QString());
     return added;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class IProgressIndicator;
 class TNavData;
 
 // What a read gave: lines read into records, and bad lines passed over.
@@ -21,8 +22,8 @@ struct TSectorReadCounts
 // Reads the lines into ASector (lists made once and reused). A line a record
 // cannot be made of (too few fields, a position that is neither a number nor
 // a hemisphere letter with degrees, minutes and seconds as in
-// "N047.27.43.000") is passed over, counted and logged (at most 1000 such
-// lines per read, ASource naming the file). Numbers are read with a decimal
+// "N047.27.43.000" or "N47:27:29") is passed over, counted and logged (at
+// most 1000 such lines per read, ASource naming the file). Numbers are read with a decimal
 // point and written the same way.
 void ParseSectorLines(const QStringList& ALines, const INodePtr& ASector, TSectorReadCounts& ACounts,
                       const QString& ASource);
@@ -31,6 +32,8 @@ void ParseSectorLines(const QStringList& ALines, const INodePtr& ASector, TSecto
 INodePtr ReadSectorFile(const QString& AFileName, TSectorReadCounts& ACounts);
 // A new "Sector" element of every entry of the zip, one after the other.
 INodePtr ReadZippedSectorFiles(const QString& AFileName, TSectorReadCounts& ACounts);
-// Appends the VORs, NDBs and fixes of ASector whose IDs the database lacks;
-// the number appended.
-int MergeSectorData(TNavData& ANavData, const INodePtr& ASector);
+// Appends the VORs, NDBs and fixes of ASector whose IDs the database lacks
+// (compared as SearchDBForVORByID and its kin compare them, records added
+// earlier in the merge included); the number appended. AProgress, when
+// given, is told the share of records done.
+int MergeSectorData(TNavData& ANavData, const INodePtr& ASector, IProgressIndicator* AProgress = nullptr);

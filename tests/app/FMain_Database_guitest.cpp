@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 
 using namespace navdbtest;
 
@@ -26,6 +27,19 @@ QString SaveFixture(const QString& AName, const char* AAirport)
     fixture.AddAirport(Record("Airport", {{"ID", AAirport}, {"Name", "Fixture"}, {"Lat", "40.0"}, {"Lon", "-75.0"}}));
     fixture.SaveDatabase(file);
     return file;
+}
+
+// The sector-file import command once the database lets it run. The
+// commands of the database wait for it; on a busy machine the window may
+// show before their next update.
+QAction* EnabledImportCommand(TFormMain& AForm)
+{
+    QAction* import = AForm.Command(QStringLiteral("CmdDataImportFile"));
+    QElapsedTimer waited;
+    waited.start();
+    for (AForm.View().ActionsUpdate(); !import->isEnabled() && waited.elapsed() < 10000; AForm.View().ActionsUpdate())
+        QTest::qWait(20);
+    return import;
 }
 
 QString NavDatabaseName()
@@ -129,14 +143,7 @@ TEST_F(MainWindowTest, ASectorFileImportAddsItsNavaidsOnceAndSaysWhatItRead)
         AFilter = filter;
         return QStringList{file};
     };
-    // The commands of the database wait for it; on a busy machine the window
-    // may show before their next update.
-    QAction* import = Form->Command(QStringLiteral("CmdDataImportFile"));
-    QElapsedTimer waited;
-    waited.start();
-    for (Form->View().ActionsUpdate(); !import->isEnabled() && waited.elapsed() < 10000;
-         Form->View().ActionsUpdate())
-        QTest::qWait(20);
+    QAction* import = EnabledImportCommand(*Form);
     ASSERT_TRUE(import->isEnabled()) << "NavDataReady " << Form->NavDataReady();
     Boxes.clear();
     import->trigger();
@@ -157,6 +164,32 @@ TEST_F(MainWindowTest, ASectorFileImportAddsItsNavaidsOnceAndSaysWhatItRead)
     Boxes.clear();
     Form->Command(QStringLiteral("CmdDataImportFile"))->trigger();
     EXPECT_EQ(Boxes, QStringList{QStringLiteral("Importing arbitrary files is not supported yet.")});
+    Close();
+}
+
+// The zipped form, packed by the zip tool, through the same command.
+TEST_F(MainWindowTest, AZippedSectorFileImportsItsNavaids)
+{
+    Start();
+    const QString zip = testsupport::TempFolder() + QStringLiteral("/sector.zip");
+    QFile::remove(zip);
+    QProcess packer;
+    packer.start(QStringLiteral("zip"),
+                 {QStringLiteral("-j"), QStringLiteral("-q"), zip,
+                  testsupport::FixturePath(QStringLiteral("navimport/sector/test.sct"))});
+    ASSERT_TRUE(packer.waitForFinished(30000) && packer.exitCode() == 0) << packer.readAllStandardError().toStdString();
+    Form->Database().ChooseImportFiles = [&](const QString&, const QStringList&, const QString&, bool,
+                                             int& AFilter) {
+        AFilter = 1;
+        return QStringList{zip};
+    };
+    QAction* import = EnabledImportCommand(*Form);
+    ASSERT_TRUE(import->isEnabled()) << "NavDataReady " << Form->NavDataReady();
+    Boxes.clear();
+    import->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].startsWith(QStringLiteral("10 records were read, 7 new navaids"))) << Boxes[0].toStdString();
+    EXPECT_NE(NavData->SearchDBForFIXByID(QStringLiteral("DMSFX")), nullptr);
     Close();
 }
 

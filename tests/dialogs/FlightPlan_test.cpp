@@ -248,3 +248,28 @@ TEST(TourFile, RoundTripKeepsUnknownDataAndWritesPositionsWithAPoint)
     EXPECT_DOUBLE_EQ(q.Latitude, 47.5);
     EXPECT_DOUBLE_EQ(q.Longitude, -8.25);
 }
+
+// A position needing all seventeen digits of a double, and one far beyond
+// the globe (a damaged file), come back from a save exactly as they were
+// read, under a comma locale as well.
+TEST(TourFile, ASavedPositionReadsBackToTheLastDigit)
+{
+    const QString file = testsupport::TempFolder() + QStringLiteral("/digits.tourx");
+    for (const char* locale : {"en_US", "fr_FR"}) {
+        TLocaleScope scope{QLocale(QString::fromLatin1(locale))};
+        QFile raw(file);
+        ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+        raw.write("<Tour><FlightPlan><Waypoint ID=\"A\" Lat=\"47.123456789012345\" Lon=\"-8.000000000000002\"/>"
+                  "<Waypoint ID=\"LFSB\" Lat=\"4722222222222222"
+                  "0000000000000000000000000000000000000000000000000000000000000000000000\" Lon=\"7.5291\"/>"
+                  "</FlightPlan></Tour>");
+        raw.close();
+        const INodePtr read = LoadTourFile(file);
+        const QString before = read->GetXMLText();
+        SaveTourFile(read, file);
+        EXPECT_EQ(LoadTourFile(file)->GetXMLText().toStdString(), before.toStdString()) << locale;
+        const TLatLon p = ReadNodeLatLon(read->GetNodeList()->GetItem(0)->GetNodeList()->GetItem(0));
+        EXPECT_EQ(p.Latitude, 47.123456789012345) << locale;
+        EXPECT_EQ(p.Longitude, -8.000000000000002) << locale;
+    }
+}

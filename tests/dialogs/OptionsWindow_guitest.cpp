@@ -214,6 +214,28 @@ TEST(OptionsWindow, ExportThenImportChangesNothingAndAThemeSetsOnlyExistingColou
     EXPECT_TRUE(services->Boxes[1].Text.contains(broken));
 }
 
+// A configuration holding a colour twice, the second time under another
+// case: the export holds the one the program reads, and importing it back
+// changes nothing.
+TEST(OptionsWindow, AnExportOfAColourNamedTwiceImportsBackUnchanged)
+{
+    TDefaultConfig config;
+    TFormOptions window;
+    window.LoadData(TXMLParser::LoadFromBytes(
+        "<Config><Options Name=\"Global\"><Option Name=\"MeasureLineColor\" Type=\"Color\" Value=\"\"/>"
+        "<Option Name=\"BackgroundColor\" Type=\"Color\" Value=\"FF102030\"/>"
+        "<Option Name=\"MEASURELINECOLOR\" Type=\"color\" Value=\"1C20E400\"/></Options></Config>",
+        QStringLiteral("twice.config")));
+    const QString original = TXMLGenerator::NodeToString(window.Config()->Root());
+    const QString theme = testsupport::TempFolder() + QStringLiteral("/twice.color");
+    window.ExportColors(theme);
+    const INodePtr exported = ReadOptionsFile(theme);
+    ASSERT_EQ(exported->GetNodeList()->GetCount(), 2);
+    EXPECT_EQ(exported->GetNodeList()->GetItem(0)->GetAttr(u"Name"), QStringLiteral("MeasureLineColor"));
+    EXPECT_EQ(window.ImportColors(theme), 0);
+    EXPECT_EQ(TXMLGenerator::NodeToString(window.Config()->Root()), original);
+}
+
 TEST(OptionsWindow, SaveAsWritesTheCopyAndLoadReadsItBack)
 {
     TDefaultConfig config;

@@ -4,7 +4,11 @@
 #include "navimport/USectorFile.h"
 
 #include "common/TestSupport.h"
+#include "foundation/CorZip.h"
+#include "foundation/UProgressIntf.h"
 #include "navdb/UNavData.h"
+
+#include <QFile>
 
 #include <QLocale>
 
@@ -81,6 +85,40 @@ void ExpectFixtureRead(const QLocale& ALocale)
     EXPECT_EQ(dmsRunway->GetAttr(u"Len"), QStringLiteral("13782"));
 }
 
+QByteArray FixtureBytes()
+{
+    QFile file(testsupport::FixturePath(QStringLiteral("navimport/sector/test.sct")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+QString MakeZip(const QString& AName, const QList<std::pair<QString, QByteArray>>& AEntries)
+{
+    const QString file = testsupport::TempFolder() + u'/' + AName;
+    const IZipPtr zip = NewZip();
+    zip->CreateZip(file);
+    for (const auto& [entry, data] : AEntries)
+        zip->AddBytes(entry, data.constData(), data.size());
+    zip->Close();
+    return file;
+}
+
+INodePtr Record(const char* AKind, const char* AID, const char* ALat)
+{
+    INodePtr record = NewNode(QString::fromLatin1(AKind), ntElement);
+    record->SetAttr(u"ID", QString::fromUtf8(AID));
+    record->SetAttr(u"Lat", QString::fromLatin1(ALat));
+    return record;
+}
+
+// What the merge told its progress.
+class TRecordingProgress : public TNullProgress
+{
+public:
+    void UpdateProgress(double APercentDone, const QString&) override { Percents.push_back(APercentDone); }
+    std::vector<double> Percents;
+};
+
 } // namespace
 
 TEST(SectorFile, ReadsItsSectionsAndCountsBadLines)
@@ -140,6 +178,20 @@ TEST(SectorFile, PositionsDecimalOrDegreesMinutesSeconds)
         {"91", "8.5", nullptr, nullptr},
         {"47.5", "8.1x", nullptr, nullptr},
         {"N", "E", nullptr, nullptr},
+        // Colons between degrees, minutes and seconds, as older files write.
+        {"N47:27:29", "E008:33:21", "47.4581", "8.5558"},
+        {"s33:56:49.500", "W151:10:38.250", "-33.9471", "-151.1773"},
+        {"N090:00:00", "W180:00:00.000", "90.0000", "-180.0000"},
+        {"N47:60:00", "E008:00:00", nullptr, nullptr},
+        {"N47:27:60", "E008:00:00", nullptr, nullptr},
+        {"N47:27", "E008:00:00", nullptr, nullptr},
+        {"N47:27:29:1", "E008:00:00", nullptr, nullptr},
+        {"N47::29", "E008:00:00", nullptr, nullptr},
+        {"N47:27:29.5.1", "E008:00:00", nullptr, nullptr},
+        {"N47:27:-1", "E008:00:00", nullptr, nullptr},
+        {"N47.27:29", "E008:00:00", nullptr, nullptr},
+        {"N91:00:00", "E008:00:00", nullptr, nullptr},
+        {"47:27:29", "8.5", nullptr, nullptr}, // no hemisphere letter
     };
     for (const QLocale& locale :
          {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
@@ -162,6 +214,74 @@ TEST(SectorFile, PositionsDecimalOrDegreesMinutesSeconds)
             EXPECT_EQ(vor->GetAttr(u"Lon"), QString::fromLatin1(c.ExpectedLon)) << what;
         }
     }
+}
+
+// A zip of one sector file reads as the file itself; a zip with a readme
+// and two sector files reads both and passes over the readme's lines.
+TEST(SectorFile, ZippedFilesReadEveryEntry)
+{
+    const QByteArray text = FixtureBytes();
+    TSectorReadCounts plain;
+    ReadSectorFile(testsupport::FixturePath(QStringLiteral("navimport/sector/test.sct")), plain);
+
+    TSectorReadCounts counts;
+    const INodePtr one =
+        ReadZippedSectorFiles(MakeZip(QStringLiteral("one.zip"), {{"test.sct", text}}), counts);
+    EXPECT_EQ(counts.Records, plain.Records);
+    EXPECT_EQ(counts.BadLines, plain.BadLines);
+    ASSERT_NE(ListNamed(one, "VORList"), nullptr);
+    EXPECT_EQ(ListNamed(one, "VORList")->GetNodeList()->GetItem(0)->GetAttr(u"Name"),
+              QStringLiteral("Kloten"));
+    TNavData db;
+    EXPECT_EQ(MergeSectorData(db, one), 7);
+
+    counts = {};
+    const INodePtr two = ReadZippedSectorFiles(
+        MakeZip(QStringLiteral("two.zip"), {{"readme.txt", "Read me first\n[VOR] is a section\n"},
+                                            {"a.sct", text},
+                                            {"sub/b.SCT", "[FIXES]\nOTHER N47:00:00 E008:00:00\n"}}),
+        counts);
+    EXPECT_EQ(counts.Records, plain.Records + 1);
+    EXPECT_EQ(counts.BadLines, plain.BadLines);
+    ASSERT_NE(ListNamed(two, "FIXList"), nullptr);
+    EXPECT_EQ(ListNamed(two, "FIXList")->GetNodeList()->GetCount(), 3);
+}
+
+// The merge adds a record only when no record of the database, nor one added
+// before it, has its identifier with the ASCII letters compared without case;
+// the first of a file's duplicates wins. Its progress ends at 100 %.
+TEST(SectorFile, AMergeKeepsTheFirstOfEachIdentifier)
+{
+    TNavData db;
+    db.DB_VORs->GetNodeList()->Add(Record("VOR", "abc", "1"));
+    db.DB_FIXes->GetNodeList()->Add(Record("FIX", "\xC3\xA4XY", "1")); // "äXY"
+    const INodePtr sector = NewNode(QStringLiteral("Sector"), ntElement);
+    const INodePtr vors = sector->GetNodeList()->AddNew(QStringLiteral("VORList"), ntElement);
+    for (const INodePtr& r : {Record("VOR", "ABC", "2"), Record("VOR", "Xyz", "3"), Record("vor", "xYZ", "4"),
+                              Record("NDB", "NDB1", "5")})
+        vors->GetNodeList()->Add(r);
+    const INodePtr fixes = sector->GetNodeList()->AddNew(QStringLiteral("fixlist"), ntElement);
+    for (const INodePtr& r :
+         {Record("FIX", "\xC3\x84XY", "6"), Record("FIX", "\xC3\xA4xy", "7"), Record("FIX", "abc", "8")})
+        fixes->GetNodeList()->Add(r);
+    const INodePtr other = sector->GetNodeList()->AddNew(QStringLiteral("VORList"), ntElement);
+    other->GetNodeList()->Add(Record("VOR", "XYZ", "9"));
+    other->GetNodeList()->Add(Record("VOR", "NEW", "10"));
+
+    TRecordingProgress progress;
+    EXPECT_EQ(MergeSectorData(db, sector, &progress), 4);
+    const INodeCollectionPtr dbVors = db.DB_VORs->GetNodeList();
+    ASSERT_EQ(dbVors->GetCount(), 3);
+    EXPECT_EQ(dbVors->GetItem(1)->GetAttr(u"Lat"), QStringLiteral("3")) << "the first xyz wins";
+    EXPECT_EQ(dbVors->GetItem(2)->GetAttr(u"ID"), QStringLiteral("NEW"));
+    EXPECT_EQ(db.SearchDBForVORByID(QStringLiteral("XYZ"))->GetAttr(u"Lat"), QStringLiteral("3"));
+    const INodeCollectionPtr dbFixes = db.DB_FIXes->GetNodeList();
+    ASSERT_EQ(dbFixes->GetCount(), 3) << "\"ÄXY\" is not \"äXY\": only ASCII letters fold";
+    EXPECT_EQ(dbFixes->GetItem(1)->GetAttr(u"Lat"), QStringLiteral("6"));
+    EXPECT_EQ(dbFixes->GetItem(2)->GetAttr(u"ID"), QStringLiteral("abc")) << "a fix is not a VOR";
+    EXPECT_EQ(db.DB_NDBs->GetNodeList()->GetCount(), 0) << "an NDB in the VOR list is not merged";
+    ASSERT_FALSE(progress.Percents.empty());
+    EXPECT_EQ(progress.Percents.back(), 100);
 }
 
 TEST(SectorFile, AMissingFileRaises)
