@@ -12,18 +12,11 @@
 
 namespace {
 
-bool IsAscii(const QString& AText)
-{
-    for (QChar c : AText)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 INodePtr ReadPln(const QByteArray& ABytes)
 {
     try {
-        return ReadFSXFlightPlan(TXMLParser::LoadFromBytes(ABytes, QStringLiteral("fuzz.pln")));
+        // As the open command reads a file: by its byte-order mark or declared encoding.
+        return ReadFSXFlightPlan(TXMLParser::LoadFromBytes(PlanFileBytesForParser(ABytes), QStringLiteral("fuzz.pln")));
     } catch (const Exception&) {
         return nullptr;
     }
@@ -55,13 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
     for (int i = 0; i < points->GetCount(); ++i) {
         const INodePtr a = points->GetItem(i);
         const INodePtr b = again->GetItem(i);
-        for (const char16_t* name : {u"ID", u"Type", u"Airway"}) {
-            const QString before = a->GetAttr(QStringView(name));
-            // Texts beyond ASCII depend on the reader's encoding detection,
-            // which its own tests hold.
-            if (IsAscii(before))
-                FuzzCheck(before == b->GetAttr(QStringView(name)), "a waypoint's text changed");
-        }
+        for (const char16_t* name : {u"ID", u"Type", u"Airway"})
+            FuzzCheck(a->GetAttr(QStringView(name)) == b->GetAttr(QStringView(name)), "a waypoint's text changed");
         const TLatLon p = ReadNodeLatLon(a);
         const TLatLon q = ReadNodeLatLon(b);
         if (std::isfinite(p.Latitude) && std::isfinite(p.Longitude) && std::abs(p.Latitude) <= 90 &&

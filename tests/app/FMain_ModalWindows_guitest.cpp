@@ -276,8 +276,9 @@ TEST_F(ModalWindowsTest, EveryOtherModalWindowClosesByItsButtonsAndEscape)
             Trigger(c.Command);
             EXPECT_TRUE(seen) << "no modal window";
             EXPECT_TRUE(!window || !window->isVisible());
-            if (c.Count)
+            if (c.Count) {
                 EXPECT_EQ(c.Count(), before + (press == u"OK" ? 1 : 0));
+            }
         }
     }
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();

@@ -356,8 +356,9 @@ TEST_F(PickingTest, TheHintAndThePointersPositionFollowTheMapUnderAStillPointer)
         Picking().HoverTimerTick();
         EXPECT_FALSE(Picking().HoverHint()->isVisible()) << "the bookmark is no longer under the pointer";
         EXPECT_EQ(Picking().FHoverBookmark, -1);
-        if (QApplication::widgetAt(QCursor::pos()) == map)
+        if (QApplication::widgetAt(QCursor::pos()) == map) {
             EXPECT_NE(Form->View().Panel(0)->text(), position) << "the position is of the place under the pointer";
+        }
         // The map back: the hint is searched again and shown.
         ASSERT_EQ(place(), at);
         Picking().HoverTimerTick();

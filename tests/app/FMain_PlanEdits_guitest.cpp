@@ -99,13 +99,13 @@ TEST_F(MainWindowTest, ATourLegEditedInThePlanEditorStaysThereWithItsDistancesCo
     Form->Command(QStringLiteral("CmdPlanTour"))->trigger();
     TFormFlightPlanList* tour = TFormFlightPlanList::Instance();
     ASSERT_NE(tour, nullptr);
-    QTest::qWaitForWindowExposed(tour);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tour));
     ClickRow(tour->List, 1);
     ASSERT_EQ(tour->List->ItemIndex(), 1);
     ClickToolButton(tour, tour->CmdPlanProperties);
     TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
     ASSERT_NE(editor, nullptr);
-    QTest::qWaitForWindowExposed(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     ASSERT_EQ(editor->Plan(), leg);
 
     // KPDX moves south of San Francisco, through the waypoint editor.
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, ActivatingATourLegEnablesItsInsertion)
     Form->Command(QStringLiteral("CmdPlanTour"))->trigger();
     TFormFlightPlanList* tour = TFormFlightPlanList::Instance();
     ASSERT_NE(tour, nullptr);
-    QTest::qWaitForWindowExposed(tour);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tour));
     EXPECT_FALSE(tour->CmdInsertCurrentPlan->isEnabled());
     ClickRow(tour->List, 0);
     ClickToolButton(tour, tour->CmdSelectPlan);
@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, AerodromesTypedIntoAnEmptyPlanMakeBothEndsInEitherOrder)
     Form->Command(QStringLiteral("CmdPlanNew"))->trigger();
     TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
     ASSERT_NE(editor, nullptr);
-    QTest::qWaitForWindowExposed(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     editor->activateWindow();
 
     // The destination first, then the departure.
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, FailedTourFilesShowABoxNamingTheFileAndKeepTheTour)
     Form->Command(QStringLiteral("CmdPlanTour"))->trigger();
     TFormFlightPlanList* tour = TFormFlightPlanList::Instance();
     ASSERT_NE(tour, nullptr);
-    QTest::qWaitForWindowExposed(tour);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tour));
 
     // Saved where no file can be written.
     const QString unwritable = QStringLiteral("/nonexistent-folder/legs.tourx");

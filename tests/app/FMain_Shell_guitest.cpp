@@ -174,9 +174,11 @@ TEST_F(ShellTest, TheToolbarEndsWithTheConnectionAndThePlayButtonAndTheClockIsMe
     Form->resize(1400, Form->height());
     QTest::qWait(50);
     // The play button is the last one.
-    for (QAction* action : bar->actions())
-        if (QWidget* w = bar->widgetForAction(action); w && w->isVisible() && w != clock)
+    for (QAction* action : bar->actions()) {
+        if (QWidget* w = bar->widgetForAction(action); w && w->isVisible() && w != clock) {
             EXPECT_LE(w->geometry().right(), play->geometry().right()) << w->objectName().toStdString();
+        }
+    }
 
     // Its two images: play while resting, another while the globe turns.
     const QImage resting = play->icon().pixmap(16, 16).toImage();
