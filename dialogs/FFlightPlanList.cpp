@@ -68,7 +68,7 @@ void ConvertPositions(const INodePtr& ATour, const std::function<QString(const Q
 QString FileToRegional(const QString& AText)
 {
     double value = 0;
-    return ReadFileNumber(AText, value) ? RegionalNumberText(value) : AText;
+    return ReadFileNumber(AText, value) ? RegionalNumberExactText(value) : AText;
 }
 
 QString RegionalToFile(const QString& AText)

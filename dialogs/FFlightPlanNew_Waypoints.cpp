@@ -133,10 +133,12 @@ QWidget* TFormFlightPlanNew::MakeWaypointsPage()
         if (!selected)
             ACanvas.BrushColor = ARow % 2 == 0 ? clWindow : FShade;
         ACanvas.Font.setBold(AField == 2);
+        // A selected row keeps the grid's selection text colour, which goes with
+        // its background whether or not the list has the focus.
         if (point->GetAttr(u"Type").isEmpty())
             ACanvas.FontColor = 0x0000FF; // red
-        else
-            ACanvas.FontColor = selected ? clHighlightText : clWindowText;
+        else if (!selected)
+            ACanvas.FontColor = clWindowText;
     };
     List->OnChange = [this](TBaseVirtListBox&, int) { UpdateStatusBar(); };
     List->OnClick = [this](TBaseVirtListBox&) {

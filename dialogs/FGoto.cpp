@@ -19,6 +19,13 @@ QString RegionalNumberText(double AValue)
     return FormatGeneral(AValue, 15, point.isEmpty() ? QChar(u'.') : point[0]);
 }
 
+QString RegionalNumberExactText(double AValue)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(AValue, 'f', QLocale::FloatingPointShortest);
+}
+
 bool ReadRegionalNumber(const QString& AText, double& AValue)
 {
     return TryStrToFloatRegional(AText.trimmed(), AValue);

@@ -33,6 +33,9 @@ public:
 
 // A number in the user's regional format, as the small windows show one.
 QString RegionalNumberText(double AValue);
+// The same with every digit the number needs to read back to the same value:
+// for positions kept in a plan, which are saved again.
+QString RegionalNumberExactText(double AValue);
 // The trimmed text read as a number in the user's regional format; false
 // when it is none.
 bool ReadRegionalNumber(const QString& AText, double& AValue);

@@ -195,8 +195,9 @@ TEST_P(CoordinateBoxes, TheWaypointEditorTakesOnlyPositionsOnTheGlobe)
             point->SetAttr(u"Lon", QStringLiteral("2"));
             const TTyped typed = TypeIntoWindow<TFormWaypoint>([&] { return TFormWaypoint::Edit(nullptr, point); },
                                                                &TFormWaypoint::BtnOK, ALatitude, AText);
-            if (!typed.Accepted)
+            if (!typed.Accepted) {
                 EXPECT_EQ(point->GetAttr(u"Lat") + point->GetAttr(u"Lon"), u"12") << "Cancel changes nothing";
+            }
             return typed;
         },
         [&](bool ALatitude, const char* AExpected, const TTyped&) {

@@ -52,9 +52,21 @@ protected:
         }
         return parts.join(u' ');
     }
+    // The editor's commands in tool bar order: a bar that the screen cannot
+    // hold goes on in rows below it.
+    QList<QAction*> ToolBarActions() const
+    {
+        QList<QAction*> actions;
+        for (QToolBar* bar : Editor->findChildren<QToolBar*>())
+            actions += bar->actions();
+        return actions;
+    }
     void Click(QAction* AAction)
     {
-        QWidget* button = Editor->ToolBar->widgetForAction(AAction);
+        QWidget* button = nullptr;
+        for (QToolBar* bar : Editor->findChildren<QToolBar*>())
+            if (bar->actions().contains(AAction))
+                button = bar->widgetForAction(AAction);
         ASSERT_NE(button, nullptr) << AAction->text().toStdString();
         if (button->isVisible())
             QTest::mouseClick(button, Qt::LeftButton);
@@ -110,7 +122,7 @@ TEST_F(EditorCommands, ListIndicesOutsideTheListsSelectNothingAndStayStored)
 
 TEST_F(EditorCommands, SaveChangesAndResetStandOnTheToolbar)
 {
-    const QList<QAction*> actions = Editor->ToolBar->actions();
+    const QList<QAction*> actions = ToolBarActions();
     const qsizetype save = actions.indexOf(Editor->CmdSaveChangesToPlan);
     ASSERT_GE(save, 0);
     EXPECT_EQ(actions.indexOf(Editor->CmdRevertChangesToPlan), save + 1);

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -71,11 +70,9 @@ TEST(TrafficListSelection, TheSelectedRowIsReadableWithAndWithoutTheFocus)
         list->List->setFocus();
         Settle();
         EXPECT_GE(RowContrast(*list), 128) << name << ": focused";
-        // The focus goes to another control of the program.
-        QLineEdit elsewhere;
-        elsewhere.show();
-        elsewhere.activateWindow();
-        elsewhere.setFocus();
+        // The focus leaves the list (another window of the program is
+        // activated only as the window system gets round to it).
+        list->List->clearFocus();
         Settle();
         ASSERT_FALSE(list->List->hasFocus()) << name;
         EXPECT_GE(RowContrast(*list), 128) << name << ": without the focus";
