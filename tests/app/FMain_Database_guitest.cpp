@@ -260,12 +260,13 @@ TEST_F(MainWindowTest, OpeningADatabaseShowsItsStepsWhileTheWindowRepaints)
     ASSERT_TRUE(Form->NavDataReady());
     const QString file = SaveFixture(QStringLiteral("opened.navdb"), "KCCC");
     Form->Database().ChooseFile = [&file](bool, const QString&) { return file; };
-    Form->View().ActionsUpdate();
+    // The database commands are enabled by the window's next update of its commands.
+    QAction* open = Form->Command(QStringLiteral("CmdDataOpen"));
+    ASSERT_TRUE(QTest::qWaitFor([open] { return open->isEnabled(); }, 10000));
     TOpenWatch watch(Form.get());
     Form->MapCtrl()->update(); // as a file dialog closing over the map leaves it
-    ASSERT_TRUE(Form->Command(QStringLiteral("CmdDataOpen"))->isEnabled());
     Boxes.clear();
-    Form->Command(QStringLiteral("CmdDataOpen"))->trigger();
+    open->trigger();
     ASSERT_NE(NavData->FindAirport(QStringLiteral("KCCC")), nullptr)
         << NavData->FileName().toStdString() << " " << Boxes.join(u'|').toStdString();
     EXPECT_GT(watch.MainPaints, 0);

@@ -167,6 +167,9 @@ TEST_F(MainWindowTest, ClearingTheDatabaseClosesOnlyTheDatabaseRecordsWindows)
     QPointer<QWidget> pilotWindow = Form->Records().FPropertyWindows.value(pilot.get());
     QPointer<QWidget> atcWindow = Form->Records().FPropertyWindows.value(atc.get());
     ASSERT_TRUE(vorWindow && pilotWindow && atcWindow);
+    // The database commands are enabled by the window's next update of its commands.
+    QAction* clear = Form->Command(QStringLiteral("CmdDatabaseClear"));
+    ASSERT_TRUE(QTest::qWaitFor([clear] { return clear->isEnabled(); }, 10000));
     Answers = {QMessageBox::Yes};
     Form->Command(QStringLiteral("CmdDatabaseClear"))->trigger();
     ASSERT_EQ(Boxes.size(), 1);
