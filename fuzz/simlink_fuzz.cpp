@@ -37,7 +37,9 @@ HRESULT SimConnect_CallDispatch(HANDLE hSimConnect, DispatchProc pfcnDispatch, v
 namespace {
 
 // The simulator's listening socket, on a port of its own, named by entry 0
-// of a SimConnect.cfg in the user data folder that the library looks in.
+// of a SimConnect.cfg in a documents folder of the target's own, where the
+// library looks after the current folder (which libFuzzer needs for its
+// corpus).
 int Listener()
 {
     static const int listener = [] {
@@ -49,10 +51,14 @@ int Listener()
         FuzzCheck(s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(s, 4) == 0 &&
                       ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0,
                   "no loopback listener");
-        const QString data = FuzzTempFile("data");
-        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
-        const QString folder = data + QStringLiteral("/Corvane/") + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        const QString config = FuzzTempFile("config");
+        const QString folder = FuzzTempFile("documents");
+        QDir().mkpath(config);
         QDir().mkpath(folder);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        FuzzCheck(FuzzWriteFile(config + QStringLiteral("/user-dirs.dirs"),
+                                "XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(folder) + "\"\n"),
+                  "no user-dirs.dirs");
         FuzzCheck(FuzzWriteFile(folder + QStringLiteral("/SimConnect.cfg"),
                                 QByteArray("[SimConnect]\nProtocol=IPv4\nAddress=127.0.0.1\nPort=") +
                                     QByteArray::number(ntohs(address.sin_port)) + '\n'),
