@@ -17,7 +17,9 @@
 // the whole globe and a deep zoom, then drags there; it samples the resident
 // memory every few seconds and prints the one after the start, the peak, the
 // end and their ratios; the last line reads
-// "result: growth X.XX (peak Y MB, start Z MB)", the growth being end / start.
+// "result: growth X.XX (peak Y MB, start Z MB)", the growth being end / start;
+// a run of 15 minutes or more prints the figure after 15 minutes and the
+// end's ratio to it before that line.
 //
 // Run under a display, for instance:
 // xvfb-run -a -s "-screen 0 1920x1080x24" bench-main-frame [--view NAME]
@@ -260,6 +262,11 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
                 start, HeapInUseMB(), map.TileListsInUse(), static_cast<long long>(map.SymbolBatchVertices()));
     std::fflush(stdout);
     double peak = start, peakAt = 0;
+    // The figure after a quarter of an hour: what the first deep zooms read
+    // is in by then, so a session that keeps growing past it grows for
+    // another reason.
+    constexpr qint64 QuarterHourMs = 15 * 60000;
+    double atQuarterHour = -1;
     std::mt19937 random(4242);
     std::uniform_real_distribution<double> lat(-60, 70), lon(-180, 180), angle(0, 6.2832);
     std::uniform_int_distribution<int> zoom(0, DeepestZoom);
@@ -271,6 +278,8 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
     std::vector<double> times;
     const auto sample = [&] {
         const double mb = ResidentMB();
+        if (atQuarterHour < 0 && clock.elapsed() >= QuarterHourMs)
+            atQuarterHour = mb;
         if (mb > peak) {
             peak = mb;
             peakAt = double(clock.elapsed()) / 1000;
@@ -326,6 +335,8 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
                 double(clock.elapsed()) / 60000, Percentile(times, 0.5));
     std::printf("start %.0f MB, peak %.0f MB (at %.0f s), end %.0f MB resident; end/start %.2f, peak/start %.2f\n",
                 start, peak, peakAt, last, last / start, peak / start);
+    if (atQuarterHour > 0)
+        std::printf("after 15 minutes %.0f MB resident; end/15 minutes %.2f\n", atQuarterHour, last / atQuarterHour);
     std::printf("result: growth %.2f (peak %.0f MB, start %.0f MB)\n", last / start, peak, start);
     return 0;
 }
