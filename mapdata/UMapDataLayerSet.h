@@ -133,6 +133,9 @@ public:
     // AZoom draws, each on a thread of its own, so that the first frame finds
     // them read (the levels are built then, on this thread, as ever).
     void ReadAheadDrawnLevels(double AZoom);
+    // Waits until the reads started by ReadAheadDrawnLevels have ended (their
+    // levels are still taken by the frame that draws them).
+    void WaitForReadAhead() const;
     // The number of opened files.
     int Count() const { return int(FFiles.size()); }
     // The opened file of that name ("\" read as "/", "." and ".." resolved,

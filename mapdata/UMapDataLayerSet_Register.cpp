@@ -680,6 +680,12 @@ void TMapDataLayerSet::ReadAheadDrawnLevels(double AZoom)
     }
 }
 
+void TMapDataLayerSet::WaitForReadAhead() const
+{
+    for (const auto& [key, read] : FLevelReads)
+        read.wait();
+}
+
 TMapDataLayer TMapDataLayerSet::TakeLevelRead(const QString& AFileName, const QString& AFolder)
 {
     const auto it = FLevelReads.find(std::make_pair(AFileName, AFolder));

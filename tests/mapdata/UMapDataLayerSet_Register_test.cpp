@@ -304,6 +304,9 @@ TEST_F(MapDataRegisterTest, ReadAheadLevelsAreTheOnesAFrameDrawsAndItTakesThem)
     set->ReadAheadDrawnLevels(0);
     EXPECT_FALSE(set->Level(0, 0).Loaded);
     EXPECT_FALSE(set->Level(0, 1).Loaded);
+    // The reads run on threads of their own: the file is changed only after
+    // they are done, whatever the machine's load.
+    set->WaitForReadAhead();
     // The file changes after that (the towns gain a third one): the frame
     // builds the two drawn levels from what was read ahead, and the far
     // level, not read ahead, from the file as it is when it is drawn.

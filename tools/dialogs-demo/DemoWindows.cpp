@@ -532,6 +532,9 @@ INodePtr DemoRecord(const QString& AName, std::initializer_list<std::pair<const 
 std::unique_ptr<QWidget> ShowDemoWindow(const TDemoWindow& AWindow, const QString& AFixture)
 {
     std::unique_ptr<QWidget> window = AWindow.Make(AFixture);
+    // Never the active window, so that its picture does not hang on when the
+    // window system gets round to activating it (a focus frame drawn or not).
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
     if (AWindow.Shown)
         AWindow.Shown(window.get(), AFixture);

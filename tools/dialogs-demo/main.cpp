@@ -104,8 +104,10 @@ int main(int argc, char** argv)
 
     std::unique_ptr<QWidget> window = ShowDemoWindow(*it, fixture);
     const QString out = parser.value(QStringLiteral("out"));
-    if (out.isEmpty())
+    if (out.isEmpty()) {
+        window->activateWindow(); // shown for a person to use
         return app.exec();
+    }
 
     const QImage picture = window->grab().toImage();
     if (!picture.save(out, "PNG"))
