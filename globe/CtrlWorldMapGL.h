@@ -915,7 +915,7 @@ protected:
     // The symbol caches' batches keep their vertices for the tiles they were
     // drawn in, under the same rule (about 30 bytes a vertex).
     qint64 FSymbolBatchBudget = 1000000;
-    qint64 FSymbolBatchVertices = 0;  // made since the batches last went
+    qint64 FSymbolBatchVertices = 0;  // what the tile batches keep memory for
     qint64 FSymbolVerticesOneFrame = 0;
     qint64 FSymbolVerticesBefore = 0;
 

@@ -126,7 +126,7 @@ void TBaseWorldMapGL::BoundTileLists()
     if (batches) {
         for (std::vector<TSymbolTileCache>* caches : {&FSymbolTiles, &FOverlayTiles})
             for (TSymbolTileCache& cache : *caches)
-                cache.Batches.assign(cache.Batches.size(), TSymbolBatch{});
+                ReleaseSymbolBatches(cache.Batches);
         FSymbolBatchVertices = 0;
         FSymbolVerticesOneFrame = 0;
         FSymbolVerticesBefore = 0;

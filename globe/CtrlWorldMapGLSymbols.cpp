@@ -241,13 +241,14 @@ void TBaseWorldMapGL::DrawCircleLayer(int ALayer, bool AOverlays, bool AFills, b
         }
         TSymbolBatch& batch = cache.Batches[size_t(t) * 3 + size_t(mode)];
         if (batch.Px != p) {
-            // A batch made again in its own memory adds nothing to what the
-            // batches hold; a new one counts against their budget.
-            const bool fresh = batch.Xyz.capacity() == 0;
+            // The budget counts the memory the batches keep: a batch made
+            // again keeps its memory, and grows it when the new zoom needs
+            // more vertices (symbols on the ground take more the deeper the
+            // zoom), which counts as a new batch does.
+            const qint64 held = batch.HeldVertices();
             batch.Clear();
             add(tiles.Items[size_t(t)], IsSmallSymbolTile(tiles, t, reach, p), batch);
-            if (fresh)
-                FSymbolBatchVertices += batch.VertexCount();
+            FSymbolBatchVertices += batch.HeldVertices() - held;
         }
         if (!batch.Empty())
             drawn.push_back(&batch);

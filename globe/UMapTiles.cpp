@@ -588,6 +588,11 @@ void TSymbolBatch::Clear()
     Px = 0;
 }
 
+void ReleaseSymbolBatches(std::vector<TSymbolBatch>& ABatches)
+{
+    ABatches = std::vector<TSymbolBatch>(ABatches.size());
+}
+
 bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols, const TSymbolLook& ALook,
                            const QList<int>& APicked, std::span<const TSymbolTileCache> AOthers)
 {
@@ -604,7 +609,7 @@ bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols
             ACache.Points = std::make_shared<const std::vector<TVec3>>(SymbolPoints(ACache.Symbols));
         ACache.Tiles = BuildSymbolTiles(ACache.Symbols, 4096, 1024,
                                         std::span<const int>(ACache.Picked.constData(), size_t(ACache.Picked.size())));
-        ACache.Batches.assign(size_t(TileCount(ACache.Tiles)) * 3, TSymbolBatch{});
+        ACache.Batches = std::vector<TSymbolBatch>(size_t(TileCount(ACache.Tiles)) * 3);
         ACache.Groups.assign(size_t(TileCount(ACache.Tiles)), {});
         ACache.InView = TSymbolBatch{};
         ACache.InViewItems.clear();
@@ -612,7 +617,7 @@ bool UpdateSymbolTileCache(TSymbolTileCache& ACache, const TMapSymbols& ASymbols
         return true;
     }
     if (!SameSymbolLook(ACache.Look, ALook)) {
-        ACache.Batches.assign(ACache.Batches.size(), TSymbolBatch{});
+        ReleaseSymbolBatches(ACache.Batches);
         ACache.InView = TSymbolBatch{};
         ACache.InViewItems.clear();
         ACache.Look = ALook;

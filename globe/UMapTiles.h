@@ -216,10 +216,17 @@ struct TSymbolBatch
     std::vector<quint32> Points;
     double Px = 0; // the pixels per radian it was built for; 0: not built
     int VertexCount() const { return int(Xyz.size() / 3); }
+    // The vertices it has memory for, whatever it holds now.
+    qint64 HeldVertices() const { return qint64(Xyz.capacity() / 3); }
     bool Empty() const { return Triangles.empty() && Lines.empty() && Points.empty(); }
     // Forgets the vertices (keeping the memory) and the zoom.
     void Clear();
 };
+
+// Empties every batch of ABatches and gives their memory back. (Assigning
+// an empty batch to each would not: a vector assigned from an empty one
+// keeps its memory.)
+void ReleaseSymbolBatches(std::vector<TSymbolBatch>& ABatches);
 
 // Neighbouring symbols of a tile with the most they reach: the largest of
 // RadiusPx, MinRadiusPx and 3 pixels, and the largest RadiusKm.

@@ -12,32 +12,48 @@
 // "result: X.XX ms/frame (main window, VIEW)", the median of all the view's
 // frames, drags and wheel steps together.
 //
-// With --memory it runs a scripted pan-and-zoom instead, --minutes N (default
-// 2) long, from the end of the start (the aviation layers open and drawn): from place to place over the world, wheel steps to a zoom between
-// the whole globe and a deep zoom, then drags there; it samples the resident
-// memory every few seconds and prints the one after the start, the peak, the
-// end and their ratios; the last line reads
+// With --memory it runs a scripted session of ordinary use instead, --minutes
+// N (default 2) long, from the end of the start (the aviation layers open and
+// drawn): from place to place over the world, wheel steps to a zoom between
+// the whole globe and a deep zoom, then drags there, then the pointer resting
+// at a few points for their hover hints; every few places one of the windows
+// of the menus opened and closed again; all along, the aircraft of the
+// scripted simulator (scripted-sim beside the program, flying its circuit)
+// connected, and a network data file opened at the start and again every
+// five minutes. --map-only leaves out all but the pan-and-zoom. It samples
+// the resident memory every few seconds and prints the one after the start,
+// the peak, the end and their ratios; the last line reads
 // "result: growth X.XX (peak Y MB, start Z MB)", the growth being end / start;
 // a run of 15 minutes or more prints the figure after 15 minutes and the
 // end's ratio to it before that line.
 //
 // Run under a display, for instance:
 // xvfb-run -a -s "-screen 0 1920x1080x24" bench-main-frame [--view NAME]
-// [--drags N] [--steps N] | [--memory [--minutes N] [--sample-seconds S]].
+// [--drags N] [--steps N] | [--memory [--minutes N] [--sample-seconds S]
+// [--map-only]].
 #include "app/UMainAviation.h"
 #include "app/UMainLayers.h"
+#include "app/UMainNetworks.h"
+#include "app/UMainSimLink.h"
 #include "globe/CtrlWorldMapGL.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "tools/common/BenchMainWindow.h"
 #include "tools/common/BenchMemory.h"
 #include "tools/common/BenchStatistics.h"
+#include "tools/common/GeneratedNetwork.h"
 #include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
 #include <GL/gl.h>
@@ -46,6 +62,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -130,6 +147,8 @@ public:
         Send(QEvent::MouseMove, AAt, Qt::NoButton, Qt::LeftButton);
     }
     void Release() { Send(QEvent::MouseButtonRelease, FButtonAt, Qt::LeftButton, Qt::NoButton); }
+    // The pointer moved to AAt with no button down, as before a hover hint.
+    void Hover(const QPoint& AAt) { Send(QEvent::MouseMove, AAt, Qt::NoButton, Qt::NoButton); }
 
     // One notch of the wheel at the map's centre, in (AIn) or out.
     void Wheel(bool AIn)
@@ -187,6 +206,174 @@ void Drag(TMapInput& AInput, int ASteps, const QPoint& AStep, std::vector<double
     }
     AInput.Release();
 }
+
+// The simulator of the session: scripted-sim beside the program, flying its
+// built-in circuit for ever, on a free port.
+class TBenchSimulator
+{
+public:
+    TBenchSimulator()
+    {
+        FProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/scripted-sim"),
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--loop")});
+        QDeadlineTimer deadline(20000);
+        while (Port == 0 && FProcess.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            while (FProcess.canReadLine()) {
+                const QString line = QString::fromUtf8(FProcess.readLine()).trimmed();
+                if (line.startsWith(u"scripted-sim: listening on"))
+                    Port = quint16(line.mid(line.lastIndexOf(u':') + 1).toUInt());
+            }
+        if (Port == 0)
+            throw std::runtime_error("the scripted simulator (scripted-sim beside the program) did not start");
+    }
+    ~TBenchSimulator()
+    {
+        FProcess.kill();
+        FProcess.waitForFinished(5000);
+    }
+    TBenchSimulator(const TBenchSimulator&) = delete;
+    TBenchSimulator& operator=(const TBenchSimulator&) = delete;
+
+    quint16 Port = 0;
+
+private:
+    QProcess FProcess;
+};
+
+// The user configuration "bench": the simulator link connects to the
+// simulator at APort of this computer.
+void UseBenchSimulator(quint16 APort)
+{
+    TConfig config;
+    config.LoadUserConfig(QStringLiteral("bench"));
+    config.WriteInt(QStringLiteral("Global"), QStringLiteral("SimConnectMode"), 1);
+    config.WriteInt(QStringLiteral("Global"), QStringLiteral("SimConnectPort"), APort);
+    config.SaveUserConfig();
+}
+
+// What a user does besides moving the map: the pointer resting on it, the
+// windows of the menus opened and closed, the simulator connected, a network
+// data file opened now and then.
+class TOrdinaryUse
+{
+public:
+    TOrdinaryUse(TFormMain& AForm, TMapInput& AInput) : FForm(AForm), FInput(AInput)
+    {
+        FNetworkFile = QDir(FFolder.path()).filePath(QStringLiteral("Bench.2025.txt"));
+        QFile out(FNetworkFile);
+        if (!out.open(QIODevice::WriteOnly) || out.write(generatednetwork::GeneratedNetworkText(3000, 600)) < 0)
+            throw std::runtime_error("the network data file could not be written");
+    }
+    ~TOrdinaryUse() { TMainNetworks::SetFileDialogFuncs(nullptr, nullptr); }
+    TOrdinaryUse(const TOrdinaryUse&) = delete;
+    TOrdinaryUse& operator=(const TOrdinaryUse&) = delete;
+
+    void Start()
+    {
+        Trigger(QStringLiteral("CmdConnectToFSX"));
+        OpenNetworkFile();
+    }
+
+    // After the map reached place number APlace, AElapsedMs into the run.
+    void AtPlace(int APlace, qint64 AElapsedMs, std::mt19937& ARandom)
+    {
+        std::uniform_int_distribution<int> x(20, FForm.MapCtrl()->width() - 20),
+            y(20, FForm.MapCtrl()->height() - 20);
+        for (int i = 0; i < 3; ++i) {
+            FInput.Hover(QPoint(x(ARandom), y(ARandom)));
+            Settle(600);
+        }
+        if (APlace % 4 == 0)
+            OpenAndClose(Windows[std::size_t(APlace / 4) % std::size(Windows)]);
+        if (AElapsedMs >= FNextNetworkAt)
+            OpenNetworkFile();
+    }
+
+    int WindowsOpened() const { return FWindowsOpened; }
+    int NetworkFilesOpened() const { return FNetworkFilesOpened; }
+    // The commands that showed no window of their own.
+    QStringList NoWindow() const { return QStringList(FNoWindow.begin(), FNoWindow.end()); }
+    QString SimulatorState() const
+    {
+        return QLatin1String(FForm.SimLink().IsConnectedToFSX() ? "connected" : "not connected");
+    }
+
+private:
+    // The windows of the menus, opened in turn.
+    static constexpr const char* Windows[] = {
+        "CmdViewAirportList", "CmdWindowDatabase",  "CmdViewVORList",    "CmdTrackDetails",
+        "CmdViewNDBList",     "CmdShowPilotList",   "CmdViewFIXList",    "CmdShowATCList",
+        "CmdViewAirways",     "CmdWindowFlightPlan", "CmdViewFIRList",   "CmdOptions",
+        "CmdViewBookmarks",   "CmdToolsCoordConvert", "CmdMapNightTime", "CmdAlertsShowAlertList",
+        "CmdHelpAbout",
+    };
+
+    void Trigger(const QString& AName)
+    {
+        QAction* action = FForm.Command(AName);
+        if (!action)
+            throw std::runtime_error("the main window has no command " + AName.toStdString());
+        if (action->isEnabled())
+            action->trigger();
+    }
+
+    // Opens the window of command AName, leaves it a moment and closes it
+    // again, as its Close button or the window's frame would: a modal window
+    // from inside its own loop.
+    void OpenAndClose(const char* AName)
+    {
+        QSet<QWidget*> visibleBefore;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                visibleBefore.insert(window);
+        bool closedModal = false;
+        QTimer closer;
+        closer.setSingleShot(true);
+        QObject::connect(&closer, &QTimer::timeout, [&closedModal] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+                closedModal = true;
+            }
+        });
+        closer.start(800);
+        Trigger(QString::fromLatin1(AName));
+        if (!closedModal)
+            Settle(800);
+        closer.stop();
+        bool closed = closedModal;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = window->windowType();
+            if (window->isVisible() && !visibleBefore.contains(window) && type != Qt::ToolTip &&
+                type != Qt::Popup) {
+                window->close();
+                closed = true;
+            }
+        }
+        if (!closed)
+            FNoWindow.insert(QString::fromLatin1(AName));
+        Settle(200);
+        ++FWindowsOpened;
+    }
+
+    void OpenNetworkFile()
+    {
+        const QString file = FNetworkFile;
+        TMainNetworks::SetFileDialogFuncs(nullptr, [file](QWidget*, const QString&) { return QStringList{file}; });
+        Trigger(QStringLiteral("CmdNetworkOpenData"));
+        Settle(300);
+        ++FNetworkFilesOpened;
+        FNextNetworkAt += 5 * 60000;
+    }
+
+    TFormMain& FForm;
+    TMapInput& FInput;
+    QTemporaryDir FFolder;
+    QString FNetworkFile;
+    qint64 FNextNetworkAt = 0;
+    int FWindowsOpened = 0;
+    int FNetworkFilesOpened = 0;
+    QSet<QString> FNoWindow;
+};
 
 struct TFigures
 {
@@ -254,9 +441,11 @@ int RunFrames(TFormMain& AForm, TMapInput& AInput, const QString& AView, int ADr
 // The scripted pan-and-zoom: from place to place, wheel steps to a zoom, a
 // drag there, until AMinutes have passed; the resident memory is sampled
 // every ASampleSeconds.
-int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASampleSeconds)
+int RunMemory(TFormMain& AForm, TMapInput& AInput, TOrdinaryUse* AUse, double AMinutes, double ASampleSeconds)
 {
     TWorldMapGL& map = *AForm.MapCtrl();
+    if (AUse)
+        AUse->Start();
     const double start = ResidentMB();
     std::printf("start: %.0f MB resident, %.0f MB heap in use, %d tile lists, %lld symbol batch vertices\n",
                 start, HeapInUseMB(), map.TileListsInUse(), static_cast<long long>(map.SymbolBatchVertices()));
@@ -307,6 +496,8 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
             Drag(AInput, 20, step, times);
             frames += 20;
         }
+        if (AUse && clock.elapsed() < end)
+            AUse->AtPlace(places, clock.elapsed(), random);
         while (clock.elapsed() >= nextSample) {
             sample();
             nextSample += every;
@@ -333,6 +524,12 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, double AMinutes, double ASamp
                 double(trim.nsecsElapsed()) / 1e6, ResidentMB());
     std::printf("%d places, %d frames in %.1f minutes (median %.2f ms a frame)\n", places, frames,
                 double(clock.elapsed()) / 60000, Percentile(times, 0.5));
+    if (AUse) {
+        std::printf("%d windows opened and closed, the network data file opened %d times; simulator: %s\n",
+                    AUse->WindowsOpened(), AUse->NetworkFilesOpened(), qPrintable(AUse->SimulatorState()));
+        if (!AUse->NoWindow().isEmpty())
+            std::printf("commands that showed no window: %s\n", qPrintable(AUse->NoWindow().join(u' ')));
+    }
     std::printf("start %.0f MB, peak %.0f MB (at %.0f s), end %.0f MB resident; end/start %.2f, peak/start %.2f\n",
                 start, peak, peakAt, last, last / start, peak / start);
     if (atQuarterHour > 0)
@@ -369,6 +566,10 @@ int main(int argc, char** argv)
                                           QStringLiteral("Seconds between memory samples (default 5)."),
                                           QStringLiteral("S"), QStringLiteral("5"));
     parser.addOption(sampleOption);
+    const QCommandLineOption mapOnlyOption(QStringLiteral("map-only"),
+                                           QStringLiteral("The memory run moves the map only: no hover hints, "
+                                                          "windows, simulator or network data."));
+    parser.addOption(mapOnlyOption);
     const QCommandLineOption navdbOption(QStringLiteral("navdb"),
                                          QStringLiteral("The navigation database (default: the world's)."),
                                          QStringLiteral("FILE"));
@@ -387,6 +588,12 @@ int main(int argc, char** argv)
     int status = 0;
     TBenchMainWindowSession session("bench-main-frame");
     try {
+        const bool ordinaryUse = parser.isSet(memoryOption) && !parser.isSet(mapOnlyOption);
+        std::unique_ptr<TBenchSimulator> simulator;
+        if (ordinaryUse) {
+            simulator = std::make_unique<TBenchSimulator>();
+            UseBenchSimulator(simulator->Port);
+        }
         TFormMain form(QStringLiteral("bench"));
         ShowBenchMainWindow(form, 1600, 1000);
         form.setGeometry(0, 0, 1600, 1000);
@@ -409,8 +616,11 @@ int main(int argc, char** argv)
                     int(map.LineLayers().size()), int(map.AreaLayers().size()), int(map.LabelLayers().size()));
         std::fflush(stdout);
         TMapInput input(map);
+        std::unique_ptr<TOrdinaryUse> use;
+        if (ordinaryUse)
+            use = std::make_unique<TOrdinaryUse>(form, input);
         if (parser.isSet(memoryOption))
-            status = RunMemory(form, input, std::max(0.1, parser.value(minutesOption).toDouble()),
+            status = RunMemory(form, input, use.get(), std::max(0.1, parser.value(minutesOption).toDouble()),
                                std::max(0.5, parser.value(sampleOption).toDouble()));
         else
             status = RunFrames(form, input, parser.value(viewOption), std::max(1, parser.value(dragsOption).toInt()),

@@ -1,6 +1,7 @@
 // What the layers keep per tile stays within its budget: a pan over the whole
-// world at a close zoom keeps no batch for every tile it passed, and a view
-// whose batches went draws as it did.
+// world at a close zoom keeps no batch for every tile it passed, zooming in
+// and out keeps no batch at the size of the deepest zoom it was made for,
+// and a view whose batches went draws as it did.
 #include "globe/CtrlWorldMapGL.h"
 
 #include "MapWindow.h"
@@ -59,6 +60,33 @@ std::vector<const float*> BatchMemory(const TSymbolTileCache& ACache)
     return memory;
 }
 
+// 9,600 symbols of 25 km on the ground, half a degree apart over Europe:
+// a few pixels at a far zoom, rings of many vertices at a close one.
+TMapCircleLayer GroundLayer()
+{
+    TMapCircleLayer layer = GridLayer();
+    layer.Symbols.clear();
+    for (int i = 0; i < 9600; ++i) {
+        TMapSymbol s;
+        s.Lat = 20 + 0.5 * (i / 120);
+        s.Lon = -20 + 0.5 * (i % 120);
+        s.RadiusKm = 25;
+        s.Symbol = csyCircle;
+        layer.Symbols.append(s);
+    }
+    return layer;
+}
+
+// The vertices the batches of a layer's tiles keep memory for, whatever they
+// hold now.
+qint64 HeldVertices(const TSymbolTileCache& ACache)
+{
+    qint64 held = 0;
+    for (const TSymbolBatch& batch : ACache.Batches)
+        held += batch.HeldVertices();
+    return held;
+}
+
 } // namespace
 
 TEST(MapTileBatches, APanOverTheWorldStaysWithinTheBudget)
@@ -80,7 +108,7 @@ TEST(MapTileBatches, APanOverTheWorldStaysWithinTheBudget)
         for (int lon = -180; lon < 180; lon += 15) {
             v.Map->SetCenterAt(lat, lon);
             v.Frame();
-            most = std::max(most, v.Map->SymbolBatchVertices());
+            most = std::max(most, HeldVertices(v.Map->SymbolTiles()[0]));
         }
     // Batches go before a frame that finds more than the budget; a frame
     // adds about one view's (views near the poles and the equator differ).
@@ -111,4 +139,41 @@ TEST(MapTileBatches, AViewNeedingMoreThanTheBudgetKeepsItsBatches)
         v.Frame();
     EXPECT_EQ(BatchMemory(v.Map->SymbolTiles()[0]), after);
     EXPECT_EQ(v.Map->SymbolBatchVertices(), whole);
+}
+
+// Symbols sized on the ground take more vertices the deeper the zoom: a
+// batch made again at a deeper zoom keeps the larger memory, and that counts
+// against the budget as a new batch does, or a session that zooms in and out
+// over the same places would keep every batch at its largest.
+TEST(MapTileBatches, ZoomingInAndOutStaysWithinTheBudget)
+{
+    TBudgetView v;
+    v.Map->SetCircleLayers({GroundLayer()});
+    v.Map->SetZoom(12);
+    v.Map->SetCenterAt(40, 10);
+    v.Frame();
+    const qint64 oneView = HeldVertices(v.Map->SymbolTiles()[0]);
+    ASSERT_GT(oneView, 0);
+    const qint64 budget = oneView;
+    v.Map->SetSymbolBatchBudget(budget);
+
+    // Over the places of the layer, each seen from afar and from close by.
+    qint64 most = 0, largestFrame = oneView;
+    for (int lat = 25; lat <= 55; lat += 10)
+        for (int lon = -15; lon <= 30; lon += 15)
+            for (int zoom : {12, 20, 16}) {
+                v.Map->SetCenterAt(lat, lon);
+                v.Map->SetZoom(zoom);
+                const qint64 before = HeldVertices(v.Map->SymbolTiles()[0]);
+                v.Frame();
+                const qint64 held = HeldVertices(v.Map->SymbolTiles()[0]);
+                largestFrame = std::max(largestFrame, held - before);
+                most = std::max(most, held);
+                // What the control counts is what the batches keep.
+                EXPECT_EQ(v.Map->SymbolBatchVertices(), held) << lat << ", " << lon << " at zoom " << zoom;
+            }
+    // The budget never goes below twice what one frame needs; a frame adds
+    // at most one frame's.
+    EXPECT_LE(most, std::max(budget, 2 * largestFrame) + largestFrame);
+    EXPECT_GT(most, budget / 2) << "the batches are kept between frames up to the budget";
 }
