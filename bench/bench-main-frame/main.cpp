@@ -20,7 +20,10 @@
 // of the menus opened and closed again; all along, the aircraft of the
 // scripted simulator (scripted-sim beside the program, flying its circuit)
 // connected, and a network data file opened at the start and again every
-// five minutes. --map-only leaves out all but the pan-and-zoom. It samples
+// five minutes. --use takes a list of these (hover,windows,sim,network;
+// "none" for the pan-and-zoom alone), and --quick-exit ends the process at
+// the end of the run without freeing what it holds, so that what a heap
+// profiler reports as leaked is what the session held then. It samples
 // the resident memory every few seconds and prints the one after the start,
 // the peak, the end and their ratios; the last line reads
 // "result: growth X.XX (peak Y MB, start Z MB)", the growth being end / start;
@@ -30,10 +33,11 @@
 // Run under a display, for instance:
 // xvfb-run -a -s "-screen 0 1920x1080x24" bench-main-frame [--view NAME]
 // [--drags N] [--steps N] | [--memory [--minutes N] [--sample-seconds S]
-// [--map-only]].
+// [--use LIST] [--quick-exit]].
 #include "app/UMainAviation.h"
 #include "app/UMainLayers.h"
 #include "app/UMainNetworks.h"
+#include "app/UMainPicking.h"
 #include "app/UMainSimLink.h"
 #include "globe/CtrlWorldMapGL.h"
 #include "mapdata/UMapDataLayerSet.h"
@@ -46,8 +50,10 @@
 #include <QApplication>
 #include <QAction>
 #include <QCommandLineParser>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -61,6 +67,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -148,7 +155,12 @@ public:
     }
     void Release() { Send(QEvent::MouseButtonRelease, FButtonAt, Qt::LeftButton, Qt::NoButton); }
     // The pointer moved to AAt with no button down, as before a hover hint.
-    void Hover(const QPoint& AAt) { Send(QEvent::MouseMove, AAt, Qt::NoButton, Qt::NoButton); }
+    // The hints follow the pointer itself, not the events.
+    void Hover(const QPoint& AAt)
+    {
+        QCursor::setPos(FMap.mapToGlobal(AAt));
+        Send(QEvent::MouseMove, AAt, Qt::NoButton, Qt::NoButton);
+    }
 
     // One notch of the wheel at the map's centre, in (AIn) or out.
     void Wheel(bool AIn)
@@ -254,10 +266,37 @@ void UseBenchSimulator(quint16 APort)
 // What a user does besides moving the map: the pointer resting on it, the
 // windows of the menus opened and closed, the simulator connected, a network
 // data file opened now and then.
+struct TUses
+{
+    bool Hover = true, Windows = true, Simulator = true, Network = true;
+
+    // From a list of "hover", "windows", "sim" and "network" ("none": none);
+    // throws on another name.
+    static TUses FromList(const QString& AList)
+    {
+        TUses uses{false, false, false, false};
+        for (const QString& name : AList.split(u',', Qt::SkipEmptyParts)) {
+            if (name == u"hover")
+                uses.Hover = true;
+            else if (name == u"windows")
+                uses.Windows = true;
+            else if (name == u"sim")
+                uses.Simulator = true;
+            else if (name == u"network")
+                uses.Network = true;
+            else if (name != u"none")
+                throw std::runtime_error("--use knows hover, windows, sim, network and none, not " +
+                                         name.toStdString());
+        }
+        return uses;
+    }
+    bool Any() const { return Hover || Windows || Simulator || Network; }
+};
+
 class TOrdinaryUse
 {
 public:
-    TOrdinaryUse(TFormMain& AForm, TMapInput& AInput) : FForm(AForm), FInput(AInput)
+    TOrdinaryUse(TFormMain& AForm, TMapInput& AInput, const TUses& AUses) : FForm(AForm), FInput(AInput), FUses(AUses)
     {
         FNetworkFile = QDir(FFolder.path()).filePath(QStringLiteral("Bench.2025.txt"));
         QFile out(FNetworkFile);
@@ -270,8 +309,10 @@ public:
 
     void Start()
     {
-        Trigger(QStringLiteral("CmdConnectToFSX"));
-        OpenNetworkFile();
+        if (FUses.Simulator)
+            Trigger(QStringLiteral("CmdConnectToFSX"));
+        if (FUses.Network)
+            OpenNetworkFile();
     }
 
     // After the map reached place number APlace, AElapsedMs into the run.
@@ -279,17 +320,20 @@ public:
     {
         std::uniform_int_distribution<int> x(20, FForm.MapCtrl()->width() - 20),
             y(20, FForm.MapCtrl()->height() - 20);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 3 && FUses.Hover; ++i) {
             FInput.Hover(QPoint(x(ARandom), y(ARandom)));
             Settle(600);
+            if (FForm.Picking().HoverHint()->isVisible())
+                ++FHintsShown;
         }
-        if (APlace % 4 == 0)
+        if (FUses.Windows && APlace % 4 == 0)
             OpenAndClose(Windows[std::size_t(APlace / 4) % std::size(Windows)]);
-        if (AElapsedMs >= FNextNetworkAt)
+        if (FUses.Network && AElapsedMs >= FNextNetworkAt)
             OpenNetworkFile();
     }
 
     int WindowsOpened() const { return FWindowsOpened; }
+    int HintsShown() const { return FHintsShown; }
     int NetworkFilesOpened() const { return FNetworkFilesOpened; }
     // The commands that showed no window of their own.
     QStringList NoWindow() const { return QStringList(FNoWindow.begin(), FNoWindow.end()); }
@@ -367,10 +411,12 @@ private:
 
     TFormMain& FForm;
     TMapInput& FInput;
+    const TUses FUses;
     QTemporaryDir FFolder;
     QString FNetworkFile;
     qint64 FNextNetworkAt = 0;
     int FWindowsOpened = 0;
+    int FHintsShown = 0;
     int FNetworkFilesOpened = 0;
     QSet<QString> FNoWindow;
 };
@@ -525,8 +571,10 @@ int RunMemory(TFormMain& AForm, TMapInput& AInput, TOrdinaryUse* AUse, double AM
     std::printf("%d places, %d frames in %.1f minutes (median %.2f ms a frame)\n", places, frames,
                 double(clock.elapsed()) / 60000, Percentile(times, 0.5));
     if (AUse) {
-        std::printf("%d windows opened and closed, the network data file opened %d times; simulator: %s\n",
-                    AUse->WindowsOpened(), AUse->NetworkFilesOpened(), qPrintable(AUse->SimulatorState()));
+        std::printf("%d hover hints shown, %d windows opened and closed, the network data file opened %d times; "
+                    "simulator: %s\n",
+                    AUse->HintsShown(), AUse->WindowsOpened(), AUse->NetworkFilesOpened(),
+                    qPrintable(AUse->SimulatorState()));
         if (!AUse->NoWindow().isEmpty())
             std::printf("commands that showed no window: %s\n", qPrintable(AUse->NoWindow().join(u' ')));
     }
@@ -566,10 +614,14 @@ int main(int argc, char** argv)
                                           QStringLiteral("Seconds between memory samples (default 5)."),
                                           QStringLiteral("S"), QStringLiteral("5"));
     parser.addOption(sampleOption);
-    const QCommandLineOption mapOnlyOption(QStringLiteral("map-only"),
-                                           QStringLiteral("The memory run moves the map only: no hover hints, "
-                                                          "windows, simulator or network data."));
-    parser.addOption(mapOnlyOption);
+    const QCommandLineOption useOption(
+        QStringLiteral("use"),
+        QStringLiteral("What the memory run does besides moving the map (default hover,windows,sim,network; none)."),
+        QStringLiteral("LIST"), QStringLiteral("hover,windows,sim,network"));
+    parser.addOption(useOption);
+    const QCommandLineOption quickExitOption(
+        QStringLiteral("quick-exit"), QStringLiteral("Ends without freeing, for a heap profiler's view of the end."));
+    parser.addOption(quickExitOption);
     const QCommandLineOption navdbOption(QStringLiteral("navdb"),
                                          QStringLiteral("The navigation database (default: the world's)."),
                                          QStringLiteral("FILE"));
@@ -588,9 +640,10 @@ int main(int argc, char** argv)
     int status = 0;
     TBenchMainWindowSession session("bench-main-frame");
     try {
-        const bool ordinaryUse = parser.isSet(memoryOption) && !parser.isSet(mapOnlyOption);
+        const TUses uses = TUses::FromList(parser.value(useOption));
+        const bool ordinaryUse = parser.isSet(memoryOption) && uses.Any();
         std::unique_ptr<TBenchSimulator> simulator;
-        if (ordinaryUse) {
+        if (ordinaryUse && uses.Simulator) {
             simulator = std::make_unique<TBenchSimulator>();
             UseBenchSimulator(simulator->Port);
         }
@@ -618,13 +671,18 @@ int main(int argc, char** argv)
         TMapInput input(map);
         std::unique_ptr<TOrdinaryUse> use;
         if (ordinaryUse)
-            use = std::make_unique<TOrdinaryUse>(form, input);
+            use = std::make_unique<TOrdinaryUse>(form, input, uses);
         if (parser.isSet(memoryOption))
             status = RunMemory(form, input, use.get(), std::max(0.1, parser.value(minutesOption).toDouble()),
                                std::max(0.5, parser.value(sampleOption).toDouble()));
         else
             status = RunFrames(form, input, parser.value(viewOption), std::max(1, parser.value(dragsOption).toInt()),
                                std::max(1, parser.value(stepsOption).toInt()));
+        if (parser.isSet(quickExitOption)) {
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(status);
+        }
         form.close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench-main-frame: %s\n", e.what());
