@@ -45,13 +45,13 @@
 #include "tools/common/BenchMemory.h"
 #include "tools/common/BenchStatistics.h"
 #include "tools/common/GeneratedNetwork.h"
+#include "tools/common/ScriptedSimStart.h"
 #include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
 #include <QAction>
 #include <QCommandLineParser>
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -226,15 +226,9 @@ class TBenchSimulator
 public:
     TBenchSimulator()
     {
-        FProcess.start(QCoreApplication::applicationDirPath() + QStringLiteral("/scripted-sim"),
-                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--loop")});
-        QDeadlineTimer deadline(20000);
-        while (Port == 0 && FProcess.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-            while (FProcess.canReadLine()) {
-                const QString line = QString::fromUtf8(FProcess.readLine()).trimmed();
-                if (line.startsWith(u"scripted-sim: listening on"))
-                    Port = quint16(line.mid(line.lastIndexOf(u':') + 1).toUInt());
-            }
+        QString output;
+        Port = StartScriptedSim(FProcess, QCoreApplication::applicationDirPath() + QStringLiteral("/scripted-sim"),
+                                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--loop")}, output);
         if (Port == 0)
             throw std::runtime_error("the scripted simulator (scripted-sim beside the program) did not start");
     }

@@ -1,11 +1,10 @@
 #include "ScriptedSimProcess.h"
 
 #include "common/TestSupport.h"
+#include "tools/common/ScriptedSimStart.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <algorithm>
 
 TScriptedSim::TScriptedSim(const QString& AScript, const QStringList& AOptions)
 {
@@ -18,17 +17,7 @@ TScriptedSim::TScriptedSim(const QString& AScript, const QStringList& AOptions)
         file.close();
         arguments << path;
     }
-    FProcess.setProcessChannelMode(QProcess::SeparateChannels);
-    FProcess.start(QStringLiteral(HALVEX_SCRIPTED_SIM), arguments);
-    QDeadlineTimer deadline(20000);
-    while (Port == 0 && FProcess.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
-        while (FProcess.canReadLine()) {
-            const QString line = QString::fromUtf8(FProcess.readLine()).trimmed();
-            Output += line + u'\n';
-            if (line.startsWith(u"scripted-sim: listening on"))
-                Port = quint16(line.mid(line.lastIndexOf(u':') + 1).toUInt());
-        }
-    }
+    Port = StartScriptedSim(FProcess, QStringLiteral(HALVEX_SCRIPTED_SIM), arguments, Output);
 }
 
 TScriptedSim::~TScriptedSim()
