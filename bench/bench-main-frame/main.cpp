@@ -45,7 +45,7 @@
 #include "tools/common/BenchMemory.h"
 #include "tools/common/BenchStatistics.h"
 #include "tools/common/GeneratedNetwork.h"
-#include "tools/common/ScriptedSimStart.h"
+#include "tools/common/ScriptedSimProcess.h"
 #include "tools/common/NoLeakCheck.h"
 
 #include <QApplication>
@@ -57,7 +57,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -218,33 +217,6 @@ void Drag(TMapInput& AInput, int ASteps, const QPoint& AStep, std::vector<double
     }
     AInput.Release();
 }
-
-// The simulator of the session: scripted-sim beside the program, flying its
-// built-in circuit for ever, on a free port.
-class TBenchSimulator
-{
-public:
-    TBenchSimulator()
-    {
-        QString output;
-        Port = StartScriptedSim(FProcess, QCoreApplication::applicationDirPath() + QStringLiteral("/scripted-sim"),
-                                {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--loop")}, output);
-        if (Port == 0)
-            throw std::runtime_error("the scripted simulator (scripted-sim beside the program) did not start");
-    }
-    ~TBenchSimulator()
-    {
-        FProcess.kill();
-        FProcess.waitForFinished(5000);
-    }
-    TBenchSimulator(const TBenchSimulator&) = delete;
-    TBenchSimulator& operator=(const TBenchSimulator&) = delete;
-
-    quint16 Port = 0;
-
-private:
-    QProcess FProcess;
-};
 
 // The user configuration "bench": the simulator link connects to the
 // simulator at APort of this computer.
@@ -636,9 +608,14 @@ int main(int argc, char** argv)
     try {
         const TUses uses = TUses::FromList(parser.value(useOption));
         const bool ordinaryUse = parser.isSet(memoryOption) && uses.Any();
-        std::unique_ptr<TBenchSimulator> simulator;
+        // The simulator of the session, flying its built-in circuit for ever.
+        std::unique_ptr<TScriptedSimProcess> simulator;
         if (ordinaryUse && uses.Simulator) {
-            simulator = std::make_unique<TBenchSimulator>();
+            simulator = std::make_unique<TScriptedSimProcess>(
+                QCoreApplication::applicationDirPath() + QStringLiteral("/scripted-sim"),
+                QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--loop")});
+            if (simulator->Port == 0)
+                throw std::runtime_error("the scripted simulator (scripted-sim beside the program) did not start");
             UseBenchSimulator(simulator->Port);
         }
         TFormMain form(QStringLiteral("bench"));

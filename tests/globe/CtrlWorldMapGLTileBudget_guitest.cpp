@@ -30,18 +30,11 @@ public:
     }
 };
 
-// 2,000 symbols on a grid over the whole globe, a tile each.
-TMapCircleLayer GridLayer()
+// A layer of ASymbols, filled and outlined in colours of its own.
+TMapCircleLayer SymbolLayer(const TMapSymbols& ASymbols)
 {
     TMapCircleLayer layer;
-    for (int i = 0; i < 2000; ++i) {
-        TMapSymbol s;
-        s.Lat = -87.5 + 5 * ((i / 72) % 36);
-        s.Lon = -177.5 + 5 * (i % 72);
-        s.RadiusPx = 4;
-        s.Symbol = csyCircle;
-        layer.Symbols.append(s);
-    }
+    layer.Symbols = ASymbols;
     layer.FillColor = 0xFF0000FF;
     layer.OutlineColor = 0xFFFFFFFF;
     layer.Style.FillColor.Kind = sckColor;
@@ -49,6 +42,21 @@ TMapCircleLayer GridLayer()
     layer.Style.OutlineWidth = 1;
     layer.FillOpacity = 1;
     return layer;
+}
+
+// 2,000 symbols on a grid over the whole globe, a tile each.
+TMapCircleLayer GridLayer()
+{
+    TMapSymbols symbols;
+    for (int i = 0; i < 2000; ++i) {
+        TMapSymbol s;
+        s.Lat = -87.5 + 5 * ((i / 72) % 36);
+        s.Lon = -177.5 + 5 * (i % 72);
+        s.RadiusPx = 4;
+        s.Symbol = csyCircle;
+        symbols.append(s);
+    }
+    return SymbolLayer(symbols);
 }
 
 // Where each tile's batches keep their vertices (null: none kept).
@@ -64,17 +72,16 @@ std::vector<const float*> BatchMemory(const TSymbolTileCache& ACache)
 // a few pixels at a far zoom, rings of many vertices at a close one.
 TMapCircleLayer GroundLayer()
 {
-    TMapCircleLayer layer = GridLayer();
-    layer.Symbols.clear();
+    TMapSymbols symbols;
     for (int i = 0; i < 9600; ++i) {
         TMapSymbol s;
         s.Lat = 20 + 0.5 * (i / 120);
         s.Lon = -20 + 0.5 * (i % 120);
         s.RadiusKm = 25;
         s.Symbol = csyCircle;
-        layer.Symbols.append(s);
+        symbols.append(s);
     }
-    return layer;
+    return SymbolLayer(symbols);
 }
 
 // The vertices the batches of a layer's tiles keep memory for, whatever they
