@@ -1,8 +1,9 @@
 #pragma once
 // The zip wrapper: callers build archive files entry by entry through IZip and
-// read existing archives through IUnzip, both held by shared_ptr. When the last
-// reference goes, the object closes its archive (a writer then writes the
-// central directory, so the file is complete).
+// read existing archives through IUnzip, both held by shared_ptr. A writer
+// saves its archive only on Close; when its last reference goes without one
+// (a build that failed part way), nothing is written and an existing file
+// stays as it was. A reader closes its archive when its last reference goes.
 //
 // Entry names are matched forgivingly when reading (ASCII case ignored, "\"
 // taken as "/"), because the archives come from several tools.
@@ -36,7 +37,8 @@ public:
     virtual void Open(const QString& AFileName) = 0;
     // Not supported by either class.
     virtual void OpenStream(QIODevice* AStream) = 0;
-    // Closes the archive; harmless when none is open.
+    // Closes the archive (a writer saves it as a whole through the checked
+    // way, raising when that fails); harmless when none is open.
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 };
@@ -45,7 +47,7 @@ class IZip : public virtual IZipUnzip
 {
 public:
     // Starts a new archive file; an existing file is replaced when the archive
-    // is closed (AOverwrite is not looked at).
+    // is closed (AOverwrite is not looked at), never before.
     virtual void CreateZip(const QString& AFileName, bool AOverwrite = true) = 0;
     // Adds a file, read now, under AArchiveName (see PreservePaths when empty).
     virtual void AddFile(const QString& ASourceFile, const QString& AArchiveName = QString()) = 0;

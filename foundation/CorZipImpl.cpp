@@ -112,11 +112,10 @@ void TCorZipUnzip::OpenStream(QIODevice*)
 
 TCorZip::~TCorZip()
 {
-    try {
-        Close();
-    } catch (...) {
-        // A destructor must not throw; the archive file keeps its old state.
-    }
+    // Only Close saves. A writer dropped without it is one whose building
+    // failed (an exception unwinding past it): what it holds is part of an
+    // archive, and the old file must stay whole.
+    Discard();
 }
 
 void TCorZip::Open(const QString&)

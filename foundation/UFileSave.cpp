@@ -51,28 +51,70 @@ int LockFile(int AHandle, int AOperation)
     return rc;
 }
 
-// A temporary file of this name exists. When its save is still running (it
-// holds the lock), this waits for it to end; a file whose writer is gone (a
-// killed save) is removed.
-void RemoveStaleTemporary(const QByteArray& AName)
+// Something stands at the temporary name AName. A temporary file whose save
+// is still running (it holds the lock) is waited for when AWait, else left; one
+// whose writer is gone (a killed save) is removed. True when the name may be
+// free now. Anything else stays: a folder, a link, a special file, a file that
+// cannot be opened or removed (errno then tells why) or a running save that
+// is not waited for.
+bool RemoveStaleTemporary(const QByteArray& AName, bool AWait)
 {
-    const int handle = open(AName.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not blocking, so that a named pipe of that name does not wait for a writer.
+    const int handle = open(AName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
-        return;
-    if (LockFile(handle, LOCK_EX) == 0 && StillNamed(handle, AName))
-        unlink(AName.constData());
+        return errno == ENOENT;
+    bool cleared = false;
+    struct stat opened {};
+    if (fstat(handle, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        LockFile(handle, AWait ? LOCK_EX : LOCK_EX | LOCK_NB) == 0) {
+        // A file that was renamed into place or removed while this waited is
+        // no longer the one at the name.
+        cleared = !StillNamed(handle, AName) || unlink(AName.constData()) == 0;
+    }
+    const int cause = errno;
     close(handle);
+    errno = cause;
+    return cleared;
 }
 
-// Creates and locks the temporary file; -1 with errno set when it cannot be made.
-int CreateTemporary(const QByteArray& AName)
+// What stands at the temporary name AName of a save of AFileName (ASt, from
+// lstat) and is not ours to remove, as a sentence for the user; ACause is why
+// a file there could not be removed.
+QString Obstacle(const QString& AFileName, const QByteArray& AName, const struct stat& ASt, int ACause)
+{
+    const QString shown = QFile::decodeName(AName);
+    const mode_t mode = ASt.st_mode;
+    QString what;
+    if (S_ISDIR(mode))
+        what = Format(u"there is a folder \"%s\" where the save writes its temporary file", {shown});
+    else if (S_ISLNK(mode))
+        what = Format(u"there is a symbolic link \"%s\" where the save writes its temporary file", {shown});
+    else if (S_ISREG(mode))
+        what = Format(u"there is a file \"%s\" where the save writes its temporary file, and it cannot be "
+                      u"removed (%s)",
+                      {shown, ErrnoText(ACause)});
+    else
+        what = Format(u"there is a special file \"%s\" where the save writes its temporary file", {shown});
+    return Format(u"The file \"%s\" could not be created: %s.", {AFileName, what});
+}
+
+// Creates and locks the temporary file; -1 with errno set when it cannot be
+// made, or with AObstacle set to the sentence naming what stands at its name.
+int CreateTemporary(const QString& AFileName, const QByteArray& AName, QString& AObstacle)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const int handle = open(AName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (handle < 0) {
             if (errno != EEXIST)
                 return -1;
-            RemoveStaleTemporary(AName);
+            if (!RemoveStaleTemporary(AName, true)) {
+                const int cause = errno;
+                struct stat st {};
+                if (lstat(AName.constData(), &st) != 0)
+                    continue; // gone meanwhile
+                AObstacle = Obstacle(AFileName, AName, st, cause);
+                return -1;
+            }
             continue;
         }
         // A remover that opened the new file before this lock would unlink it.
@@ -106,10 +148,13 @@ TFileSave::TFileSave(const QString& AFileName)
     : FFileName(AFileName), FTarget(SaveTarget(AFileName)), FTemporary(FTarget + TemporarySuffix)
 {
     const QByteArray temporary = QFile::encodeName(FTemporary);
-    FHandle = CreateTemporary(temporary);
+    QString obstacle;
+    FHandle = CreateTemporary(FFileName, temporary, obstacle);
     if (FHandle < 0) {
         const QString cause = ErrnoText(errno);
         FTemporary.clear();
+        if (!obstacle.isEmpty())
+            throw EInOutError(obstacle);
         throw EInOutError(Format(u"The file \"%s\" could not be created: %s.", {FFileName, cause}));
     }
     // A replaced file keeps its permissions; a new one has those of any new file.
@@ -173,6 +218,11 @@ void TFileSave::Commit()
     close(FHandle);
     FHandle = -1;
     SyncFolder(FTarget);
+}
+
+void RemoveKilledSave(const QString& AFileName)
+{
+    RemoveStaleTemporary(QFile::encodeName(TFileSave::TemporaryName(AFileName)), false);
 }
 
 void SaveFileBytes(const QString& AFileName, const QByteArray& ABytes)

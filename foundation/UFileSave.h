@@ -9,7 +9,8 @@
 // The temporary file is locked while it is written. A save finds one that a
 // killed save left (no lock on it) and removes it, so no stale copy stays
 // beside the user's files; a save of the same file running elsewhere is
-// waited for.
+// waited for. Whatever else stands at the temporary name (a folder, a link)
+// is not ours: it stays, and the save raises naming it.
 #include <QString>
 
 class QByteArray;
@@ -48,6 +49,12 @@ private:
     QString FTemporary;
     int FHandle = -1;
 };
+
+// Removes the temporary file that a killed save of AFileName left beside it,
+// for a start that reads the file before any save of it (the next save
+// removes it as well). A save still running keeps its file and is not waited
+// for; nothing else is touched. Never raises.
+void RemoveKilledSave(const QString& AFileName);
 
 // Saves ABytes as the whole content of AFileName through TFileSave.
 void SaveFileBytes(const QString& AFileName, const QByteArray& ABytes);

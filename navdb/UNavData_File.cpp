@@ -1,17 +1,13 @@
 // Loading and saving the navigation database file (the member formats are in
 // UNavDataFile.cpp).
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "foundation/CorDOMArena.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/ULogger.h"
 #include "navdb/UNavData.h"
@@ -53,27 +49,6 @@ void LogBadLines(const QString& AFileName, const TNavFileReport& AReport)
     }
 }
 
-// Removes what a killed save of FN by an earlier version left beside it: its
-// "<db>.tmp" and the zip writer's "<db>.tmp.XXXXXX" under it (up to the size
-// of the database each). Only these names, which no user file has, are
-// touched; a failure to remove is no failure of the caller.
-void RemoveLeftoverTemporaries(const QString& FN)
-{
-    const QFileInfo info(FN);
-    const QString temporary = info.fileName() + QStringLiteral(".tmp");
-    QDir folder = info.absoluteDir();
-    const QStringList names =
-        folder.entryList({temporary, temporary + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names) {
-        const bool zipWriters = name.size() == temporary.size() + 7 &&
-                                std::all_of(name.end() - 6, name.end(), [](QChar c) {
-                                    return c.unicode() < 128 && c.isLetterOrNumber();
-                                });
-        if (name == temporary || zipWriters)
-            folder.remove(name);
-    }
-}
-
 } // namespace
 
 // A database file read into a database of its own; Error says why not.
@@ -90,7 +65,9 @@ std::shared_ptr<TNavDatabaseFileRead> ReadNavDatabaseFile(const QString& FN)
     auto read = std::make_shared<TNavDatabaseFileRead>();
     read->FileName = FN;
     TNavFileReport& report = read->Report;
-    RemoveLeftoverTemporaries(FN);
+    // The start reads the database before any save of it: a temporary file
+    // that a killed Save left beside it goes now (a save would remove it too).
+    RemoveKilledSave(FN);
     try {
         IUnzipPtr unzip = NewUnzip();
         unzip->Open(FN);
@@ -211,8 +188,8 @@ void TNavData::SaveDatabase(const QString& FN)
     };
 
     // The archive is saved through the checked way (beside the target, renamed
-    // over it when complete), so that a failure keeps the old file.
-    RemoveLeftoverTemporaries(FN);
+    // over it when complete) only when Close is reached: a failure on the way
+    // drops it, and the old file stays whole.
     IZipPtr zip = NewZip();
     zip->CreateZip(FN, true);
     for (const auto& [name, lines] : members) {

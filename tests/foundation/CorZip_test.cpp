@@ -197,6 +197,7 @@ TEST(CorZip, EntryLookupIsForgiving)
         zip->AddBytes(QStringLiteral("Data/Airports.DAT"), "A", 1);
         zip->AddBytes(QStringLiteral("data/airports.dat"), "B", 1); // a second spelling: the first one wins
         zip->AddBytes(QStringLiteral("Procs\\KORD.txt"), "C", 1);   // stored with a backslash by some tools
+        zip->Close();
     }
     IUnzipPtr unzip = NewUnzip();
     unzip->Open(path);
@@ -229,6 +230,7 @@ TEST(CorZip, EntryLookupIsForgiving)
         IZipPtr zip = NewZip();
         zip->CreateZip(path);
         zip->AddBytes(QString::fromUtf8("Ä.txt"), "D", 1);
+        zip->Close();
     }
     unzip->Open(path);
     EXPECT_TRUE(unzip->Exists(QString::fromUtf8("Ä.TXT")));
@@ -318,6 +320,7 @@ TEST(CorZip, DamagedEntryRaisesAndKeepsTheTarget)
         IZipPtr zip = NewZip();
         zip->CreateZip(path);
         zip->AddBytes(QStringLiteral("airports.dat"), text.constData(), text.size());
+        zip->Close();
     }
     // Flip bytes in the middle of the compressed data (after the local header).
     QByteArray bytes = ReadFile(path);
@@ -353,6 +356,7 @@ TEST(CorZip, EntrySizesThatLie)
         IZipPtr zip = NewZip();
         zip->CreateZip(path);
         zip->AddBytes(QStringLiteral("airports.dat"), text.constData(), text.size());
+        zip->Close();
     }
     const QByteArray original = ReadFile(path);
     // The uncompressed size: 22 bytes into the local header, 24 into the
@@ -445,6 +449,7 @@ TEST(CorZip, AddFileNamesTheEntry)
         EXPECT_TRUE(zip->GetPreservePaths());
         zip->AddFile(source);
         EXPECT_THROW(zip->AddFile(folder + QStringLiteral("/none.txt")), EInOutError);
+        zip->Close();
     }
     IUnzipPtr unzip = NewUnzip();
     unzip->Open(path);
@@ -459,19 +464,20 @@ TEST(CorZip, Lifecycle)
 {
     const QString folder = testsupport::TempFolder();
 
-    // Dropping the last reference to a writer completes its archive.
-    const QString dropped = folder + QStringLiteral("/dropped.zip");
+    // Close completes the archive.
+    const QString closed = folder + QStringLiteral("/closed.zip");
     {
         IZipPtr zip = NewZip();
-        zip->CreateZip(dropped);
+        zip->CreateZip(closed);
         zip->AddBytes(QStringLiteral("a.txt"), "abc", 3);
         EXPECT_TRUE(zip->IsOpen());
+        zip->Close();
     }
     // It gets the permissions of any new file, not those of a private temporary one.
     WriteFile(folder + QStringLiteral("/plain.txt"), "x");
-    EXPECT_EQ(QFileInfo(dropped).permissions(),
+    EXPECT_EQ(QFileInfo(closed).permissions(),
               QFileInfo(folder + QStringLiteral("/plain.txt")).permissions());
-    RUN_TOOL_OR_SKIP(check, "unzip", (QStringList{QStringLiteral("-t"), dropped}), folder);
+    RUN_TOOL_OR_SKIP(check, "unzip", (QStringList{QStringLiteral("-t"), closed}), folder);
     EXPECT_EQ(check.ExitCode, 0) << check.Output.toStdString();
 
     // Close twice is harmless; a closed writer is not open.
@@ -513,6 +519,38 @@ TEST(CorZip, Lifecycle)
     zip->AddBytes(QStringLiteral("a.txt"), "abc", 3);
     EXPECT_THROW(zip->Close(), Exception);
     EXPECT_FALSE(zip->IsOpen());
+}
+
+// An archive whose building fails part way (an exception between CreateZip
+// and Close, unwinding past the writer) never reaches the disk: the old file
+// stays whole, and a writer dropped without Close leaves no file at all.
+TEST(CorZip, WriterDroppedWithoutCloseWritesNothing)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString path = WriteSampleArchive(folder);
+    const QByteArray before = ReadFile(path);
+    const auto failingBuild = [](const QString& AFile) {
+        IZipPtr zip = NewZip();
+        zip->CreateZip(AFile);
+        zip->AddBytes(QStringLiteral("first.txt"), "first", 5);
+        zip->AddBytes(QStringLiteral("second.txt"), "second", 6);
+        throw EZipException(QStringLiteral("third.txt cannot be added to the zip file: Malloc failure."));
+    };
+    EXPECT_THROW(failingBuild(path), EZipException);
+    EXPECT_TRUE(ReadFile(path) == before) << "the old archive was replaced";
+    IUnzipPtr unzip = NewUnzip();
+    unzip->Open(path);
+    EXPECT_EQ(Extract(*unzip, UnicodeName), QByteArray("x"));
+    unzip->Close();
+
+    const QString fresh = folder + QStringLiteral("/fresh.zip");
+    EXPECT_THROW(failingBuild(fresh), EZipException);
+    {
+        IZipPtr zip = NewZip();
+        zip->CreateZip(fresh);
+        zip->AddBytes(QStringLiteral("a.txt"), "abc", 3);
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("sample.zip")});
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -131,6 +132,50 @@ TEST(FileSave, KilledSaveIsCleanedUpByTheNextSave)
     SaveFileBytes(path, "new");
     EXPECT_EQ(FileBytes(path), QByteArray("new"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("tour.xml")});
+}
+
+// What stands at the temporary name and is not a file a killed save left (a
+// folder, a link, a named pipe) is not removed: the save raises naming it, the
+// old file stays, and once it is moved away the save goes through.
+TEST(FileSave, AnObstacleAtTheTemporaryNameIsNamed)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString path = folder + QStringLiteral("/tour.xml");
+    const QString temporary = TFileSave::TemporaryName(path);
+    WriteFile(folder + QStringLiteral("/other.xml"), "other");
+    const struct {
+        const char* Kind;
+        std::function<bool()> Make;
+        std::function<bool()> Remove;
+    } obstacles[] = {
+        {"folder", [&] { return QDir().mkdir(temporary); }, [&] { return QDir().rmdir(temporary); }},
+        {"symbolic link", [&] { return QFile::link(folder + QStringLiteral("/gone.xml"), temporary); },
+         [&] { return QFile::remove(temporary); }},
+        {"symbolic link", [&] { return QFile::link(folder + QStringLiteral("/other.xml"), temporary); },
+         [&] { return QFile::remove(temporary); }},
+        {"special file", [&] { return mkfifo(QFile::encodeName(temporary).constData(), 0666) == 0; },
+         [&] { return QFile::remove(temporary); }},
+    };
+    for (const auto& o : obstacles) {
+        SCOPED_TRACE(o.Kind);
+        WriteFile(path, "old");
+        ASSERT_TRUE(o.Make());
+        try {
+            SaveFileBytes(path, "new");
+            ADD_FAILURE() << "the save passed";
+        } catch (const EInOutError& e) {
+            EXPECT_EQ(e.Message().toStdString(), "The file \"" + path.toStdString() +
+                                                     "\" could not be created: there is a " + o.Kind + " \"" +
+                                                     temporary.toStdString() +
+                                                     "\" where the save writes its temporary file.");
+        }
+        EXPECT_EQ(FileBytes(path), QByteArray("old"));
+        EXPECT_EQ(FileBytes(folder + QStringLiteral("/other.xml")), QByteArray("other"));
+        EXPECT_TRUE(QFileInfo(temporary).isSymLink() || QFileInfo::exists(temporary)) << "the obstacle was removed";
+        ASSERT_TRUE(o.Remove());
+        SaveFileBytes(path, "new");
+        EXPECT_EQ(FileBytes(path), QByteArray("new"));
+    }
 }
 
 // A save of the same file that is still running is waited for, never taken

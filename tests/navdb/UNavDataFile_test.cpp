@@ -12,13 +12,17 @@
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
+#include <atomic>
 #include <clocale>
+#include <dlfcn.h>
+#include <zip.h>
 
 #include "common/AllocationWatch.h"
 #include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UInvariantNumbers.h"
 #include "foundation/ULogger.h"
 #include "navdb/UAviationMapData.h"
@@ -945,41 +949,109 @@ TEST(NavDataFile, FailedSaveRaisesAndKeepsTheOldFile)
     EXPECT_FALSE(message.contains("Unknown error")) << message.toStdString();
 }
 
-// What a killed save of an earlier version left beside the database (its
-// ".tmp" and the zip writer's ".tmp.XXXXXX" under it) goes at the next start
-// (the database's read) or save; the user's other files stay.
-TEST(NavDataFile, LeftoversOfAKilledSaveAreRemoved)
+// A killed save leaves its temporary file beside the database; the next
+// start (the database's read) or save removes it. A save still running keeps
+// its file, and the user's own files stay, whatever they are called.
+TEST(NavDataFile, ATemporaryFileOfAKilledSaveGoesAtTheNextStartOrSave)
 {
     const QString folder = testsupport::TempFolder();
     const QString fn = folder + "/world.navdb";
     TNavData db;
     FillDatabase(db);
     db.SaveDatabase(fn);
-    const QStringList leftovers = {"world.navdb.tmp", "world.navdb.tmp.Ab3xZ9"};
-    const QStringList kept = {"world.navdb", "world.navdb.tmp.notes", "world.navdb.tmp.Ab3xZ", "world.navdb.zip"};
-    for (const QString& name : leftovers + kept) {
-        QFile file(folder + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    // Names a user may give a copy of the database (or an earlier version's
+    // temporary files had).
+    const QStringList users = {"world.navdb.tmp", "world.navdb.tmp.Ab3xZ9", "world.navdb.tmp.backup",
+                               "world.navdb.zip"};
+    const auto write = [&](const QString& AName) {
+        QFile file(folder + "/" + AName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("x");
-    }
+    };
+    for (const QString& name : users)
+        write(name);
     const auto remaining = [&] {
         QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
         names.sort();
         return names;
     };
-    QStringList expected = kept;
+    QStringList expected = users + QStringList{"world.navdb"};
     expected.sort();
+    // What a killed save leaves: its temporary file, which nobody holds locked.
+    const QString temporary = QFileInfo(TFileSave::TemporaryName(fn)).fileName();
+    write(temporary);
 
+    // The start reads the database on a thread of its own.
     TNavData loaded;
-    loaded.LoadDatabase(fn);
+    EXPECT_TRUE(loaded.LoadDatabase(fn));
     EXPECT_EQ(remaining(), expected);
 
-    for (const QString& name : leftovers) {
-        QFile file(folder + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // A save of the file that runs elsewhere is neither removed nor waited for.
+    {
+        TFileSave running(fn);
+        running.Write("half");
+        loaded.LoadDatabase(fn);
+        EXPECT_TRUE(remaining().contains(temporary));
     }
+
+    write(temporary);
     db.SaveDatabase(fn);
     EXPECT_EQ(remaining(), expected);
+    TNavData back;
+    EXPECT_TRUE(back.LoadDatabase(fn));
+}
+
+// The zip writer's adds go through here, so that a test can make one of them
+// fail as libzip does when memory runs out (the realistic case for a world
+// database). -1: every add passes.
+namespace {
+std::atomic<int> AddsBeforeFailure{-1};
+} // namespace
+
+extern "C" zip_int64_t zip_file_add(zip_t* AArchive, const char* AName, zip_source_t* ASource, zip_flags_t AFlags)
+{
+    using TAdd = zip_int64_t (*)(zip_t*, const char*, zip_source_t*, zip_flags_t);
+    static const auto libzip = reinterpret_cast<TAdd>(dlsym(RTLD_NEXT, "zip_file_add"));
+    if (AddsBeforeFailure.load() >= 0 && AddsBeforeFailure.fetch_sub(1) == 0) {
+        zip_error_set(zip_get_error(AArchive), ZIP_ER_MEMORY, 0);
+        return -1;
+    }
+    return libzip(AArchive, AName, ASource, AFlags);
+}
+
+// A save that fails part way (here the third member's add) raises with the
+// cause, and the database file stays the old one, whole and loadable; a new
+// file is not made at all.
+TEST(NavDataFile, ASaveThatFailsPartWayKeepsTheOldFile)
+{
+    const QString folder = testsupport::TempFolder();
+    const QString fn = folder + "/world.navdb";
+    TNavData db;
+    FillDatabase(db);
+    db.SaveDatabase(fn);
+    const QByteArray before = testsupport::FileBytes(fn);
+
+    TNavData other;
+    Append(other.DB_Airports, Record("Airport", {{"ID", "KNEW"}}));
+    other.SetFileName("previous.navdb");
+    for (const QString& target : {fn, folder + "/new.navdb"}) {
+        SCOPED_TRACE(target.toStdString());
+        AddsBeforeFailure = 2;
+        try {
+            other.SaveDatabase(target);
+            ADD_FAILURE() << "the save passed";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "vors.dat cannot be added to the zip file: Malloc failure.");
+        }
+        AddsBeforeFailure = -1;
+        EXPECT_EQ(other.FileName(), "previous.navdb");
+    }
+    EXPECT_TRUE(testsupport::FileBytes(fn) == before) << "the old database was replaced";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"world.navdb"});
+    TNavData back;
+    ASSERT_TRUE(back.LoadDatabase(fn));
+    EXPECT_EQ(back.DB_Airports->GetNodeList()->GetCount(), db.DB_Airports->GetNodeList()->GetCount());
+    EXPECT_EQ(back.DB_Markers->GetNodeList()->GetCount(), db.DB_Markers->GetNodeList()->GetCount());
 }
 
 TEST(NavDataFile, CommaDecimalLocaleChangesNoNumber)

@@ -99,6 +99,7 @@ TEST(CIFPImport, FailuresLeaveTheProceduresAlone)
         IZipPtr zip = NewZip();
         zip->CreateZip(zipWithout);
         zip->AddBytes("README.txt", "x", 1);
+        zip->Close();
     }
     const QString missing = folder + "/gone/FAACIFP18";
     struct

@@ -371,6 +371,7 @@ TEST(CIFPReader, ZipWithoutTheEntryAndUnreadableFiles)
         IZipPtr zip = NewZip();
         zip->CreateZip(other);
         zip->AddBytes("CIFP/README.txt", Header.toLatin1().constData(), Header.size());
+        zip->Close();
     }
     TProcedureList list;
     TCIFPReport report;
@@ -477,6 +478,7 @@ TEST(CIFPReader, AZippedFileIsStreamedNotHeldWhole)
         IZipPtr zip = NewZip();
         zip->CreateZip(zipFile);
         zip->AddBytes("CIFP/FAACIFP18", data.constData(), data.size());
+        zip->Close();
     }
     data.clear();
     // No airport is kept: the legs would cost both reads the same, and what

@@ -49,6 +49,7 @@ QString WriteZip(const QString& AFolder, const QString& AName, const std::vector
     zip->CreateZip(path);
     for (const auto& [entry, data] : AEntries)
         zip->AddBytes(entry, data.constData(), data.size());
+    zip->Close();
     return path;
 }
 
