@@ -328,8 +328,9 @@ void TConfig::MergeDefaultConfig(const INodePtr& ATree, const INodePtr& ADefault
 void TConfig::KeepUnreadableFile(const QString& AReason)
 {
     // Moved aside rather than copied: without a user's file the start is a
-    // new user's, the shipped project included.
-    const QString kept = FFileName + QStringLiteral(".bad");
+    // new user's, the shipped project included. A copy kept at an earlier
+    // start stays as well.
+    const QString kept = FreeFileName(FFileName, QStringLiteral(".bad"));
     if (std::rename(QFile::encodeName(FFileName).constData(), QFile::encodeName(kept).constData()) != 0) {
         // Kept at the first save then, which does not overwrite it otherwise.
         const QString cause = qt_error_string(errno);
@@ -427,7 +428,7 @@ void TConfig::SaveUserConfig()
     // A user file that could not be read, and could not be kept aside when it
     // was loaded, is kept beside the new one now rather than silently lost.
     if (!FUnreadableFile.isEmpty() && FUnreadableFile == FFileName && QFileInfo::exists(FFileName)) {
-        const QString kept = FFileName + QStringLiteral(".bad");
+        const QString kept = FreeFileName(FFileName, QStringLiteral(".bad"));
         try {
             SaveFileBytes(kept, ReadFileBytes(FFileName));
         } catch (const Exception& E) {

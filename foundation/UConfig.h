@@ -64,8 +64,8 @@ public:
     void LoadUserConfig(const QString& AName) noexcept;
     // Writes the tree to FileName (the user's own file when empty), through a
     // temporary file renamed into place. A user file that failed to load is
-    // first kept as its name + ".bad". Raises EInOutError when writing fails;
-    // the old file then stays.
+    // first kept as its name + ".bad" (".2.bad" and on when that is taken).
+    // Raises EInOutError when writing fails; the old file then stays.
     void SaveUserConfig();
     // Parses AFileName into Root and remembers the name; parse errors raise.
     void LoadFromFile(const QString& AFileName);
@@ -156,7 +156,8 @@ private:
     INodePtr FConfig;
     QString FFileName;
     bool FFromEmbeddedDefault = false;
-    // Keeps the unreadable user file as ".bad" and sets FLoadProblem.
+    // Keeps the unreadable user file as ".bad" (or the next free ".N.bad")
+    // and sets FLoadProblem.
     void KeepUnreadableFile(const QString& AReason);
 
     // The user's file that failed to load and could not be kept as ".bad"

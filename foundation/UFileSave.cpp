@@ -225,6 +225,15 @@ void RemoveKilledSave(const QString& AFileName)
     RemoveStaleTemporary(QFile::encodeName(TFileSave::TemporaryName(AFileName)), false);
 }
 
+QString FreeFileName(const QString& AStem, const QString& AExtension)
+{
+    QString name = AStem + AExtension;
+    struct stat st {};
+    for (int n = 2; lstat(QFile::encodeName(name).constData(), &st) == 0; ++n)
+        name = AStem + u'.' + QString::number(n) + AExtension;
+    return name;
+}
+
 void SaveFileBytes(const QString& AFileName, const QByteArray& ABytes)
 {
     TFileSave file(AFileName);

@@ -56,6 +56,11 @@ private:
 // for; nothing else is touched. Never raises.
 void RemoveKilledSave(const QString& AFileName);
 
+// The first of AStem + AExtension, AStem + ".2" + AExtension, ".3", ... at
+// which nothing stands (not even a broken link): the name under which a copy
+// is kept without replacing one kept before.
+QString FreeFileName(const QString& AStem, const QString& AExtension);
+
 // Saves ABytes as the whole content of AFileName through TFileSave.
 void SaveFileBytes(const QString& AFileName, const QByteArray& ABytes);
 

@@ -17,6 +17,7 @@
 
 #include "foundation/CorZip.h"
 #include "foundation/UExceptions.h"
+#include "foundation/UFileSave.h"
 #include "foundation/UFormat.h"
 #include "foundation/UParallel.h"
 #include "foundation/UStrUtils.h"
@@ -364,11 +365,8 @@ bool AviationMapDataEdited(const QString& AFileName, QString& AReason)
 
 QString KeptAviationFileName(const QString& AFileName)
 {
-    const QString folder = QFileInfo(AFileName).path() + QStringLiteral("/Kept/");
-    QString name = folder + QStringLiteral("aviation.edited.mapdata");
-    for (int n = 2; QFileInfo::exists(name); ++n)
-        name = folder + QStringLiteral("aviation.edited.") + QString::number(n) + QStringLiteral(".mapdata");
-    return name;
+    return FreeFileName(QFileInfo(AFileName).path() + QStringLiteral("/Kept/aviation.edited"),
+                        QStringLiteral(".mapdata"));
 }
 
 bool ReplaceAviationMapData(const QString& ANewFileName, const QString& AFileName, QString& AKeptFileName,

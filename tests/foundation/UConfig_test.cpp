@@ -546,27 +546,62 @@ TEST_F(ConfigTest, BrokenUserFileIsKeptAsBadAndAFreshStartFollows)
     EXPECT_EQ(ReadBytes(bad), broken);
 }
 
-// A broken file that cannot be kept aside when it is loaded (something else
-// in the way of its ".bad" name) is not saved over until it is kept.
+// Each unreadable file is kept under a name of its own: a copy kept before,
+// or anything else at a kept copy's name, stays as it is, and the message
+// names the copy that was made.
+TEST_F(ConfigTest, EveryUnreadableFileIsKeptUnderAFreeName)
+{
+    const QString stem = UserFile();
+    const struct
+    {
+        QByteArray Bytes;
+        QString Kept;
+    } starts[] = {
+        {"<Config App=\"Halvex\"><Options Name=\"Global\">", stem + ".bad"},
+        {"<Config App=\"Halvex\"><Option", stem + ".2.bad"},
+        {"<Config App=\"Halvex\"", stem + ".4.bad"}, // a folder stands at ".3.bad"
+    };
+    ASSERT_TRUE(QDir().mkpath(stem + ".3.bad/in the way"));
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.Kept.toStdString());
+        WriteBytes(UserFile(), start.Bytes);
+        FLogStart = ReadBytes(LogFileName()).size();
+        TConfig config;
+        config.LoadUserConfig(QString());
+        EXPECT_TRUE(config.LoadProblem().contains(QStringLiteral("It is kept as \"") + start.Kept + u'"'))
+            << config.LoadProblem().toStdString();
+        EXPECT_TRUE(NewLogLines().contains(QStringLiteral("WARNING: the configuration file \"") + UserFile() +
+                                           QStringLiteral("\" could not be read; it is kept as \"") + start.Kept +
+                                           QStringLiteral("\".")));
+        config.SaveUserConfig();
+    }
+    for (const auto& start : starts)
+        EXPECT_EQ(ReadBytes(start.Kept), start.Bytes) << start.Kept.toStdString();
+    EXPECT_TRUE(QFileInfo(stem + ".3.bad/in the way").isDir());
+}
+
+// A broken file that cannot be kept aside when it is loaded (its kept name
+// is longer than the file system allows) is not saved over.
 TEST_F(ConfigTest, BrokenUserFileThatCannotBeKeptIsNotOverwritten)
 {
     const QByteArray broken = Doc({"<Config App=\"Halvex\">", "<Options Name=\"Global\">", "<Option Name=\"X\">",
                                    "</Options>", "</Config>"});
-    WriteBytes(UserFile(), broken);
-    const QString bad = UserFile() + QStringLiteral(".bad");
-    ASSERT_TRUE(QDir().mkpath(bad + QStringLiteral("/in the way")));
+    // A file name of 253 characters: with ".bad" it is too long.
+    const QString name(253 - QFileInfo(UserFile()).fileName().size() - 1, u'n');
+    ASSERT_EQ(QFileInfo(UserFile(name)).fileName().size(), 253);
+    WriteBytes(UserFile(name), broken);
     TConfig config;
-    config.LoadUserConfig(QString());
-    EXPECT_TRUE(config.LoadProblem().contains(QStringLiteral("could not be kept as \"") + bad))
+    config.LoadUserConfig(name);
+    EXPECT_TRUE(config.LoadProblem().contains(QStringLiteral("could not be kept as \"") + UserFile(name) +
+                                              QStringLiteral(".bad\" either (File name too long)")))
         << config.LoadProblem().toStdString();
-    EXPECT_THROW(config.SaveUserConfig(), EInOutError);
-    EXPECT_EQ(ReadBytes(UserFile()), broken);
-    ASSERT_TRUE(QDir(bad).removeRecursively());
-    config.SaveUserConfig();
-    EXPECT_EQ(ReadBytes(bad), broken);
-    TConfig reread;
-    reread.LoadUserConfig(QString());
-    EXPECT_TRUE(reread.LoadProblem().isEmpty());
+    try {
+        config.SaveUserConfig();
+        ADD_FAILURE() << "the broken file was saved over";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().endsWith(QStringLiteral("; it is not overwritten."))) << e.Message().toStdString();
+    }
+    EXPECT_EQ(ReadBytes(UserFile(name)), broken);
 }
 
 // Files that parse, but to no whole configuration: saving the tree they give
