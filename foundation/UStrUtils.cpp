@@ -110,6 +110,11 @@ QString TrimmedText(const QString& Text)
     return IsTrimmedText(Text) ? Text : TrimmedPiece(Text, 0, Text.size());
 }
 
+QString SentenceEnd(const QString& AText)
+{
+    return AText.endsWith(u'.') ? AText : AText + u'.';
+}
+
 TStrArray SplitLines(QStringView Text)
 {
     TStrArray lines;

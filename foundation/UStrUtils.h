@@ -76,6 +76,10 @@ QString TrimmedText(const QString& Text);
 // Whether TrimmedText would leave the text as it is.
 bool IsTrimmedText(QStringView Text);
 
+// The text ended with a full stop, unless it ends with one already (a message
+// that is a whole sentence, put at the end of a sentence of the caller's).
+QString SentenceEnd(const QString& AText);
+
 // ASCII-only case folding: file formats and identifiers compare names without
 // the user's locale, with only the letters A to Z taken as a to z.
 inline char16_t AsciiLowerChar(char16_t C)

@@ -286,7 +286,7 @@ void TBookmarkStore::LoadDefault()
         Log(Format(u"%d bookmarks loaded from \"%s\"%s.", {int(FUser.size()), FFileName, skippedText}));
     } catch (const std::exception& e) {
         Log(QStringLiteral("WARNING: Could not read the bookmarks from \"") + FFileName + QStringLiteral("\": ") +
-            ExceptionMessage(e) + QStringLiteral(". The file is kept as a \".bad\" copy."));
+            SentenceEnd(ExceptionMessage(e)) + QStringLiteral(" The file is kept as a \".bad\" copy."));
         KeepBadCopy(FFileName);
         FUser.clear();
     }
@@ -436,7 +436,7 @@ void TBookmarkStore::Changed(bool ASave)
             SaveToFile(FFileName);
         } catch (const std::exception& e) {
             Log(QStringLiteral("WARNING: Could not save the bookmarks to \"") + FFileName + QStringLiteral("\": ") +
-                ExceptionMessage(e) + QLatin1Char('.'));
+                SentenceEnd(ExceptionMessage(e)));
             if (OnSaveFailed)
                 OnSaveFailed(ExceptionMessage(e));
         }

@@ -265,11 +265,6 @@ bool HoldsElement(QStringView AText)
     return false;
 }
 
-QString SentenceEnd(const QString& AText)
-{
-    return AText.endsWith(u'.') ? AText : AText + u'.';
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------

@@ -99,8 +99,9 @@ public:
     static std::unique_ptr<TMapProject> FromConfig(const INodePtr& AConfig, const TBookmarkArray& ABookmarks);
 
     QString ToXML(const TMapProjectFolders& AFolders) const;
-    // Writes ToXML as UTF-8 to AFileName + ".tmp" and moves it over AFileName.
-    // Raises EInOutError (the ".tmp" file deleted) when either step fails.
+    // Writes ToXML as UTF-8 to AFileName through the checked save (a
+    // temporary file renamed over it). Raises EInOutError when that fails; the
+    // old file then stays whole and no temporary file is left.
     void SaveToFile(const QString& AFileName, const TMapProjectFolders& AFolders) const;
     // Puts the project's map into a configuration tree (its root); whatever
     // the project lacks comes from ADefault (may be null). Null AConfig: nothing.

@@ -401,8 +401,10 @@ TEST(BookmarkStore, OwnFileWithoutListIsKeptAsBadCopy)
     store.LoadDefault();
     EXPECT_EQ(store.Count(), 0);
     EXPECT_EQ(ReadBytes(file + QStringLiteral(".bad")), noList);
-    EXPECT_TRUE(LogText().contains(QStringLiteral(": WARNING: Could not read the bookmarks from \"") + file +
-                                   QStringLiteral("\": The file has no list of bookmarks (\"bookmarks\").")));
+    EXPECT_TRUE(LogHasLine(QStringLiteral("WARNING: Could not read the bookmarks from \"") + file +
+                           QStringLiteral("\": The file has no list of bookmarks (\"bookmarks\"). The file is kept as a "
+                                          "\".bad\" copy.")))
+        << LogText().toStdString();
 }
 
 TEST(BookmarkStore, LoadDefaultCountsSkippedEntries)
@@ -486,7 +488,11 @@ TEST(BookmarkStore, FailedSaveIsLoggedAndReportedAndStillNotifies)
     EXPECT_EQ(events.Calls.size(), 2);
     EXPECT_EQ(store.UserCount(), 1);
     EXPECT_TRUE(QFileInfo(file).isDir());
-    EXPECT_TRUE(LogText().contains(QStringLiteral(": WARNING: Could not save the bookmarks to \"") + file + QStringLiteral("\": ")));
+    // The message is a whole sentence already: the line ends with one full stop.
+    ASSERT_TRUE(failures[0].endsWith(u'.')) << failures[0].toStdString();
+    EXPECT_TRUE(LogHasLine(QStringLiteral("WARNING: Could not save the bookmarks to \"") + file + QStringLiteral("\": ") +
+                           failures[0]))
+        << LogText().toStdString();
     EXPECT_THROW(store.SaveToFile(file), EInOutError);
 }
 
