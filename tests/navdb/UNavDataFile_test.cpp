@@ -907,6 +907,24 @@ TEST(NavDataFile, SavingOverTheLoadedFileKeepsItsUnreadProcedures)
     EXPECT_EQ(back.Procedures().GetLeg(1).Fix, "FIXB");
 }
 
+// The zip writer's adds go through here, so that a test can make one of them
+// fail as libzip does when memory runs out (the realistic case for a world
+// database). -1: every add passes.
+namespace {
+std::atomic<int> AddsBeforeFailure{-1};
+} // namespace
+
+extern "C" zip_int64_t zip_file_add(zip_t* AArchive, const char* AName, zip_source_t* ASource, zip_flags_t AFlags)
+{
+    using TAdd = zip_int64_t (*)(zip_t*, const char*, zip_source_t*, zip_flags_t);
+    static const auto libzip = reinterpret_cast<TAdd>(dlsym(RTLD_NEXT, "zip_file_add"));
+    if (AddsBeforeFailure.load() >= 0 && AddsBeforeFailure.fetch_sub(1) == 0) {
+        zip_error_set(zip_get_error(AArchive), ZIP_ER_MEMORY, 0);
+        return -1;
+    }
+    return libzip(AArchive, AName, ASource, AFlags);
+}
+
 TEST(NavDataFile, FailedSaveRaisesAndKeepsTheOldFile)
 {
     const QString folder = testsupport::TempFolder();
@@ -939,6 +957,28 @@ TEST(NavDataFile, FailedSaveRaisesAndKeepsTheOldFile)
     ASSERT_TRUE(QDir(folder).rmdir("keep.navdb.halvex-save"));
     testsupport::ExpectFailedSaveKeepsFile(fn, 64, [&] { other.SaveDatabase(fn); });
     EXPECT_EQ(other.FileName(), "previous.navdb");
+
+    // A member that cannot be added (here the third): the archive built so
+    // far never reaches the disk; the old file stays whole and loads, and a
+    // new file is not made at all.
+    for (const QString& target : {fn, folder + "/new.navdb"}) {
+        SCOPED_TRACE(target.toStdString());
+        AddsBeforeFailure = 2;
+        try {
+            other.SaveDatabase(target);
+            ADD_FAILURE() << "the save passed";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "vors.dat cannot be added to the zip file: Malloc failure.");
+        }
+        AddsBeforeFailure = -1;
+        EXPECT_EQ(other.FileName(), "previous.navdb");
+    }
+    EXPECT_TRUE(testsupport::FileBytes(fn) == before) << "the old database was replaced";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.navdb"});
+    TNavData back;
+    ASSERT_TRUE(back.LoadDatabase(fn));
+    EXPECT_EQ(back.DB_Airports->GetNodeList()->GetCount(), db.DB_Airports->GetNodeList()->GetCount());
+    EXPECT_EQ(back.DB_Markers->GetNodeList()->GetCount(), db.DB_Markers->GetNodeList()->GetCount());
 
     // The aviation map-data file written from it names the cause as well.
     const QString aviation = folder + "/aviation.mapdata";
@@ -999,59 +1039,6 @@ TEST(NavDataFile, ATemporaryFileOfAKilledSaveGoesAtTheNextStartOrSave)
     EXPECT_EQ(remaining(), expected);
     TNavData back;
     EXPECT_TRUE(back.LoadDatabase(fn));
-}
-
-// The zip writer's adds go through here, so that a test can make one of them
-// fail as libzip does when memory runs out (the realistic case for a world
-// database). -1: every add passes.
-namespace {
-std::atomic<int> AddsBeforeFailure{-1};
-} // namespace
-
-extern "C" zip_int64_t zip_file_add(zip_t* AArchive, const char* AName, zip_source_t* ASource, zip_flags_t AFlags)
-{
-    using TAdd = zip_int64_t (*)(zip_t*, const char*, zip_source_t*, zip_flags_t);
-    static const auto libzip = reinterpret_cast<TAdd>(dlsym(RTLD_NEXT, "zip_file_add"));
-    if (AddsBeforeFailure.load() >= 0 && AddsBeforeFailure.fetch_sub(1) == 0) {
-        zip_error_set(zip_get_error(AArchive), ZIP_ER_MEMORY, 0);
-        return -1;
-    }
-    return libzip(AArchive, AName, ASource, AFlags);
-}
-
-// A save that fails part way (here the third member's add) raises with the
-// cause, and the database file stays the old one, whole and loadable; a new
-// file is not made at all.
-TEST(NavDataFile, ASaveThatFailsPartWayKeepsTheOldFile)
-{
-    const QString folder = testsupport::TempFolder();
-    const QString fn = folder + "/world.navdb";
-    TNavData db;
-    FillDatabase(db);
-    db.SaveDatabase(fn);
-    const QByteArray before = testsupport::FileBytes(fn);
-
-    TNavData other;
-    Append(other.DB_Airports, Record("Airport", {{"ID", "KNEW"}}));
-    other.SetFileName("previous.navdb");
-    for (const QString& target : {fn, folder + "/new.navdb"}) {
-        SCOPED_TRACE(target.toStdString());
-        AddsBeforeFailure = 2;
-        try {
-            other.SaveDatabase(target);
-            ADD_FAILURE() << "the save passed";
-        } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "vors.dat cannot be added to the zip file: Malloc failure.");
-        }
-        AddsBeforeFailure = -1;
-        EXPECT_EQ(other.FileName(), "previous.navdb");
-    }
-    EXPECT_TRUE(testsupport::FileBytes(fn) == before) << "the old database was replaced";
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"world.navdb"});
-    TNavData back;
-    ASSERT_TRUE(back.LoadDatabase(fn));
-    EXPECT_EQ(back.DB_Airports->GetNodeList()->GetCount(), db.DB_Airports->GetNodeList()->GetCount());
-    EXPECT_EQ(back.DB_Markers->GetNodeList()->GetCount(), db.DB_Markers->GetNodeList()->GetCount());
 }
 
 TEST(NavDataFile, CommaDecimalLocaleChangesNoNumber)
