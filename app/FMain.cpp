@@ -78,11 +78,12 @@ void TFormMain::SetMessageBoxFunc(TMessageBoxFunc AFunc)
 }
 
 QMessageBox::StandardButton TFormMain::MessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
-                                                  const QString& AText, QMessageBox::StandardButtons AButtons)
+                                                  const QString& AText, QMessageBox::StandardButtons AButtons,
+                                                  QMessageBox::StandardButton ADefault)
 {
     if (MessageBoxFunc())
         return MessageBoxFunc()(AParent, AIcon, ACaption, AText, AButtons);
-    return ShowMessageBox(AParent, AIcon, ACaption, AText, AButtons);
+    return ShowMessageBox(AParent, AIcon, ACaption, AText, AButtons, ADefault);
 }
 
 // ---------------------------------------------------------------------------
@@ -451,10 +452,11 @@ bool TFormMain::FormCloseQuery()
         auto* edited = dynamic_cast<TFormBaseDialog*>(window);
         if (!window || !edited || !edited->Edited())
             continue;
+        // Not a destructive question: Return keeps the user's edits.
         const QMessageBox::StandardButton answer =
             MessageBox(nullptr, QMessageBox::Question, windowTitle(),
                        QStringLiteral("Apply the changes in the window \"%1\"?").arg(window->windowTitle()),
-                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Yes)
         {
             if (!edited->ApplyEdits())

@@ -120,13 +120,14 @@ public:
 
     TWorldMapGL* MapCtrl() const { return FContext.Map; }
     // The message boxes of the main window go through here; a test installs
-    // its own answer (the button it presses).
+    // its own answer (the button it presses). ADefault as ShowMessageBox's.
     using TMessageBoxFunc = std::function<QMessageBox::StandardButton(
         QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption, const QString& AText,
         QMessageBox::StandardButtons AButtons)>;
     static void SetMessageBoxFunc(TMessageBoxFunc AFunc);
     static QMessageBox::StandardButton MessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
-                                                  const QString& AText, QMessageBox::StandardButtons AButtons);
+                                                  const QString& AText, QMessageBox::StandardButtons AButtons,
+                                                  QMessageBox::StandardButton ADefault = QMessageBox::NoButton);
 
     // Where the product's logo sits in a client area of that size until the
     // map covers it: 60 % of the width, 2/9 of that high, centred.

@@ -4,8 +4,6 @@
 // valid during the call.
 #include "FMain.h"
 
-#include "navdb/UNavData.h"
-
 LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
 {
     switch (Msg)
@@ -29,10 +27,7 @@ LRESULT TFormMain::HandleMessage(unsigned Msg, WPARAM wParam, LPARAM lParam)
         UMLoadStaticData();
         return 0;
     case UM_ALERTDELETE:
-        // An index that names no alert is ignored. The alerts are the
-        // user's own list, loaded database or not.
-        if (NavData && NavData->DB_Alerts && wParam < WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
-            NavData->DB_Alerts->GetNodeList()->Delete(int(wParam));
+        FAlerts->UMAlertDelete(wParam);
         return 0;
     case UM_TRIGGERALERT:
         FAlerts->UMTriggerAlert(lParam);

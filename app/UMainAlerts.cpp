@@ -34,13 +34,28 @@ TMainAlerts::TMainAlerts(TMainContext& AContext) : FContext(AContext)
     };
     // Alerts, their editor and Speak Now speak: a machine without sound
     // says once that it cannot.
-    SetSpeechUnavailableHandler(
-        [this](const QString& AText) { FContext.QueueMessageBox(QMessageBox::Information, AText); });
+    SetSpeechUnavailableHandler([this](const QString& AText) { TellSpeechUnavailable(AText); });
 }
 
 TMainAlerts::~TMainAlerts()
 {
     SetSpeechUnavailableHandler(nullptr);
+}
+
+void TMainAlerts::TellSpeechUnavailable(const QString& AText)
+{
+    // The alert pop-up stays on top of every window and is modal: a box
+    // shown meanwhile would lie under it and take its keys, so that Escape
+    // closed the box the user cannot see. The box waits until the pop-up is
+    // gone.
+    if (TFormAlert* popup = TFormAlert::Instance())
+    {
+        QObject::connect(
+            popup, &QObject::destroyed, &FContext.Form, [this, AText] { TellSpeechUnavailable(AText); },
+            Qt::QueuedConnection);
+        return;
+    }
+    FContext.QueueMessageBox(QMessageBox::Information, AText);
 }
 
 void TMainAlerts::CreateAlertCommands()
@@ -94,6 +109,7 @@ bool TMainAlerts::CmdNewAlertExecute()
     if (editor.exec() != mrOk)
         return false;
     NavData->DB_Alerts->GetNodeList()->Add(alert);
+    TFormAlerts::AlertsChanged();
     return true;
 }
 
@@ -116,6 +132,17 @@ void TMainAlerts::UMEditAlert(WPARAM AAlert, LPARAM AOwner)
     TFormAlertProperties editor(owner);
     editor.SetNode(alert);
     editor.exec();
+    TFormAlerts::AlertsChanged();
+}
+
+void TMainAlerts::UMAlertDelete(WPARAM AIndex)
+{
+    // An index that names no alert is ignored. The alerts are the user's own
+    // list, loaded database or not.
+    if (!NavData || !NavData->DB_Alerts || AIndex >= WPARAM(NavData->DB_Alerts->GetNodeList()->GetCount()))
+        return;
+    NavData->DB_Alerts->GetNodeList()->Delete(int(AIndex));
+    TFormAlerts::AlertsChanged();
 }
 
 void TMainAlerts::UMTriggerAlert(LPARAM AAlert)
@@ -136,4 +163,6 @@ void TMainAlerts::UMTriggerAlert(LPARAM AAlert)
     auto* popup = new TFormAlert(FContext.Parent());
     popup->SetAlert(alert);
     popup->exec();
+    // Dismissed, a clock alert is disabled.
+    TFormAlerts::AlertsChanged();
 }

@@ -37,6 +37,8 @@ public:
     void UMEditAlert(WPARAM AAlert, LPARAM AOwner);
     // UM_ALERTNEW: the index of the new alert, -1 when none was made.
     LRESULT UMAlertNew();
+    // UM_ALERTDELETE: removes the alert of that index.
+    void UMAlertDelete(WPARAM AIndex);
     // "Speak Now...": asks for a phrase and speaks it (without waiting for
     // the speech), then asks again, until the answer is empty or cancelled.
     void CmdSpeakNowExecute();
@@ -47,9 +49,14 @@ public:
     // their own answer here.
     std::function<bool(QWidget* AParent, QString& AText)> SpeakTextInput;
 
-    // Answers to the hub: UM_TRIGGERALERT, UM_EDITALERT, UM_ALERTNEW.
+    // Answers to the hub: UM_TRIGGERALERT, UM_EDITALERT, UM_ALERTNEW,
+    // UM_ALERTDELETE. Each change of the alerts reaches the open alert list.
 
 private:
+    // The box that says speech does not work here, once no alert pop-up is
+    // open.
+    void TellSpeechUnavailable(const QString& AText);
+
     TMainContext& FContext;
     std::unique_ptr<TVoice> FVoice;
 };

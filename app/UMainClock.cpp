@@ -9,6 +9,7 @@
 
 #include "FMain.h"
 #include "UApplication.h"
+#include "dialogs/FAlertList.h"
 #include "dialogs/FAlertProperties.h"
 #include "dialogs/MMain.h"
 #include "foundation/MapTypes.h"
@@ -135,6 +136,7 @@ void TMainClock::StopTimers()
 
 void TMainClock::Trigger(WPARAM AType, const INodePtr& AAlert)
 {
+    FAlertRaised = true;
     if (OnTrigger)
         OnTrigger(AType, AAlert);
     else
@@ -207,6 +209,7 @@ void TMainClock::ProcessAlertBin(int ABinNo)
     if (!NavData || !NavData->DB_Alerts)
         return;
     const INodeCollectionPtr alerts = NavData->DB_Alerts->GetNodeList();
+    FAlertRaised = false;
     for (int i = 0; i < alerts->GetCount(); ++i)
     {
         if (i % FAlertBins != ABinNo)
@@ -222,6 +225,9 @@ void TMainClock::ProcessAlertBin(int ABinNo)
         default: break; // altitude alerts are made and listed, not raised
         }
     }
+    // The open alert list shows the raised alerts' new Start.
+    if (FAlertRaised)
+        TFormAlerts::AlertsChanged();
 }
 
 void TMainClock::ProcessMinutesAlert(const INodePtr& AnAlert)

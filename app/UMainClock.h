@@ -77,6 +77,9 @@ private:
     int FAlertBinNo = 0;
     bool FReportSimTime = false;
     bool FAlertTimerBusy = false;
+    // An alert of the bin looked at was raised (its Start, and perhaps its
+    // Enabled, changed).
+    bool FAlertRaised = false;
     // A left press on the toolbar's free space, waiting for its release.
     bool FToolBarPressed = false;
 };

@@ -502,7 +502,12 @@ void TMainStaticData::LoadNavDatabase()
         const auto closed = std::make_shared<QSemaphore>();
         QMetaObject::invokeMethod(
             form,
-            [form, AMessage, closed] {
+            [this, form, AMessage, closed] {
+                // The window, held until the start-up ends, would show the
+                // closed splash's picture under the box all the while the
+                // box is up: it is painted first.
+                EndStartupMapHold();
+                form->repaint();
                 TFormMain::MessageBox(form, QMessageBox::Critical, QStringLiteral("Error"), AMessage, QMessageBox::Ok);
                 closed->release();
             },

@@ -107,7 +107,7 @@ public:
     // of the static data until the start-up is complete (EndStartupMapHold,
     // then one frame), nor at each splash step between. Ended as well when
     // the loader ends without UM_LOADMAPDATA (no database to load, a
-    // failure).
+    // failure), and before the loader's error box shows.
     void HoldMapUntilStarted();
     void EndStartupMapHold();
     // The same from the loader thread, through the main thread's queue.

@@ -495,9 +495,9 @@ void TFormAirportProps::UpdateFormattedMetar(const QString& AMetar)
 
 bool TFormAirportProps::IsOwnMetar(const QString& AMetar) const
 {
-    TMetarParser parser;
-    parser.Parse(AMetar);
-    const QString station = parser.Response().Value(u"ICAO").trimmed();
+    // The report's own station token, not the decoder's "ICAO": the decoder
+    // takes only four-character codes, and "S43" or "00AA" get reports too.
+    const QString station = MetarStation(AMetar);
     return !station.isEmpty() && station.compare(EdICAO->text().trimmed(), Qt::CaseInsensitive) == 0;
 }
 

@@ -118,6 +118,12 @@ void TFormAlerts::UpdateList()
     List->InvalidateRows();
 }
 
+void TFormAlerts::AlertsChanged()
+{
+    if (TFormAlerts* list = Instance())
+        list->UpdateList();
+}
+
 QString TFormAlerts::ListQueryItem(int ARow, int AColumn)
 {
     const INodeCollectionPtr alerts = Alerts();

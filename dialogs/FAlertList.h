@@ -21,8 +21,12 @@ public:
 
     ~TFormAlerts() override;
 
-    // The row count follows the alert list.
+    // The row count follows the alert list, and the rows are painted anew.
     void UpdateList();
+    // The open list, when there is one, shows the alerts as they are now:
+    // whoever adds, raises, disables or deletes an alert calls this, since
+    // a row is the index of the alert that its commands act on.
+    static void AlertsChanged();
     // The text of a cell; empty for a row past the last alert.
     static QString ListQueryItem(int ARow, int AColumn);
 

@@ -747,10 +747,13 @@ void TFormFlightPlanNew::ApplyAerodrome(bool ADestination)
     point->SetAttr(u"Descr", airport->GetAttr(u"Name"));
     point->SetAttr(u"Type", QStringLiteral("Airport"));
     const INodeCollectionPtr points = FPlan->GetNodeList();
-    // The only waypoint of a plan is both of its ends: a typed airport adds
-    // the other end, whichever edit the user began with.
-    const bool replace =
-        count > 1 && current->GetAttr(u"Type").compare(u"Airport", Qt::CaseInsensitive) == 0;
+    // An aerodrome at this end is replaced. The only waypoint of a plan is
+    // the end whose edit shows it (ShowAerodromes): typed over there, it is
+    // corrected; shown in the other edit, it stays, and the typed airport
+    // becomes this end.
+    const QLineEdit* other = ADestination ? EdDeparture : EdDestination;
+    const bool replace = current && current->GetAttr(u"Type").compare(u"Airport", Qt::CaseInsensitive) == 0 &&
+                         (count > 1 || other->text().trimmed().compare(currentID, Qt::CaseInsensitive) != 0);
     int index = 0;
     if (replace) {
         index = ADestination ? count - 1 : 0;

@@ -20,10 +20,11 @@ std::vector<std::pair<QMessageBox::StandardButton, QString>>& ButtonTexts()
 
 } // namespace
 
-// A question with Yes and No has No as its default button, so that Return
-// never confirms a destructive step.
+// A question with Yes and No has No as its default button unless it names
+// another, so that Return never confirms a destructive step.
 QMessageBox::StandardButton ShowMessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
-                                           const QString& AText, QMessageBox::StandardButtons AButtons)
+                                           const QString& AText, QMessageBox::StandardButtons AButtons,
+                                           QMessageBox::StandardButton ADefault)
 {
     QMessageBox box(AIcon, ACaption, AText, AButtons, AParent);
     box.setTextFormat(Qt::PlainText);
@@ -39,6 +40,8 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* AParent, QMessageBox::Icon A
             if (std::exchange(first, false))
                 box.setDefaultButton(qobject_cast<QPushButton*>(shown));
         }
+    if (ADefault != QMessageBox::NoButton)
+        box.setDefaultButton(ADefault);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -90,10 +90,12 @@ QMessageBox::StandardButton DialogMessageBox(QWidget* AParent, QMessageBox::Icon
                                              QMessageBox::StandardButtons AButtons = QMessageBox::Ok);
 
 // The program's one message box on the screen (the main window's, the
-// windows' and the demo's): plain text, No the default of a question with
-// Yes and No, the captions of TDialogButtonTexts in force.
+// windows' and the demo's): plain text, the captions of TDialogButtonTexts in
+// force. Return presses ADefault; without one, No of a question with Yes and
+// No (the destructive questions), else the first of TDialogButtonTexts.
 QMessageBox::StandardButton ShowMessageBox(QWidget* AParent, QMessageBox::Icon AIcon, const QString& ACaption,
-                                           const QString& AText, QMessageBox::StandardButtons AButtons);
+                                           const QString& AText, QMessageBox::StandardButtons AButtons,
+                                           QMessageBox::StandardButton ADefault = QMessageBox::NoButton);
 
 // While one lives, the boxes shown on the screen (not a test's answers) give
 // these standard buttons these captions: a question whose answers are not

@@ -65,6 +65,19 @@ QString CardinalDirection(double Degrees)
     return QStringLiteral("N");
 }
 
+QString MetarStation(QStringView AMetar)
+{
+    // Split as Parse splits, so that the station is the token the decoders
+    // begin with.
+    for (const QString& token : SplitAtAny(TrimmedText(AMetar), TCharSet{u' ', u'\t'})) {
+        const QString upper = UpperAscii(token);
+        if (upper.isEmpty() || upper == u"METAR" || upper == u"SPECI" || upper == u"COR")
+            continue;
+        return upper.left(upper.indexOf(u'&'));
+    }
+    return QString();
+}
+
 namespace metartext {
 
 QString NumberText(double AValue)

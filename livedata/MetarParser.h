@@ -97,6 +97,12 @@ private:
     TNameValueList FResponse;
 };
 
+// The station a report is of, as its text names it: the first token after
+// the report's type words ("METAR", "SPECI", "COR"), without the extended
+// fields behind "&". Unlike the decoder's "ICAO", any code: "S43" and "00AA"
+// are stations too. Empty for a text without one.
+QString MetarStation(QStringView AMetar);
+
 // The cover of an extended sky group's code in words: oktas and a cloud type
 // ("8ST" is "Overcast (8/8) Stratus") or a cover abbreviation ("BKN (Broken)").
 QString CloudLayerName(const QString& ACode);

@@ -5,8 +5,10 @@
 
 #include "common/ModalWindow.h"
 #include "components/VGrids.h"
+#include "dialogs/FAirportProps.h"
 #include "dialogs/FAlertProperties.h"
 #include "dialogs/FBookmarkList.h"
+#include "dialogs/FDatabase.h"
 #include "dialogs/FOptions.h"
 #include "dialogs/FToolProperties.h"
 #include "dialogs/FToolsManager.h"
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 
 using testsupport::ClickButton;
@@ -177,6 +180,56 @@ TEST_F(ModalWindowsTest, TheAlertEditorEndsWithItsButtonsResult)
         Trigger("CmdNewAlert");
         EXPECT_EQ(NavData->DB_Alerts->GetNodeList()->GetCount(), before + (close == TClose::Ok ? 1 : 0));
     }
+}
+
+TEST_F(ModalWindowsTest, ReturnInTheCloseQueryAppliesTheEditsOfAnOpenPropertyWindow)
+{
+    const QString database = WriteOneAirportDatabase(QStringLiteral("close.navdb"));
+    WriteConfig(QString(), [&database](TConfig& AConfig) {
+        NoDatabaseNorShippedLayerFiles(AConfig);
+        AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), true);
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start();
+    TFormMain::SetMessageBoxFunc(nullptr);
+    const INodePtr airport = NavData->FindAirport(QStringLiteral("EDDF"));
+    ASSERT_TRUE(airport);
+    // The airport's window, from the database window's Properties button.
+    Trigger("CmdWindowDatabase");
+    TFormDatabase* records = TFormDatabase::CreateAndShow(Form.get(), TFormDatabase::pgAirports);
+    ASSERT_NE(records, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(records));
+    TVirtGrid* airports = records->ActiveList();
+    QTest::mouseClick(airports->viewport(), Qt::LeftButton, {}, airports->ItemRect(0).ToQRect().center());
+    ASSERT_EQ(airports->ItemIndex(), 0);
+    QWidget* properties = records->findChild<QToolBar*>()->widgetForAction(records->CmdProperties);
+    ASSERT_NE(properties, nullptr);
+    QTest::mouseClick(properties, Qt::LeftButton);
+    QPointer<TFormAirportProps> window =
+        dynamic_cast<TFormAirportProps*>(Form->Records().FPropertyWindows.value(airport.get()).data());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->EdName, Qt::LeftButton);
+    QTest::keyClicks(window->EdName, QStringLiteral("Frankfurt Main"));
+    ASSERT_TRUE(window->Edited());
+    const QString title = window->windowTitle();
+
+    // The main window closes; the question comes in the real box, and Return
+    // answers it.
+    QString asked;
+    bool defaultIsYes = false;
+    OnNextModal([&](QWidget* ABox) {
+        auto* box = qobject_cast<QMessageBox*>(ABox);
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        defaultIsYes = box->defaultButton() == box->button(QMessageBox::Yes);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(Form->close());
+    EXPECT_EQ(asked, QStringLiteral("Apply the changes in the window \"%1\"?").arg(title));
+    EXPECT_TRUE(defaultIsYes);
+    EXPECT_EQ(airport->GetAttr(u"Name"), QStringLiteral("Frankfurt Main"));
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
 }
 
 TEST_F(ModalWindowsTest, TheQuestionBoxDefaultsToNoAndShowsTheAskedButtons)

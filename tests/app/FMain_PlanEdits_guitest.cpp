@@ -83,6 +83,15 @@ void TypeInto(QLineEdit* AEdit, const QString& AText)
     QTest::keyClick(AEdit, Qt::Key_Return);
 }
 
+// Types over what an edit holds (Ctrl+A selects it) and leaves it with Enter.
+void TypeOver(QLineEdit* AEdit, const QString& AText)
+{
+    QTest::mouseClick(AEdit, Qt::LeftButton);
+    QTest::keyClick(AEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(AEdit, AText);
+    QTest::keyClick(AEdit, Qt::Key_Return);
+}
+
 } // namespace
 
 TEST_F(MainWindowTest, ATourLegEditedInThePlanEditorStaysThereWithItsDistancesComputed)
@@ -206,6 +215,54 @@ TEST_F(MainWindowTest, AerodromesTypedIntoAnEmptyPlanMakeBothEndsInEitherOrder)
     TypeInto(editor->EdDestination, QStringLiteral("KPDX"));
     EXPECT_EQ(IDs(Data->FFlightPlan), (QStringList{"KSEA", "KPDX"}));
     EXPECT_FALSE(editor->EdPlanDistance->text().isEmpty());
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
+    Close();
+}
+
+// The one aerodrome of a plan is corrected in its own edit; typed into the
+// other edit, an aerodrome makes the plan's other end.
+TEST_F(MainWindowTest, AnAerodromeTypedOverTheOnlyWaypointReplacesIt)
+{
+    Start();
+    Boxes.clear();
+    AddAirport("KORD", "Chicago O'Hare", "41.979", "-87.904");
+    AddAirport("KMDW", "Chicago Midway", "41.786", "-87.752");
+    Form->Command(QStringLiteral("CmdPlanNew"))->trigger();
+    TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    editor->activateWindow();
+    struct TCase
+    {
+        bool FirstInDestination;
+        bool SecondInDestination;
+        QStringList Plan;
+    };
+    const TCase cases[] = {
+        {false, false, {"KMDW"}},
+        {true, true, {"KMDW"}},
+        {true, false, {"KMDW", "KORD"}},
+        {false, true, {"KORD", "KMDW"}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.FirstInDestination ? "destination" : "departure") << ", then "
+                                        << (c.SecondInDestination ? "destination" : "departure"));
+        ClickToolButton(editor, editor->CmdNewFlightPlan);
+        ASSERT_EQ(editor->Plan(), Data->FFlightPlan);
+        QLineEdit* first = c.FirstInDestination ? editor->EdDestination : editor->EdDeparture;
+        QLineEdit* second = c.SecondInDestination ? editor->EdDestination : editor->EdDeparture;
+        TypeOver(first, QStringLiteral("kord"));
+        ASSERT_EQ(IDs(Data->FFlightPlan), QStringList{"KORD"});
+        TypeOver(second, QStringLiteral("kmdw"));
+        EXPECT_EQ(IDs(Data->FFlightPlan), c.Plan);
+        EXPECT_EQ(editor->List->NumRows(), c.Plan.size());
+        // The edits show the plan's ends: a lone aerodrome in the edit it
+        // was typed into, the other edit empty.
+        EXPECT_EQ(second->text(), u"KMDW");
+        EXPECT_EQ((second == editor->EdDeparture ? editor->EdDestination : editor->EdDeparture)->text(),
+                  c.Plan.size() == 1 ? QString() : QStringLiteral("KORD"));
+    }
     EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'|').toStdString();
     Close();
 }

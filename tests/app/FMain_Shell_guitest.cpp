@@ -1,12 +1,16 @@
 // The shell's small commands as the user meets them in the main window: the
 // Track menu's resets and the progress page, the toolbar's connection and
-// play buttons and the clock after them, the alerts without the database,
+// play buttons and the clock after them, the alerts without the database and
+// the open alert list following them,
 // a folder as a tool, a refused new airport, the night-shading time in the
 // status bar, the hand-overs to the desktop with the box when they fail, the
-// user manual beside the program and speech without a sound device.
+// user manual beside the program and speech without a sound device, told
+// after the alert pop-up.
 #include "MainWindowTest.h"
 
 #include "common/DocumentsFolder.h"
+#include "common/ImageCompare.h"
+#include "common/ModalWindow.h"
 #include "common/OpenRecorder.h"
 
 #include "app/UMainAlerts.h"
@@ -20,6 +24,7 @@
 #include "dialogs/FDatabase.h"
 #include "dialogs/FFlightPlanNew.h"
 #include "dialogs/FNightTime.h"
+#include "dialogs/FShowAlert.h"
 #include "foundation/UAppFolder.h"
 #include "foundation/UDateTime.h"
 #include "foundation/ULogger.h"
@@ -31,6 +36,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +45,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -245,6 +252,93 @@ TEST_F(ShellTest, DeleteAlertWorksWithoutTheDatabase)
     EXPECT_EQ(asked, QStringList{QStringLiteral("Delete the selected alert?")});
     ASSERT_EQ(NavData->DB_Alerts->GetNodeList()->GetCount(), 1);
     EXPECT_EQ(NavData->DB_Alerts->GetNodeList()->GetItem(0)->GetAttr(u"Msg"), QStringLiteral("second"));
+    list->close();
+    Close();
+}
+
+// The open alert list shows the alerts as they are, however they change: its
+// rows are the indexes its commands act on. Looked at on the screen, with the
+// main window the active one, as when the user went back to the map.
+TEST_F(ShellTest, TheOpenAlertListFollowsNewRaisedAndDeletedAlerts)
+{
+    StartWithoutDatabase();
+    TFormMain::SetMessageBoxFunc(nullptr);
+    SetVoiceOutputFile(testsupport::TempFolder() + QStringLiteral("/alert-list.wav"));
+    ClickMenuItem(Form->Command(QStringLiteral("CmdAlertsShowAlertList")));
+    TFormAlerts* list = TFormAlerts::Instance();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    // In a corner, where the alert pop-up (centred on the main window) does
+    // not cover it.
+    list->move(list->screen()->availableGeometry().topLeft());
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->pos() == list->screen()->availableGeometry().topLeft(); }, 5000));
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    TVirtGrid* grid = list->List;
+    ASSERT_EQ(grid->NumRows(), 0);
+    const QRect row0 = grid->ItemRect(0).ToQRect();
+    ASSERT_FALSE(row0.isEmpty());
+    // The screen shows the row as the list paints it now.
+    int differing = -1;
+    const auto rowShown = [&] {
+        differing = testsupport::CountDifferingPixels(testsupport::ScreenPicture(grid->viewport(), row0),
+                                                      testsupport::PaintedPicture(grid->viewport(), row0), 24);
+        return differing == 0;
+    };
+
+    // A clock alert made with the Track menu's command.
+    testsupport::OnNextModal([](QWidget* AWindow) {
+        auto* editor = dynamic_cast<TFormAlertProperties*>(AWindow);
+        ASSERT_NE(editor, nullptr);
+        editor->LstAlertType->setCurrentIndex(1);
+        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(2 * 3600);
+        editor->EdClockTime->setText(later.toString(QStringLiteral("hh:mm")));
+        QTest::mouseClick(editor->EdMessage, Qt::LeftButton);
+        QTest::keyClicks(editor->EdMessage, QStringLiteral("Fuel check"));
+        QTest::mouseClick(editor->ButtonOK, Qt::LeftButton);
+    });
+    ClickMenuItem(Form->Command(QStringLiteral("CmdNewAlert")));
+    ASSERT_EQ(NavData->DB_Alerts->GetNodeList()->GetCount(), 1);
+    const INodePtr alert = NavData->DB_Alerts->GetNodeList()->GetItem(0);
+    EXPECT_EQ(grid->NumRows(), 1);
+    EXPECT_EQ(TFormAlerts::ListQueryItem(0, 5), QStringLiteral("Fuel check"));
+    EXPECT_TRUE(QTest::qWaitFor(rowShown, 10000)) << differing << " pixels differ";
+
+    // Made long ago and due now: the list shows it so (painted anew here,
+    // as the test changed the element behind the list's back).
+    alert->SetAttr(u"Enabled", QStringLiteral("0"));
+    alert->SetAttr(u"Start", AlertDateTimeText(UtcNow() - 3.0 / 24));
+    alert->SetAttr(u"Clock", AlertDateTimeText(UtcNow() - 1.0 / 1440));
+    list->UpdateList();
+    ASSERT_TRUE(QTest::qWaitFor(rowShown, 10000)) << differing << " pixels differ";
+    const QImage before = testsupport::ScreenPicture(grid->viewport(), row0);
+    const QString startBefore = TFormAlerts::ListQueryItem(0, 3);
+    // Raised by the clock: the pop-up, dismissed with Return.
+    bool popped = false;
+    testsupport::OnNextModal([&](QWidget* AWindow) {
+        auto* popup = dynamic_cast<TFormAlert*>(AWindow);
+        ASSERT_NE(popup, nullptr);
+        popped = true;
+        EXPECT_FALSE(popup->frameGeometry().intersects(list->frameGeometry()));
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    alert->SetAttr(u"Enabled", QStringLiteral("-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popped && !TFormAlert::Instance(); }, 20000));
+    EXPECT_NE(TFormAlerts::ListQueryItem(0, 3), startBefore) << "raised now";
+    EXPECT_TRUE(QTest::qWaitFor(rowShown, 10000)) << differing << " pixels differ";
+    EXPECT_GT(testsupport::CountDifferingPixels(testsupport::ScreenPicture(grid->viewport(), row0), before, 24), 0)
+        << "the row shows the new Start and Enabled";
+
+    // Deleted with the list's button and the real question.
+    grid->SetItemIndex(0);
+    QWidget* deleteButton = list->findChild<QToolBar*>()->widgetForAction(list->CmdDelAlert);
+    ASSERT_TRUE(deleteButton);
+    EXPECT_EQ(AnswerBoxes([deleteButton] { QTest::mouseClick(deleteButton, Qt::LeftButton); }, QMessageBox::Yes),
+              QStringList{QStringLiteral("Delete the selected alert?")});
+    EXPECT_EQ(NavData->DB_Alerts->GetNodeList()->GetCount(), 0);
+    EXPECT_EQ(grid->NumRows(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(rowShown, 10000)) << differing << " pixels differ";
+    SetVoiceOutputFile(QString());
     list->close();
     Close();
 }
@@ -493,6 +587,82 @@ TEST_F(ShellTest, ASpeechWithoutASoundDeviceSaysOnceThatSpeechIsNotAvailable)
     ASSERT_TRUE(WaitForVoicesIdle(20000));
     boxes += AnswerBoxes([] {}, QMessageBox::Ok, 300);
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    Close();
+}
+
+// The alert pop-up stays on top and has the keyboard: the box that says the
+// alert cannot be spoken waits until it is dismissed, so that the first
+// Escape dismisses the alert, and the box is not hidden under the pop-up.
+TEST_F(ShellTest, TheSpeechBoxOfAnAlertComesAfterItsPopUp)
+{
+    // No sound server and no sound card to be found.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+    qputenv("ALSA_CONFIG_PATH", "/nonexistent/alsa.conf");
+    StartWithoutDatabase();
+    TFormMain::SetMessageBoxFunc(nullptr);
+    // A spoken clock alert, due now.
+    const INodePtr alert = NavData->DB_Alerts->GetNodeList()->AddNew(QStringLiteral("Alert"), ntElement);
+    alert->SetAttr(u"Type", QStringLiteral("1"));
+    alert->SetAttr(u"Speak", QStringLiteral("-1"));
+    alert->SetAttr(u"Message", QStringLiteral("Top of descent"));
+    alert->SetAttr(u"Clock", AlertDateTimeText(UtcNow() - 1.0 / 1440));
+    alert->SetAttr(u"Start", AlertDateTimeText(UtcNow() - 1.0 / 24));
+
+    // Once the pop-up is up and its speech has failed, and what the failure
+    // queued has run (each step queues the next: two rounds of the queue
+    // after the speech thread is idle), the user presses Escape.
+    QPointer<TFormAlert> popup;
+    bool escaped = false;
+    QString modalAtEscape;
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [&, weak = std::weak_ptr<std::function<void()>>(poll)] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        popup = TFormAlert::Instance();
+        if (!popup || !WaitForVoicesIdle(0)) {
+            QTimer::singleShot(20, [self] { (*self)(); });
+            return;
+        }
+        QMetaObject::invokeMethod(qApp, [&] {
+            QMetaObject::invokeMethod(qApp, [&] {
+                QMetaObject::invokeMethod(qApp, [&] {
+                    QWidget* keyboard = QApplication::activeModalWidget();
+                    modalAtEscape = keyboard ? keyboard->windowTitle() : QString();
+                    escaped = true;
+                    if (keyboard)
+                        QTest::keyClick(keyboard, Qt::Key_Escape);
+                    // A pop-up that stays open would hang the test.
+                    QTimer::singleShot(5000, [left = popup] {
+                        if (!left)
+                            return;
+                        ADD_FAILURE() << "the alert pop-up stayed open after Escape";
+                        left->reject();
+                    });
+                }, Qt::QueuedConnection);
+            }, Qt::QueuedConnection);
+        }, Qt::QueuedConnection);
+    };
+    QTimer::singleShot(20, [poll] { (*poll)(); });
+    alert->SetAttr(u"Enabled", QStringLiteral("-1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return escaped; }, 30000))
+        << LogLines().filter(QStringLiteral("Speech")).join(u'\n').toStdString();
+    EXPECT_EQ(modalAtEscape, QStringLiteral("Alert Triggered"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 5000)) << "Escape dismissed the alert";
+    EXPECT_EQ(alert->GetAttr(u"Enabled"), QStringLiteral("0"));
+    // Then the box, with the pop-up gone.
+    QString told;
+    bool popupGone = false;
+    testsupport::OnNextModal([&](QWidget* AWindow) {
+        auto* box = qobject_cast<QMessageBox*>(AWindow);
+        ASSERT_NE(box, nullptr);
+        popupGone = !TFormAlert::Instance();
+        told = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 10000));
+    EXPECT_TRUE(popupGone);
+    EXPECT_TRUE(told.startsWith(u"Speech is not available")) << told.toStdString();
     Close();
 }
 

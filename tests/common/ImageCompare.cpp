@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
@@ -115,6 +118,27 @@ QImage DiffImage(const QImage& AActual, const QImage& AReference, int AColorTole
            << AActual.width() << "x" << AActual.height() << " and " << reference.width() << "x"
            << reference.height() << "). Rendered: " << actualPath.toStdString()
            << ", diff: " << diffPath.toStdString();
+}
+
+QString SaveFailurePicture(const QImage& AImage, const QString& AName)
+{
+    const QString path = DiffFolder() + u'/' + AName + QStringLiteral(".png");
+    AImage.save(path, "PNG");
+    return path;
+}
+
+QImage ScreenPicture(const QWidget* AWidget, const QRect& ARect)
+{
+    const QPoint at = AWidget->mapToGlobal(ARect.topLeft());
+    return AWidget->screen()
+        ->grabWindow(0, at.x(), at.y(), ARect.width(), ARect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage PaintedPicture(QWidget* AWidget, const QRect& ARect)
+{
+    return AWidget->grab(ARect).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace testsupport

@@ -10,8 +10,11 @@
 // With HALVEX_UPDATE_REFERENCES=1 the rendered picture replaces the reference
 // (look at it before committing it).
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <gtest/gtest.h>
+
+class QWidget;
 
 namespace testsupport {
 
@@ -26,6 +29,18 @@ namespace testsupport {
 // AMaxDelta receives the largest channel difference. Pictures of different
 // sizes differ in every pixel.
 int CountDifferingPixels(const QImage& A, const QImage& B, int AColorTolerance, int* AMaxDelta = nullptr);
+
+// What the screen shows of ARect of AWidget (its coordinates): the display's
+// pixels, not a new painting, so a window that was not painted again shows
+// what it showed before (or what lay over it). RGB32.
+QImage ScreenPicture(const QWidget* AWidget, const QRect& ARect);
+// The widget's own painting of ARect as it is now, RGB32: what ScreenPicture
+// shows once the widget is painted on the screen as it is.
+QImage PaintedPicture(QWidget* AWidget, const QRect& ARect);
+
+// Writes a picture of a failed check as AName + ".png" into the folder of
+// the failing comparisons (see above); its path.
+QString SaveFailurePicture(const QImage& AImage, const QString& AName);
 
 // A picture in which the differing pixels are red, scaled by the size of the
 // difference, over a faded copy of AReference.

@@ -118,8 +118,12 @@ TEST_F(TEditorTest, TypedAerodromesInsertBeforeAFixAndAppendAfterALoneAirport)
     Editor->EdDestination->setText(QStringLiteral("KBBB "));
     Editor->ApplyAerodrome(true);
     EXPECT_EQ(IDs(), (QStringList{"KBBB"})) << "its own ID changes nothing";
-    Editor->EdDestination->setText(QStringLiteral("KBBB"));
+    // The lone airport, shown in the departure edit: a destination typed
+    // beside it is appended.
     FData.FFlightPlan->GetNodeList()->GetItem(0)->SetAttr(u"ID", QStringLiteral("KAAA"));
+    Editor->SetPlan(FData.FFlightPlan, true);
+    ASSERT_EQ(Editor->EdDeparture->text(), QStringLiteral("KAAA"));
+    Editor->EdDestination->setText(QStringLiteral("KBBB"));
     Editor->ApplyAerodrome(true);
     EXPECT_EQ(IDs(), (QStringList{"KAAA", "KBBB"})) << "a one-waypoint plan gets the destination appended";
 

@@ -377,6 +377,24 @@ TEST(MetarParser, CardinalDirections)
         EXPECT_EQ(CardinalDirection(degrees), QLatin1String(name)) << degrees;
 }
 
+// The station a report names, whatever its code: also those the decoder's
+// "ICAO" leaves out.
+TEST(MetarParser, StationOfAReport)
+{
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"KJFK 121651Z 31015KT 10SM 22/12 A3002", "KJFK"},
+        {u"S43 121653Z 18005KT 10SM SCT035 09/04 A3002", "S43"},
+        {u"  00aa 121650Z 34008KT 9999 FEW040 12/07 Q1018", "00AA"},
+        {u"METAR COR EGLL 121650Z 27010KT CAVOK 15/10 Q1013", "EGLL"},
+        {u"SPECI\tX01 121650Z 27010KT", "X01"},
+        {u"KSEA&A130 121650Z 27015G25KT&D980NG 10KM&B-1500&D3000", "KSEA"},
+        {u"METAR", ""},
+        {u"", ""},
+    };
+    for (const auto& [metar, station] : cases)
+        EXPECT_EQ(MetarStation(metar), QLatin1String(station)) << QString::fromUtf16(metar).toStdString();
+}
+
 TEST(MetarParser, ParseStartsAfresh)
 {
     TMetarParser parser;
