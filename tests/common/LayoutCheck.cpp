@@ -218,7 +218,7 @@ public:
                     Faults << Describe(AGrid, (AGrid->*(&TGridAccess::QueryHeader))(c)) +
                                   QStringLiteral(" is a column out of sight that no scroll bar reaches");
         if (AGrid->IsHeaderVisible()) {
-            const QFontMetrics metrics(AGrid->FontHeader());
+            const QFontMetrics metrics(AGrid->HeaderDrawFont());
             for (int c = AGrid->LeftColIndex(); c < count && inSight(c); ++c) {
                 const QString text = (AGrid->*(&TGridAccess::QueryHeader))(c);
                 Fit(AGrid, text, QSize(metrics.horizontalAdvance(text) + margin, metrics.height()),
