@@ -382,16 +382,14 @@ QList<QToolBar*> WrapToolBar(QToolBar* ABar, int AWidth)
 
 QMargins WindowFrameAllowance(const QWidget* AWindow)
 {
-    QMargins frame(4, 32, 4, 4);
     if (AWindow && AWindow->isWindow()) {
         const QRect outer = AWindow->frameGeometry();
         const QRect inner = AWindow->geometry();
-        frame.setLeft(std::max(frame.left(), inner.left() - outer.left()));
-        frame.setTop(std::max(frame.top(), inner.top() - outer.top()));
-        frame.setRight(std::max(frame.right(), outer.right() - inner.right()));
-        frame.setBottom(std::max(frame.bottom(), outer.bottom() - inner.bottom()));
+        if (outer != inner)
+            return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                            outer.bottom() - inner.bottom());
     }
-    return frame;
+    return QMargins(4, 32, 4, 4);
 }
 
 QSize RoomOnScreen(const QWidget* AWindow)

@@ -42,8 +42,8 @@ void FitLabels(QWidget* AContainer, QWidget* AForm);
 void ShiftControlsDown(QWidget* AContainer, QWidget* AForm, int FromY, int Delta);
 
 // The frame a window manager puts around AWindow: its own once it is
-// framed, and never less than a usual title bar and thin borders, as a
-// window not yet mapped cannot know its frame.
+// framed, else room for a usual title bar and thin borders (a window not
+// yet mapped cannot know its frame, nor one without a window manager).
 QMargins WindowFrameAllowance(const QWidget* AWindow);
 // The size AWindow's inside may take on its screen's work area with its
 // frame around it.
