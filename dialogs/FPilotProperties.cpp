@@ -73,6 +73,19 @@ QLabel* TFormClientProperties::AddLine(const QString& ACaption, const QString& A
     return value;
 }
 
+void TFormClientProperties::HideLine(const QString& ALabelName)
+{
+    QLabel* value = Label(ALabelName);
+    const int index = value ? FGrid->indexOf(value) : -1;
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    FGrid->getItemPosition(index, &row, &column, &rows, &columns);
+    for (int c = 0; c < FGrid->columnCount(); ++c)
+        if (QLayoutItem* item = FGrid->itemAtPosition(row, c); item && item->widget())
+            item->widget()->hide();
+}
+
 QString TFormClientProperties::LabelText(const QString& AName) const
 {
     const QLabel* label = Label(AName);

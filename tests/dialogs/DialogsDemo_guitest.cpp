@@ -58,6 +58,7 @@ const TDemoPicture Pictures[] = {
     {"ndb", "py", "96", "dialogs/demo-ndb"},
     {"fix", "porte", "96", "dialogs/demo-fix"},
     {"airway", "v25", "96", "dialogs/demo-airway"},
+    {"airway", "fixes", "96", "dialogs/demo-airway-fixes"},
     {"waypoint", "user", "96", "dialogs/demo-waypoint"},
     {"importplan", "route", "96", "dialogs/demo-importplan"},
     {"alertlist", "two", "96", "dialogs/demo-alertlist"},

@@ -188,6 +188,15 @@ TEST(ClientWindows, AControllerWithoutFIR)
     EXPECT_EQ(window.LabelText(QStringLiteral("LblATIS")), QStringLiteral("<i>info</i>"));
     EXPECT_EQ(window.LabelText(QStringLiteral("LblConnSince")), QString()) << "no Connected";
     EXPECT_EQ(window.RawData().back(), qMakePair(QStringLiteral("Raw:Data0"), QStringLiteral("EDDF_TWR")));
+
+    // How long a controller has been connected is not known: neither the
+    // line's value nor its caption shows.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(window.Label(QStringLiteral("LblConnFor"))->isVisible());
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == u"Connected For:");
+    EXPECT_TRUE(window.Label(QStringLiteral("LblConnSince"))->isVisible());
 }
 
 // A route longer than the screen is high: the window grows only as far as
