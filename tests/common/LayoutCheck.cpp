@@ -1,6 +1,7 @@
 #include "LayoutCheck.h"
 
 #include "components/CorNameValueDisplay.h"
+#include "components/UDialogFont.h"
 #include "components/VGrids.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -393,4 +395,23 @@ QStringList LayoutFaults(QWidget* AWindow)
     if (AWindow)
         checker.Visit(AWindow, AWindow);
     return checker.Faults;
+}
+
+QStringList ScreenFitFaults(const QWidget* AWindow)
+{
+    QStringList faults;
+    if (!AWindow || !AWindow->screen())
+        return faults;
+    const QSize area = AWindow->screen()->availableGeometry().size();
+    const QMargins frame = WindowFrameAllowance(AWindow);
+    const auto fit = [&](const QString& AWhat, QSize ASize) {
+        const QSize framed = ASize.grownBy(frame);
+        if (framed.width() > area.width() || framed.height() > area.height())
+            faults << QStringLiteral("%1 is %2 with its frame, more than the screen's %3")
+                          .arg(AWhat, SizeText(framed), SizeText(area));
+    };
+    fit(QStringLiteral("the window"), AWindow->size());
+    // A window's layout sets its least size when it is shown.
+    fit(QStringLiteral("its least size"), AWindow->minimumSize());
+    return faults;
 }

@@ -107,7 +107,7 @@ TEST(AirwayWindow, CountsItsFixesAndSelectsNoneBeforeTheUsersClick)
     EXPECT_EQ(window.LblLstFixes->text(), QStringLiteral("Fix 0 of 12"));
     QTabBar* tabs = window.Pages->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    QTRY_VERIFY(window.LstFixes->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.LstFixes->isVisible(); }));
     EXPECT_EQ(window.LstFixes->ItemIndex(), -1);
     EXPECT_EQ(window.LblLstFixes->text(), QStringLiteral("Fix 0 of 12"));
 
