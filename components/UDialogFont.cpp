@@ -430,6 +430,36 @@ void FitToolBars(QWidget* AWindow)
         AWindow->resize(needs, AWindow->height());
 }
 
+void FitToSizeSteps(QWidget* AWindow)
+{
+    if (!AWindow || !AWindow->isWindow())
+        return;
+    const qreal factor = AWindow->devicePixelRatioF();
+    const int step = qRound(factor);
+    if (step <= 1)
+        return;
+    // The least logical size from ALength on whose device size is whole steps.
+    const auto up = [&](int ALength) {
+        int length = ALength;
+        while (qRound(length * factor) % step != 0)
+            ++length;
+        return length;
+    };
+    const QSize least = AWindow->minimumSize();
+    const QSize greatest = AWindow->maximumSize();
+    QSize size(up(AWindow->width()), up(AWindow->height()));
+    if (least.width() == greatest.width()) {
+        AWindow->setFixedWidth(size.width());
+    } else
+        size.setWidth(std::min(size.width(), greatest.width()));
+    if (least.height() == greatest.height()) {
+        AWindow->setFixedHeight(size.height());
+    } else
+        size.setHeight(std::min(size.height(), greatest.height()));
+    if (size != AWindow->size())
+        AWindow->resize(size);
+}
+
 TForm::TForm(QWidget* AParent, Qt::WindowFlags AFlags) : QDialog(AParent, AFlags) {}
 
 void TForm::EnsureFontEnlarged()
@@ -446,5 +476,10 @@ bool TForm::event(QEvent* AEvent)
 {
     if (AEvent->type() == QEvent::Polish)
         EnsureFontEnlarged();
-    return QDialog::event(AEvent);
+    const bool handled = QDialog::event(AEvent);
+    // Once the window, and each derived one, has sized itself for showing,
+    // before the window manager sees it.
+    if (AEvent->type() == QEvent::Show && !AEvent->spontaneous())
+        FitToSizeSteps(this);
+    return handled;
 }

@@ -59,10 +59,17 @@ void FitToLayoutHeight(QWidget* AWindow);
 // a bar wider than that continues on bars of its own below it.
 void FitToolBars(QWidget* AWindow);
 
+// Under a fractional scale factor (1.5) Qt tells the window manager to size
+// windows in steps of whole device pixels (2), and the window manager cuts
+// a size between two steps to the lower one: a pixel short of what the
+// layout needs. Rounds AWindow's size, and a fixed width or height, up to
+// the next step. Nothing at a whole scale factor.
+void FitToSizeSteps(QWidget* AWindow);
+
 // The base of the program's dialogs: enlarges its font once, when it is
 // first polished (after the derived window built its controls, before it is
 // first shown), and widens it for its tool bars and heightens it for its
-// word-wrapped texts.
+// word-wrapped texts; shown, its size is whole steps of the window manager's.
 class TForm : public QDialog
 {
 public:
