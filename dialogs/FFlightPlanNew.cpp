@@ -459,6 +459,9 @@ QWidget* TFormFlightPlanNew::MakeProgressPage()
     progressScroll->setFrameShape(QFrame::NoFrame);
     ProgressBox = new TFlightProgressBox(progressScroll);
     progressScroll->setWidget(ProgressBox);
+    // The table is drawn on its group's face, as without the scrolling.
+    ProgressBox->setAutoFillBackground(false);
+    progressScroll->viewport()->setAutoFillBackground(false);
     progressLayout->addWidget(progressScroll);
     layout->addWidget(progressGroup, 1, 0, 2, 1);
 
