@@ -217,7 +217,10 @@ void TMainRecords::ShowPropertyWindow(const void* AKey, QWidget* ADialog, QWidge
 {
     QWidget* parent = AParent ? AParent : FContext.Parent();
     FPropertyWindows.insert(AKey, ADialog);
-    ADialog->adjustSize();
+    // A window with a designed size keeps it, as when it runs modal; one
+    // never sized takes its layout's.
+    if (!ADialog->testAttribute(Qt::WA_Resized))
+        ADialog->adjustSize();
     if (auto* dialog = dynamic_cast<TFormBaseDialog*>(ADialog)) {
         // The record dialogs run modeless: their buttons close them and a
         // closed one frees itself.

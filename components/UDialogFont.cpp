@@ -8,6 +8,7 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -245,7 +246,7 @@ void EnlargeDialogFont(QWidget* AForm, int APPI)
 
 void FitColumnsToCaptions(TBaseVirtGrid& AGrid)
 {
-    const QFontMetrics metrics(AGrid.FontHeader());
+    const QFontMetrics metrics(AGrid.HeaderDrawFont());
     // The caption starts a margin into its cell and keeps one from the next.
     const int margins = 2 * AGrid.LeftOffset();
     for (int c = 0; c < AGrid.Columns().Count(); ++c) {
@@ -312,42 +313,51 @@ void FitToLayoutHeight(QWidget* AWindow)
     QLayout* layout = AWindow ? AWindow->layout() : nullptr;
     if (!layout || !layout->hasHeightForWidth() || !AWindow->testAttribute(Qt::WA_Resized))
         return;
-    int height = layout->totalHeightForWidth(AWindow->width());
-    if (const QScreen* screen = AWindow->screen())
-        height = std::min(height, screen->availableGeometry().height());
+    const int height = std::min(layout->totalHeightForWidth(AWindow->width()), RoomOnScreen(AWindow).height());
     if (height > AWindow->height())
         AWindow->resize(AWindow->width(), std::min(height, AWindow->maximumHeight()));
 }
 
 namespace {
 
+// The room a command's button takes in its bar: none for a hidden command,
+// whose button the bar keeps out of sight.
+int ButtonWidth(QToolBar* ABar, QAction* AAction)
+{
+    if (!AAction->isVisible())
+        return 0;
+    const QWidget* widget = ABar->widgetForAction(AAction);
+    return widget ? widget->sizeHint().width() : 0;
+}
+
 // Moves the commands of ABar that do not fit in AWidth onto bars of their
 // own below it, each row ending at a separator where one is near; nothing
-// for a bar that its parent's box layout does not place.
-void WrapToolBar(QToolBar* ABar, int AWidth)
+// for a bar that its parent's box layout does not place. Gives every row,
+// ABar first.
+QList<QToolBar*> WrapToolBar(QToolBar* ABar, int AWidth)
 {
+    QList<QToolBar*> rows{ABar};
     auto* box = ABar->parentWidget() ? qobject_cast<QBoxLayout*>(ABar->parentWidget()->layout()) : nullptr;
     QToolBar* bar = ABar;
     while (box && box->indexOf(bar) >= 0 && bar->sizeHint().width() > AWidth) {
         const QList<QAction*> actions = bar->actions();
+        // What the bar takes besides its buttons: frame, handle, margins.
         int used = bar->sizeHint().width();
         for (QAction* action : actions)
-            if (const QWidget* widget = bar->widgetForAction(action))
-                used -= widget->sizeHint().width();
+            used -= ButtonWidth(bar, action);
         // The first command that does not fit, and the separator before it.
         int first = 0;
         int separator = -1;
         for (; first < actions.size(); ++first) {
-            const QWidget* widget = bar->widgetForAction(actions[first]);
-            used += widget ? widget->sizeHint().width() : 0;
+            used += ButtonWidth(bar, actions[first]);
             if (used > AWidth)
                 break;
-            if (actions[first]->isSeparator())
+            if (actions[first]->isSeparator() && actions[first]->isVisible())
                 separator = first;
         }
         const int split = separator > 0 ? separator : std::max(first, 1);
         if (split >= actions.size())
-            return;
+            break;
         auto* next = new QToolBar(bar->parentWidget());
         next->setToolButtonStyle(bar->toolButtonStyle());
         next->setIconSize(bar->iconSize());
@@ -360,13 +370,35 @@ void WrapToolBar(QToolBar* ABar, int AWidth)
         }
         box->insertWidget(box->indexOf(bar) + 1, next);
         bar = next;
+        rows << bar;
         bar->ensurePolished();
         for (QWidget* button : bar->findChildren<QWidget*>())
             button->ensurePolished();
     }
+    return rows;
 }
 
 } // namespace
+
+QMargins WindowFrameAllowance(const QWidget* AWindow)
+{
+    if (AWindow && AWindow->isWindow()) {
+        const QRect outer = AWindow->frameGeometry();
+        const QRect inner = AWindow->geometry();
+        if (outer != inner)
+            return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                            outer.bottom() - inner.bottom());
+    }
+    return QMargins(4, 32, 4, 4);
+}
+
+QSize RoomOnScreen(const QWidget* AWindow)
+{
+    const QScreen* screen = AWindow ? AWindow->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    return screen->availableGeometry().size().shrunkBy(WindowFrameAllowance(AWindow));
+}
 
 void FitToolBars(QWidget* AWindow)
 {
@@ -375,9 +407,7 @@ void FitToolBars(QWidget* AWindow)
         return;
     const QLayout* layout = AWindow->layout();
     const int margins = layout ? layout->contentsMargins().left() + layout->contentsMargins().right() : 0;
-    int room = QWIDGETSIZE_MAX;
-    if (const QScreen* screen = AWindow->screen())
-        room = screen->availableGeometry().width();
+    const int room = RoomOnScreen(AWindow).width();
     int needs = AWindow->width();
     const QList<QToolBar*> bars = AWindow->findChildren<QToolBar*>();
     for (QToolBar* bar : bars)
@@ -386,14 +416,48 @@ void FitToolBars(QWidget* AWindow)
             bar->ensurePolished();
             for (QWidget* button : bar->findChildren<QWidget*>())
                 button->ensurePolished();
-            // What a screen cannot hold in one row takes more rows.
+            // What a screen cannot hold in one row takes more rows; each
+            // row counts, as one cut at an early separator leaves the next
+            // one the wider.
+            QList<QToolBar*> rows{bar};
             if (bar->sizeHint().width() + margins > room)
-                WrapToolBar(bar, room - margins);
-            needs = std::max(needs, bar->sizeHint().width() + margins);
+                rows = WrapToolBar(bar, room - margins);
+            for (const QToolBar* row : rows)
+                needs = std::max(needs, row->sizeHint().width() + margins);
         }
     needs = std::min(needs, room);
     if (needs > AWindow->width())
         AWindow->resize(needs, AWindow->height());
+}
+
+void FitToSizeSteps(QWidget* AWindow)
+{
+    if (!AWindow || !AWindow->isWindow())
+        return;
+    const qreal factor = AWindow->devicePixelRatioF();
+    const int step = qRound(factor);
+    if (step <= 1)
+        return;
+    // The least logical size from ALength on whose device size is whole steps.
+    const auto up = [&](int ALength) {
+        int length = ALength;
+        while (qRound(length * factor) % step != 0)
+            ++length;
+        return length;
+    };
+    const QSize least = AWindow->minimumSize();
+    const QSize greatest = AWindow->maximumSize();
+    QSize size(up(AWindow->width()), up(AWindow->height()));
+    if (least.width() == greatest.width()) {
+        AWindow->setFixedWidth(size.width());
+    } else
+        size.setWidth(std::min(size.width(), greatest.width()));
+    if (least.height() == greatest.height()) {
+        AWindow->setFixedHeight(size.height());
+    } else
+        size.setHeight(std::min(size.height(), greatest.height()));
+    if (size != AWindow->size())
+        AWindow->resize(size);
 }
 
 TForm::TForm(QWidget* AParent, Qt::WindowFlags AFlags) : QDialog(AParent, AFlags) {}
@@ -412,5 +476,10 @@ bool TForm::event(QEvent* AEvent)
 {
     if (AEvent->type() == QEvent::Polish)
         EnsureFontEnlarged();
-    return QDialog::event(AEvent);
+    const bool handled = QDialog::event(AEvent);
+    // Once the window, and each derived one, has sized itself for showing,
+    // before the window manager sees it.
+    if (AEvent->type() == QEvent::Show && !AEvent->spontaneous())
+        FitToSizeSteps(this);
+    return handled;
 }

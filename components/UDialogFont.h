@@ -8,6 +8,8 @@
 // ShiftControlsDown act only on children placed by geometry.
 #include <QDialog>
 #include <QFont>
+#include <QMargins>
+#include <QSize>
 
 class QWidget;
 class TBaseVirtGrid;
@@ -28,7 +30,8 @@ double ListGrowFactor(int AFontHeight, int AOwnFontHeight, int APPI);
 void EnlargeDialogFont(QWidget* AForm, int APPI = 96);
 
 // Widens every column of AGrid that is narrower than its caption in the
-// header font, margins included (grids of windows whose font grows, or
+// font the header draws it in (call it after the grid's font is set),
+// margins included (grids of windows whose font grows, or
 // whose captions are longer than the widths they were given).
 void FitColumnsToCaptions(TBaseVirtGrid& AGrid);
 
@@ -38,20 +41,35 @@ void FitColumnsToCaptions(TBaseVirtGrid& AGrid);
 void FitLabels(QWidget* AContainer, QWidget* AForm);
 void ShiftControlsDown(QWidget* AContainer, QWidget* AForm, int FromY, int Delta);
 
+// The frame a window manager puts around AWindow: its own once it is
+// framed, else room for a usual title bar and thin borders (a window not
+// yet mapped cannot know its frame, nor one without a window manager).
+QMargins WindowFrameAllowance(const QWidget* AWindow);
+// The size AWindow's inside may take on its screen's work area with its
+// frame around it.
+QSize RoomOnScreen(const QWidget* AWindow);
+
 // Makes AWindow as tall as its layout needs at its width, word-wrapped
 // texts included (the least size Qt works out for a window leaves them
-// out), within its screen's height and its own greatest height.
+// out), within the room on its screen and its own greatest height.
 void FitToLayoutHeight(QWidget* AWindow);
 
-// Widens AWindow, up to its screen's width, so that each of its tool bars
-// shows all of its commands (none hidden behind the bar's extension); a bar
-// wider than the screen continues on bars of its own below it.
+// Widens AWindow, up to the room on its screen, so that each of its tool
+// bars shows all of its commands (none hidden behind the bar's extension);
+// a bar wider than that continues on bars of its own below it.
 void FitToolBars(QWidget* AWindow);
+
+// Under a fractional scale factor (1.5) Qt tells the window manager to size
+// windows in steps of whole device pixels (2), and the window manager cuts
+// a size between two steps to the lower one: a pixel short of what the
+// layout needs. Rounds AWindow's size, and a fixed width or height, up to
+// the next step. Nothing at a whole scale factor.
+void FitToSizeSteps(QWidget* AWindow);
 
 // The base of the program's dialogs: enlarges its font once, when it is
 // first polished (after the derived window built its controls, before it is
 // first shown), and widens it for its tool bars and heightens it for its
-// word-wrapped texts.
+// word-wrapped texts; shown, its size is whole steps of the window manager's.
 class TForm : public QDialog
 {
 public:

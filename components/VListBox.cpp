@@ -142,6 +142,11 @@ void TBaseVirtListBox::SetFontHeader(const QFont& AFont)
     UpdateLayout();
 }
 
+QFont TBaseVirtListBox::HeaderDrawFont() const
+{
+    return FFontHeader.resolve(viewport()->font());
+}
+
 void TBaseVirtListBox::SetFontHeaderColor(TColor AColor)
 {
     FFontHeaderColor = AColor;
@@ -1096,7 +1101,7 @@ void TBaseVirtListBox::PaintHeader()
 
 void TBaseVirtListBox::PaintHeaderCell(int ACol, bool APressed)
 {
-    FCanvas.Font = FFontHeader;
+    FCanvas.Font = HeaderDrawFont();
     FCanvas.FontColor = FFontHeaderColor;
     FCanvas.BrushColor = FColors.Header();
     const int offset = ColumnOffset();

@@ -205,6 +205,9 @@ public:
     TLbColors& Colors() { return FColors; }
     const QFont& FontHeader() const { return FFontHeader; }
     void SetFontHeader(const QFont& AFont);
+    // The header font as the captions are drawn: what FontHeader leaves
+    // unset comes from the list's own font. Measure captions with this one.
+    QFont HeaderDrawFont() const;
     TColor FontHeaderColor() const { return FFontHeaderColor; }
     void SetFontHeaderColor(TColor AColor);
     TVirtListBoxOptions Options() const { return FOptions; }

@@ -19,8 +19,8 @@ TFormATCProperties::TFormATCProperties(QWidget* AOwner)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.5);
     Label(QStringLiteral("LblCallsign"))->setFont(big);
-    // "Connected For:" is not known for a controller.
-    Label(QStringLiteral("LblConnFor"))->hide();
+    // How long a controller has been connected is not known.
+    HideLine(QStringLiteral("LblConnFor"));
     setMinimumWidth(420);
 }
 

@@ -1,5 +1,6 @@
 #include "FAirwayProperties.h"
 
+#include "components/UGUIUtils.h"
 #include "components/VGrids.h"
 
 #include <QAction>
@@ -29,6 +30,15 @@ TFormAirwayProps::TFormAirwayProps(QWidget* AOwner) : TFormRecordProps(AOwner, Q
         column.SetAlignment(c.Align);
     }
     LstFixes->Loaded();
+    // The grid makes its first row current when its window is made; made
+    // now, while it holds no rows, it shows no fix selected before the
+    // user picks one.
+    LstFixes->HandleNeeded();
+    LstFixes->OnBeforeDrawItem = [this](int ARow, int AColumn, const TRect&, TAlignment, TOwnerDrawState AState) {
+        TBoldFields bold;
+        bold.set(0);
+        SetGridCellStyle(*LstFixes, ARow, AColumn, AState, clWindow, clWindow, bold);
+    };
     LstFixes->OnQueryItem = [this](int ARow, int AColumn) -> QString {
         const INodePtr fix = Fix(ARow);
         if (!fix)

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -451,8 +452,17 @@ QWidget* TFormFlightPlanNew::MakeProgressPage()
     layout->addWidget(LblAlarm, 0, 0, 1, 2);
     auto* progressGroup = new QGroupBox(QStringLiteral("  Flight Progress  "), page);
     auto* progressLayout = new QVBoxLayout(progressGroup);
-    ProgressBox = new TFlightProgressBox(progressGroup);
-    progressLayout->addWidget(ProgressBox);
+    // The forty rows are taller than a laptop's screen: they scroll, so
+    // that the window fits a low screen with every page.
+    auto* progressScroll = new QScrollArea(progressGroup);
+    progressScroll->setWidgetResizable(true);
+    progressScroll->setFrameShape(QFrame::NoFrame);
+    ProgressBox = new TFlightProgressBox(progressScroll);
+    progressScroll->setWidget(ProgressBox);
+    // The table is drawn on its group's face, as without the scrolling.
+    ProgressBox->setAutoFillBackground(false);
+    progressScroll->viewport()->setAutoFillBackground(false);
+    progressLayout->addWidget(progressScroll);
     layout->addWidget(progressGroup, 1, 0, 2, 1);
 
     auto makeDisplay = [&](const QString& ACaption, const QStringList& ANames, int ARow) {
@@ -471,6 +481,8 @@ QWidget* TFormFlightPlanNew::MakeProgressPage()
         values.setBold(true);
         display->setFont(values);
         display->SetDividerPos(200);
+        // Every row in sight, however low the window.
+        display->setMinimumHeight(display->MarginTop() + int(ANames.size()) * display->DefaultRowHeight());
         box->addWidget(display);
         layout->addWidget(group, ARow, 1);
         return display;

@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -74,6 +73,19 @@ QLabel* TFormClientProperties::AddLine(const QString& ACaption, const QString& A
     return value;
 }
 
+void TFormClientProperties::HideLine(const QString& ALabelName)
+{
+    QLabel* value = Label(ALabelName);
+    const int index = value ? FGrid->indexOf(value) : -1;
+    if (index < 0)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    FGrid->getItemPosition(index, &row, &column, &rows, &columns);
+    for (int c = 0; c < FGrid->columnCount(); ++c)
+        if (QLayoutItem* item = FGrid->itemAtPosition(row, c); item && item->widget())
+            item->widget()->hide();
+}
+
 QString TFormClientProperties::LabelText(const QString& AName) const
 {
     const QLabel* label = Label(AName);
@@ -125,15 +137,14 @@ void TFormClientProperties::showEvent(QShowEvent* AEvent)
         return;
     FLinesFitted = true;
     // Once placed, the window grows by what its lines need beyond the room
-    // they were given, word-wrapped ones at their full height, up to the
-    // screen's height.
+    // they were given, word-wrapped ones at their full height, as far as
+    // the screen holds it with its frame (which a window shown for the
+    // first time does not have yet).
     const int needs = FGeneral->heightForWidth(FLines->viewport()->width());
     const int more = needs - FLines->viewport()->height();
     if (more <= 0)
         return;
-    int height = this->height() + more;
-    if (const QScreen* screen = this->screen())
-        height = std::min(height, screen->availableGeometry().height() - (frameGeometry().height() - this->height()));
+    const int height = std::min(this->height() + more, RoomOnScreen(this).height());
     resize(width(), std::max(height, this->height()));
 }
 

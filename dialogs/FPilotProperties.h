@@ -37,6 +37,8 @@ protected:
     TFormClientProperties(QWidget* AOwner, const QString& ACaption);
     // One line of the page: a fixed caption and the named value label.
     QLabel* AddLine(const QString& ACaption, const QString& ALabelName);
+    // Hides the line of the named value label, its caption too.
+    void HideLine(const QString& ALabelName);
     void FillRawData();
     // Sizes the window to its lines in its font.
     void FitToLines();

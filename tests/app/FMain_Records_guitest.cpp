@@ -44,6 +44,14 @@ TEST_F(MainWindowTest, AnAirportsWindowOpensOnceAndOnItsCharts)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Airport(), sfo);
+    // Modeless as modal, the window opens at its designed size (grown with
+    // its font), not shrunk to the least its layout needs.
+    {
+        TFormAirportProps modal;
+        modal.PopulateForm(sfo);
+        modal.show();
+        EXPECT_EQ(window->size(), modal.size());
+    }
 
     ASSERT_NE(MainWindowServices(), nullptr);
     EXPECT_EQ(MainWindowReceiver(), Form.get());

@@ -1,6 +1,7 @@
 #include "LayoutCheck.h"
 
 #include "components/CorNameValueDisplay.h"
+#include "components/UDialogFont.h"
 #include "components/VGrids.h"
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
@@ -218,7 +220,7 @@ public:
                     Faults << Describe(AGrid, (AGrid->*(&TGridAccess::QueryHeader))(c)) +
                                   QStringLiteral(" is a column out of sight that no scroll bar reaches");
         if (AGrid->IsHeaderVisible()) {
-            const QFontMetrics metrics(AGrid->FontHeader());
+            const QFontMetrics metrics(AGrid->HeaderDrawFont());
             for (int c = AGrid->LeftColIndex(); c < count && inSight(c); ++c) {
                 const QString text = (AGrid->*(&TGridAccess::QueryHeader))(c);
                 Fit(AGrid, text, QSize(metrics.horizontalAdvance(text) + margin, metrics.height()),
@@ -393,4 +395,23 @@ QStringList LayoutFaults(QWidget* AWindow)
     if (AWindow)
         checker.Visit(AWindow, AWindow);
     return checker.Faults;
+}
+
+QStringList ScreenFitFaults(const QWidget* AWindow)
+{
+    QStringList faults;
+    if (!AWindow || !AWindow->screen())
+        return faults;
+    const QSize area = AWindow->screen()->availableGeometry().size();
+    const QMargins frame = WindowFrameAllowance(AWindow);
+    const auto fit = [&](const QString& AWhat, QSize ASize) {
+        const QSize framed = ASize.grownBy(frame);
+        if (framed.width() > area.width() || framed.height() > area.height())
+            faults << QStringLiteral("%1 is %2 with its frame, more than the screen's %3")
+                          .arg(AWhat, SizeText(framed), SizeText(area));
+    };
+    fit(QStringLiteral("the window"), AWindow->size());
+    // A window's layout sets its least size when it is shown.
+    fit(QStringLiteral("its least size"), AWindow->minimumSize());
+    return faults;
 }

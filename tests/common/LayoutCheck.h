@@ -15,3 +15,8 @@ class QWidget;
 // One line per fault: the control's class and name, its text, what the
 // text needs and what the control gives it.
 QStringList LayoutFaults(QWidget* AWindow);
+
+// The shown window, with its frame around it, on the work area of its
+// screen, at its size and at its least size: one line per way it does not
+// fit. A window manager's frame counts as WindowFrameAllowance gives it.
+QStringList ScreenFitFaults(const QWidget* AWindow);

@@ -32,9 +32,12 @@ QString TempFolder()
     return folders.back()->path();
 }
 
-TProgramRun RunProgram(const QString& AProgram, const QStringList& AArguments, int ATimeoutMs)
+TProgramRun RunProgram(const QString& AProgram, const QStringList& AArguments, int ATimeoutMs,
+                       const QProcessEnvironment& AEnvironment)
 {
     QProcess process;
+    if (!AEnvironment.isEmpty())
+        process.setProcessEnvironment(AEnvironment);
     process.start(AProgram, AArguments);
     TProgramRun run;
     if (!process.waitForFinished(ATimeoutMs)) {

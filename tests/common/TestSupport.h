@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests of every folder.
 #include <QLocale>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -27,8 +28,10 @@ struct TProgramRun
     QString Err;
 };
 
-// Runs AProgram (a path) with AArguments and waits up to ATimeoutMs for it.
-TProgramRun RunProgram(const QString& AProgram, const QStringList& AArguments, int ATimeoutMs = 60000);
+// Runs AProgram (a path) with AArguments and waits up to ATimeoutMs for it;
+// in AEnvironment when one is given, else in this process's.
+TProgramRun RunProgram(const QString& AProgram, const QStringList& AArguments, int ATimeoutMs = 60000,
+                       const QProcessEnvironment& AEnvironment = QProcessEnvironment());
 
 // A program of the build that lies beside the test executable.
 QString ProgramBesideTests(const QString& AName);

@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -171,4 +174,48 @@ TEST(UDialogFont, LabelsInLayoutsAreLeftToTheLayout)
     EnlargeDialogFont(&form);
     EXPECT_EQ(label->geometry(), before);
     EXPECT_EQ(label->font().pixelSize(), 13);
+}
+
+// A tool bar far wider than the screen, with a separator after every
+// seventh command, goes on in rows below it: every command's button is on
+// the screen, none behind a row's extension, hidden commands or not.
+TEST(UDialogFont, EveryCommandOfAWrappedToolBarIsOnTheScreen)
+{
+    for (const int hiddenEvery : {0, 4}) {
+        TForm window;
+        window.resize(400, 300);
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new QToolBar(&window);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(bar);
+        layout->addStretch(1);
+        QList<QAction*> commands;
+        for (int i = 1; i <= 60; ++i) {
+            QAction* command = bar->addAction(QStringLiteral("Command %1").arg(i));
+            command->setVisible(hiddenEvery == 0 || i % hiddenEvery != 0);
+            commands << command;
+            if (i % 7 == 0)
+                bar->addSeparator();
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect screen = window.screen()->availableGeometry();
+        EXPECT_LE(window.width() + WindowFrameAllowance(&window).left() + WindowFrameAllowance(&window).right(),
+                  screen.width());
+        const QList<QToolBar*> rows = window.findChildren<QToolBar*>();
+        EXPECT_GT(rows.size(), 1);
+        for (QAction* command : commands) {
+            if (!command->isVisible())
+                continue;
+            const QWidget* button = nullptr;
+            for (QToolBar* row : rows)
+                if (row->actions().contains(command))
+                    button = row->widgetForAction(command);
+            ASSERT_NE(button, nullptr) << command->text().toStdString();
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            EXPECT_TRUE(button->isVisible() && screen.contains(onScreen) &&
+                        window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size())))
+                << command->text().toStdString() << " with every " << hiddenEvery << "th hidden";
+        }
+    }
 }

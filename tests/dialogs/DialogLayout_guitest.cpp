@@ -1,9 +1,11 @@
 // Every window of dialogs-demo, with each of its fixtures, shows the whole of
-// its texts and keeps its controls inside it, at 96 and at 144 dpi. Qt reads
-// its scale factor once per process, so each window is shown in a process
-// of its own: this test program run again with the window named in the
-// environment.
+// its texts and keeps its controls inside it, at 96 and at 144 dpi, and on a
+// laptop's 1366x768 screen it fits with its frame, at its least size too.
+// Qt reads its scale factor once per process, so each window is shown in a
+// process of its own: this test program run again with the window named in
+// the environment.
 #include "common/LayoutCheck.h"
+#include "common/OwnScreen.h"
 #include "common/TestSupport.h"
 
 #include "tools/common/RecordingMainWindowServices.h"
@@ -25,6 +27,8 @@
 namespace {
 
 const char* const WindowVariable = "HALVEX_LAYOUT_WINDOW";
+// Set in the processes that check the window's fit on their screen as well.
+const char* const ScreenFitVariable = "HALVEX_LAYOUT_SCREEN_FIT";
 
 // "name|fixture" of every window and fixture that dialogs-demo knows; a
 // fixture file is the one of the tests' data folder.
@@ -46,9 +50,9 @@ struct TChild
     std::unique_ptr<QProcess> Process;
 };
 
-// Runs the check of every window at ADpi, three processes at a time, and
-// gives the faults of all of them.
-QStringList FaultsAt(int ADpi)
+// Runs the check of every window at ADpi, three processes at a time, in
+// AEnvironment, and gives the faults of all of them.
+QStringList FaultsAt(int ADpi, const QProcessEnvironment& AEnvironment = QProcessEnvironment::systemEnvironment())
 {
     std::deque<QString> waiting;
     for (const QString& window : EveryWindowAndFixture())
@@ -59,7 +63,7 @@ QStringList FaultsAt(int ADpi)
         while (running.size() < 3 && !waiting.empty()) {
             TChild child{waiting.front(), std::make_unique<QProcess>()};
             waiting.pop_front();
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment environment = AEnvironment;
             environment.insert(QString::fromLatin1(WindowVariable), child.Window);
             environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(ADpi / 96.0));
             child.Process->setProcessEnvironment(environment);
@@ -99,6 +103,17 @@ TEST(DialogLayout, EveryDemoWindowShowsItsWholeTextAt144Dpi)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// On a screen of the test's own, whatever screen the suite runs on.
+TEST(DialogLayout, EveryDemoWindowFitsALaptopScreen)
+{
+    const testsupport::TOwnScreen laptop(QSize(1366, 768));
+    ASSERT_TRUE(laptop.Running()) << laptop.Error().toStdString();
+    QProcessEnvironment environment = laptop.Environment();
+    environment.insert(QString::fromLatin1(ScreenFitVariable), QStringLiteral("1"));
+    const QStringList faults = FaultsAt(96, environment);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // The part that runs in the window's own process; skipped in a plain run.
 TEST(DialogLayout, OneWindowOfThisProcess)
 {
@@ -114,7 +129,9 @@ TEST(DialogLayout, OneWindowOfThisProcess)
         std::find_if(windows.begin(), windows.end(), [&](const TDemoWindow& AWindow) { return AWindow.Name == name; });
     ASSERT_NE(it, windows.end()) << name.toStdString();
     const std::unique_ptr<QWidget> window = ShowDemoWindow(*it, fixture);
-    const QStringList faults = LayoutFaults(window.get());
+    QStringList faults = LayoutFaults(window.get());
+    if (qEnvironmentVariableIsSet(ScreenFitVariable))
+        faults += ScreenFitFaults(window.get());
     for (const QString& fault : faults)
         std::printf("LAYOUT: %s\n", qPrintable(fault));
     std::fflush(stdout);

@@ -1,5 +1,9 @@
-// dialogs-demo names every window and draws each as its reference picture.
+// dialogs-demo names every window and draws each as its reference picture,
+// on a screen of the test's own: windows fit themselves to their screen, so
+// the pictures are drawn on one screen size, whatever screen the suite runs
+// on, and without a window manager.
 #include "common/ImageCompare.h"
+#include "common/OwnScreen.h"
 #include "common/TestSupport.h"
 
 #include <QImage>
@@ -58,6 +62,7 @@ const TDemoPicture Pictures[] = {
     {"ndb", "py", "96", "dialogs/demo-ndb"},
     {"fix", "porte", "96", "dialogs/demo-fix"},
     {"airway", "v25", "96", "dialogs/demo-airway"},
+    {"airway", "fixes", "96", "dialogs/demo-airway-fixes"},
     {"waypoint", "user", "96", "dialogs/demo-waypoint"},
     {"importplan", "route", "96", "dialogs/demo-importplan"},
     {"alertlist", "two", "96", "dialogs/demo-alertlist"},
@@ -102,13 +107,17 @@ TEST(DialogsDemo, ListsEveryWindow)
 
 TEST(DialogsDemo, DrawsEachWindowAsItsReferencePicture)
 {
+    const testsupport::TOwnScreen screen(QSize(1280, 1024));
+    ASSERT_TRUE(screen.Running()) << screen.Error().toStdString();
     const QString folder = testsupport::TempFolder();
     for (const TDemoPicture& p : Pictures) {
-        const QString out = folder + QStringLiteral("/%1-%2.png").arg(QLatin1String(p.Show), QLatin1String(p.Dpi));
+        const QString out = folder + QStringLiteral("/%1-%2-%3.png")
+                                         .arg(QLatin1String(p.Show), QLatin1String(p.Fixture), QLatin1String(p.Dpi));
         const testsupport::TProgramRun run = testsupport::RunProgram(
-            DemoPath(), {QStringLiteral("--show"), QLatin1String(p.Show), QStringLiteral("--fixture"),
-                         FixtureArgument(p.Fixture), QStringLiteral("--dpi"), QLatin1String(p.Dpi),
-                         QStringLiteral("--out"), out});
+            DemoPath(),
+            {QStringLiteral("--show"), QLatin1String(p.Show), QStringLiteral("--fixture"), FixtureArgument(p.Fixture),
+             QStringLiteral("--dpi"), QLatin1String(p.Dpi), QStringLiteral("--out"), out},
+            60000, screen.Environment());
         ASSERT_EQ(run.ExitCode, 0) << p.Show << ": " << run.Err.toStdString();
         QImage picture;
         ASSERT_TRUE(picture.load(out)) << p.Show;

@@ -2,6 +2,7 @@
 // module of the test and the recording stand-in of the main window: the
 // reversed plan keeps each leg's airway, the details' lists keep an index
 // they cannot show, and "Save Changes to Plan" and "Reset" have their buttons.
+#include "common/LayoutCheck.h"
 #include "tools/common/RecordingMainWindowServices.h"
 
 #include "dialogs/FFlightPlanNew.h"
@@ -11,9 +12,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,26 +58,50 @@ protected:
         }
         return parts.join(u' ');
     }
-    // The editor's commands in tool bar order: a bar that the screen cannot
-    // hold goes on in rows below it.
+    // The button of a command as the user reaches it: shown in a row of the
+    // tool bar, inside the window and on the screen; null for a command
+    // hidden behind a row's extension (or nowhere on the bar).
+    QWidget* ReachableButton(QAction* AAction) const
+    {
+        for (QToolBar* bar : Editor->findChildren<QToolBar*>()) {
+            if (!bar->actions().contains(AAction))
+                continue;
+            QWidget* button = bar->widgetForAction(AAction);
+            if (!button || !button->isVisible())
+                return nullptr;
+            const QRect inWindow(button->mapTo(Editor, QPoint(0, 0)), button->size());
+            const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+            if (!Editor->rect().contains(inWindow) || !Editor->screen()->availableGeometry().contains(onScreen))
+                return nullptr;
+            return button;
+        }
+        return nullptr;
+    }
+    // The editor's reachable commands in the order the user reads them: a
+    // bar that the screen cannot hold goes on in rows below it.
     QList<QAction*> ToolBarActions() const
     {
+        QList<QToolBar*> rows = Editor->findChildren<QToolBar*>();
+        std::sort(rows.begin(), rows.end(), [](const QToolBar* A, const QToolBar* B) { return A->y() < B->y(); });
         QList<QAction*> actions;
-        for (QToolBar* bar : Editor->findChildren<QToolBar*>())
-            actions += bar->actions();
+        for (QToolBar* bar : rows) {
+            QList<QAction*> row;
+            for (QAction* action : bar->actions())
+                if (!action->isSeparator() && ReachableButton(action))
+                    row << action;
+            std::sort(row.begin(), row.end(), [this](QAction* A, QAction* B) {
+                return ReachableButton(A)->x() < ReachableButton(B)->x();
+            });
+            actions += row;
+        }
         return actions;
     }
+    // A real click on the command's button, which must be in sight.
     void Click(QAction* AAction)
     {
-        QWidget* button = nullptr;
-        for (QToolBar* bar : Editor->findChildren<QToolBar*>())
-            if (bar->actions().contains(AAction))
-                button = bar->widgetForAction(AAction);
-        ASSERT_NE(button, nullptr) << AAction->text().toStdString();
-        if (button->isVisible())
-            QTest::mouseClick(button, Qt::LeftButton);
-        else
-            AAction->trigger(); // in the toolbar's overflow menu on a narrow screen
+        QWidget* button = ReachableButton(AAction);
+        ASSERT_NE(button, nullptr) << AAction->text().toStdString() << " cannot be reached on the tool bar";
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     TData FData;
@@ -124,9 +154,11 @@ TEST_F(EditorCommands, SaveChangesAndResetStandOnTheToolbar)
 {
     const QList<QAction*> actions = ToolBarActions();
     const qsizetype save = actions.indexOf(Editor->CmdSaveChangesToPlan);
+    const qsizetype circles = actions.indexOf(Editor->CmdShowDestCircles);
     ASSERT_GE(save, 0);
+    ASSERT_GE(circles, 0);
     EXPECT_EQ(actions.indexOf(Editor->CmdRevertChangesToPlan), save + 1);
-    EXPECT_GT(save, actions.indexOf(Editor->CmdShowDestCircles));
+    EXPECT_GT(save, circles);
 
     FData.FFlightPlan->SetAttr(u"FlightNo", QStringLiteral("HVX1"));
     Editor->SetPlan(FData.FFlightPlan, true);
@@ -138,3 +170,33 @@ TEST_F(EditorCommands, SaveChangesAndResetStandOnTheToolbar)
     Click(Editor->CmdSaveChangesToPlan);
     EXPECT_EQ(FData.FFlightPlan->GetAttr(u"FlightNo"), u"HVX3");
 }
+
+// The editor's least size fits a laptop's 1366x768 screen with the window's
+// frame; made as low as that, it still shows every page: its tabs in sight,
+// the controls of each page whole, the progress rows reached by scrolling.
+TEST_F(EditorCommands, AtItsLeastHeightEveryPageIsReachable)
+{
+    Add("KSEA", "");
+    Add("OLM", "V27");
+    Add("KPDX", "DCT");
+    Editor->SetPlan(FData.FFlightPlan, true);
+    const QSize framed = Editor->minimumSize().grownBy(WindowFrameAllowance(Editor));
+    EXPECT_LE(framed.width(), 1366);
+    EXPECT_LE(framed.height(), 768);
+    Editor->resize(Editor->width(), Editor->minimumHeight());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Editor->height() == Editor->minimumHeight(); }));
+    QTabBar* tabs = Editor->Pages->tabBar();
+    for (int page = 0; page < Editor->Pages->count(); ++page) {
+        ASSERT_TRUE(tabs->rect().contains(tabs->tabRect(page))) << page;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        // The page is laid out, its scroll bars set, once it is shown.
+        QStringList faults;
+        QTest::qWaitFor([&] {
+            faults = LayoutFaults(Editor->Pages->widget(page));
+            return Editor->Pages->widget(page)->isVisible() && faults.isEmpty();
+        });
+        EXPECT_TRUE(Editor->Pages->widget(page)->isVisible()) << page;
+        EXPECT_TRUE(faults.isEmpty()) << "page " << page << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
+

@@ -17,8 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -91,7 +95,7 @@ TEST(RecordWindows, DegreeTextsAreStoredAsNumbersAndCenterMapUsesTheStoredPositi
     EXPECT_DOUBLE_EQ(lon, -71.25);
 }
 
-TEST(AirwayWindow, CountsItsFixes)
+TEST(AirwayWindow, CountsItsFixesAndSelectsNoneBeforeTheUsersClick)
 {
     const INodePtr airway = Record("Airway", {{"ID", "J80"}});
     for (int i = 0; i < 12; ++i)
@@ -99,9 +103,31 @@ TEST(AirwayWindow, CountsItsFixes)
     TFormAirwayProps window;
     window.PopulateForm(airway);
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.LblLstFixes->text(), QStringLiteral("Fix 0 of 12"));
-    window.LstFixes->SetItemIndex(2);
-    window.UpdateFixLabel();
+    QTabBar* tabs = window.Pages->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.LstFixes->isVisible(); }));
+    EXPECT_EQ(window.LstFixes->ItemIndex(), -1);
+    EXPECT_EQ(window.LblLstFixes->text(), QStringLiteral("Fix 0 of 12"));
+
+    // The fix identifiers are drawn bold, the other columns plain.
+    std::map<int, bool> boldColumns;
+    const auto style = window.LstFixes->OnBeforeDrawItem;
+    window.LstFixes->OnBeforeDrawItem = [&](int ARow, int AColumn, const TRect& ARect, TAlignment AAlign,
+                                            TOwnerDrawState AState) {
+        if (style)
+            style(ARow, AColumn, ARect, AAlign, AState);
+        boldColumns[AColumn] = window.LstFixes->Canvas().Font.bold();
+    };
+    window.LstFixes->grab();
+    window.LstFixes->OnBeforeDrawItem = style;
+    EXPECT_TRUE(boldColumns[0]);
+    EXPECT_FALSE(boldColumns[1]);
+    EXPECT_FALSE(boldColumns[3]);
+
+    const QRect third = window.LstFixes->ItemRect(2).ToQRect();
+    QTest::mouseClick(window.LstFixes->viewport(), Qt::LeftButton, {}, third.center());
     EXPECT_EQ(window.LblLstFixes->text(), QStringLiteral("Fix 3 of 12"));
     EXPECT_EQ(window.LstFixes->OnQueryItem(2, 3), QStringLiteral("12"));
 }

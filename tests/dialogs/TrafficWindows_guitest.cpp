@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,4 +188,32 @@ TEST(ClientWindows, AControllerWithoutFIR)
     EXPECT_EQ(window.LabelText(QStringLiteral("LblATIS")), QStringLiteral("<i>info</i>"));
     EXPECT_EQ(window.LabelText(QStringLiteral("LblConnSince")), QString()) << "no Connected";
     EXPECT_EQ(window.RawData().back(), qMakePair(QStringLiteral("Raw:Data0"), QStringLiteral("EDDF_TWR")));
+
+    // How long a controller has been connected is not known: neither the
+    // line's value nor its caption shows.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(window.Label(QStringLiteral("LblConnFor"))->isVisible());
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text() == u"Connected For:");
+    EXPECT_TRUE(window.Label(QStringLiteral("LblConnSince"))->isVisible());
+}
+
+// A route longer than the screen is high: the window grows only as far as
+// the screen holds it with its title bar and frame; its lines scroll.
+TEST(ClientWindows, APilotWithAVeryLongRouteFitsOnTheScreenWithItsFrame)
+{
+    const INodePtr pilot = NewNode(QStringLiteral("Pilot"), ntElement);
+    pilot->SetAttr("Callsign", QStringLiteral("DLH1"));
+    QStringList route;
+    for (int i = 0; i < 1500; ++i)
+        route << QStringLiteral("FIX%1 UL%2").arg(i).arg(i % 900);
+    pilot->SetAttr("Route", route.join(u' '));
+    TFormPilotProperties window;
+    window.Populate(pilot);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QMargins frame = WindowFrameAllowance(&window);
+    EXPECT_LE(window.height() + frame.top() + frame.bottom(), window.screen()->availableGeometry().height());
+    EXPECT_GT(window.height(), window.screen()->availableGeometry().height() / 2) << "it grew for its lines";
 }

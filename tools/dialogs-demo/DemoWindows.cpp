@@ -28,6 +28,8 @@
 #include "foundation/CorXML.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -97,6 +99,8 @@ std::unique_ptr<QWidget> MakePlanEditor(const QString& AFile, int APage)
 void ShowPlanPage(QWidget* AWindow, const QString&)
 {
     auto* window = static_cast<TFormFlightPlanNew*>(AWindow);
+    // The day of the demo's other texts, not today: the same picture on any day.
+    window->DateOfFlight->setDate(QDate(2026, 1, 22));
     window->Pages->setCurrentIndex(window->property("demoPage").toInt());
     window->UpdateProgressValues();
 }

@@ -173,14 +173,18 @@ void AddDatabaseDemoWindows(std::vector<TDemoWindow>& AWindows)
                             return Own(window);
                         },
                         {}});
-    AWindows.push_back({QStringLiteral("airway"), QStringLiteral("an airway's property window"), {QStringLiteral("v25")},
+    AWindows.push_back({QStringLiteral("airway"), QStringLiteral("an airway's property window (its fixes)"),
+                        {QStringLiteral("v25"), QStringLiteral("fixes")},
                         [](const QString&) {
                             MakeDemoDatabase();
                             auto* window = new TFormAirwayProps();
                             window->PopulateForm(DemoAirway());
                             return Own(window);
                         },
-                        {}});
+                        [](QWidget* AWindow, const QString& AFixture) {
+                            if (AFixture == QLatin1String("fixes"))
+                                static_cast<TFormAirwayProps*>(AWindow)->Pages->setCurrentIndex(1);
+                        }});
     AWindows.push_back({QStringLiteral("waypoint"), QStringLiteral("the waypoint editor of a plan"),
                         {QStringLiteral("user")},
                         [](const QString&) {
