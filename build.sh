@@ -39,7 +39,10 @@ test)
     configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON -DHALVEX_TESTS=ON
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd build/test
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    # -noreset: an X server resets itself whenever its last client leaves,
+    # and a test connecting during that reset fails; tests come and go all
+    # the time when they run side by side.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --output-on-failure --parallel "$JOBS" --timeout 300
     ;;
 fuzz)

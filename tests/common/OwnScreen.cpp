@@ -12,11 +12,13 @@ TOwnScreen::TOwnScreen(QSize ASize) : FSize(ASize)
         return;
     }
     // The server picks a free display and writes its number on its output
-    // once it takes connections.
+    // once it takes connections. It must not reset when its last client
+    // leaves: a window's process started during that reset cannot connect,
+    // and the programs a test starts one after another come and go.
     FServer.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                            QStringLiteral("0"),
                            QStringLiteral("%1x%2x24").arg(ASize.width()).arg(ASize.height()),
-                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     QByteArray number;
     while (!number.contains('\n') && FServer.waitForReadyRead(60000))
         number += FServer.readAllStandardOutput();
