@@ -348,6 +348,46 @@ TEST(NavDataFile, TextThatLooksLikeAByteOrderMarkReadsBack)
     }
 }
 
+// A record whose ID begins with a stray byte-order mark (U+FEFF, as an
+// import may pass it through) keeps it when it is the first line of its
+// member: only the member's own mark is taken for the encoding, in UTF-8 as
+// in UTF-16. So does a record after it.
+TEST(NavDataFile, AnIdThatBeginsWithAByteOrderMarkKeepsIt)
+{
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("ABC");
+    const QString twice = QString(QChar(0xFEFF)) + QString(QChar(0xFEFF)) + QStringLiteral("X");
+    TNavData db;
+    for (const QString& id : {marked, twice}) {
+        // Set as a QString: UTF-8 decoding would drop the mark.
+        const INodePtr fix = Record("FIX", {{"Lat", "50.5"}, {"Lon", "9.5"}});
+        fix->SetAttr(u"ID", id);
+        Append(db.DB_FIXes, fix);
+    }
+    const QString fn = TempFile("stray-mark.navdb");
+    db.SaveDatabase(fn);
+    TNavData back;
+    ASSERT_TRUE(back.LoadDatabase(fn));
+    QStringList ids = Ids(back.DB_FIXes);
+    ids.sort();
+    QStringList expected{marked, twice};
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+
+    // The three marks that choose the encoding, each before a first line
+    // that begins with U+FEFF.
+    const QString text = marked + QStringLiteral(":1\r\nB:2");
+    QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF");
+    for (QChar c : text) {
+        utf16le += char(c.unicode() & 0xFF);
+        utf16le += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() >> 8);
+        utf16be += char(c.unicode() & 0xFF);
+    }
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), utf16le, utf16be})
+        EXPECT_EQ(NavMemberLines(bytes), QStringList({marked + QStringLiteral(":1"), QStringLiteral("B:2")}))
+            << bytes.toHex().toStdString();
+}
+
 // Names in letters outside Windows-1252 (Turkish, Czech, Polish airports and
 // navaids) keep them through a save and a load; members without such names
 // stay in the code page, and a file of an older release, all Windows-1252
