@@ -6,14 +6,14 @@
 
 namespace {
 
+// Without the blanks, tabs and CRs at both ends.
 std::string_view Trim(std::string_view AText)
 {
-    std::size_t b = 0, e = AText.size();
-    while (b < e && static_cast<unsigned char>(AText[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(AText[e - 1]) <= ' ')
-        --e;
-    return AText.substr(b, e - b);
+    constexpr std::string_view blanks = " \t\r";
+    const std::size_t first = AText.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return AText.substr(first, AText.find_last_not_of(blanks) - first + 1);
 }
 
 // The value of one line, its quotes and escapes removed.
