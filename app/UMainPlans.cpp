@@ -224,9 +224,11 @@ INodePtr TMainPlans::ReadPlanFile(const QString& AFileName, int AFilterIndex)
                  ExceptionMessage(e));
         return nullptr;
     }
-    const QString rootName = root ? root->GetNodeName() : QString();
     // Only a "FlightPlan" element is a plan of the program's own; a simulator
-    // document is read as one whichever filter was left selected.
+    // document is read as one whichever filter was left selected. A file of
+    // declarations alone gives its last declaration, which is neither, even
+    // when it is named so ("<?FlightPlan ...>").
+    const QString rootName = root && root->GetNodeType() == ntElement ? root->GetNodeName() : QString();
     if (AFilterIndex != 2 && rootName == u"FlightPlan") {
         PlanPositionsFromFile(root);
         return root;

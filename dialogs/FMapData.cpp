@@ -7,6 +7,7 @@
 #include "components/UUpDown.h"
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
+#include "foundation/USysUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -534,7 +534,7 @@ void TFormMapData::SaveSelectedToFile()
     ask.Title = QStringLiteral("Save Built-in Map Data");
     ask.Filter = MapDataFilter;
     ask.DefaultSuffix = QStringLiteral("mapdata");
-    ask.Folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ask.Folder = MyDocumentsFolder();
     ask.FileName = set->DataFileName();
     const QString path = AskForFile(this, ask);
     if (path.isEmpty())

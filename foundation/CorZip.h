@@ -66,6 +66,10 @@ public:
     // The entry's data, refused (EZipException, before anything is inflated
     // when the directory says so) when it is larger than AMaxSize bytes.
     virtual QByteArray ReadBytes(const QString& AEntryName, qint64 AMaxSize) = 0;
+    // The same for the entry at AIndex of ListEntries' list: a reader of every
+    // entry reads each by itself, also of two names that differ only in case,
+    // which a lookup by name would both lead to the first of.
+    virtual QByteArray ReadBytesAt(qint64 AIndex, qint64 AMaxSize) = 0;
     // Writes the entry's data into the file AFileName (replaced when complete).
     virtual void ExtractToFile(const QString& AEntryName, const QString& AFileName) = 0;
     // Clears AList, then adds every entry name as stored, in directory order.

@@ -360,6 +360,13 @@ QByteArray TCorUnzip::ReadBytes(const QString& AEntryName, qint64 AMaxSize)
     return ReadEntry(index, AEntryName, AMaxSize);
 }
 
+QByteArray TCorUnzip::ReadBytesAt(qint64 AIndex, qint64 AMaxSize)
+{
+    if (!FZip || AIndex < 0 || AIndex >= zip_get_num_entries(FZip, 0))
+        throw EZipException(Format(u"The zip file has no entry %d", {AIndex}));
+    return ReadEntry(AIndex, EntryName(AIndex), AMaxSize);
+}
+
 void TCorUnzip::ExtractToStream(const QString& AEntryName, QIODevice* AStream)
 {
     const qint64 index = FindEntry(AEntryName);

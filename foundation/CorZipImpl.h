@@ -77,6 +77,7 @@ public:
 
     void ExtractToStream(const QString& AEntryName, QIODevice* AStream) override;
     QByteArray ReadBytes(const QString& AEntryName, qint64 AMaxSize) override;
+    QByteArray ReadBytesAt(qint64 AIndex, qint64 AMaxSize) override;
     void ExtractToFile(const QString& AEntryName, const QString& AFileName) override;
     void ListEntries(QStringList& AList) override;
     bool Exists(const QString& AEntryName) override;

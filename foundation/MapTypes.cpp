@@ -114,14 +114,17 @@ bool IsNumberChar(QChar C)
 }
 
 // The run of number characters from Pos on, read as a number (0 when it is
-// none); Pos ends after the run.
-double ReadNumberRun(QStringView Text, qsizetype& Pos)
+// none); Pos ends after the run. Decimal, the user's decimal separator, is a
+// decimal point too: the text was typed (or written by DegreesToDMS) with it.
+double ReadNumberRun(QStringView Text, qsizetype& Pos, QChar Decimal)
 {
     const qsizetype start = Pos;
-    while (Pos < Text.size() && IsNumberChar(Text[Pos]))
+    while (Pos < Text.size() && (IsNumberChar(Text[Pos]) || Text[Pos] == Decimal))
         ++Pos;
+    QString run = Text.mid(start, Pos - start).toString();
+    run.replace(Decimal, QLatin1Char('.'));
     double v = 0;
-    if (!TryStrToFloatInv(Text.mid(start, Pos - start), v))
+    if (!TryStrToFloatInv(run, v))
         v = 0;
     return v;
 }
@@ -132,8 +135,12 @@ void SkipNonDigits(QStringView Text, qsizetype& Pos)
         ++Pos;
 }
 
-double ParseCoordinate(QStringView Text, double Limit, QChar NegativeLetter)
+double ParseCoordinate(QStringView AText, double Limit, QChar NegativeLetter)
 {
+    // Blanks around the text and after its letter are passed over, as the
+    // checks (IsValidLatitudeText) pass over them: "N 50" is 50 degrees, not
+    // 0 degrees 50 minutes.
+    const QStringView Text = Trimmed(AText);
     if (Text.isEmpty())
         return 0;
     double v = 0;
@@ -143,7 +150,7 @@ double ParseCoordinate(QStringView Text, double Limit, QChar NegativeLetter)
         return v;
     // A hemisphere letter, then degrees, minutes and seconds.
     double d, m, s;
-    SplitDMSText(Text.mid(1), d, m, s);
+    SplitDMSText(Trimmed(Text.mid(1)), d, m, s);
     v = d + m / 60 + s / 3600;
     const QChar letter = Text[0];
     return letter == NegativeLetter || letter == NegativeLetter.toLower() ? -v : v;
@@ -393,18 +400,19 @@ double ParseLongitude(QStringView Text)
 
 void SplitDMSText(QStringView Text, double& Degrees, double& Minutes, double& Seconds)
 {
+    const QChar decimal = UserDecimalSeparator();
     qsizetype pos = 0;
-    Degrees = ReadNumberRun(Text, pos);
+    Degrees = ReadNumberRun(Text, pos, decimal);
     Minutes = 0;
     Seconds = 0;
     if (!IsWhole(Degrees))
         return;
     SkipNonDigits(Text, pos);
-    Minutes = ReadNumberRun(Text, pos);
+    Minutes = ReadNumberRun(Text, pos, decimal);
     if (!IsWhole(Minutes))
         return;
     SkipNonDigits(Text, pos);
-    Seconds = ReadNumberRun(Text, pos);
+    Seconds = ReadNumberRun(Text, pos, decimal);
 }
 
 double TextToLatitude(QStringView Text)

@@ -124,11 +124,14 @@ TLatLon StrToLatLon(QStringView Text);
 // StrToLatLon, or Default when it raises anything.
 TLatLon StrToLatLonDef(QStringView Text, const TLatLon& Default);
 // A number not above 90 (180), or a hemisphere letter followed by degrees,
-// minutes and seconds ("S50 30 15.5"); south (west) negative. Empty gives 0.
+// minutes and seconds ("S50 30 15.5", "S 50 30"); south (west) negative.
+// Blanks at both ends are ignored; empty gives 0.
 double ParseLatitude(QStringView Text);
 double ParseLongitude(QStringView Text);
 // The numbers of a degrees-minutes-seconds text: "50 30 15.5", "50°30'15.5\""
-// and "50-30-15.5" all give 50, 30, 15.5; "50.5 30" gives 50.5, 0, 0.
+// and "50-30-15.5" all give 50, 30, 15.5; "50.5 30" gives 50.5, 0, 0. The
+// user's decimal separator counts as a decimal point too (under a decimal
+// comma "50,5" gives 50.5, elsewhere 50, 5, 0).
 void SplitDMSText(QStringView Text, double& Degrees, double& Minutes, double& Seconds);
 // The number when the text is one within -90..90 (-180..180), else ParseLatitude
 // (ParseLongitude).

@@ -3,6 +3,7 @@
 #include "HalvexVersion.h"
 #include "UAppFolder.h"
 #include "UInvariantNumbers.h"
+#include "UUserDirs.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -108,13 +109,24 @@ TDateTime UtcNow()
     return DateTimeFromQDateTime(QDateTime::currentDateTimeUtc());
 }
 
+namespace {
+
+// A folder of the user's folder list, read by the one reader that the
+// simulator client library uses too.
+QString UserListFolder(const char* AName, const char* AFallback)
+{
+    return WithSlash(QFile::decodeName(QByteArray::fromStdString(UserDir(AName, AFallback))));
+}
+
+} // namespace
+
 QString SpecialFolderPath(int Csidl)
 {
     switch (Csidl) {
     case CSIDL_PERSONAL:
-        return WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        return UserListFolder("DOCUMENTS", "Documents");
     case CSIDL_DESKTOPDIRECTORY:
-        return WithSlash(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+        return UserListFolder("DESKTOP", "Desktop");
     case CSIDL_APPDATA:
         return WithSlash(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     case CSIDL_LOCAL_APPDATA:
@@ -122,7 +134,7 @@ QString SpecialFolderPath(int Csidl)
     case CSIDL_COMMON_APPDATA:
         return CommonAppDataFolder();
     case CSIDL_MYPICTURES:
-        return WithSlash(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        return UserListFolder("PICTURES", "Pictures");
     default:
         return QString();
     }

@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASi
         if (tour)
             return LoadTourFile(AFile);
         // Only a "FlightPlan" element is a plan of ours (the open command
-        // refuses any other).
+        // refuses any other, also a declaration of that name).
         INodePtr plan = TXMLParser::LoadFromFile(AFile);
-        if (plan && plan->GetNodeName() != u"FlightPlan")
+        if (plan && (plan->GetNodeType() != ntElement || plan->GetNodeName() != u"FlightPlan"))
             plan.reset();
         if (plan)
             PlanPositionsFromFile(plan);

@@ -153,6 +153,9 @@ void ForEachAviationLayer(TNavData& ADatabase, TAviationLayerMask AMask, TAviati
 
     // Each layer is built, handed on and dropped before the next one is
     // built, except those that one pass over the database fills together.
+    // The passes run in bit order, and each pass's layers are consecutive
+    // bits: the layers reach ASink, and a streamed file, in bit order, which
+    // is the order of the layers in the file.
     std::array<TMapDataLayer, AviationLayerCount> layers;
     auto build = [&](std::initializer_list<int> AGroup, const std::function<void(TAviationLayerMask)>& AFill) {
         TAviationLayerMask groupMask = 0;
@@ -171,14 +174,14 @@ void ForEachAviationLayer(TNavData& ADatabase, TAviationLayerMask AMask, TAviati
             layers[i] = TMapDataLayer();
         }
     };
-    build({alAirports, alRunways},
-          [&](TAviationLayerMask) { BuildAirportAndRunwayLayers(ADatabase, layers[alAirports], layers[alRunways], ACounts); });
-    build({alApproaches}, [&](TAviationLayerMask) { BuildApproachLayer(ADatabase, layers[alApproaches], ACounts); });
-    for (int navaid : {alMarkers, alVORs, alDMEs, alNDBs, alFixes})
-        build({navaid}, [&](TAviationLayerMask AGroupMask) { FillNavaidLayers(ADatabase, AGroupMask, layers, ACounts); });
     build({alAirways}, [&](TAviationLayerMask AGroupMask) { FillRouteLayers(ADatabase, AGroupMask, layers, ACounts); });
+    build({alApproaches}, [&](TAviationLayerMask) { BuildApproachLayer(ADatabase, layers[alApproaches], ACounts); });
     build({alApproachProcedures, alDepartureProcedures, alArrivalProcedures, alProcedureFixes},
           [&](TAviationLayerMask AGroupMask) { FillRouteLayers(ADatabase, AGroupMask, layers, ACounts); });
+    for (int navaid : {alMarkers, alVORs, alDMEs, alNDBs, alFixes})
+        build({navaid}, [&](TAviationLayerMask AGroupMask) { FillNavaidLayers(ADatabase, AGroupMask, layers, ACounts); });
+    build({alAirports, alRunways},
+          [&](TAviationLayerMask) { BuildAirportAndRunwayLayers(ADatabase, layers[alAirports], layers[alRunways], ACounts); });
 }
 
 namespace {

@@ -108,9 +108,9 @@ bool AviationMapDataEmpty(const TNavData& ADatabase);
 // in bit order, with ACounts filled. Raises EMapData for an empty mask.
 TMapDataFile BuildAviationMapData(TNavData& ADatabase, TAviationLayerMask AMask,
                                   TAviationMapDataCounts& ACounts);
-// The layers of AMask one after the other, each handed to ASink when built
-// (with its bit number) and dropped after it; ACounts filled as above. The
-// order is the builders' own, not the bit order.
+// The layers of AMask one after the other in bit order, each handed to ASink
+// when built (with its bit number) and dropped after it; ACounts filled as
+// above.
 void ForEachAviationLayer(TNavData& ADatabase, TAviationLayerMask AMask, TAviationMapDataCounts& ACounts,
                           const std::function<void(int ALayer, TMapDataLayer& AData)>& ASink);
 

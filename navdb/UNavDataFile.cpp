@@ -306,17 +306,16 @@ QByteArray ReadNavMember(IUnzip& AZip, const QString& AMember, qint64 AMaxBytes,
 
 QStringList NavMemberLines(const QByteArray& ABytes)
 {
-    QString text;
-    if (!StartsWithByteOrderMark(ABytes)) {
-        text = AnsiToString(ABytes);
-    } else if (ABytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(ABytes.constData() + 3, ABytes.size() - 3);
-    } else if (ABytes.startsWith("\xFF\xFE") || ABytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(ABytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE
-                                                             : QStringConverter::Utf16BE);
-        text = decoder.decode(QByteArrayView(ABytes).sliced(2));
-    }
-
+    if (!StartsWithByteOrderMark(ABytes))
+        return SplitLines(AnsiToString(ABytes));
+    // The decoder is handed the member's own mark and skips that one alone: a
+    // mark that begins the first line's text (an ID written with one) stays.
+    // Decoding the bytes after the mark would take the ID's mark for the
+    // member's and drop it.
+    QStringDecoder decoder(ABytes.startsWith("\xEF\xBB\xBF") ? QStringConverter::Utf8
+                           : ABytes.startsWith("\xFF\xFE")     ? QStringConverter::Utf16LE
+                                                                : QStringConverter::Utf16BE);
+    const QString text = decoder.decode(ABytes);
     return SplitLines(text);
 }
 

@@ -94,9 +94,10 @@ bool AllDigits(QStringView AText)
     return true;
 }
 
-// The whole seconds of a position field, with an optional fraction after one
-// point ("27", "27.500"); -1 when the text is neither.
-double SecondsPart(const QString& AText)
+// The last part of a position field (its seconds, or its minutes when it
+// has no seconds): whole, with an optional fraction after one point ("27",
+// "27.500"); -1 when the text is neither.
+double LastPart(const QString& AText)
 {
     const QStringList parts = AText.split(u'.');
     if (parts.size() > 2)
@@ -112,8 +113,9 @@ double SecondsPart(const QString& AText)
 // the hemisphere letter followed by degrees, minutes and seconds, separated
 // by points as the ATC clients write them ("N047.27.43.000"; "N047.5" is
 // decimal degrees) or by colons as older sector files do ("N47:27:29",
-// "E008:33:21.5"). Anything else, or a value beyond the axis, makes the line
-// bad rather than putting the navaid at 0.
+// "E008:33:21.5", and degrees and minutes alone: "N47:27", "N47:27.5").
+// Anything else, or a value beyond the axis, makes the line bad rather than
+// putting the navaid at 0.
 double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
 {
     const QString& text = Field(AFields, AIndex);
@@ -130,15 +132,23 @@ double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
             throw bad();
         const QString rest = text.mid(1);
         // Degrees, minutes and seconds, each checked; a fraction only on the
-        // seconds.
+        // last part.
         double degrees = 0, minutes = 0, seconds = 0;
         if (rest.contains(u':')) {
             const QStringList parts = rest.split(u':');
-            if (parts.size() != 3 || !AllDigits(parts[0]) || !AllDigits(parts[1]))
+            if ((parts.size() != 2 && parts.size() != 3) || !AllDigits(parts[0]))
                 throw bad();
             TryStrToFloatInv(parts[0], degrees);
-            TryStrToFloatInv(parts[1], minutes);
-            seconds = SecondsPart(parts[2]);
+            if (parts.size() == 2) {
+                minutes = LastPart(parts[1]);
+                if (minutes < 0)
+                    throw bad();
+            } else {
+                if (!AllDigits(parts[1]))
+                    throw bad();
+                TryStrToFloatInv(parts[1], minutes);
+                seconds = LastPart(parts[2]);
+            }
         } else {
             const QStringList parts = rest.split(u'.');
             for (const QString& part : parts)
@@ -150,7 +160,7 @@ double CoordinateField(const TStrArray& AFields, int AIndex, bool ALatitude)
             } else if (parts.size() <= 4) {
                 TryStrToFloatInv(parts[0], degrees);
                 TryStrToFloatInv(parts[1], minutes);
-                seconds = SecondsPart(parts.size() == 4 ? parts[2] + u'.' + parts[3] : parts[2]);
+                seconds = LastPart(parts.size() == 4 ? parts[2] + u'.' + parts[3] : parts[2]);
             } else {
                 throw bad();
             }
@@ -279,9 +289,10 @@ INodePtr ReadZippedSectorFiles(const QString& AFileName, TSectorReadCounts& ACou
     QStringList entries;
     zip->ListEntries(entries);
     INodePtr sector = NewNode(QStringLiteral("Sector"), ntElement);
-    for (const QString& entry : entries)
-        ParseSectorLines(TextLines(zip->ReadBytes(entry, MaxSectorEntryBytes)), sector, ACounts,
-                         AFileName + u'/' + entry);
+    // By position: two names that differ only in case are two files.
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        ParseSectorLines(TextLines(zip->ReadBytesAt(i, MaxSectorEntryBytes)), sector, ACounts,
+                         AFileName + u'/' + entries[i]);
     return sector;
 }
 

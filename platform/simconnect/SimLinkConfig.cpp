@@ -2,8 +2,8 @@
 
 #include "SimLinkProtocol.h"
 #include "platform/SimConnectTypes.h"
+#include "foundation/UUserDirs.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <netdb.h>
 #include <sstream>
@@ -40,41 +40,6 @@ bool ReadFile(const std::string& APath, std::string& AText)
     text << in.rdbuf();
     AText = text.str();
     return true;
-}
-
-// The user's documents folder as the desktop names it: XDG_DOCUMENTS_DIR of
-// user-dirs.dirs in $XDG_CONFIG_HOME (or ~/.config), else ~/Documents.
-std::string DocumentsFolder()
-{
-    const char* homeValue = std::getenv("HOME");
-    const std::string home = homeValue ? homeValue : "";
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        config = xdg;
-    else if (!home.empty())
-        config = home + "/.config";
-    std::string text;
-    if (!config.empty() && ReadFile(config + "/user-dirs.dirs", text)) {
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = Trim(std::string_view(text).substr(start, end - start));
-            start = end + 1;
-            const std::string key = "XDG_DOCUMENTS_DIR=";
-            if (line.compare(0, key.size(), key) != 0)
-                continue;
-            std::string value = line.substr(key.size());
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                value = value.substr(1, value.size() - 2);
-            if (value.compare(0, 5, "$HOME") == 0)
-                value = home + value.substr(5);
-            if (!value.empty())
-                return value;
-        }
-    }
-    return home.empty() ? std::string() : home + "/Documents";
 }
 
 } // namespace
@@ -127,8 +92,9 @@ bool FindEndpoint(std::uint32_t AConfigIndex, TEndpoint& AEndpoint)
     if (AConfigIndex == SIMCONNECT_OPEN_CONFIGINDEX_LOCAL)
         return true;
     // The file written for this open in the current folder, else the
-    // user's own file.
-    const std::string folders[] = {".", DocumentsFolder()};
+    // user's own file in the documents folder, the one the program's
+    // Help > Edit SimConnect.cfg... opens.
+    const std::string folders[] = {".", UserDir("DOCUMENTS", "Documents")};
     for (const std::string& folder : folders) {
         std::string text;
         if (folder.empty() || !ReadFile(folder + "/SimConnect.cfg", text))

@@ -172,6 +172,19 @@ TEST_F(MainWindowTest, PlansSaveAndReopenInBothFormatsByTheFilterLeftSelected)
     EXPECT_TRUE(Boxes[1].contains(QStringLiteral("is not a flight simulator plan")));
     EXPECT_TRUE(Boxes[2].startsWith(QStringLiteral("The flight plan could not be read")));
     EXPECT_EQ(Data->FFlightPlan, kept);
+    // Found by fuzzing: a file of a declaration named FlightPlan and no
+    // element is no plan either (saved, it would not read back).
+    Boxes.clear();
+    QFile declaration(folder + QStringLiteral("/declaration.fplx"));
+    ASSERT_TRUE(declaration.open(QIODevice::WriteOnly));
+    static const char declarationBytes[] = "\x3C\x3F\x46\x6C\x69\x67\x68\x74\x50\x6C\x61\x6E\x20\x54\x79\x70\x65\x3D\x22\x49\x46\x52\x22\x54\x79\x2D\x65\x3D\x22\x48\x69\x2B\x68\x41\x6C\x74\x22\x3E\x0D\x0A\x6F\x75\x89\x30\x65\x54\x79\x70\x65\x3D\x22\x48\x69\x17\x00\x00\x00\x54\x79\x70\x65\x20\x74\x22\x20\x3C";
+    declaration.write(declarationBytes, sizeof declarationBytes - 1);
+    declaration.close();
+    dialogs.Choices = {{declaration.fileName(), 1}};
+    Form->Command(QStringLiteral("CmdPlanOpen"))->trigger();
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].endsWith(QStringLiteral("declaration.fplx\" is not a flight plan."))) << Boxes[0].toStdString();
+    EXPECT_EQ(Data->FFlightPlan, kept);
     Boxes.clear();
     dialogs.Choices = {{QStringLiteral("/nonexistent-folder/x.fplx"), 1}};
     Form->Command(QStringLiteral("CmdPlanSave"))->trigger();

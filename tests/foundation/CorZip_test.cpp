@@ -225,6 +225,15 @@ TEST(CorZip, EntryLookupIsForgiving)
             EXPECT_EQ(Extract(*unzip, QString::fromUtf8(c.Asked)), QByteArray(c.Data));
         }
     }
+    // By position each entry reads by itself, also the second spelling.
+    QStringList names;
+    unzip->ListEntries(names);
+    ASSERT_EQ(names.size(), 3);
+    for (const auto& [index, data] : {std::pair{0, "A"}, std::pair{1, "B"}, std::pair{2, "C"}})
+        EXPECT_EQ(unzip->ReadBytesAt(index, 10), QByteArray(data)) << names[index].toStdString();
+    EXPECT_THROW(unzip->ReadBytesAt(3, 10), EZipException);
+    EXPECT_THROW(unzip->ReadBytesAt(-1, 10), EZipException);
+    EXPECT_THROW(unzip->ReadBytesAt(1, 0), EZipException) << "refused above its size limit";
     // Only ASCII letters are folded.
     {
         IZipPtr zip = NewZip();

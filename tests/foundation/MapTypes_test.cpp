@@ -17,8 +17,9 @@ protected:
     void SetUp() override
     {
         FSaved = QLocale();
-        QLocale::setDefault(GetParam() == QLocale::German ? QLocale(QLocale::German, QLocale::Germany)
-                                                          : QLocale(QLocale::English, QLocale::UnitedStates));
+        QLocale::setDefault(GetParam() == QLocale::German    ? QLocale(QLocale::German, QLocale::Germany)
+                            : GetParam() == QLocale::English ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                             : QLocale::c());
     }
     void TearDown() override { QLocale::setDefault(FSaved); }
 
@@ -35,9 +36,11 @@ private:
     QLocale FSaved;
 };
 
-INSTANTIATE_TEST_SUITE_P(Locales, MapTypesText, ::testing::Values(QLocale::English, QLocale::German),
+INSTANTIATE_TEST_SUITE_P(Locales, MapTypesText, ::testing::Values(QLocale::English, QLocale::German, QLocale::C),
                          [](const auto& info) {
-                             return info.param == QLocale::German ? std::string("German") : std::string("English");
+                             return info.param == QLocale::German    ? std::string("German")
+                                    : info.param == QLocale::English ? std::string("English")
+                                                                     : std::string("C");
                          });
 
 } // namespace
@@ -203,6 +206,58 @@ TEST_P(MapTypesText, ReadingCoordinates)
     EXPECT_EQ(LatLonFromStrings(u"50.5", u"x").Longitude, 181);
     EXPECT_EQ(LatLonFromStrings(u"", u"8").Latitude, -1);
     EXPECT_EQ(LatLonFromStrings(People(u"50.5"), People(u"8.25")).Longitude, 8.25);
+}
+
+// What the latitude and longitude checks accept the readers read as typed,
+// blanks after the hemisphere letter and decimal commas included; the rest
+// the checks refuse. A comma is a decimal separator only where the user's
+// settings make it one; elsewhere it separates degrees from minutes as any
+// other character does.
+TEST_P(MapTypesText, WhatTheCheckAcceptsReadsAsTyped)
+{
+    const bool comma = QLocale().decimalPoint() == u",";
+    constexpr double refused = 999;
+    struct
+    {
+        const char16_t* Text;
+        double Lat, Lon;         // the values read; `refused` where the check refuses
+        double CommaLat, CommaLon; // the same under a decimal comma
+    } cases[] = {
+        {u"N 50", 50, refused, 50, refused},
+        {u"N  50 30", 50.5, refused, 50.5, refused},
+        {u"N\t50", 50, refused, 50, refused},
+        {u"S 33 30", -33.5, refused, -33.5, refused},
+        {u"W 180", refused, -180, refused, -180},
+        {u"e 8 15", refused, 8.25, refused, 8.25},
+        {u" N50 ", 50, refused, 50, refused},
+        {u"\tW1 15 0", refused, -1.25, refused, -1.25},
+        {u"N50.5", 50.5, refused, 50.5, refused},
+        {u"N50,5", 50 + 5 / 60.0, refused, 50.5, refused},
+        {u"N 50,5", 50 + 5 / 60.0, refused, 50.5, refused},
+        {u"E8,25", refused, 8 + 25 / 60.0, refused, 8.25},
+        {u"N50,5 30", 50 + 5 / 60.0 + 30 / 3600.0, refused, 50.5, refused},
+        {u"N50 30,5", 50 + 30 / 60.0 + 5 / 3600.0, refused, 50 + 30.5 / 60, refused},
+        {u"50,5", refused, refused, 50.5, 50.5},
+        {u"N 95", refused, refused, refused, refused},
+        {u"W 181", refused, refused, refused, refused},
+        {u"N 0", refused, refused, refused, refused},
+        {u"N ", refused, refused, refused, refused},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.Text);
+        SCOPED_TRACE(text.toStdString());
+        const double lat = comma ? c.CommaLat : c.Lat, lon = comma ? c.CommaLon : c.Lon;
+        EXPECT_EQ(IsValidLatitudeText(text), lat != refused);
+        EXPECT_EQ(IsValidLongitudeText(text), lon != refused);
+        if (lat != refused) {
+            EXPECT_NEAR(TextToLatitude(text), lat, 1e-12);
+            EXPECT_NEAR(ParseLatitude(text), lat, 1e-12);
+        }
+        if (lon != refused) {
+            EXPECT_NEAR(TextToLongitude(text), lon, 1e-12);
+            EXPECT_NEAR(ParseLongitude(text), lon, 1e-12);
+        }
+    }
 }
 
 TEST(MapTypes, SplitDMSText)

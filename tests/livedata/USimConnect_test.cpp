@@ -2,6 +2,7 @@
 
 #include "ScriptedSimProcess.h"
 #include "common/TestSupport.h"
+#include "foundation/USysUtils.h"
 #include "platform/UMessages.h"
 
 #include <QCoreApplication>
@@ -482,6 +483,86 @@ TEST_F(SimLinkSession, RefusedConnectionFailsOpen)
     TSimConnectWindow link(&window);
     EXPECT_LT(OpenSession(window, link, port), 0);
     EXPECT_EQ(window.Handle, nullptr);
+}
+
+// The library opens the SimConnect.cfg of the documents folder that the
+// program's Help > Edit SimConnect.cfg... opens, whatever the user's folder
+// list holds: both read the list with one reader.
+TEST_F(SimLinkSession, TheLibraryReadsTheProgramsDocumentsFolder)
+{
+    // The home and configuration folders are the test's own until its end.
+    struct TEnvironment
+    {
+        QByteArray Home = qgetenv("HOME"), Config = qgetenv("XDG_CONFIG_HOME");
+        bool HadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        ~TEnvironment()
+        {
+            qputenv("HOME", Home);
+            if (HadConfig)
+                qputenv("XDG_CONFIG_HOME", Config);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        }
+    } const environment;
+    const QString base = testsupport::TempFolder();
+    const QString home = base + QStringLiteral("/home"), config = base + QStringLiteral("/config");
+    const QString mine = base + QStringLiteral("/Mine"), other = base + QStringLiteral("/Other");
+    const QString quoted = base + QStringLiteral("/Mine \"quoted\"");
+    struct
+    {
+        const char* Name;
+        QString List; // user-dirs.dirs
+        QString Expected;
+    } cases[] = {
+        {"plain", QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(mine), mine},
+        {"indented", QStringLiteral("  XDG_DOCUMENTS_DIR=\"%1\"\n").arg(mine), mine},
+        {"indented by a tab, CR LF", QStringLiteral("\tXDG_DOCUMENTS_DIR=\"%1\"\r\n").arg(mine), mine},
+        {"the last line counts",
+         QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\nXDG_DOCUMENTS_DIR=\"%2\"\n").arg(other, mine), mine},
+        {"below $HOME", QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"), home + QStringLiteral("/Docs")},
+        {"escaped quotes", QStringLiteral("XDG_DOCUMENTS_DIR=\"%1/Mine \\\"quoted\\\"\"\n").arg(base), quoted},
+        {"another folder only", QStringLiteral("XDG_DESKTOP_DIR=\"%1\"\n").arg(other),
+         home + QStringLiteral("/Documents")},
+        {"a comment", QStringLiteral("# XDG_DOCUMENTS_DIR=\"%1\"\n").arg(other), home + QStringLiteral("/Documents")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const QString& folder : {home, config, c.Expected, other})
+            QDir().mkpath(folder);
+        QFile list(config + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(c.List.toUtf8());
+        list.close();
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+
+        // The program's documents folder.
+        EXPECT_EQ(MyDocumentsFolder(), c.Expected + u'/');
+        // A simulator named in that folder's file, and a port that fails the
+        // open in the other folder's.
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        for (const auto& [folder, port] : {std::pair{c.Expected, int(server.serverPort())}, std::pair{other, 70000}}) {
+            QFile cfg(QDir(folder).filePath(QStringLiteral("SimConnect.cfg")));
+            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+            cfg.write(QStringLiteral("[SimConnect]\r\nProtocol=IPv4\r\nAddress=127.0.0.1\r\nPort=%1\r\n").arg(port).toLatin1());
+        }
+        // No SimConnect.cfg in the current folder.
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(testsupport::TempFolder());
+        TRecordWindow window;
+        TSimConnectWindow link(&window);
+        const HRESULT opened =
+            SimConnect_Open(&window.Handle, "Halvex", link.Handle(), UM_SIMCONNECT, nullptr, 0);
+        QDir::setCurrent(old);
+        EXPECT_EQ(opened, S_OK);
+        EXPECT_TRUE(opened == S_OK && server.waitForNewConnection(10000)) << "the library reached the simulator";
+        if (window.Handle) {
+            EXPECT_EQ(SimConnect_Close(window.Handle), S_OK);
+        }
+        QFile::remove(QDir(c.Expected).filePath(QStringLiteral("SimConnect.cfg")));
+        QFile::remove(QDir(other).filePath(QStringLiteral("SimConnect.cfg")));
+    }
 }
 
 // Whatever a server sends, the session ends with one quit record.

@@ -47,12 +47,89 @@ TEST(AviationMapDataStream, SameMembersAsTheFileBuiltWhole)
         ASSERT_TRUE(a.count(name)) << name.toStdString();
         EXPECT_TRUE(a.at(name) == bytes) << name.toStdString();
     }
-    // The reader sees the layers in bit order, whatever order they were packed in.
     const TMapDataFile file = ReadMapDataFile(streamed);
     ASSERT_EQ(file.Layers.size(), size_t(AviationLayerCount));
     for (int i = 0; i < AviationLayerCount; ++i)
         EXPECT_EQ(file.Layers[i].Folder, AviationLayerNames[i]);
     EXPECT_EQ(file.Layers[alFixes].FeatureCount(), 900);
+}
+
+// The layers stand in the file in bit order, as in the file built whole:
+// the root metadata, each layer's members, the record last.
+TEST(AviationMapDataStream, LayersInBitOrder)
+{
+    TNavData db;
+    FillGeneratedNavData(db, TGeneratedNavDataSize{20, 30, 5, 5, 3});
+    const QString folder = testsupport::TempFolder();
+    const QString streamed = QDir(folder).filePath("streamed.mapdata");
+    const QString whole = QDir(folder).filePath("whole.mapdata");
+    TAviationMapDataCounts counts;
+    WriteAviationMapData(db, streamed, counts, AviationFullMask);
+    WriteAviationMembers(whole, MapDataFileEntries(BuildAviationMapData(db, AviationFullMask, counts)),
+                         AviationFullMask);
+    // The folders of the layer members in the order they come.
+    const auto folders = [](const QString& AFileName) {
+        QStringList order;
+        for (const auto& [name, bytes] : testsupport::ReadMembers(AFileName)) {
+            const QString layer = name.section(u'/', 0, 0);
+            if (name.contains(u'/') && (order.isEmpty() || order.last() != layer))
+                order.append(layer);
+        }
+        return order;
+    };
+    const QStringList bitOrder(AviationLayerNames.begin(), AviationLayerNames.end());
+    EXPECT_EQ(folders(streamed), bitOrder);
+    EXPECT_EQ(folders(whole), bitOrder);
+    QStringList names, wholeNames;
+    for (const auto& [name, bytes] : testsupport::ReadMembers(streamed))
+        names.append(name);
+    for (const auto& [name, bytes] : testsupport::ReadMembers(whole))
+        wholeNames.append(name);
+    EXPECT_EQ(names, wholeNames);
+    EXPECT_EQ(names.first(), QStringLiteral("metadata.xml"));
+    EXPECT_EQ(names.last(), AviationManifestName);
+}
+
+// A file of an earlier release stored its layers in the order the builders
+// ran (airports and runways first, airways among the last): it reads with
+// its layers in bit order and stands, unedited, for the database it was
+// written from.
+TEST(AviationMapDataStream, AFileInTheBuildersOrderStillReads)
+{
+    TNavData db;
+    FillGeneratedNavData(db, TGeneratedNavDataSize{20, 30, 5, 5, 3});
+    const QString folder = testsupport::TempFolder();
+    const QString databaseFile = QDir(folder).filePath("generated.navdb");
+    db.SaveDatabase(databaseFile);
+    TAviationMapDataCounts counts;
+    std::vector<TMapDataEntry> members = MapDataFileEntries(BuildAviationMapData(db, AviationFullMask, counts));
+    const int builders[] = {alAirports,         alRunways,           alApproaches,          alMarkers,
+                            alVORs,             alDMEs,              alNDBs,                alFixes,
+                            alAirways,          alApproachProcedures, alDepartureProcedures, alArrivalProcedures,
+                            alProcedureFixes};
+    const auto rank = [&](const TMapDataEntry& AMember) {
+        if (!AMember.Name.contains(u'/'))
+            return -1;
+        const QString layer = AMember.Name.section(u'/', 0, 0);
+        for (int i = 0; i < AviationLayerCount; ++i)
+            if (AviationLayerNames[builders[i]] == layer)
+                return i;
+        return AviationLayerCount;
+    };
+    std::stable_sort(members.begin(), members.end(),
+                     [&](const TMapDataEntry& A, const TMapDataEntry& B) { return rank(A) < rank(B); });
+    const QString fn = QDir(folder).filePath("aviation.mapdata");
+    WriteAviationMembers(fn, std::move(members), AviationFullMask, AviationDatabaseSignature(databaseFile));
+    ASSERT_TRUE(testsupport::ReadMembers(fn)[1].first.startsWith(QStringLiteral("airports/")));
+
+    const TMapDataFile file = ReadMapDataFile(fn);
+    ASSERT_EQ(file.Layers.size(), size_t(AviationLayerCount));
+    for (int i = 0; i < AviationLayerCount; ++i)
+        EXPECT_EQ(file.Layers[i].Folder, AviationLayerNames[i]);
+    EXPECT_EQ(file.Layers[alFixes].FeatureCount(), 30);
+    QString reason;
+    EXPECT_FALSE(AviationMapDataEdited(fn, reason)) << reason.toStdString();
+    EXPECT_TRUE(AviationMapDataWrittenFrom(fn, databaseFile, AviationFullMask));
 }
 
 // A world database's file was built whole in memory, its unpacked members

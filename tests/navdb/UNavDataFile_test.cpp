@@ -40,6 +40,18 @@ QString TempFile(const char* AName)
     return testsupport::TempFolder() + QLatin1Char('/') + QString::fromLatin1(AName);
 }
 
+// The text as a member in UTF-16 behind its byte-order mark.
+QByteArray Utf16Member(const QString& AText, bool ALittleEndian)
+{
+    QByteArray bytes(ALittleEndian ? "\xFF\xFE" : "\xFE\xFF");
+    for (QChar c : AText) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        bytes += ALittleEndian ? low : high;
+        bytes += ALittleEndian ? high : low;
+    }
+    return bytes;
+}
+
 TProcedureLeg Leg(const char* AAirport, const char* AIdent, int ASeq, const char* AFix)
 {
     TProcedureLeg leg;
@@ -292,19 +304,12 @@ TEST(NavDataFile, MemberTextFollowsByteOrderMarksAndLineEnds)
 {
     const QString expected[] = {QString::fromUtf8("Z\xC3\xBCrich:a"), "b", "", "c"};
     const QString text16 = QString::fromUtf8("Z\xC3\xBCrich:a\rb\n\nc");
-    QByteArray utf16le("\xFF\xFE"), utf16be("\xFE\xFF");
-    for (QChar c : text16) {
-        utf16le += char(c.unicode() & 0xFF);
-        utf16le += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() >> 8);
-        utf16be += char(c.unicode() & 0xFF);
-    }
     const QByteArray variants[] = {
         QByteArray("Z\xFCrich:a\r\nb\r\n\r\nc\r\n"), // Windows-1252, CR LF, final line end
         QByteArray("Z\xFCrich:a\rb\n\nc"),           // CR, LF, no final line end
         QByteArray("\xEF\xBB\xBFZ\xC3\xBCrich:a\nb\r\n\r\nc\n"),
-        utf16le,
-        utf16be,
+        Utf16Member(text16, true),
+        Utf16Member(text16, false),
     };
     for (const QByteArray& bytes : variants) {
         const QStringList lines = NavMemberLines(bytes);
@@ -350,6 +355,53 @@ TEST(NavDataFile, TextThatLooksLikeAByteOrderMarkReadsBack)
         ASSERT_TRUE(third.LoadDatabase(again));
         EXPECT_TRUE(Ids(third.DB_FIXes).contains(id)) << "and again after a second save";
     }
+}
+
+// A record whose ID begins with a stray byte-order mark (U+FEFF, as an
+// import may pass it through) keeps it when it is the first line of its
+// member: only the member's own mark is taken for the encoding, in UTF-8 as
+// in UTF-16. So does a record after it.
+TEST(NavDataFile, AnIdThatBeginsWithAByteOrderMarkKeepsIt)
+{
+    const QString marked = QString(QChar(0xFEFF)) + QStringLiteral("ABC");
+    const QString twice = QString(QChar(0xFEFF)) + QString(QChar(0xFEFF)) + QStringLiteral("X");
+    TNavData db;
+    for (const QString& id : {marked, twice}) {
+        // Set as a QString: UTF-8 decoding would drop the mark.
+        const INodePtr fix = Record("FIX", {{"Lat", "50.5"}, {"Lon", "9.5"}});
+        fix->SetAttr(u"ID", id);
+        Append(db.DB_FIXes, fix);
+    }
+    const QString fn = TempFile("stray-mark.navdb");
+    db.SaveDatabase(fn);
+    TNavData back;
+    ASSERT_TRUE(back.LoadDatabase(fn));
+    QStringList ids = Ids(back.DB_FIXes);
+    ids.sort();
+    QStringList expected{marked, twice};
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+
+    // The three marks that choose the encoding, each before a first line
+    // that begins with U+FEFF.
+    const QString text = marked + QStringLiteral(":1\r\nB:2");
+    for (const QByteArray& bytes :
+         {QByteArray("\xEF\xBB\xBF") + text.toUtf8(), Utf16Member(text, true), Utf16Member(text, false)})
+        EXPECT_EQ(NavMemberLines(bytes), QStringList({marked + QStringLiteral(":1"), QStringLiteral("B:2")}))
+            << bytes.toHex().toStdString();
+
+    // The fuzzing of the member readers: a fixes member of four marks before
+    // its one line. Once written, its records read back as written, and
+    // again after a second save.
+    const QByteArray fuzzed("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "A:50:8\r\n");
+    const auto readAndWrite = [](const QStringList& ALines) {
+        TNavMemberReport report;
+        return NavFIXLines(NavReadFIXes(ALines, report));
+    };
+    const QStringList written = readAndWrite(NavMemberLines(NavMemberBytes(readAndWrite(NavMemberLines(fuzzed)))));
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].startsWith(QString(3, QChar(0xFEFF)) + u'A')) << written[0].toStdString();
+    EXPECT_EQ(readAndWrite(NavMemberLines(NavMemberBytes(written))), written);
 }
 
 // Names in letters outside Windows-1252 (Turkish, Czech, Polish airports and

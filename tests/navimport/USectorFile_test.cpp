@@ -184,7 +184,13 @@ TEST(SectorFile, PositionsDecimalOrDegreesMinutesSeconds)
         {"N090:00:00", "W180:00:00.000", "90.0000", "-180.0000"},
         {"N47:60:00", "E008:00:00", nullptr, nullptr},
         {"N47:27:60", "E008:00:00", nullptr, nullptr},
-        {"N47:27", "E008:00:00", nullptr, nullptr},
+        // Degrees and minutes alone, as the other position readers take them.
+        {"N47:27", "E008:33", "47.4500", "8.5500"},
+        {"N47:27.5", "w008:33.25", "47.4583", "-8.5542"},
+        {"N47:60", "E008:00", nullptr, nullptr},
+        {"N47:", "E008:00", nullptr, nullptr},
+        {"N47:27.5:10", "E008:00", nullptr, nullptr},
+        {"N47:27.5.1", "E008:00", nullptr, nullptr},
         {"N47:27:29:1", "E008:00:00", nullptr, nullptr},
         {"N47::29", "E008:00:00", nullptr, nullptr},
         {"N47:27:29.5.1", "E008:00:00", nullptr, nullptr},
@@ -245,6 +251,25 @@ TEST(SectorFile, ZippedFilesReadEveryEntry)
     EXPECT_EQ(counts.BadLines, plain.BadLines);
     ASSERT_NE(ListNamed(two, "FIXList"), nullptr);
     EXPECT_EQ(ListNamed(two, "FIXList")->GetNodeList()->GetCount(), 3);
+}
+
+// Entries whose names differ only in case are two files, each read once.
+TEST(SectorFile, ZipEntriesDifferingInCaseAreEachRead)
+{
+    TSectorReadCounts counts;
+    const INodePtr sector = ReadZippedSectorFiles(
+        MakeZip(QStringLiteral("case.zip"), {{"a.sct", "[FIXES]\nFIRST N47:00:00 E008:00:00\n"},
+                                             {"A.sct", "[FIXES]\nSECOND N48:00:00 E009:00:00\n"},
+                                             {"sub/B.sct", "[FIXES]\nTHIRD N49:00:00 E010:00:00\n"},
+                                             {"SUB/b.sct", "[FIXES]\nFOURTH N50:00:00 E011:00:00\n"}}),
+        counts);
+    EXPECT_EQ(counts.Records, 4);
+    const INodePtr fixes = ListNamed(sector, "FIXList");
+    ASSERT_NE(fixes, nullptr);
+    QStringList ids;
+    for (int i = 0; i < fixes->GetNodeList()->GetCount(); ++i)
+        ids.append(fixes->GetNodeList()->GetItem(i)->GetAttr(u"ID"));
+    EXPECT_EQ(ids, QStringList({"FIRST", "SECOND", "THIRD", "FOURTH"}));
 }
 
 // The merge adds a record only when no record of the database, nor one added

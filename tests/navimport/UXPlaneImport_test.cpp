@@ -2,12 +2,14 @@
 // airway chains, the run's refusals and its all-or-nothing cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "NavImportTestSupport.h"
 #include "common/AllocationWatch.h"
 #include "foundation/CorZip.h"
 #include "navdb/UNavData.h"
+#include "navdb/UNavDataFile.h"
 #include "navimport/UImportNavData.h"
 #include "navimport/UImportReaders.h"
 
@@ -381,6 +383,39 @@ TEST(XPlaneImport, ACancelInTheSecondFileLeavesTheDatabaseAsItWas)
     };
     EXPECT_EQ(members(after), members(before));
     EXPECT_EQ(Child(db.DB_NDBs, 0)->GetAttr(u"ID"), "N1");
+}
+
+// Found by fuzzing the import: a fix whose ID, once the NULs around it are
+// trimmed, begins with a byte-order mark. Its record reads back from the
+// database's member as written, and again after a second save.
+TEST(XPlaneImport, AFixWhoseIdBeginsWithAByteOrderMarkReadsBack)
+{
+    static const char body[] =
+        "\x0A\x34\x37\x2E\x35\x20\x2D\x31\x32\x32\x2E\x35\x20\x00\x00\x00"
+        "\x00\xEF\xBB\xBF\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x41\x4C\x56\x31\x49\x32\x20\x00\x00\x00\x00"
+        "\x00\x00\x41\x4C\x56\x31\x49\x32\x20\x20\x2D\x31\x32\x32\x2E\x35"
+        "\x20\x41\x4C\x0A\x34\x37\x2E\x58\x20\x2D\x31\x32\x32\x2E\x35\x20"
+        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x41\x4C\x56\x31\x49\x32\x20\x20\x2D\x49\x56"
+        "\x00\x55\x20\x2D\x31\x30\x38\x33\x39\x0A";
+    const QString fix = WriteFile(testsupport::TempFolder(), "fix.dat",
+                                  QByteArray("I\n1101 Version\n") + QByteArray(body, sizeof body - 1));
+    TNavData db;
+    Import(db, {fix});
+    const auto readAndWrite = [](const QStringList& ALines) {
+        TNavMemberReport report;
+        return NavFIXLines(NavReadFIXes(ALines, report));
+    };
+    const QStringList imported = NavFIXLines(db.DB_FIXes);
+    ASSERT_FALSE(imported.isEmpty());
+    ASSERT_TRUE(std::any_of(imported.begin(), imported.end(),
+                            [](const QString& ALine) { return ALine.contains(QChar(0xFEFF)); }));
+    QStringList written = readAndWrite(NavMemberLines(NavMemberBytes(imported)));
+    QStringList again = readAndWrite(NavMemberLines(NavMemberBytes(written)));
+    written.sort();
+    again.sort();
+    EXPECT_EQ(again, written);
 }
 
 TEST(XPlaneImport, SmallCraftedFilesCannotAskForGigabytes)
