@@ -3,7 +3,7 @@
 #include "HalvexVersion.h"
 #include "UAppFolder.h"
 #include "UInvariantNumbers.h"
-#include "UUserDirs.h"
+#include "platform/UUserDirs.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

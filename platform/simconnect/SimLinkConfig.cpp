@@ -2,7 +2,7 @@
 
 #include "SimLinkProtocol.h"
 #include "platform/SimConnectTypes.h"
-#include "foundation/UUserDirs.h"
+#include "platform/UUserDirs.h"
 
 #include <fstream>
 #include <netdb.h>
