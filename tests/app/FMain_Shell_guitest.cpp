@@ -1,15 +1,18 @@
 // The shell's small commands as the user meets them in the main window: the
 // Track menu's resets and the progress page, the toolbar's connection and
-// play buttons and the clock after them, the alerts without the database,
-// a folder as a tool, a refused new airport, the night-shading time in the
-// status bar, the hand-overs to the desktop with the box when they fail, the
-// user manual beside the program and speech without a sound device.
+// play buttons and the clock after them, the window's keys from the start,
+// the alerts without the database, a folder as a tool, a refused new
+// airport, the night-shading time in the status bar, the hand-overs to the
+// desktop with the box when they fail, the user manual beside the program
+// and speech without a sound device.
 #include "MainWindowTest.h"
 
 #include "common/DocumentsFolder.h"
 #include "common/OpenRecorder.h"
 
+#include "app/FLayers.h"
 #include "app/UMainAlerts.h"
+#include "app/UMainAnimation.h"
 #include "app/UMainClock.h"
 #include "app/UMainOptions.h"
 #include "app/UMainToolbar.h"
@@ -43,6 +46,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -538,5 +543,66 @@ TEST_F(ShellTest, TheLogGivesTheDatabaseReadsOwnTimeThoughItWasReadAhead)
     const qsizetype open = line.indexOf(QStringLiteral("Nav data loaded (")) + 17;
     const qint64 logged = line.mid(open, line.indexOf(QStringLiteral(" ms)"), open) - open).toLongLong();
     EXPECT_GE(logged, read / 2) << line.toStdString() << "; the read alone took " << read << " ms";
+    Close();
+}
+
+// The window's keys from a fresh start, before any click on the map: the map
+// has the focus, so Esc stops the globe that the toolbar's Play button set
+// turning and Space goes home. With the focus on a button of the docked
+// Layers pane the keys still move the map; its tree keeps Space for itself.
+TEST_F(ShellTest, TheWindowsKeysWorkFromTheStartWhereverTheFocusIs)
+{
+    StartWithoutDatabase();
+    QWindow* window = Form->windowHandle();
+    TWorldMapGL* map = Form->MapCtrl();
+    ASSERT_TRUE(window && map);
+    EXPECT_EQ(Form->focusWidget(), map);
+    QAction* animate = Form->Command(QStringLiteral("CmdMapAnimate"));
+    QTest::mouseClick(Form->Toolbar().ToolBar()->findChild<QToolButton*>(QStringLiteral("ToolButtonPlay")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(Form->Animation().AnimationRunning());
+    const double turning = map->MapCenter().Longitude;
+    QTRY_VERIFY(map->MapCenter().Longitude != turning);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(Form->Animation().AnimationRunning()) << "the globe still turns";
+    EXPECT_FALSE(animate->isChecked());
+    const TLatLon home = map->DefaultMapCenter();
+    const auto expectCenter = [map](const TLatLon& AWhere, const char* AWhat) {
+        EXPECT_NEAR(map->MapCenter().Latitude, AWhere.Latitude, 1e-6) << AWhat;
+        EXPECT_NEAR(map->MapCenter().Longitude, AWhere.Longitude, 1e-6) << AWhat;
+    };
+    const TLatLon away = MakeLatLon(5, 5);
+    map->SetCenter(away);
+    QTest::keyClick(window, Qt::Key_Space);
+    expectCenter(home, "Space on the map");
+
+    TFormLayers::SetColorPickFunc([](QWidget*, const QString&, TAlphaColor&) { return false; });
+    Form->Command(QStringLiteral("CmdViewLayers"))->trigger();
+    TFormLayers* pane = TFormLayers::Instance();
+    ASSERT_TRUE(pane);
+    pane->SelectKey(QStringLiteral("base.coastlines"));
+    auto* button = pane->findChild<QPushButton*>(QStringLiteral("BtnChangeColor"));
+    ASSERT_TRUE(button);
+    auto* pages = pane->findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(button))
+            pages->setCurrentIndex(i);
+    QTRY_VERIFY(button->isVisible());
+    ASSERT_TRUE(button->isEnabled());
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Form->focusWidget(), button);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Home})
+    {
+        map->SetCenter(away);
+        QTest::keyClick(window, key);
+        expectCenter(home, key == Qt::Key_Space ? "Space on a button" : "Home on a button");
+    }
+    pane->Tree()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Form->focusWidget(), pane->Tree());
+    map->SetCenter(away);
+    QTest::keyClick(window, Qt::Key_Space);
+    expectCenter(away, "Space in the tree");
+    TFormLayers::SetColorPickFunc(nullptr);
     Close();
 }
