@@ -8,6 +8,7 @@
 #include "MainWindowTest.h"
 
 #include "common/DocumentsFolder.h"
+#include "common/LayoutCheck.h"
 #include "common/OpenRecorder.h"
 
 #include "app/FLayers.h"
@@ -42,6 +43,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -400,6 +402,29 @@ TEST_F(ShellTest, TheChosenNightShadingTimeShowsInTheStatusBar)
     };
     pick(true);
     EXPECT_EQ(panel->text(), QStringLiteral("Shade: 2026-01-02 03:04:05 UTC"));
+    // In a 1600-px window, and a wider one, the panel lies in the window and
+    // shows its whole text, and so does every panel; in a 1366-px one each
+    // panel still starts inside the window.
+    Form->showNormal();
+    QTRY_VERIFY(!Form->isMaximized());
+    for (const int width : {1600, 2400, 1366})
+    {
+        Form->resize(width, 700);
+        QTRY_COMPARE(Form->statusBar()->width(), width);
+        for (int i = 0; i < TMainView::PanelCount; ++i)
+        {
+            QLabel* shown = Form->View().Panel(i);
+            const QRect place(shown->mapTo(Form.get(), QPoint(0, 0)), shown->size());
+            EXPECT_LT(place.left(), width) << "panel " << i << " in a window " << width << " wide";
+            if (width >= 1600)
+                EXPECT_LE(place.right(), width - 1) << "panel " << i << " in a window " << width << " wide";
+        }
+        if (width >= 1600)
+        {
+            const QStringList faults = LayoutFaults(panel);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+    }
     // The computer's time again: the panel is empty.
     pick(false);
     EXPECT_EQ(Form->NightTime().NightCustomTime(), 0);
