@@ -73,7 +73,12 @@ protected:
 
 private:
     void PlaceOnSide(bool ALeft);
-    void DockResized();
+    // Whether a point of the main window lies on the splitter between the
+    // docked pane and the map.
+    bool OnSideSplitter(const QPoint& APoint) const;
+    // A drag of the side splitter has ended: the width is stored, or the pane
+    // hides when the drag asked for less than 10 px.
+    void SplitterMoved();
     void LocationChanged(int AArea);
     void TopLevelChanged(bool AFloating);
     void SetDockMinimum();
@@ -95,4 +100,11 @@ private:
     bool FUserMove = false;
     // The drag in progress took the docked pane off its side.
     bool FDroppedFromSide = false;
+    // The side splitter is being dragged: where the drag began, the pane's
+    // width then, and the width the pointer asks for now (Qt keeps the pane
+    // as wide as its caption's buttons, the pointer may ask for less).
+    bool FSplitterDrag = false;
+    int FSplitterFrom = 0;
+    int FSplitterStartWidth = 0;
+    int FSplitterWanted = 0;
 };

@@ -406,11 +406,11 @@ TEST_F(ShellTest, TheChosenNightShadingTimeShowsInTheStatusBar)
     // shows its whole text, and so does every panel; in a 1366-px one each
     // panel still starts inside the window.
     Form->showNormal();
-    QTRY_VERIFY(!Form->isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isMaximized(); }));
     for (const int width : {1600, 2400, 1366})
     {
         Form->resize(width, 700);
-        QTRY_COMPARE(Form->statusBar()->width(), width);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->statusBar()->width() == width; })) << Form->statusBar()->width();
         for (int i = 0; i < TMainView::PanelCount; ++i)
         {
             QLabel* shown = Form->View().Panel(i);
@@ -587,7 +587,7 @@ TEST_F(ShellTest, TheWindowsKeysWorkFromTheStartWhereverTheFocusIs)
                       Qt::LeftButton);
     ASSERT_TRUE(Form->Animation().AnimationRunning());
     const double turning = map->MapCenter().Longitude;
-    QTRY_VERIFY(map->MapCenter().Longitude != turning);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->MapCenter().Longitude != turning; }));
     QTest::keyClick(window, Qt::Key_Escape);
     EXPECT_FALSE(Form->Animation().AnimationRunning()) << "the globe still turns";
     EXPECT_FALSE(animate->isChecked());
@@ -613,7 +613,7 @@ TEST_F(ShellTest, TheWindowsKeysWorkFromTheStartWhereverTheFocusIs)
     for (int i = 0; i < pages->count(); ++i)
         if (pages->widget(i)->isAncestorOf(button))
             pages->setCurrentIndex(i);
-    QTRY_VERIFY(button->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }));
     ASSERT_TRUE(button->isEnabled());
     button->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(Form->focusWidget(), button);

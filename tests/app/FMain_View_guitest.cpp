@@ -119,9 +119,9 @@ TEST_F(ViewCommandsTest, TheStatusPanelsFollowTheMapInTheUsersNumberFormat)
 TEST_F(ViewCommandsTest, TheNumberPanelsShowTheirWholeTexts)
 {
     Form->showNormal();
-    QTRY_VERIFY(!Form->isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isMaximized(); }));
     Form->resize(1600, 700);
-    QTRY_COMPARE(Form->statusBar()->width(), 1600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->statusBar()->width() == 1600; })) << Form->statusBar()->width();
     Map().SetMapCenter(MakeLatLon(-46.88990, -122.26298));
     for (const int zoom : {100, -25})
     {

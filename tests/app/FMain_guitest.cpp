@@ -258,7 +258,8 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
     Start(name);
     Form->showNormal();
     Form->setGeometry(placed);
-    QTRY_COMPARE(Form->geometry(), placed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->geometry() == placed; }))
+        << Form->geometry().x() << "," << Form->geometry().y() << " " << Form->geometry().width() << "x" << Form->geometry().height();
     Close();
     // The placement read for the splash adds nothing to the configuration.
     expectStored(false);
@@ -267,7 +268,7 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
     EXPECT_EQ(Form->geometry(), placed);
     EXPECT_FALSE(Form->isMaximized());
     Form->setWindowState(Qt::WindowMaximized);
-    QTRY_VERIFY(Form->isMaximized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->isMaximized(); }));
     Close();
     expectStored(true);
 
@@ -282,7 +283,8 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
     }
     expectStored(true);
     Form->setWindowState(Qt::WindowNoState);
-    QTRY_COMPARE(Form->geometry(), placed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->geometry() == placed; }))
+        << Form->geometry().x() << "," << Form->geometry().y() << " " << Form->geometry().width() << "x" << Form->geometry().height();
 }
 
 TEST_F(MainWindowTest, TheLogoFillsTheClientAreaUntilTheMapCoversIt)
