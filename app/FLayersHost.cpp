@@ -380,7 +380,6 @@ void TLayersPaneHost::TopLevelChanged(bool AFloating)
     {
         // Qt floats the pane at its docked size: it takes the size it
         // floats at (the grabbed caption stays under the pointer).
-        FDroppedFromSide = true;
         ++FPlacing;
         FDock->resize(FloatBounds().size());
         --FPlacing;
@@ -392,19 +391,15 @@ void TLayersPaneHost::TopLevelChanged(bool AFloating)
 
 void TLayersPaneHost::UserMoveEnded()
 {
-    const bool fromSide = FDroppedFromSide;
-    FDroppedFromSide = false;
     FUserMove = false;
     if (!FFloating || !FDock->isVisible())
         return;
-    if (fromSide)
-    {
-        // A caption dropped away from the sides: the floating window on the
-        // screen where it was dropped.
-        ++FPlacing;
-        FDock->setGeometry(FitRectOnScreen(FDock->geometry()));
-        --FPlacing;
-    }
+    // The floating window comes to rest on the screen where it was dropped,
+    // its caption within reach: Qt moves it with the pointer, below the
+    // screen's bottom too.
+    ++FPlacing;
+    FDock->setGeometry(FitRectOnScreen(FDock->geometry()));
+    --FPlacing;
     SaveFloatBounds();
 }
 

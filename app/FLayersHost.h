@@ -84,7 +84,8 @@ private:
     void SetDockMinimum();
     int StoredWidth() const;
     // A drag of the caption or the frame has ended and Qt has docked or
-    // floated the pane: a floating one stores where it is.
+    // floated the pane: a floating one is kept on the screen and stores
+    // where it is.
     void UserMoveEnded();
 
     QPointer<QMainWindow> FOwner;
@@ -98,8 +99,6 @@ private:
     int FPlacing = 0;
     // The left button is down on the pane's caption or frame.
     bool FUserMove = false;
-    // The drag in progress took the docked pane off its side.
-    bool FDroppedFromSide = false;
     // The side splitter is being dragged: where the drag began, the pane's
     // width then, and the width the pointer asks for now (Qt keeps the pane
     // as wide as its caption's buttons, the pointer may ask for less).

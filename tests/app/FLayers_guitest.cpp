@@ -641,6 +641,25 @@ TEST_F(LayersPaneTest, ACaptionDropNearTheScreensEdgeFloatsOnTheScreen)
     EXPECT_EQ(StoredFloatBounds(), floating);
 }
 
+// The floating pane dragged by its caption below the bottom of the screen
+// comes to rest on the screen, and is stored there.
+TEST_F(LayersPaneTest, TheFloatingPaneIsNotLeftBelowTheScreen)
+{
+    Start();
+    ShowByView();
+    const QRect floated(100, 100, 390, 500);
+    TLayersPaneHost::Current()->FloatAt(floated);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dock()->isVisible() && Dock()->geometry() == floated; }));
+    const QRect area = Dock()->screen()->availableGeometry();
+    DragTitleTo(QPoint(area.center().x(), area.bottom() + 200));
+    ASSERT_TRUE(Dock()->isFloating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.contains(Dock()->geometry()); }))
+        << Dock()->geometry().x() << "," << Dock()->geometry().y() << " " << Dock()->geometry().width() << "x"
+        << Dock()->geometry().height();
+    EXPECT_EQ(Dock()->size(), floated.size());
+    EXPECT_EQ(StoredFloatBounds(), Dock()->geometry());
+}
+
 // A map-data part is drawn without its colour's alpha, and in the file's own
 // colour while its option holds the default: its Style page shows that
 // colour, the picker opens at it, and a pick is stored opaque.
