@@ -339,6 +339,30 @@ TEST_F(ViewCommandsTest, TheWindowMenuFollowsTheToolWindows)
     EXPECT_EQ(Data->FFlightPlan->GetNodeList()->GetCount(), 0);
 }
 
+// The ATC and pilot lists open from the Window menu with the keyboard focus
+// in their list, so that the arrow keys move through it at once.
+TEST_F(ViewCommandsTest, TheTrafficListsOpenWithTheFocusInTheirList)
+{
+    for (const char* name : {"CmdWindowATC", "CmdWindowPilots"})
+    {
+        Command(name)->trigger();
+        TFormTrafficList* list = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* traffic = dynamic_cast<TFormTrafficList*>(window); traffic && traffic->isVisible())
+                list = traffic;
+        ASSERT_TRUE(list) << name;
+        EXPECT_TRUE(QTest::qWaitFor([list] { return QApplication::focusWidget() == list->List; }))
+            << name << ": the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        list->close();
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (dynamic_cast<TFormTrafficList*>(window))
+                    return false;
+            return true;
+        }));
+    }
+}
+
 TEST_F(ViewCommandsTest, TheDebugAndTrackCommandsOpenTheirWindows)
 {
     Command("CmdDebug")->trigger();
