@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -204,14 +205,10 @@ void TLayersPaneHost::FloatAt(const QRect& R)
         FDock->show();
     else
     {
-        QPointer<TLayersPaneHost> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self]() {
-                if (self && self == CurrentHost && self->FFloating && self->FOwner && self->FOwner->isVisible())
-                    self->FDock->show();
-            },
-            Qt::QueuedConnection);
+        Later([](TLayersPaneHost& AHost) {
+            if (AHost.FFloating && AHost.FOwner && AHost.FOwner->isVisible())
+                AHost.FDock->show();
+        });
     }
     --FPlacing;
     SaveFloatBounds();
@@ -235,28 +232,29 @@ void TLayersPaneHost::DockTo(bool ALeft)
     ApplyDockedWidth();
 }
 
-void TLayersPaneHost::DockLater(bool ALeft)
+void TLayersPaneHost::Later(std::function<void(TLayersPaneHost&)> AWork)
 {
     QPointer<TLayersPaneHost> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, ALeft]() {
+        [self, AWork = std::move(AWork)]() {
             if (self && self == CurrentHost)
-                self->DockTo(ALeft);
+                AWork(*self);
         },
         Qt::QueuedConnection);
 }
 
+void TLayersPaneHost::DockLater(bool ALeft)
+{
+    Later([ALeft](TLayersPaneHost& AHost) { AHost.DockTo(ALeft); });
+}
+
 void TLayersPaneHost::FloatLater()
 {
-    QPointer<TLayersPaneHost> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self]() {
-            if (self && self == CurrentHost && !self->FFloating)
-                self->FloatAt(self->FloatBounds());
-        },
-        Qt::QueuedConnection);
+    Later([](TLayersPaneHost& AHost) {
+        if (!AHost.FFloating)
+            AHost.FloatAt(AHost.FloatBounds());
+    });
 }
 
 QRect TLayersPaneHost::DockedRect(bool ALeft) const
@@ -430,14 +428,7 @@ bool TLayersPaneHost::eventFilter(QObject* AWatched, QEvent* AEvent)
                 {
                     // After Qt has ended the splitter's move.
                     FSplitterDrag = false;
-                    QPointer<TLayersPaneHost> self(this);
-                    QMetaObject::invokeMethod(
-                        this,
-                        [self]() {
-                            if (self && self == CurrentHost)
-                                self->SplitterMoved();
-                        },
-                        Qt::QueuedConnection);
+                    Later([](TLayersPaneHost& AHost) { AHost.SplitterMoved(); });
                 }
             }
             break;
@@ -462,14 +453,7 @@ bool TLayersPaneHost::eventFilter(QObject* AWatched, QEvent* AEvent)
                 // After Qt has handled the release: the pane is docked or
                 // floats where it was dropped by then. Until then the moves
                 // are Qt's docking or floating it.
-                QPointer<TLayersPaneHost> self(this);
-                QMetaObject::invokeMethod(
-                    this,
-                    [self]() {
-                        if (self && self == CurrentHost)
-                            self->UserMoveEnded();
-                    },
-                    Qt::QueuedConnection);
+                Later([](TLayersPaneHost& AHost) { AHost.UserMoveEnded(); });
             }
             break;
         case QEvent::Resize:

@@ -21,6 +21,8 @@
 #include <QDockWidget>
 #include <QRect>
 
+#include <functional>
+
 class QDockWidget;
 class QMainWindow;
 class TFormLayers;
@@ -72,6 +74,9 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // Runs AWork after the event at hand has been handled, on the main
+    // thread, while this is still the one host.
+    void Later(std::function<void(TLayersPaneHost&)> AWork);
     void PlaceOnSide(bool ALeft);
     // Whether a point of the main window lies on the splitter between the
     // docked pane and the map.

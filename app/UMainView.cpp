@@ -51,8 +51,8 @@ constexpr int NetworkPanelLeast = 170;
 // The widest text the program writes into a panel that shows numbers or a
 // fixed set of texts; empty for the network status. The pointer's latitude
 // is 100 off the globe; the zoom runs from -25 to 100 in steps of 1.25 times;
-// a scale of 12 digits needs a map narrower than 50 pixels at the smallest
-// zoom; the pointer lies in the map, a few thousand pixels at most.
+// a scale of 12 digits needs a map less than some 130 pixels wide at the
+// smallest zoom; the pointer lies in the map, a few thousand pixels at most.
 QString WidestPanelText(int APanel)
 {
     switch (APanel)

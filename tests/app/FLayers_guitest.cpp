@@ -543,9 +543,10 @@ TEST_F(LayersPaneTest, PicturesDockedAndFloating)
     });
     Start();
     // The docked pane is as high as the main window: the window gets a size
-    // of the test's own, the same on any screen.
+    // of the test's own, the same on any screen, in which the tree keeps its
+    // stored height above pages that are higher than they need.
     Form->showNormal();
-    const QSize size(1000, 700);
+    const QSize size(1000, 800);
     Form->resize(size);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isMaximized() && Form->size() == size; }))
         << Form->width() << "x" << Form->height();
