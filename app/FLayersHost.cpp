@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -67,6 +68,8 @@ TLayersPaneHost::TLayersPaneHost(QMainWindow* AOwner, TLayerRegistry* ARegistry)
     FDock->setTitleBarWidget(FForm->Caption());
     FDock->hide();
     FDock->installEventFilter(this);
+    // The side splitter is the main window's: its drags are watched there.
+    AOwner->installEventFilter(this);
     // A floating pane dropped on a side is plugged there as the drop is
     // handled, not after an animation that first moves the floating window
     // to the docking place: so the drop's end (docked or floating) is known
@@ -91,6 +94,8 @@ TLayersPaneHost::~TLayersPaneHost()
 {
     if (CurrentHost == this)
         CurrentHost = nullptr;
+    if (FOwner)
+        FOwner->removeEventFilter(this);
     if (FDock)
     {
         FDock->removeEventFilter(this);
@@ -108,9 +113,10 @@ int TLayersPaneHost::StoredWidth() const
 
 void TLayersPaneHost::SetDockMinimum()
 {
-    // Docked, the pane may be dragged narrower than its controls, so that a
-    // collapse below 10 px can hide it.
-    // (An explicit minimum of 1 px wins over the controls' own minimum.)
+    // The floating window keeps room for the pane's controls, which ask for
+    // no least width of their own. Docked, Qt keeps the pane as wide as its
+    // caption's buttons; a drag of the side splitter below 10 px hides it
+    // (SplitterMoved).
     if (FFloating)
         FDock->setMinimumSize(250, 300);
     else
@@ -199,14 +205,10 @@ void TLayersPaneHost::FloatAt(const QRect& R)
         FDock->show();
     else
     {
-        QPointer<TLayersPaneHost> self(this);
-        QMetaObject::invokeMethod(
-            this,
-            [self]() {
-                if (self && self == CurrentHost && self->FFloating && self->FOwner && self->FOwner->isVisible())
-                    self->FDock->show();
-            },
-            Qt::QueuedConnection);
+        Later([](TLayersPaneHost& AHost) {
+            if (AHost.FFloating && AHost.FOwner && AHost.FOwner->isVisible())
+                AHost.FDock->show();
+        });
     }
     --FPlacing;
     SaveFloatBounds();
@@ -230,28 +232,29 @@ void TLayersPaneHost::DockTo(bool ALeft)
     ApplyDockedWidth();
 }
 
-void TLayersPaneHost::DockLater(bool ALeft)
+void TLayersPaneHost::Later(std::function<void(TLayersPaneHost&)> AWork)
 {
     QPointer<TLayersPaneHost> self(this);
     QMetaObject::invokeMethod(
         this,
-        [self, ALeft]() {
+        [self, AWork = std::move(AWork)]() {
             if (self && self == CurrentHost)
-                self->DockTo(ALeft);
+                AWork(*self);
         },
         Qt::QueuedConnection);
 }
 
+void TLayersPaneHost::DockLater(bool ALeft)
+{
+    Later([ALeft](TLayersPaneHost& AHost) { AHost.DockTo(ALeft); });
+}
+
 void TLayersPaneHost::FloatLater()
 {
-    QPointer<TLayersPaneHost> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self]() {
-            if (self && self == CurrentHost && !self->FFloating)
-                self->FloatAt(self->FloatBounds());
-        },
-        Qt::QueuedConnection);
+    Later([](TLayersPaneHost& AHost) {
+        if (!AHost.FFloating)
+            AHost.FloatAt(AHost.FloatBounds());
+    });
 }
 
 QRect TLayersPaneHost::DockedRect(bool ALeft) const
@@ -326,18 +329,29 @@ void TLayersPaneHost::SaveFloatBounds()
     WriteLayersInt(QStringLiteral("FloatHeight"), r.height());
 }
 
-void TLayersPaneHost::DockResized()
+bool TLayersPaneHost::OnSideSplitter(const QPoint& APoint) const
 {
-    if (FFloating || FPlacing > 0 || !FDock->isVisible())
+    if (!FOwner || !FDock || FFloating || !FDock->isVisible() || !FOwner->centralWidget())
+        return false;
+    const QRect pane = FDock->geometry();
+    const QRect map = FOwner->centralWidget()->geometry();
+    if (APoint.y() < pane.top() || APoint.y() > pane.bottom())
+        return false;
+    return FLeft ? APoint.x() > pane.right() && APoint.x() < map.left()
+                 : APoint.x() > map.right() && APoint.x() < pane.left();
+}
+
+void TLayersPaneHost::SplitterMoved()
+{
+    if (!FDock || FFloating || !FDock->isVisible())
         return;
-    const int width = FDock->width();
-    if (width < 10)
+    if (FSplitterWanted < 10)
     {
         // Collapsed: hidden, and shown again at the stored width.
         ShowPane(false);
         return;
     }
-    WriteLayersInt(QStringLiteral("PaneWidth"), width);
+    WriteLayersInt(QStringLiteral("PaneWidth"), FDock->width());
 }
 
 void TLayersPaneHost::LocationChanged(int AArea)
@@ -364,7 +378,6 @@ void TLayersPaneHost::TopLevelChanged(bool AFloating)
     {
         // Qt floats the pane at its docked size: it takes the size it
         // floats at (the grabbed caption stays under the pointer).
-        FDroppedFromSide = true;
         ++FPlacing;
         FDock->resize(FloatBounds().size());
         --FPlacing;
@@ -376,24 +389,54 @@ void TLayersPaneHost::TopLevelChanged(bool AFloating)
 
 void TLayersPaneHost::UserMoveEnded()
 {
-    const bool fromSide = FDroppedFromSide;
-    FDroppedFromSide = false;
     FUserMove = false;
     if (!FFloating || !FDock->isVisible())
         return;
-    if (fromSide)
-    {
-        // A caption dropped away from the sides: the floating window on the
-        // screen where it was dropped.
-        ++FPlacing;
-        FDock->setGeometry(FitRectOnScreen(FDock->geometry()));
-        --FPlacing;
-    }
+    // The floating window comes to rest on the screen where it was dropped,
+    // its caption within reach: Qt moves it with the pointer, below the
+    // screen's bottom too.
+    ++FPlacing;
+    FDock->setGeometry(FitRectOnScreen(FDock->geometry()));
+    --FPlacing;
     SaveFloatBounds();
 }
 
 bool TLayersPaneHost::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    if (AWatched == FOwner)
+    {
+        switch (AEvent->type())
+        {
+        case QEvent::MouseButtonPress:
+            // Qt moves the splitter until the button is released.
+            if (const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+                mouse->button() == Qt::LeftButton && OnSideSplitter(mouse->position().toPoint()))
+            {
+                FSplitterDrag = true;
+                FSplitterFrom = mouse->position().toPoint().x();
+                FSplitterStartWidth = FSplitterWanted = FDock->width();
+            }
+            break;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            if (FSplitterDrag)
+            {
+                const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+                const int moved = mouse->position().toPoint().x() - FSplitterFrom;
+                FSplitterWanted = FSplitterStartWidth + (FLeft ? moved : -moved);
+                if (AEvent->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+                {
+                    // After Qt has ended the splitter's move.
+                    FSplitterDrag = false;
+                    Later([](TLayersPaneHost& AHost) { AHost.SplitterMoved(); });
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
     if (AWatched == FDock)
     {
         switch (AEvent->type())
@@ -410,24 +453,14 @@ bool TLayersPaneHost::eventFilter(QObject* AWatched, QEvent* AEvent)
                 // After Qt has handled the release: the pane is docked or
                 // floats where it was dropped by then. Until then the moves
                 // are Qt's docking or floating it.
-                QPointer<TLayersPaneHost> self(this);
-                QMetaObject::invokeMethod(
-                    this,
-                    [self]() {
-                        if (self && self == CurrentHost)
-                            self->UserMoveEnded();
-                    },
-                    Qt::QueuedConnection);
+                Later([](TLayersPaneHost& AHost) { AHost.UserMoveEnded(); });
             }
             break;
         case QEvent::Resize:
-            if (FFloating)
-            {
-                if (FPlacing == 0 && !FUserMove)
-                    SaveFloatBounds();
-            }
-            else
-                DockResized();
+            // A docked pane's width is the user's when the side splitter's
+            // drag ends (SplitterMoved).
+            if (FFloating && FPlacing == 0 && !FUserMove)
+                SaveFloatBounds();
             break;
         case QEvent::Move:
             // Moves during a drag are not yet where the pane ends: a drop on

@@ -21,6 +21,8 @@
 #include <QDockWidget>
 #include <QRect>
 
+#include <functional>
+
 class QDockWidget;
 class QMainWindow;
 class TFormLayers;
@@ -72,14 +74,23 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // Runs AWork after the event at hand has been handled, on the main
+    // thread, while this is still the one host.
+    void Later(std::function<void(TLayersPaneHost&)> AWork);
     void PlaceOnSide(bool ALeft);
-    void DockResized();
+    // Whether a point of the main window lies on the splitter between the
+    // docked pane and the map.
+    bool OnSideSplitter(const QPoint& APoint) const;
+    // A drag of the side splitter has ended: the width is stored, or the pane
+    // hides when the drag asked for less than 10 px.
+    void SplitterMoved();
     void LocationChanged(int AArea);
     void TopLevelChanged(bool AFloating);
     void SetDockMinimum();
     int StoredWidth() const;
     // A drag of the caption or the frame has ended and Qt has docked or
-    // floated the pane: a floating one stores where it is.
+    // floated the pane: a floating one is kept on the screen and stores
+    // where it is.
     void UserMoveEnded();
 
     QPointer<QMainWindow> FOwner;
@@ -93,6 +104,11 @@ private:
     int FPlacing = 0;
     // The left button is down on the pane's caption or frame.
     bool FUserMove = false;
-    // The drag in progress took the docked pane off its side.
-    bool FDroppedFromSide = false;
+    // The side splitter is being dragged: where the drag began, the pane's
+    // width then, and the width the pointer asks for now (Qt keeps the pane
+    // as wide as its caption's buttons, the pointer may ask for less).
+    bool FSplitterDrag = false;
+    int FSplitterFrom = 0;
+    int FSplitterStartWidth = 0;
+    int FSplitterWanted = 0;
 };

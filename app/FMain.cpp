@@ -185,6 +185,12 @@ TFormMain::TFormMain(const QString& AConfigName, QWidget* Parent)
     setStatusBar(new QStatusBar(this));
     FView->CreateStatusBar();
     setCentralWidget(new TSplashArea(this));
+    // The map control is made with the window and set up by the start-up
+    // (InitMapControl): Qt makes a shown window anew for the first OpenGL
+    // control put into it, and under a window manager the new one loses its
+    // maximised state.
+    FMapCtrlMade = new TWorldMapGL(this);
+    FMapCtrlMade->hide();
 
     StartLog();
     CommonDataFolder();
@@ -321,9 +327,16 @@ void TFormMain::RestoreWindowPlacement()
                        Config->ReadInt(section, QStringLiteral("Top"), current.top(), true),
                        Config->ReadInt(section, QStringLiteral("Width"), current.width(), true),
                        Config->ReadInt(section, QStringLiteral("Height"), current.height(), true));
-    // A stored placement may come from a larger screen (or the shipped default).
-    setGeometry(FitRectOnScreen(placed));
-    if (Config->ReadBool(section, QStringLiteral("Maximized"), false, true))
+    // A stored placement may come from a larger screen (or the shipped
+    // default). One that fills this screen's work area in width or height
+    // leaves no room there for the window manager's frame, whose size is
+    // known only once the window is framed: the window opens maximised, with
+    // its title bar on the screen.
+    const QRect fitted = FitRectOnScreen(placed);
+    const QRect area = ScreenWorkArea(fitted);
+    setGeometry(fitted);
+    if (Config->ReadBool(section, QStringLiteral("Maximized"), false, true) ||
+        (!area.isEmpty() && (fitted.width() >= area.width() || fitted.height() >= area.height())))
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 
@@ -349,6 +362,8 @@ void TFormMain::UMLoadStaticData()
         // next, and a pane docked beside no shown client widget takes the
         // whole window, and keeps that width when the map comes.
         FContext.Map->show();
+        // Only a shown control keeps the focus when the window is activated.
+        FContext.Map->setFocus();
         // The saved visibility, zoom ranges and pins, now that the map exists.
         FLayers->LayerRegistry()->LoadFromConfig();
         FLayersPane->RestorePane();

@@ -225,6 +225,8 @@ private:
     std::unique_ptr<TMainMapDatabases> FMapDatabases;
     std::unique_ptr<TMainHelp> FHelp;
     std::unique_ptr<TMainNetworks> FNetworks;
+    // The map control until InitMapControl takes it.
+    TWorldMapGL* FMapCtrlMade = nullptr;
     bool FShown = false;
 };
 

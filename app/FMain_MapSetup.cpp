@@ -24,6 +24,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 #include <sys/utsname.h>
 
 namespace {
@@ -68,7 +69,7 @@ void TFormMain::InitMapControl()
 {
     if (FContext.Map)
         return;
-    FContext.Map = new TWorldMapGL(this);
+    FContext.Map = std::exchange(FMapCtrlMade, nullptr);
     FContext.Map->SetMapMode(MapModeMeasureNone);
     FContext.Map->SetMeasureMode(MeasureModeLine);
 
@@ -123,9 +124,9 @@ void TFormMain::InitMapControl()
         FNetworks->DrawNetworkData();
     };
 
+    // The start-up shows the map and gives it the focus.
     setCentralWidget(FContext.Map);
     FContext.Map->update();
-    FContext.Map->setFocus();
     Log(QStringLiteral("Map-control created. Initializing..."));
 }
 

@@ -292,10 +292,5 @@ void TMainClock::ToolBarClick()
 
 void TMainClock::UpdateShadePanel()
 {
-    const TDateTime custom = FNightTime.NightCustomTime();
-    FView.Panel(7)->setText(custom != 0 ? QDateTimeFromDateTime(custom, Qt::UTC)
-                                                  .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                                                  .prepend(QStringLiteral("Shade: ")) +
-                                              QStringLiteral(" UTC")
-                                        : QString());
+    FView.Panel(7)->setText(TMainView::ShadePanelText(FNightTime.NightCustomTime()));
 }

@@ -11,13 +11,16 @@
 #include "dialogs/FGoto.h"
 #include "dialogs/MMain.h"
 #include "foundation/UConfig.h"
+#include "foundation/UDateTime.h"
 #include "foundation/UFormat.h"
 #include "globe/CtrlWorldMapUtils.h"
+#include "globe/UMapTilt.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,33 +38,47 @@ namespace {
 
 const QString Global = QStringLiteral("Global");
 
-// The widths of the status bar's panels, in logical pixels: the least ones;
-// a panel whose widest text needs more in the bar's font is made wider.
-constexpr std::array<int, TMainView::PanelCount> PanelWidths = {255, 255, 140, 130, 110, 340, 140, 200};
+// The status bar's panels get the room their widest texts need in the bar's
+// font; those without a set of texts keep a width of their own. The network
+// status, a free text, takes the rest of a wide row and gives up its room
+// first in a narrow one, down to NetworkPanelLeast; a row narrower still
+// shrinks every panel alike, so that each one starts inside the window.
+constexpr int NetworkPanel = 5;
+constexpr int NorthPanelWidth = 110;
+constexpr int NetworkPanelWidth = 340;
+constexpr int NetworkPanelLeast = 170;
 
-// The widest texts of the panels that show numbers (empty: none known).
+// The widest text the program writes into a panel that shows numbers or a
+// fixed set of texts; empty for the network status. The pointer's latitude
+// is 100 off the globe; the zoom runs from -25 to 100 in steps of 1.25 times;
+// a scale of 12 digits needs a map less than some 130 pixels wide at the
+// smallest zoom; the pointer lies in the map, a few thousand pixels at most.
 QString WidestPanelText(int APanel)
 {
     switch (APanel)
     {
     case 0:
-        return Format(u"Lat,Lon: %.12n, %.12n", {-88.888888888888, -188.888888888888});
+        return Format(u"Lat,Lon: %.12n, %.12n", {100.0, -179.999999999999});
     case 1:
-        return Format(u"Center: %.5n,%.5n", {-88.88888, -188.88888});
+        return Format(u"Center: %.5n,%.5n", {-89.99999, -179.99999});
     case 2:
-        return Format(u"Zoom: %d (%.1nx)", {-25, 88888888888.8});
+        return Format(u"Zoom: %d (%.1nx)", {100, std::pow(1.25, 100)});
     case 3:
-        return Format(u"Scale: ~1:%.0n", {888000000000.0});
+        return Format(u"Scale: ~1:%.0n", {99900000000.0});
+    case 4:
+        return TiltCaption(MakeLatLon(-88.8, -178.8));
     case 6:
-        return Format(u"%d,%d %d ms (%d fps)", {-8888, -8888, 8888, 888});
+        return Format(u"%d,%d %d ms (%d fps)", {9999, 9999, 999, 999});
+    case 7:
+        return TMainView::ShadePanelText(
+            DateTimeFromQDateTime(QDateTime(QDate(2888, 8, 28), QTime(18, 58, 58), Qt::UTC)));
     default:
         return QString();
     }
 }
 
-// The row of the status bar's panels: each keeps its width, from the left,
-// and a window narrower than all of them together cuts off the right ones
-// (the row never widens the window).
+// The row of the status bar's panels, from the left, each as wide as it was
+// made unless the row's width asks otherwise (above).
 class TStatusPanels : public QWidget
 {
 public:
@@ -94,11 +111,32 @@ private:
     int Height() const { return FPanels.empty() ? 0 : FPanels.front().first->sizeHint().height(); }
     void Place()
     {
-        int x = 0;
-        for (const auto& [panel, width] : FPanels)
+        std::vector<int> widths;
+        int others = 0;
+        for (std::size_t i = 0; i < FPanels.size(); ++i)
         {
-            panel->setGeometry(x, 0, width, height());
-            x += width;
+            widths.push_back(FPanels[i].second);
+            if (i != NetworkPanel)
+                others += FPanels[i].second;
+        }
+        if (widths.size() > NetworkPanel)
+        {
+            const int rest = width() - others;
+            if (rest >= NetworkPanelLeast)
+                widths[NetworkPanel] = rest;
+            else
+            {
+                widths[NetworkPanel] = NetworkPanelLeast;
+                const qint64 total = others + NetworkPanelLeast;
+                for (int& w : widths)
+                    w = int(w * qint64(std::max(0, width())) / total);
+            }
+        }
+        int x = 0;
+        for (std::size_t i = 0; i < FPanels.size(); ++i)
+        {
+            FPanels[i].first->setGeometry(x, 0, widths[i], height());
+            x += widths[i];
         }
     }
     std::vector<std::pair<QLabel*, int>> FPanels;
@@ -186,8 +224,13 @@ void TMainView::CreateStatusBar()
     {
         auto* measure = new QLabel(WidestPanelText(i), row);
         measure->setFrameShape(QFrame::StyledPanel);
-        const int width = std::max(PanelWidths[std::size_t(i)], measure->minimumSizeHint().width());
+        measure->setFrameShadow(QFrame::Sunken);
+        int width = measure->minimumSizeHint().width();
         delete measure;
+        if (i == 4)
+            width = std::max(width, NorthPanelWidth);
+        else if (i == NetworkPanel)
+            width = NetworkPanelWidth;
         QLabel* panel = row->AddPanel(width);
         panel->setObjectName(QStringLiteral("StatBarPanel%1").arg(i));
         FPanels[std::size_t(i)] = panel;
@@ -211,6 +254,15 @@ void TMainView::UpdateStatusBar()
     else
         FPanels[3]->clear();
     FPanels[4]->setText(map->NorthText());
+}
+
+QString TMainView::ShadePanelText(TDateTime ACustom)
+{
+    if (ACustom == 0)
+        return QString();
+    return QStringLiteral("Shade: ") +
+           QDateTimeFromDateTime(ACustom, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
+           QStringLiteral(" UTC");
 }
 
 void TMainView::MapMouseMove(double ALat, double ALon)

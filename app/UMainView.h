@@ -5,6 +5,7 @@
 #include "UMainContext.h"
 
 #include "foundation/MapTypes.h"
+#include "foundation/UDateTime.h"
 
 #include <QObject>
 
@@ -43,6 +44,9 @@ public:
     static constexpr int PanelCount = 8;
     // Panels 1 to 4: the centre, the zoom, the scale and the north text.
     void UpdateStatusBar();
+    // Panel 7's text: the chosen night-shading time; empty for 0, the
+    // computer's time.
+    static QString ShadePanelText(TDateTime ACustom);
     // Panels 0 and 6; the pointer's position is kept when it is on the globe.
     void MapMouseMove(double ALat, double ALon);
     // The map moved (centre or zoom) under the pointer: the pointer's

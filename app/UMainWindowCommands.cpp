@@ -20,13 +20,21 @@
 #include "foundation/UExceptions.h"
 #include "foundation/UFormat.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QUrl>
 
 #include <memory>
@@ -61,16 +69,32 @@ const char* WindowCommandOf(WPARAM AFormId)
     }
 }
 
+// Whether a control uses the main window's keys itself: a text box moves
+// its cursor with them, a list or a scroll bar its selection or view, the
+// menu bar its menus, and Space types or opens. The keys such a control
+// leaves unused still come to the window, through its parents.
+bool UsesMapKeys(const QObject* AControl)
+{
+    return qobject_cast<const QLineEdit*>(AControl) || qobject_cast<const QAbstractSpinBox*>(AControl) ||
+           qobject_cast<const QComboBox*>(AControl) || qobject_cast<const QAbstractScrollArea*>(AControl) ||
+           qobject_cast<const QAbstractSlider*>(AControl) || qobject_cast<const QMenuBar*>(AControl);
+}
+
 } // namespace
 
 TMainWindowCommands::TMainWindowCommands(TMainContext& AContext, TMainView& AView, TMainPlans& APlans,
                                          TMainAlerts& AAlerts)
     : FContext(AContext), FView(AView), FPlans(APlans), FAlerts(AAlerts)
 {
+    // The window's keys work wherever the focus is in it: they are looked at
+    // before the focused control gets them (a button or a check box would
+    // take Space), but for the controls that use them themselves.
+    qApp->installEventFilter(this);
 }
 
 TMainWindowCommands::~TMainWindowCommands()
 {
+    qApp->removeEventFilter(this);
     TDebug::FreeForm();
 }
 
@@ -403,6 +427,19 @@ void TMainWindowCommands::WireMapKeys()
         if (FormKeyDown(AKey, AShift))
             AKey = 0;
     };
+}
+
+bool TMainWindowCommands::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AEvent->type() != QEvent::KeyPress || !AWatched->isWidgetType())
+        return false;
+    const auto* control = static_cast<QWidget*>(AWatched);
+    // The map asks FormKeyDown itself, before its own keys; a floating
+    // Layers pane and the other windows keep their keys.
+    if (control == FContext.Map || control->window() != &FContext.Form || UsesMapKeys(control))
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(AEvent);
+    return FormKeyDown(key->key(), key->modifiers());
 }
 
 bool TMainWindowCommands::FormKeyDown(int AKey, Qt::KeyboardModifiers AShift)

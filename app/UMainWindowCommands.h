@@ -28,7 +28,9 @@ public:
 
     // The Window, Track, Debug and Help menus' commands.
     void CreateWindowCommands();
-    // The map's keys (Home, End, Space, Insert, Page Up/Down, Esc).
+    // The map's keys (Home, End, Space, Insert, Page Up/Down, Esc). The other
+    // controls of the main window pass them on to FormKeyDown too, but for
+    // text boxes and lists, which use them themselves.
     void WireMapKeys();
 
     // ---- Window menu ----
@@ -56,7 +58,7 @@ public:
     void AllUsersApplicationData1Click();
 
     // ---- keys ----
-    // The key handler of the map: true when the key was used.
+    // The key handler of the main window: true when the key was used.
     bool FormKeyDown(int AKey, Qt::KeyboardModifiers AShift);
     // Esc: a bookmark drag or selection first; else the measurement, then
     // the animations (OnEscape).
@@ -64,6 +66,11 @@ public:
     // The animation's stop on Esc: the animation concern fills it in.
     std::function<void()> OnEscape;
 
+protected:
+    // The keys of the main window's controls other than the map.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+public:
     // Answers to the hub: UM_SHOWFORMNOTIFY, UM_TRACKSAVE, UM_TRACKLOAD,
     // UM_MAPCTRLDEBUGMESSAGE (HandleMessage); the commands CmdWindowDatabase,
     // CmdWindowFlightPlan, CmdWindowATC, CmdWindowPilots, CmdWindowAlerts,

@@ -41,14 +41,19 @@ void ShowNotImplemented(const QString& Feature)
                           QStringLiteral("Sorry, \"%1\" is not implemented yet.").arg(Feature));
 }
 
-QRect FitRectOnScreen(const QRect& APlaced)
+QRect ScreenWorkArea(const QRect& APlaced)
 {
     const QScreen* screen = QGuiApplication::screenAt(APlaced.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QRect FitRectOnScreen(const QRect& APlaced)
+{
+    const QRect area = ScreenWorkArea(APlaced);
+    if (area.isEmpty())
         return APlaced;
-    const QRect area = screen->availableGeometry();
     QRect fitted(APlaced.topLeft(), APlaced.size().boundedTo(area.size()));
     fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
     fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));

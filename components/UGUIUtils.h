@@ -39,6 +39,10 @@ quint32 ColorToRRGGBB(TColor C);
 // Tells the user, in an error box, that Feature is not implemented yet.
 void ShowNotImplemented(const QString& Feature);
 
+// The work area of the screen under the centre of a window rectangle (screen
+// coordinates), else of the primary screen; an empty one without a screen.
+QRect ScreenWorkArea(const QRect& APlaced);
+
 // A window rectangle (screen coordinates) kept on the work area of the screen
 // under its centre, else of the primary screen: shrunk to the area's size and
 // moved inside it. A stored placement may come from a larger screen. The

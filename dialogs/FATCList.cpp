@@ -69,6 +69,15 @@ TFormTrafficList::TFormTrafficList(QWidget* AOwner, WPARAM AFormId, TColor AShad
     layout->addWidget(NetTabs);
     layout->addWidget(List, 1);
     layout->addWidget(StatBar);
+    // The list has the keyboard focus when the window opens.
+    List->setFocus();
+}
+
+void TFormTrafficList::ShowInFront()
+{
+    show();
+    raise();
+    activateWindow();
 }
 
 TFormTrafficList::~TFormTrafficList()
@@ -252,8 +261,7 @@ TFormATCList* TFormATCList::CreateAndShow(QWidget* AOwner)
         return nullptr;
     if (!ATCWindow())
         ATCWindow() = new TFormATCList(AOwner);
-    ATCWindow()->show();
-    ATCWindow()->raise();
+    ATCWindow()->ShowInFront();
     return ATCWindow();
 }
 

@@ -27,6 +27,8 @@ class TFormTrafficList : public TFormBaseDialog
 public:
     ~TFormTrafficList() override;
 
+    // Shown, raised and activated, the keyboard focus in the list.
+    void ShowInFront();
     // Selects tab ATabNum and refreshes the rows.
     void SelectTab(int ATabNum);
     // The row count from the selected network's present snapshot.

@@ -72,8 +72,7 @@ TFormPilotList* TFormPilotList::CreateAndShow(QWidget* AOwner)
         return nullptr;
     if (!PilotWindow())
         PilotWindow() = new TFormPilotList(AOwner);
-    PilotWindow()->show();
-    PilotWindow()->raise();
+    PilotWindow()->ShowInFront();
     return PilotWindow();
 }
 

@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -411,6 +412,43 @@ TEST_F(LayersPaneTest, StoredSideFloatAndCollapse)
     EXPECT_EQ(Dock()->width(), 390);
 }
 
+// The side splitter dragged with the mouse: to 300 px the pane keeps that
+// width and stores it; below 10 px the pane hides, View > Layers follows, and
+// showing it again gives it the stored width.
+TEST_F(LayersPaneTest, DraggingTheSplitterBelowTenPixelsHidesThePane)
+{
+    Start();
+    ShowByView();
+    ASSERT_EQ(Form->dockWidgetArea(Dock()), Qt::LeftDockWidgetArea);
+    ASSERT_EQ(Dock()->width(), 390);
+    // The separator lies between the pane and the map; a drag moves the
+    // pane's edge by as much as the pointer. The mouse acts on the window
+    // as the pointer does: the window finds the separator under it.
+    const auto dragSplitterBy = [this](int ADelta) {
+        QWindow* window = Form->windowHandle();
+        const int x = (Dock()->geometry().right() + Form->centralWidget()->geometry().left() + 1) / 2;
+        const QPoint from = Form->mapTo(Form->window(), QPoint(x, Dock()->geometry().center().y()));
+        QTest::mousePress(window, Qt::LeftButton, {}, from);
+        constexpr int steps = 8;
+        for (int i = 1; i <= steps; ++i)
+            QTest::mouseMove(window, from + QPoint(ADelta * i / steps, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(ADelta, 0));
+    };
+    dragSplitterBy(-90);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dock()->width() == 300; })) << Dock()->width();
+    EXPECT_TRUE(Form->LayersPane().PaneShown());
+    EXPECT_EQ(LayersInt("PaneWidth"), 300);
+
+    dragSplitterBy(-295);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->LayersPane().PaneShown(); })) << Dock()->width();
+    EXPECT_FALSE(ViewLayers()->isChecked());
+    EXPECT_FALSE(Config->ReadBool(QStringLiteral("Layers"), QStringLiteral("Pane"), true, false));
+    EXPECT_EQ(LayersInt("PaneWidth"), 300);
+    ShowByView();
+    EXPECT_TRUE(Form->LayersPane().PaneShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dock()->width() == 300; })) << Dock()->width();
+}
+
 TEST_F(LayersPaneTest, SelectLayerBeforeThePaneExists)
 {
     Start();
@@ -504,6 +542,14 @@ TEST_F(LayersPaneTest, PicturesDockedAndFloating)
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("NightTerminator"), false);
     });
     Start();
+    // The docked pane is as high as the main window: the window gets a size
+    // of the test's own, the same on any screen, in which the tree keeps its
+    // stored height above pages that are higher than they need.
+    Form->showNormal();
+    const QSize size(1000, 800);
+    Form->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isMaximized() && Form->size() == size; }))
+        << Form->width() << "x" << Form->height();
     ShowByView();
     TFormLayers::Instance()->SelectKey(QStringLiteral("base.coastlines"));
     QTest::qWait(400);
@@ -594,6 +640,25 @@ TEST_F(LayersPaneTest, ACaptionDropNearTheScreensEdgeFloatsOnTheScreen)
     EXPECT_TRUE(Dock()->screen()->availableGeometry().contains(floating))
         << floating.x() << "," << floating.y() << " " << floating.width() << "x" << floating.height();
     EXPECT_EQ(StoredFloatBounds(), floating);
+}
+
+// The floating pane dragged by its caption below the bottom of the screen
+// comes to rest on the screen, and is stored there.
+TEST_F(LayersPaneTest, TheFloatingPaneIsNotLeftBelowTheScreen)
+{
+    Start();
+    ShowByView();
+    const QRect floated(100, 100, 390, 500);
+    TLayersPaneHost::Current()->FloatAt(floated);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dock()->isVisible() && Dock()->geometry() == floated; }));
+    const QRect area = Dock()->screen()->availableGeometry();
+    DragTitleTo(QPoint(area.center().x(), area.bottom() + 200));
+    ASSERT_TRUE(Dock()->isFloating());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return area.contains(Dock()->geometry()); }))
+        << Dock()->geometry().x() << "," << Dock()->geometry().y() << " " << Dock()->geometry().width() << "x"
+        << Dock()->geometry().height();
+    EXPECT_EQ(Dock()->size(), floated.size());
+    EXPECT_EQ(StoredFloatBounds(), Dock()->geometry());
 }
 
 // A map-data part is drawn without its colour's alpha, and in the file's own

@@ -1,7 +1,7 @@
 // The shell's small commands as the user meets them in the main window: the
 // Track menu's resets and the progress page, the toolbar's connection and
-// play buttons and the clock after them, the alerts without the database and
-// the open alert list following them,
+// play buttons and the clock after them, the window's keys from the start,
+// the alerts without the database and the open alert list following them,
 // a folder as a tool, a refused new airport, the night-shading time in the
 // status bar, the hand-overs to the desktop with the box when they fail, the
 // user manual beside the program and speech without a sound device, told
@@ -10,10 +10,13 @@
 
 #include "common/DocumentsFolder.h"
 #include "common/ImageCompare.h"
+#include "common/LayoutCheck.h"
 #include "common/ModalWindow.h"
 #include "common/OpenRecorder.h"
 
+#include "app/FLayers.h"
 #include "app/UMainAlerts.h"
+#include "app/UMainAnimation.h"
 #include "app/UMainClock.h"
 #include "app/UMainOptions.h"
 #include "app/UMainToolbar.h"
@@ -46,10 +49,13 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -489,6 +495,29 @@ TEST_F(ShellTest, TheChosenNightShadingTimeShowsInTheStatusBar)
     };
     pick(true);
     EXPECT_EQ(panel->text(), QStringLiteral("Shade: 2026-01-02 03:04:05 UTC"));
+    // In a 1600-px window, and a wider one, the panel lies in the window and
+    // shows its whole text, and so does every panel; in a 1366-px one each
+    // panel still starts inside the window.
+    Form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isMaximized(); }));
+    for (const int width : {1600, 2400, 1366})
+    {
+        Form->resize(width, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->statusBar()->width() == width; })) << Form->statusBar()->width();
+        for (int i = 0; i < TMainView::PanelCount; ++i)
+        {
+            QLabel* shown = Form->View().Panel(i);
+            const QRect place(shown->mapTo(Form.get(), QPoint(0, 0)), shown->size());
+            EXPECT_LT(place.left(), width) << "panel " << i << " in a window " << width << " wide";
+            if (width >= 1600)
+                EXPECT_LE(place.right(), width - 1) << "panel " << i << " in a window " << width << " wide";
+        }
+        if (width >= 1600)
+        {
+            const QStringList faults = LayoutFaults(panel);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        }
+    }
     // The computer's time again: the panel is empty.
     pick(false);
     EXPECT_EQ(Form->NightTime().NightCustomTime(), 0);
@@ -708,5 +737,66 @@ TEST_F(ShellTest, TheLogGivesTheDatabaseReadsOwnTimeThoughItWasReadAhead)
     const qsizetype open = line.indexOf(QStringLiteral("Nav data loaded (")) + 17;
     const qint64 logged = line.mid(open, line.indexOf(QStringLiteral(" ms)"), open) - open).toLongLong();
     EXPECT_GE(logged, read / 2) << line.toStdString() << "; the read alone took " << read << " ms";
+    Close();
+}
+
+// The window's keys from a fresh start, before any click on the map: the map
+// has the focus, so Esc stops the globe that the toolbar's Play button set
+// turning and Space goes home. With the focus on a button of the docked
+// Layers pane the keys still move the map; its tree keeps Space for itself.
+TEST_F(ShellTest, TheWindowsKeysWorkFromTheStartWhereverTheFocusIs)
+{
+    StartWithoutDatabase();
+    QWindow* window = Form->windowHandle();
+    TWorldMapGL* map = Form->MapCtrl();
+    ASSERT_TRUE(window && map);
+    EXPECT_EQ(Form->focusWidget(), map);
+    QAction* animate = Form->Command(QStringLiteral("CmdMapAnimate"));
+    QTest::mouseClick(Form->Toolbar().ToolBar()->findChild<QToolButton*>(QStringLiteral("ToolButtonPlay")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(Form->Animation().AnimationRunning());
+    const double turning = map->MapCenter().Longitude;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->MapCenter().Longitude != turning; }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(Form->Animation().AnimationRunning()) << "the globe still turns";
+    EXPECT_FALSE(animate->isChecked());
+    const TLatLon home = map->DefaultMapCenter();
+    const auto expectCenter = [map](const TLatLon& AWhere, const char* AWhat) {
+        EXPECT_NEAR(map->MapCenter().Latitude, AWhere.Latitude, 1e-6) << AWhat;
+        EXPECT_NEAR(map->MapCenter().Longitude, AWhere.Longitude, 1e-6) << AWhat;
+    };
+    const TLatLon away = MakeLatLon(5, 5);
+    map->SetCenter(away);
+    QTest::keyClick(window, Qt::Key_Space);
+    expectCenter(home, "Space on the map");
+
+    TFormLayers::SetColorPickFunc([](QWidget*, const QString&, TAlphaColor&) { return false; });
+    Form->Command(QStringLiteral("CmdViewLayers"))->trigger();
+    TFormLayers* pane = TFormLayers::Instance();
+    ASSERT_TRUE(pane);
+    pane->SelectKey(QStringLiteral("base.coastlines"));
+    auto* button = pane->findChild<QPushButton*>(QStringLiteral("BtnChangeColor"));
+    ASSERT_TRUE(button);
+    auto* pages = pane->findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(button))
+            pages->setCurrentIndex(i);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }));
+    ASSERT_TRUE(button->isEnabled());
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Form->focusWidget(), button);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Home})
+    {
+        map->SetCenter(away);
+        QTest::keyClick(window, key);
+        expectCenter(home, key == Qt::Key_Space ? "Space on a button" : "Home on a button");
+    }
+    pane->Tree()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Form->focusWidget(), pane->Tree());
+    map->SetCenter(away);
+    QTest::keyClick(window, Qt::Key_Space);
+    expectCenter(away, "Space in the tree");
+    TFormLayers::SetColorPickFunc(nullptr);
     Close();
 }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -113,15 +114,25 @@ TEST_F(ViewCommandsTest, TheStatusPanelsFollowTheMapInTheUsersNumberFormat)
     EXPECT_EQ(Panel(2), Format(u"Zoom: %d (%.1nx)", {2, Map().ZoomFactor()}));
 }
 
+// In a 1600-px window the panels show the widest texts the map gives them:
+// a pointer off the globe, the highest zoom, the scale of the lowest one.
 TEST_F(ViewCommandsTest, TheNumberPanelsShowTheirWholeTexts)
 {
-    Form->View().MapMouseMove(46.889900463633, -122.262987654321);
+    Form->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isMaximized(); }));
+    Form->resize(1600, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->statusBar()->width() == 1600; })) << Form->statusBar()->width();
     Map().SetMapCenter(MakeLatLon(-46.88990, -122.26298));
-    Map().SetZoom(100);
-    Form->View().UpdateStatusBar();
-    for (int panel : {0, 1, 2, 3, 6}) {
-        const QStringList faults = LayoutFaults(Form->View().Panel(panel));
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    for (const int zoom : {100, -25})
+    {
+        Form->View().MapMouseMove(zoom > 0 ? 46.889900463633 : 100, -122.262987654321);
+        Map().SetZoom(zoom);
+        Form->View().UpdateStatusBar();
+        for (int panel : {0, 1, 2, 3, 6})
+        {
+            const QStringList faults = LayoutFaults(Form->View().Panel(panel));
+            EXPECT_TRUE(faults.isEmpty()) << "zoom " << zoom << ": " << faults.join(u'\n').toStdString();
+        }
     }
 }
 
@@ -326,6 +337,30 @@ TEST_F(ViewCommandsTest, TheWindowMenuFollowsTheToolWindows)
     EXPECT_TRUE(OpenWindow<TFormPilotList>());
     ASSERT_TRUE(Data->FFlightPlan);
     EXPECT_EQ(Data->FFlightPlan->GetNodeList()->GetCount(), 0);
+}
+
+// The ATC and pilot lists open from the Window menu with the keyboard focus
+// in their list, so that the arrow keys move through it at once.
+TEST_F(ViewCommandsTest, TheTrafficListsOpenWithTheFocusInTheirList)
+{
+    for (const char* name : {"CmdWindowATC", "CmdWindowPilots"})
+    {
+        Command(name)->trigger();
+        TFormTrafficList* list = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* traffic = dynamic_cast<TFormTrafficList*>(window); traffic && traffic->isVisible())
+                list = traffic;
+        ASSERT_TRUE(list) << name;
+        EXPECT_TRUE(QTest::qWaitFor([list] { return QApplication::focusWidget() == list->List; }))
+            << name << ": the focus is on " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        list->close();
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (dynamic_cast<TFormTrafficList*>(window))
+                    return false;
+            return true;
+        }));
+    }
 }
 
 TEST_F(ViewCommandsTest, TheDebugAndTrackCommandsOpenTheirWindows)

@@ -227,38 +227,64 @@ TEST_F(MainWindowTest, WithoutDatabaseLoadingTheStartUpEndsAfterTheStaticData)
 
 TEST_F(MainWindowTest, AStoredPlacementLargerThanTheScreenIsFittedOnIt)
 {
-    // The shipped default places a 2237 x 1741 window at (845, 82).
+    // The shipped default places a 2237 x 1741 window at (845, 82): on a
+    // smaller screen the window opens maximised, its title bar and frame on
+    // the screen's work area (beside a window manager, which has framed the
+    // window once the start-up has ended).
     Start(QStringLiteral("newuser"));
     const QRect area = Form->screen()->availableGeometry();
+    EXPECT_TRUE(Form->isMaximized());
     EXPECT_TRUE(area.contains(Form->geometry())) << Form->geometry().width() << "x" << Form->geometry().height();
+    const QRect frame = Form->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
+// A window closed maximised comes back maximised, also beside a window
+// manager, and the closes keep its normal placement.
 TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
 {
     const QString name = QStringLiteral("placement");
     const QRect placed(120, 130, 900, 700);
+    const auto expectStored = [&name](bool AMaximized) {
+        WriteConfig(name, [AMaximized](TConfig& AConfig) {
+            EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Left"), -1), 120);
+            EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Top"), -1), 130);
+            EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Width"), -1), 900);
+            EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Height"), -1), 700);
+            EXPECT_EQ(AConfig.ReadBool(QStringLiteral("MainForm"), QStringLiteral("Maximized"), !AMaximized),
+                      AMaximized);
+        });
+    };
     Start(name);
+    Form->showNormal();
     Form->setGeometry(placed);
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->geometry() == placed; }))
+        << Form->geometry().x() << "," << Form->geometry().y() << " " << Form->geometry().width() << "x" << Form->geometry().height();
     Close();
     // The placement read for the splash adds nothing to the configuration.
-    WriteConfig(name, [](TConfig& AConfig) {
-        EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Left"), -1), 120);
-        EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Width"), -1), 900);
-        EXPECT_FALSE(AConfig.ReadBool(QStringLiteral("MainForm"), QStringLiteral("Maximized"), true));
-    });
+    expectStored(false);
 
     Start(name);
     EXPECT_EQ(Form->geometry(), placed);
+    EXPECT_FALSE(Form->isMaximized());
     Form->setWindowState(Qt::WindowMaximized);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->isMaximized(); }));
     Close();
+    expectStored(true);
 
-    Start(name);
-    EXPECT_TRUE(Form->windowState().testFlag(Qt::WindowMaximized));
+    // Twice: a window that lost its maximised state at the start stores the
+    // size it had as its normal placement at the next close.
+    for (int i = 0; i < 2; ++i)
+    {
+        Start(name);
+        EXPECT_TRUE(Form->isMaximized()) << "start " << i;
+        if (i == 0)
+            Close();
+    }
+    expectStored(true);
     Form->setWindowState(Qt::WindowNoState);
-    QTest::qWait(100);
-    EXPECT_EQ(Form->geometry(), placed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->geometry() == placed; }))
+        << Form->geometry().x() << "," << Form->geometry().y() << " " << Form->geometry().width() << "x" << Form->geometry().height();
 }
 
 TEST_F(MainWindowTest, TheLogoFillsTheClientAreaUntilTheMapCoversIt)
