@@ -84,6 +84,16 @@ template <typename TFunc> void ForEachRunwayEnd(const INodePtr& AAirport, TFunc 
             AFunc(end);
 }
 
+// An airport's row of the airports layer with what makes the airport large:
+// its longest runway (feet) and, beyond that, its class: one with an ILS
+// before one without.
+struct TAirportRow
+{
+    QStringList Cells;
+    double LongestRunway = 0;
+    bool Instrument = false;
+};
+
 QStringList EmptyRow(const QStringList& AColumns)
 {
     QStringList row;
@@ -230,10 +240,17 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
 {
     const QStringList& rc = ARunways.Table.Columns;
     QSet<QString> runwayIds;
+    std::vector<TAirportRow> airportRows;
     ForEachOpenAirport(ADatabase, [&](const INodePtr& airport, const QString& id) {
         bool hasElevation = false;
         double highest = 0;
+        TAirportRow airportRow;
         ForEachRunwayEnd(airport, [&](const INodePtr& end) {
+            double endLength = 0;
+            if (TryNodeFloat(end, QStringLiteral("Len"), endLength))
+                airportRow.LongestRunway = std::max(airportRow.LongestRunway, endLength);
+            if (!TrimmedAttr(end, u"Freq").isEmpty())
+                airportRow.Instrument = true;
             double elevation = 0;
             const bool elevationParses = TryNodeFloat(end, QStringLiteral("Elev"), elevation);
             if (elevationParses) {
@@ -334,18 +351,28 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                 place = city + QStringLiteral(", ") + country;
             else if (city.isEmpty())
                 place = country;
-            QStringList row = {id,
-                               TrimmedAttr(airport, u"Name"),
-                               city,
-                               country,
-                               FixedText(lat, 6),
-                               FixedText(lon, 6),
-                               hasElevation ? FixedText(highest, 0) : QString(),
-                               place};
-            AAirports.Table.AppendRow(row);
+            airportRow.Cells = {id,
+                                TrimmedAttr(airport, u"Name"),
+                                city,
+                                country,
+                                FixedText(lat, 6),
+                                FixedText(lon, 6),
+                                hasElevation ? FixedText(highest, 0) : QString(),
+                                place};
+            airportRows.push_back(std::move(airportRow));
             ++ACounts.Airports;
         }
     });
+    // The map tries the labels of a layer in its row order, and of labels
+    // that would overlap the first one tried keeps its name: the larger
+    // airports come first, so that no airport loses its name to a smaller one.
+    std::stable_sort(airportRows.begin(), airportRows.end(), [](const TAirportRow& A, const TAirportRow& B) {
+        if (A.LongestRunway != B.LongestRunway)
+            return A.LongestRunway > B.LongestRunway;
+        return A.Instrument && !B.Instrument;
+    });
+    for (TAirportRow& row : airportRows)
+        AAirports.Table.AppendRow(std::move(row.Cells));
 }
 
 void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,
