@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QSet>
 
+#include <algorithm>
+
 const char16_t* const LayerFileKindNames[6] = {u"",           u"Map data files", u"Circle files",
                                                u"Line files", u"Area files",     u"Fleet files"};
 const char16_t* const LayerFileKindPatterns[6] = {
@@ -429,20 +431,33 @@ QStringList AddShippedLayerFilesFrom(const QStringList& AShipped, const QString&
     const qsizetype doneBefore = done.size();
     QStringList listed = ListedLayerFiles();
     const QString program = ProgramFolder();
-    for (const QString& entry : AShipped) {
-        const QString text = TrimmedText(entry);
+    // The first listed file that is the shipped entry or its replacement; -1.
+    const auto listedIndex = [&](const QString& AEntry) -> qsizetype {
+        if (TrimmedText(AEntry).isEmpty())
+            return -1;
+        const QStringList candidates =
+            LayerFileCandidates(ExpandLayerFilePath(AEntry, program), program, AConfigFolder);
+        for (qsizetype i = 0; i < listed.size(); ++i)
+            if (candidates.contains(ExpandLayerFilePath(listed[i], QString()), Qt::CaseInsensitive))
+                return i;
+        return -1;
+    };
+    for (qsizetype s = 0; s < AShipped.size(); ++s) {
+        const QString text = TrimmedText(AShipped[s]);
         if (text.isEmpty() || done.contains(text, Qt::CaseInsensitive))
             continue;
         done.append(text);
-        const QString path = ExpandLayerFilePath(entry, program);
-        const QStringList candidates = LayerFileCandidates(path, program, AConfigFolder);
-        bool present = false;
-        for (const QString& file : listed)
-            if (candidates.contains(ExpandLayerFilePath(file, QString()), Qt::CaseInsensitive))
-                present = true;
-        if (present)
+        if (listedIndex(AShipped[s]) >= 0)
             continue;
-        listed.append(path);
+        // In the shipped order, before the shipped files that follow it: the
+        // order of the layer files is the order of their layers, and the
+        // labels of a later layer claim their place on the map first.
+        qsizetype at = listed.size();
+        for (qsizetype later = s + 1; later < AShipped.size(); ++later)
+            if (const qsizetype i = listedIndex(AShipped[later]); i >= 0)
+                at = std::min(at, i);
+        const QString path = ExpandLayerFilePath(AShipped[s], program);
+        listed.insert(at, path);
         added.append(path);
     }
     if (!added.isEmpty())

@@ -162,8 +162,9 @@ QStringList TakeConvertedLayerFiles();
 // The shipped entries: the embedded default's "LayerFiles", trimmed, as they stand.
 QStringList ShippedLayerFiles();
 // Adds each shipped file at most once in the life of a configuration
-// ("ShippedAdded") unless it, or its replacement in AConfigFolder, is listed.
-// Returns the added files (expanded).
+// ("ShippedAdded") unless it, or its replacement in AConfigFolder, is listed;
+// a file is added before the listed shipped files that follow it in the
+// shipped order, else at the end. Returns the added files (expanded).
 QStringList AddShippedLayerFiles(const QString& AConfigFolder);
 // The same with the shipped entries given (the routine above passes ShippedLayerFiles).
 QStringList AddShippedLayerFilesFrom(const QStringList& AShipped, const QString& AConfigFolder);
