@@ -591,7 +591,12 @@ TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringLi
             if (LowerExtension(info.fileName()) != QStringLiteral(".mapdata"))
                 continue;
             const QString path = QDir::cleanPath(info.absoluteFilePath());
-            if (SameFileNameIn(path, ARules.Shipped))
+            // A shipped file is a layer through its entry in the list, where
+            // a copy in the configuration folder takes its place. The copy is
+            // found on its own when the list has no such entry: the aviation
+            // file that the program writes there is always a layer.
+            if (SameFileNameIn(path, ARules.Shipped) &&
+                (ASource == lfsDataFolder || SameFileNameIn(path, AListed)))
                 continue;
             if (ATableOnly && !IsTableOnlyMapData(path))
                 continue;

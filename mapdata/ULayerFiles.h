@@ -197,7 +197,9 @@ TLayerFileRules MakeLayerFileRules(const QString& AConfigFolder);
 bool IsTableOnlyMapData(const QString& AFileName);
 // Every file that becomes a layer, in layer order: the listed files, then the
 // files found in the Data folder (table-only) and the configuration folder,
-// sorted by name. AExcluded receives the files the exclusion test removed.
+// sorted by name; a file of a shipped file's name is found only in the
+// configuration folder, and only while no listed file has its name.
+// AExcluded receives the files the exclusion test removed.
 TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringList& AListed,
                                   QStringList& AExcluded);
 

@@ -521,6 +521,15 @@ TEST_F(LayerFilesTest, TheAviationFileIsAddedUnderTheCitiesOfAConfigurationOfBef
         layers.append(file.FileName);
     EXPECT_EQ(layers, QStringList({FConfigFolder + "aviation.mapdata", FProgram + "Data/cities.mapdata",
                                    FProgram + "Data/natural-earth-countries.mapdata", "/srv/mine.mapdata"}));
+
+    // Taken off the list (Map > Close Layer File), the program's own file of
+    // the configuration folder is still a layer, with the files found there.
+    List({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata", "/srv/mine.mapdata"});
+    layers.clear();
+    for (const TFoundLayerFile& file : GatherLayerFiles(MakeLayerFileRules(FConfigFolder), ListedMapLayerFiles(), excluded))
+        layers.append(file.FileName);
+    EXPECT_EQ(layers, QStringList({FProgram + "Data/cities.mapdata", FProgram + "Data/natural-earth-countries.mapdata",
+                                   "/srv/mine.mapdata", FConfigFolder + "aviation.mapdata"}));
 }
 
 TEST_F(LayerFilesTest, PickedFilesMessage)
