@@ -1,6 +1,7 @@
 // The airports, runways and approaches layers of the aviation map-data file.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
@@ -84,12 +85,10 @@ template <typename TFunc> void ForEachRunwayEnd(const INodePtr& AAirport, TFunc 
             AFunc(end);
 }
 
-// An airport's row of the airports layer with what makes the airport large:
-// its longest runway (feet) and, beyond that, its class: one with an ILS
-// before one without.
-struct TAirportRow
+// What makes an airport large: its longest runway (feet) and, beyond that,
+// its class: one with an ILS before one without.
+struct TAirportSize
 {
-    QStringList Cells;
     double LongestRunway = 0;
     bool Instrument = false;
 };
@@ -240,17 +239,17 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
 {
     const QStringList& rc = ARunways.Table.Columns;
     QSet<QString> runwayIds;
-    std::vector<TAirportRow> airportRows;
+    std::vector<TAirportSize> sizes; // of the airports' rows
     ForEachOpenAirport(ADatabase, [&](const INodePtr& airport, const QString& id) {
         bool hasElevation = false;
         double highest = 0;
-        TAirportRow airportRow;
+        TAirportSize size;
         ForEachRunwayEnd(airport, [&](const INodePtr& end) {
             double endLength = 0;
             if (TryNodeFloat(end, QStringLiteral("Len"), endLength))
-                airportRow.LongestRunway = std::max(airportRow.LongestRunway, endLength);
+                size.LongestRunway = std::max(size.LongestRunway, endLength);
             if (!TrimmedAttr(end, u"Freq").isEmpty())
-                airportRow.Instrument = true;
+                size.Instrument = true;
             double elevation = 0;
             const bool elevationParses = TryNodeFloat(end, QStringLiteral("Elev"), elevation);
             if (elevationParses) {
@@ -351,28 +350,30 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                 place = city + QStringLiteral(", ") + country;
             else if (city.isEmpty())
                 place = country;
-            airportRow.Cells = {id,
-                                TrimmedAttr(airport, u"Name"),
-                                city,
-                                country,
-                                FixedText(lat, 6),
-                                FixedText(lon, 6),
-                                hasElevation ? FixedText(highest, 0) : QString(),
-                                place};
-            airportRows.push_back(std::move(airportRow));
+            QStringList row = {id,
+                               TrimmedAttr(airport, u"Name"),
+                               city,
+                               country,
+                               FixedText(lat, 6),
+                               FixedText(lon, 6),
+                               hasElevation ? FixedText(highest, 0) : QString(),
+                               place};
+            AAirports.Table.AppendRow(row);
+            sizes.push_back(size);
             ++ACounts.Airports;
         }
     });
     // The map tries the labels of a layer in its row order, and of labels
     // that would overlap the first one tried keeps its name: the larger
     // airports come first, so that no airport loses its name to a smaller one.
-    std::stable_sort(airportRows.begin(), airportRows.end(), [](const TAirportRow& A, const TAirportRow& B) {
-        if (A.LongestRunway != B.LongestRunway)
-            return A.LongestRunway > B.LongestRunway;
-        return A.Instrument && !B.Instrument;
+    std::vector<int> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&sizes](int A, int B) {
+        if (sizes[size_t(A)].LongestRunway != sizes[size_t(B)].LongestRunway)
+            return sizes[size_t(A)].LongestRunway > sizes[size_t(B)].LongestRunway;
+        return sizes[size_t(A)].Instrument && !sizes[size_t(B)].Instrument;
     });
-    for (TAirportRow& row : airportRows)
-        AAirports.Table.AppendRow(std::move(row.Cells));
+    AAirports.Table = AAirports.Table.Subset(order);
 }
 
 void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,
