@@ -514,6 +514,17 @@ QString FindListedLayerFile(const QString& AName, const QString& AConfigFolder)
     return candidates.isEmpty() ? QString() : candidates.last();
 }
 
+QString ListedLayerFileOf(const QString& AFileName, const QString& AConfigFolder)
+{
+    const QString wanted = ExpandLayerFilePath(AFileName, QString());
+    const QString program = ProgramFolder();
+    for (const QString& listed : ListedLayerFiles())
+        if (SameTextAscii(ExpandLayerFilePath(listed, QString()), wanted) ||
+            SameTextAscii(ExpandLayerFilePath(ResolveLayerFile(listed, program, AConfigFolder), QString()), wanted))
+            return listed;
+    return AFileName;
+}
+
 bool SameFileNameIn(const QString& AFileName, const QStringList& AList)
 {
     const QString name = LayerFileNameOf(TrimmedText(AFileName));
@@ -547,6 +558,12 @@ TLayerFileRules MakeLayerFileRules(const QString& AConfigFolder)
     rules.Special = SpecialNames();
     rules.IsExcluded = ExclusionTest();
     return rules;
+}
+
+bool IsShippedLayerFileOf(const QString& AFileName, const TLayerFileRules& ARules)
+{
+    return SameFileNameIn(AFileName, ARules.Shipped) &&
+           SameTextAscii(QFileInfo(AFileName).absolutePath(), QDir::cleanPath(ARules.DataFolder));
 }
 
 bool IsTableOnlyMapData(const QString& AFileName)

@@ -183,6 +183,10 @@ QStringList ListedLayerFileCandidates(const QString& AName, const QString& AConf
 // The first of those candidates that exists, else the listed path; empty when
 // no listed file has that name.
 QString FindListedLayerFile(const QString& AName, const QString& AConfigFolder);
+// The listed file (as ListedLayerFiles gives it) that is AFileName, or that
+// AFileName replaces from AConfigFolder (a layer's file is the one opened in
+// the place of the listed one); AFileName itself when none is.
+QString ListedLayerFileOf(const QString& AFileName, const QString& AConfigFolder);
 // True when the file name of AFileName equals (ignoring case) that of an entry.
 bool SameFileNameIn(const QString& AFileName, const QStringList& AList);
 
@@ -192,6 +196,8 @@ bool SameFileNameIn(const QString& AFileName, const QStringList& AList);
 void SetSpecialLayerFiles(const QStringList& ANames, const TLayerFileTest& AIsExcluded);
 bool IsSpecialLayerFile(const QString& AFileName);
 TLayerFileRules MakeLayerFileRules(const QString& AConfigFolder);
+// A file of the Data folder with the name of a shipped file.
+bool IsShippedLayerFileOf(const QString& AFileName, const TLayerFileRules& ARules);
 // A zip archive with no entry ending in "geometry.i32" and one ending in
 // "table.tsv" (ASCII case ignored); false on any error.
 bool IsTableOnlyMapData(const QString& AFileName);

@@ -142,16 +142,9 @@ TEST_F(MainWindowTest, StartsUpAndEndsAsTheLogSays)
     const QStringList lines = LogLines();
     // Without a texture archive the day picture comes from the program's Data folder.
     EXPECT_GE(Find(lines, QStringLiteral("The day globe texture was loaded in ")), 0);
-    // A new user's map comes from the shipped project, and the layer files it
-    // lists are all shipped; the aviation file where the build made the world
-    // database (the Release build does), else it is missing until a database
-    // writes it.
+    // A new user's map comes from the shipped project, and the layer files it lists are all shipped.
     EXPECT_GE(Find(lines, QStringLiteral("The new configuration has the map of the shipped project \"")), 0);
-    QStringList unread = lines.filter(QStringLiteral("could not be read"));
-    const QString aviation = ProgramFolder() + QStringLiteral("Data/aviation.mapdata");
-    if (!QFileInfo::exists(aviation))
-        unread.removeAll(unread.filter(QStringLiteral("The layer file \"") + aviation +
-                                       QStringLiteral("\" could not be read: the file is missing")).value(0));
+    const QStringList unread = lines.filter(QStringLiteral("could not be read"));
     EXPECT_TRUE(unread.isEmpty()) << unread.join(u'\n').toStdString();
     int at = 0;
     for (const char* marker :

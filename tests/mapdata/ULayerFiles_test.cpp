@@ -522,6 +522,18 @@ TEST_F(LayerFilesTest, TheAviationFileIsAddedUnderTheCitiesOfAConfigurationOfBef
     EXPECT_EQ(layers, QStringList({FConfigFolder + "aviation.mapdata", FProgram + "Data/cities.mapdata",
                                    FProgram + "Data/natural-earth-countries.mapdata", "/srv/mine.mapdata"}));
 
+    // The layer's file is the configuration folder's copy: its close and its
+    // moves find the listed file that it stands for.
+    EXPECT_EQ(ListedLayerFileOf(FConfigFolder + "aviation.mapdata", FConfigFolder),
+              FProgram + "Data/aviation.mapdata");
+    EXPECT_EQ(ListedLayerFileOf(FProgram + "Data/cities.mapdata", FConfigFolder), FProgram + "Data/cities.mapdata");
+    EXPECT_EQ(ListedLayerFileOf("/srv/other.mapdata", FConfigFolder), "/srv/other.mapdata");
+    EXPECT_TRUE(MoveListedLayerFile(ListedLayerFileOf(FConfigFolder + "aviation.mapdata", FConfigFolder),
+                                    ListedLayerFileOf(FProgram + "Data/cities.mapdata", FConfigFolder)));
+    EXPECT_EQ(ListedLayerFiles(),
+              QStringList({FProgram + "Data/cities.mapdata", FProgram + "Data/aviation.mapdata",
+                           FProgram + "Data/natural-earth-countries.mapdata", "/srv/mine.mapdata"}));
+
     // Taken off the list (Map > Close Layer File), the program's own file of
     // the configuration folder is still a layer, with the files found there.
     List({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata", "/srv/mine.mapdata"});
