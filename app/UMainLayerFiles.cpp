@@ -71,7 +71,9 @@ void TMainLayers::CloseLayerFile(const QString& AFileName)
             if (!self)
                 return;
             QStringList files = ListedLayerFiles();
-            const int index = IndexOfLayerFile(files, AFileName);
+            // A layer's file may be the configuration folder's copy in the
+            // place of the listed one.
+            const int index = IndexOfLayerFile(files, ListedLayerFileOf(AFileName, FContext.ConfigFolder()));
             if (index < 0)
                 return;
             const TLayerFileKind kind = LayerFileKindOf(files[index]);
@@ -103,7 +105,8 @@ void TMainLayers::ReorderLayerFile(const QString& AFileName, const QString& ATar
     QMetaObject::invokeMethod(
         &FContext.Form,
         [self, this, AFileName, ATargetFile]() {
-            if (self && MoveListedLayerFile(AFileName, ATargetFile))
+            if (self && MoveListedLayerFile(ListedLayerFileOf(AFileName, FContext.ConfigFolder()),
+                                            ListedLayerFileOf(ATargetFile, FContext.ConfigFolder())))
                 ReloadLayersOfKind(LayerFileKindOf(AFileName));
         },
         Qt::QueuedConnection);
@@ -147,7 +150,8 @@ QString TMainLayers::LayerFileTitle(const QString& AFileName) const
 {
     if (LayerFileKindOf(AFileName) != lfkMapData || !FMapDataLayers)
         return QString();
-    return FMapDataLayers->TitleOf(AFileName);
+    // A listed file is open as its copy in the configuration folder when it has one.
+    return FMapDataLayers->TitleOf(ResolveLayerFile(AFileName, ProgramFolder(), FContext.ConfigFolder()));
 }
 
 QString TMainLayers::OpenLayerFiles(const QStringList& AFiles)

@@ -274,34 +274,55 @@ void TMainPicking::HoverTimerTick()
     } else if (FHoverFeature >= 0 || FHoverBookmark >= 0) {
         if (std::abs(p.x() - FHoverPt.x()) <= 4 && std::abs(p.y() - FHoverPt.y()) <= 4 && !placeMoved)
             return;
-        HideHover();
+        // Under a pointer at rest the hint gives way to what the search
+        // below finds there now.
+        if (p != FHoverPt)
+            HideHover();
     }
-    // The search waits until the pointer has rested on one pixel, over one
-    // place, for a tick.
-    if (p != FHoverPt || placeMoved) {
+    // The search waits until the pointer has rested on one pixel for a tick.
+    if (p != FHoverPt) {
         FHoverPt = p;
         FHoverLL = c;
         FHoverSearched = false;
         return;
     }
+    // The map moved under the resting pointer (it turns, or was panned):
+    // what lies there now is searched at once.
+    if (placeMoved) {
+        FHoverLL = c;
+        FHoverSearched = false;
+    }
     if (FHoverSearched)
         return;
     FHoverSearched = true;
-    const QPoint screen = map->mapToGlobal(p);
+    // A hint still shown is of the place the map moved away from: the one
+    // found takes its window, which so does not flicker at every tick of a
+    // turning globe.
+    FHoverFeature = FHoverBookmark = -1;
+    if (!ShowHoverAt(p, c, r))
+        FHoverHint->hide();
+}
+
+bool TMainPicking::ShowHoverAt(const QPoint& AClientPt, const TLatLon& AAt, double ARadiusNM)
+{
+    TWorldMapGL* map = FContext.Map;
+    const QPoint screen = map->mapToGlobal(AClientPt);
     if (BookmarkHoverShown()) {
-        const int bookmark = NearestBookmark(map->Bookmarks(), c.Latitude, c.Longitude, r * KmPerNM);
+        const int bookmark = NearestBookmark(map->Bookmarks(), AAt.Latitude, AAt.Longitude, ARadiusNM * KmPerNM);
         if (bookmark >= 0) {
             ShowHoverBookmark(bookmark, screen);
-            return;
+            return true;
         }
     }
-    if (INodePtr pilot = NetworkPilotAt(p)) {
+    if (INodePtr pilot = NetworkPilotAt(AClientPt)) {
         ShowHover(pilot, screen);
-        return;
+        return true;
     }
     int layer = -1, feature = -1;
-    if (FeatureHit(c, r, layer, feature))
-        ShowHoverMapFeature(layer, feature, screen);
+    if (!FeatureHit(AAt, ARadiusNM, layer, feature))
+        return false;
+    ShowHoverMapFeature(layer, feature, screen);
+    return true;
 }
 
 void TMainPicking::ShowHover(const INodePtr& ANode, const QPoint& AScreenPt)

@@ -128,6 +128,10 @@ private:
     // The feature under C within R NM: symbols and lines first, then fills.
     bool FeatureHit(const TLatLon& C, double R, int& ALayer, int& AFeature) const;
     double ZoomLevel() const;
+    // The hint of what lies at the map pixel AClientPt (position AAt) within
+    // ARadiusNM, first hit wins: a bookmark, a pilot, a map-data feature.
+    // False when there is none.
+    bool ShowHoverAt(const QPoint& AClientPt, const TLatLon& AAt, double ARadiusNM);
     void ShowHoverBookmark(int AIndex, const QPoint& AScreenPt);
     void ShowHover(const INodePtr& ANode, const QPoint& AScreenPt);
     void ShowHoverMapFeature(int ALayer, int AIndex, const QPoint& AScreenPt);
@@ -141,8 +145,8 @@ private:
     QLabel* FHoverHint = nullptr;
     QTimer* FHoverTimer = nullptr;
     QPoint FHoverPt{-1, -1};
-    // The place under FHoverPt when the pointer came to rest there: the map
-    // may move under a still pointer.
+    // The place under FHoverPt when it was last searched (or the pointer
+    // came to rest there): the map may move under a still pointer.
     TLatLon FHoverLL{};
     bool FHoverSearched = false;
     QMenu* FPopupMenuMap = nullptr;

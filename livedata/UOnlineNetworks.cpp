@@ -293,6 +293,11 @@ void TOnlineATCNetwork::Clear()
     {
         TGuard guard(FLock);
         std::swap(FNetStat, empty);
+        // The times were those of the data now gone: the network's status
+        // reads as one without data.
+        FLastTime = 0;
+        FNextInMinutes = 0;
+        FNextTime = 0;
     }
     // the old snapshot goes here, outside the lock
 }

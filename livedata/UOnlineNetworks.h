@@ -196,7 +196,8 @@ public:
     // Windows-1252) into the data text, parses it and remembers the name.
     // EInOutError when the file cannot be read.
     void LoadFromFile(const QString& AFileName);
-    // Replaces the snapshot by an empty one.
+    // Replaces the snapshot by an empty one and forgets the times of its
+    // data (LastTime, NextInMinutes, NextTime 0).
     void Clear();
     // Appends the nearby pilots, then controllers, to AResult's children.
     void FindNearest(const INodePtr& AResult, const TLatLon& ASearchFor, double ADistance);

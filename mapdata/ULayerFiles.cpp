@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QSet>
 
+#include <algorithm>
+
 const char16_t* const LayerFileKindNames[6] = {u"",           u"Map data files", u"Circle files",
                                                u"Line files", u"Area files",     u"Fleet files"};
 const char16_t* const LayerFileKindPatterns[6] = {
@@ -429,20 +431,33 @@ QStringList AddShippedLayerFilesFrom(const QStringList& AShipped, const QString&
     const qsizetype doneBefore = done.size();
     QStringList listed = ListedLayerFiles();
     const QString program = ProgramFolder();
-    for (const QString& entry : AShipped) {
-        const QString text = TrimmedText(entry);
+    // The first listed file that is the shipped entry or its replacement; -1.
+    const auto listedIndex = [&](const QString& AEntry) -> qsizetype {
+        if (TrimmedText(AEntry).isEmpty())
+            return -1;
+        const QStringList candidates =
+            LayerFileCandidates(ExpandLayerFilePath(AEntry, program), program, AConfigFolder);
+        for (qsizetype i = 0; i < listed.size(); ++i)
+            if (candidates.contains(ExpandLayerFilePath(listed[i], QString()), Qt::CaseInsensitive))
+                return i;
+        return -1;
+    };
+    for (qsizetype s = 0; s < AShipped.size(); ++s) {
+        const QString text = TrimmedText(AShipped[s]);
         if (text.isEmpty() || done.contains(text, Qt::CaseInsensitive))
             continue;
         done.append(text);
-        const QString path = ExpandLayerFilePath(entry, program);
-        const QStringList candidates = LayerFileCandidates(path, program, AConfigFolder);
-        bool present = false;
-        for (const QString& file : listed)
-            if (candidates.contains(ExpandLayerFilePath(file, QString()), Qt::CaseInsensitive))
-                present = true;
-        if (present)
+        if (listedIndex(AShipped[s]) >= 0)
             continue;
-        listed.append(path);
+        // In the shipped order, before the shipped files that follow it: the
+        // order of the layer files is the order of their layers, and the
+        // labels of a later layer claim their place on the map first.
+        qsizetype at = listed.size();
+        for (qsizetype later = s + 1; later < AShipped.size(); ++later)
+            if (const qsizetype i = listedIndex(AShipped[later]); i >= 0)
+                at = std::min(at, i);
+        const QString path = ExpandLayerFilePath(AShipped[s], program);
+        listed.insert(at, path);
         added.append(path);
     }
     if (!added.isEmpty())
@@ -499,6 +514,17 @@ QString FindListedLayerFile(const QString& AName, const QString& AConfigFolder)
     return candidates.isEmpty() ? QString() : candidates.last();
 }
 
+QString ListedLayerFileOf(const QString& AFileName, const QString& AConfigFolder)
+{
+    const QString wanted = ExpandLayerFilePath(AFileName, QString());
+    const QString program = ProgramFolder();
+    for (const QString& listed : ListedLayerFiles())
+        if (SameTextAscii(ExpandLayerFilePath(listed, QString()), wanted) ||
+            SameTextAscii(ExpandLayerFilePath(ResolveLayerFile(listed, program, AConfigFolder), QString()), wanted))
+            return listed;
+    return AFileName;
+}
+
 bool SameFileNameIn(const QString& AFileName, const QStringList& AList)
 {
     const QString name = LayerFileNameOf(TrimmedText(AFileName));
@@ -532,6 +558,12 @@ TLayerFileRules MakeLayerFileRules(const QString& AConfigFolder)
     rules.Special = SpecialNames();
     rules.IsExcluded = ExclusionTest();
     return rules;
+}
+
+bool IsShippedLayerFileOf(const QString& AFileName, const TLayerFileRules& ARules)
+{
+    return SameFileNameIn(AFileName, ARules.Shipped) &&
+           SameTextAscii(QFileInfo(AFileName).absolutePath(), QDir::cleanPath(ARules.DataFolder));
 }
 
 bool IsTableOnlyMapData(const QString& AFileName)
@@ -576,7 +608,12 @@ TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringLi
             if (LowerExtension(info.fileName()) != QStringLiteral(".mapdata"))
                 continue;
             const QString path = QDir::cleanPath(info.absoluteFilePath());
-            if (SameFileNameIn(path, ARules.Shipped))
+            // A shipped file is a layer through its entry in the list, where
+            // a copy in the configuration folder takes its place. The copy is
+            // found on its own when the list has no such entry: the aviation
+            // file that the program writes there is always a layer.
+            if (SameFileNameIn(path, ARules.Shipped) &&
+                (ASource == lfsDataFolder || SameFileNameIn(path, AListed)))
                 continue;
             if (ATableOnly && !IsTableOnlyMapData(path))
                 continue;

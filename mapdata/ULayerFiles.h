@@ -162,8 +162,9 @@ QStringList TakeConvertedLayerFiles();
 // The shipped entries: the embedded default's "LayerFiles", trimmed, as they stand.
 QStringList ShippedLayerFiles();
 // Adds each shipped file at most once in the life of a configuration
-// ("ShippedAdded") unless it, or its replacement in AConfigFolder, is listed.
-// Returns the added files (expanded).
+// ("ShippedAdded") unless it, or its replacement in AConfigFolder, is listed;
+// a file is added before the listed shipped files that follow it in the
+// shipped order, else at the end. Returns the added files (expanded).
 QStringList AddShippedLayerFiles(const QString& AConfigFolder);
 // The same with the shipped entries given (the routine above passes ShippedLayerFiles).
 QStringList AddShippedLayerFilesFrom(const QStringList& AShipped, const QString& AConfigFolder);
@@ -182,6 +183,10 @@ QStringList ListedLayerFileCandidates(const QString& AName, const QString& AConf
 // The first of those candidates that exists, else the listed path; empty when
 // no listed file has that name.
 QString FindListedLayerFile(const QString& AName, const QString& AConfigFolder);
+// The listed file (as ListedLayerFiles gives it) that is AFileName, or that
+// AFileName replaces from AConfigFolder (a layer's file is the one opened in
+// the place of the listed one); AFileName itself when none is.
+QString ListedLayerFileOf(const QString& AFileName, const QString& AConfigFolder);
 // True when the file name of AFileName equals (ignoring case) that of an entry.
 bool SameFileNameIn(const QString& AFileName, const QStringList& AList);
 
@@ -191,12 +196,16 @@ bool SameFileNameIn(const QString& AFileName, const QStringList& AList);
 void SetSpecialLayerFiles(const QStringList& ANames, const TLayerFileTest& AIsExcluded);
 bool IsSpecialLayerFile(const QString& AFileName);
 TLayerFileRules MakeLayerFileRules(const QString& AConfigFolder);
+// A file of the Data folder with the name of a shipped file.
+bool IsShippedLayerFileOf(const QString& AFileName, const TLayerFileRules& ARules);
 // A zip archive with no entry ending in "geometry.i32" and one ending in
 // "table.tsv" (ASCII case ignored); false on any error.
 bool IsTableOnlyMapData(const QString& AFileName);
 // Every file that becomes a layer, in layer order: the listed files, then the
 // files found in the Data folder (table-only) and the configuration folder,
-// sorted by name. AExcluded receives the files the exclusion test removed.
+// sorted by name; a file of a shipped file's name is found only in the
+// configuration folder, and only while no listed file has its name.
+// AExcluded receives the files the exclusion test removed.
 TFoundLayerFiles GatherLayerFiles(const TLayerFileRules& ARules, const QStringList& AListed,
                                   QStringList& AExcluded);
 

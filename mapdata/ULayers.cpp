@@ -374,11 +374,26 @@ TColor WithAlpha(TColor AColor, bool AOpaque)
 
 } // namespace
 
-TColor TLayer::MainColor() const
+bool OpaqueColorIsDefault(TColor AStored, TColor ADefault)
+{
+    return (AStored & 0xFFFFFF) == (ADefault & 0xFFFFFF) && (AStored & 0xFF000000) != PickedDefaultAlpha;
+}
+
+TColor TLayer::StoredColor() const
 {
     if (!HasColor() || !Config)
-        return WithAlpha(FColorDefault, FColorOpaque);
-    return WithAlpha(Config->ReadColor(GlobalSection, FColorOption, FColorDefault), FColorOpaque);
+        return FColorDefault;
+    return Config->ReadColor(GlobalSection, FColorOption, FColorDefault);
+}
+
+TColor TLayer::MainColor() const
+{
+    return WithAlpha(StoredColor(), FColorOpaque);
+}
+
+bool TLayer::ColorIsDefault() const
+{
+    return FColorOpaque ? OpaqueColorIsDefault(StoredColor(), DefaultColor()) : MainColor() == DefaultColor();
 }
 
 TColor TLayer::DefaultColor() const
@@ -397,10 +412,16 @@ void TLayer::SetMainColor(TColor AColor)
         return;
     AColor = WithAlpha(AColor, FColorOpaque);
     // The colour that the default draws is the default: the map keeps
-    // following the file's own colour then.
+    // following the file's own colour then. The default colour itself,
+    // where it draws another, is the user's pick of it.
     if (FDrawnDefault && AColor == DrawnDefaultColor())
         AColor = DefaultColor();
-    if (AColor == MainColor())
+    else if (FDrawnDefault && FColorOpaque && AColor == DefaultColor())
+        AColor = (AColor & 0xFFFFFF) | PickedDefaultAlpha;
+    // What the option holds, as this would store it.
+    const TColor stored = StoredColor();
+    const bool picked = FColorOpaque && (stored & 0xFF000000) == PickedDefaultAlpha;
+    if (AColor == (picked ? stored : WithAlpha(stored, FColorOpaque)))
         return;
     if (Config)
         Config->WriteColor(GlobalSection, FColorOption, AColor);

@@ -68,6 +68,18 @@ bool TryParseZoomLevel(const QString& AText, double& ALevel);
 QStringList MainLayerDrawOrder();
 
 // ---------------------------------------------------------------------------
+// Colours of the parts that the map draws in a file's own colour while their
+// option holds its default. The map draws such a colour without its alpha,
+// so the stored value's alpha is free to tell what the colour cannot: the
+// user's pick of the option's default colour itself is stored with the alpha
+// PickedDefaultAlpha (transparency 1), and is then a pick, drawn as it is.
+
+inline constexpr TColor PickedDefaultAlpha = 0xFE000000;
+// Whether an option's stored value (ADefault when it is missing) holds the
+// default colour ADefault and is not such a pick; the alpha of neither counts.
+bool OpaqueColorIsDefault(TColor AStored, TColor ADefault);
+
+// ---------------------------------------------------------------------------
 // Comma text: entries separated by commas; an entry holding a blank, a comma,
 // a double quote or a control character is written in double quotes with
 // inner quotes doubled. Reading, blanks outside quotes also separate entries.
@@ -242,9 +254,13 @@ public:
     TColor MainColor() const;
     // The value of the built-in default configuration, else the layer's default.
     TColor DefaultColor() const;
-    bool ColorIsDefault() const { return MainColor() == DefaultColor(); }
+    // The option holds the default (for an opaque colour, not the user's
+    // pick of it: OpaqueColorIsDefault).
+    bool ColorIsDefault() const;
     // Writes the option when it changes; then the registry's ColorChanged.
-    // The colour that the default draws (DrawnDefaultColor) stores the default.
+    // The colour that the default draws (DrawnDefaultColor) stores the
+    // default; the default colour, where the default draws another one, is
+    // stored as the user's pick of it.
     void SetMainColor(TColor AColor);
     // The colour the map draws while the option holds its default, where the
     // default stands for another one (a map-data file's own colour).
@@ -317,6 +333,8 @@ private:
     TColor FColorDefault = 0;
     bool FColorOpaque = false;
     std::optional<TColor> FDrawnDefault;
+    // The option's value as stored (FColorDefault when it is missing).
+    TColor StoredColor() const;
     QString FColorNote;
     bool FHasFont = false;
     TMapFont FFontDefault;

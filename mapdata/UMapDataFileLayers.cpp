@@ -378,7 +378,8 @@ void OpenLayerFiles(std::vector<TMapDataFileLayer>& AFiles, const QString& AConf
     AFiles.clear();
     AFailed.clear();
     QStringList coastlines;
-    const TFoundLayerFiles found = GatherLayerFiles(MakeLayerFileRules(AConfigFolder), AOpenedFiles, coastlines);
+    const TLayerFileRules rules = MakeLayerFileRules(AConfigFolder);
+    const TFoundLayerFiles found = GatherLayerFiles(rules, AOpenedFiles, coastlines);
     for (const QString& file : coastlines)
         Log(u'"' + file + QStringLiteral("\" is a coastline data set of Map > Map Data: it is not also a layer."));
 
@@ -386,7 +387,14 @@ void OpenLayerFiles(std::vector<TMapDataFileLayer>& AFiles, const QString& AConf
     {
         if (!QFileInfo(file.FileName).isFile())
         {
-            NoteFailedLayerFile(file, QStringLiteral("the file is missing"), AFailed);
+            // The build could not make it, or no database has written the
+            // aviation file yet: the program goes without its layers, and
+            // the user has nothing to mend or close.
+            if (file.Source == lfsListed && IsShippedLayerFileOf(file.FileName, rules))
+                Log(QStringLiteral("The shipped layer file \"") + file.FileName +
+                    QStringLiteral("\" is not there: it has no layer."));
+            else
+                NoteFailedLayerFile(file, QStringLiteral("the file is missing"), AFailed);
             continue;
         }
         const TLayerFileKind kind = LayerFileKindOf(file.FileName);

@@ -168,11 +168,15 @@ public:
     QString ValuePartColorOption(int AFlat, int AValuePart) const;
     // The built-in colour of a part (it depends on the level's other parts).
     TColor DefaultPartColor(int AFlat, TMapDataPart APart) const;
-    // The configured colour of a part (24 bits); while it equals the
-    // default, the file's own colours apply.
+    // The configured colour of a part (24 bits); while the option holds the
+    // default (PartColorIsDefault), the file's own colours apply.
     TColor PartColor(int AFlat, TMapDataPart APart) const;
+    // The part's option holds the default colour and not the user's pick of
+    // it (OpaqueColorIsDefault).
+    bool PartColorIsDefault(int AFlat, TMapDataPart APart) const;
     // The configured colour of a label part over the names' default (24 bits).
     TColor LabelPartColor(int AFlat, int ALabelPart) const;
+    bool LabelPartColorIsDefault(int AFlat, int ALabelPart) const;
     // The value part's own colour, else the symbols' or the lines' default.
     TColor ValuePartDefaultColor(int AFlat, int AValuePart) const;
     // The value part's colour over its default; whether the part has a

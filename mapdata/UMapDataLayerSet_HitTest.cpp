@@ -317,7 +317,7 @@ bool TMapDataLayerSet::PartDrawnColor(const QString& APartKey, TColor& AColor) c
         if (MapDataPartText(part).compare(partName, Qt::CaseInsensitive) != 0 || !level.Parts.Contains(part))
             continue;
         AColor = PartColor(flat, part);
-        if (AColor == DefaultPartColor(flat, part))
+        if (PartColorIsDefault(flat, part))
             PartFileColor(flat, part, AColor);
         return true;
     }
@@ -381,7 +381,7 @@ TColor TMapDataLayerSet::LineColor(int AFile, int ALevel) const
         return RGBToColor(0xFF8C00);
     const TColor color = PartColor(flat, mdpLines);
     const TMapColor& own = FlatLevel(flat).Style.LineColor;
-    return color == DefaultPartColor(flat, mdpLines) && own.Kind == mckColor ? own.Color : color;
+    return PartColorIsDefault(flat, mdpLines) && own.Kind == mckColor ? own.Color : color;
 }
 
 // ---------------------------------------------------------------------------

@@ -120,7 +120,7 @@ QList<TMapCircleLayer> TMapDataLayerSet::MapCircleLayers() const
         }
 
         const TColor symbolColor = PartColor(flat, mdpSymbols);
-        const bool symbolDefault = symbolColor == DefaultPartColor(flat, mdpSymbols);
+        const bool symbolDefault = PartColorIsDefault(flat, mdpSymbols);
         TSymbolStyle style = level.CircleStyle;
         TColor fill = 0;
         const bool filled = StyleColorOf(level.CircleStyle.FillColor, symbolColor, symbolDefault, fill);
@@ -192,7 +192,7 @@ QList<TMapLineLayer> TMapDataLayerSet::MapLineLayers() const
             layer.GroundWidths = set.LineGroundWidths;
         }
         layer.Color = PartColor(flat, mdpLines);
-        if (layer.Color == DefaultPartColor(flat, mdpLines))
+        if (PartColorIsDefault(flat, mdpLines))
         {
             if (level.Style.LineColor.Kind == mckNone)
                 layer.Points.clear();
@@ -232,7 +232,7 @@ TMapAreaLayer TMapDataLayerSet::AreaLayerOf(int AFlat) const
     layer.Serial = level.Serial;
 
     const TColor fillColor = PartColor(AFlat, mdpFills);
-    const bool fillDefault = fillColor == DefaultPartColor(AFlat, mdpFills);
+    const bool fillDefault = PartColorIsDefault(AFlat, mdpFills);
     layer.FillColor = fillColor;
     layer.Filled = true;
     if (fillDefault)
@@ -248,7 +248,7 @@ TMapAreaLayer TMapDataLayerSet::AreaLayerOf(int AFlat) const
 
     const TColor lineColor = PartColor(AFlat, mdpLines);
     layer.Outlined = StyleColorOf(level.AreaStyle.OutlineColor, lineColor,
-                                  lineColor == DefaultPartColor(AFlat, mdpLines), layer.OutlineColor) &&
+                                  PartColorIsDefault(AFlat, mdpLines), layer.OutlineColor) &&
                      level.AreaStyle.OutlineWidth > 0;
     layer.OutlineWidth = float(level.AreaStyle.OutlineWidth);
 
@@ -329,9 +329,8 @@ QList<TMapLabelLayer> TMapDataLayerSet::MapLabelLayers() const
 
         const TMapStyle& labelStyle =
             part >= 0 && part < level.LabelParts.size() ? level.LabelParts[part].Style : level.Style;
-        const TColor defaultColor = DefaultPartColor(flat, mdpNames);
         TColor color = part < 0 ? PartColor(flat, mdpNames) : LabelPartColor(flat, part);
-        if (color == defaultColor)
+        if (part < 0 ? PartColorIsDefault(flat, mdpNames) : LabelPartColorIsDefault(flat, part))
         {
             if (labelStyle.LabelColor.Kind == mckColor)
                 color = labelStyle.LabelColor.Color;

@@ -55,9 +55,14 @@ QString GlobalText(const QString& AOption)
     return Config ? Config->ReadString(GlobalSection, AOption, QString()) : QString();
 }
 
+TColor StoredGlobalColor(const QString& AOption, TColor ADefault)
+{
+    return Config ? Config->ReadColor(GlobalSection, AOption, ADefault) : ADefault;
+}
+
 TColor GlobalColor(const QString& AOption, TColor ADefault)
 {
-    return (Config ? Config->ReadColor(GlobalSection, AOption, ADefault) : ADefault) & 0xFFFFFF;
+    return StoredGlobalColor(AOption, ADefault) & 0xFFFFFF;
 }
 
 // A path with "\" read as "/", made absolute and with "." and ".." resolved.
@@ -267,9 +272,21 @@ TColor TMapDataLayerSet::PartColor(int AFlat, TMapDataPart APart) const
     return GlobalColor(PartColorOption(AFlat, APart), DefaultPartColor(AFlat, APart));
 }
 
+bool TMapDataLayerSet::PartColorIsDefault(int AFlat, TMapDataPart APart) const
+{
+    const TColor fallback = DefaultPartColor(AFlat, APart);
+    return OpaqueColorIsDefault(StoredGlobalColor(PartColorOption(AFlat, APart), fallback), fallback);
+}
+
 TColor TMapDataLayerSet::LabelPartColor(int AFlat, int ALabelPart) const
 {
     return GlobalColor(LabelPartColorOption(AFlat, ALabelPart), DefaultPartColor(AFlat, mdpNames));
+}
+
+bool TMapDataLayerSet::LabelPartColorIsDefault(int AFlat, int ALabelPart) const
+{
+    const TColor fallback = DefaultPartColor(AFlat, mdpNames);
+    return OpaqueColorIsDefault(StoredGlobalColor(LabelPartColorOption(AFlat, ALabelPart), fallback), fallback);
 }
 
 TColor TMapDataLayerSet::ValuePartDefaultColor(int AFlat, int AValuePart) const
@@ -318,8 +335,8 @@ bool TMapDataLayerSet::OutlineShown(int AFlat, TColor& AColor) const
     if (AFlat < 0 || AFlat >= FFlat.size() || !FlatLevel(AFlat).Parts.Contains(mdpOutlines))
         return false;
     const TColor color = PartColor(AFlat, mdpOutlines);
-    return StyleColorOf(FlatLevel(AFlat).CircleStyle.OutlineColor, color,
-                        color == DefaultPartColor(AFlat, mdpOutlines), AColor) &&
+    return StyleColorOf(FlatLevel(AFlat).CircleStyle.OutlineColor, color, PartColorIsDefault(AFlat, mdpOutlines),
+                        AColor) &&
            OutlineWidthOf(AFlat) > 0;
 }
 

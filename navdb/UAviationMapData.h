@@ -200,7 +200,9 @@ std::vector<TAviationSetting> ApproachLayerSettings();
 
 // Sets the rows of AAirports and the rows and features of ARunways in one
 // walk over the airports and their runway ends; counts Airports and
-// RunwayEnds.
+// RunwayEnds. The airports' rows go largest airport first (longest runway,
+// then one with an ILS before one without, then in the database's order),
+// the order in which the map tries their labels.
 void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirports, TMapDataLayer& ARunways,
                                  TAviationMapDataCounts& ACounts);
 // Sets the rows and features of AApproaches: one point per runway end with a
@@ -274,7 +276,7 @@ void FillRouteLayers(TNavData& ADatabase, TAviationLayerMask AMask,
 // ---- the record of what was written, and replacing the file (UAviationMapData_Manifest.cpp) ----
 //
 // The record is the zip member "halvex-written.txt", the file's last member:
-// UTF-8 lines ended by LF, "Halvex aviation.mapdata", "version" TAB 23,
+// UTF-8 lines ended by LF, "Halvex aviation.mapdata", "version" TAB 24,
 // "layers" TAB the folder names of the mask joined by ",", then one line
 // "entry" TAB name TAB size TAB SHA-256 per other member (folders left out),
 // sorted by code unit.
@@ -284,7 +286,7 @@ class IUnzip;
 extern const QString AviationManifestName; // "halvex-written.txt"
 // The root description of the files of older releases, written without a record.
 extern const QString OlderAviationDescription;
-inline constexpr int AviationMapDataFormatVersion = 23;
+inline constexpr int AviationMapDataFormatVersion = 24;
 // The seven layers of the older built-in aviation layers: airways,
 // approaches, vors, ndbs, fixes, airports, runways.
 inline constexpr TAviationLayerMask OlderAviationLayerMask = 7811;

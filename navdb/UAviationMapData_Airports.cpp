@@ -1,6 +1,7 @@
 // The airports, runways and approaches layers of the aviation map-data file.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "navdb/UAviationMapData.h"
 #include "navdb/UNavData.h"
@@ -83,6 +84,14 @@ template <typename TFunc> void ForEachRunwayEnd(const INodePtr& AAirport, TFunc 
         if (const INodePtr end = ends->GetItem(e); IsRunwayNode(end))
             AFunc(end);
 }
+
+// What makes an airport large: its longest runway (feet) and, beyond that,
+// its class: one with an ILS before one without.
+struct TAirportSize
+{
+    double LongestRunway = 0;
+    bool Instrument = false;
+};
 
 QStringList EmptyRow(const QStringList& AColumns)
 {
@@ -230,10 +239,17 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
 {
     const QStringList& rc = ARunways.Table.Columns;
     QSet<QString> runwayIds;
+    std::vector<TAirportSize> sizes; // of the airports' rows
     ForEachOpenAirport(ADatabase, [&](const INodePtr& airport, const QString& id) {
         bool hasElevation = false;
         double highest = 0;
+        TAirportSize size;
         ForEachRunwayEnd(airport, [&](const INodePtr& end) {
+            double endLength = 0;
+            if (TryNodeFloat(end, QStringLiteral("Len"), endLength))
+                size.LongestRunway = std::max(size.LongestRunway, endLength);
+            if (!TrimmedAttr(end, u"Freq").isEmpty())
+                size.Instrument = true;
             double elevation = 0;
             const bool elevationParses = TryNodeFloat(end, QStringLiteral("Elev"), elevation);
             if (elevationParses) {
@@ -343,9 +359,21 @@ void BuildAirportAndRunwayLayers(const TNavData& ADatabase, TMapDataLayer& AAirp
                                hasElevation ? FixedText(highest, 0) : QString(),
                                place};
             AAirports.Table.AppendRow(row);
+            sizes.push_back(size);
             ++ACounts.Airports;
         }
     });
+    // The map tries the labels of a layer in its row order, and of labels
+    // that would overlap the first one tried keeps its name: the larger
+    // airports come first, so that no airport loses its name to a smaller one.
+    std::vector<int> order(sizes.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&sizes](int A, int B) {
+        if (sizes[size_t(A)].LongestRunway != sizes[size_t(B)].LongestRunway)
+            return sizes[size_t(A)].LongestRunway > sizes[size_t(B)].LongestRunway;
+        return sizes[size_t(A)].Instrument && !sizes[size_t(B)].Instrument;
+    });
+    AAirports.Table = AAirports.Table.Subset(order);
 }
 
 void BuildApproachLayer(const TNavData& ADatabase, TMapDataLayer& AApproaches,

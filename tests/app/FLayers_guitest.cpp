@@ -705,4 +705,35 @@ TEST_F(LayersPaneTest, AMapDataPartShowsAndStoresTheColourTheMapDraws)
 
     Select(QStringLiteral("map.test.plain.lines"));
     EXPECT_EQ(text->text(), QStringLiteral("#FF8C00, 100% opaque"));
+
+    // The option's default colour picked for the part that draws the file's
+    // own colour at the default: the map draws the pick.
+    Select(QStringLiteral("map.test.own.lines"));
+    TFormLayers::SetColorPickFunc([](QWidget*, const QString&, TAlphaColor& AColor) {
+        AColor = 0xFFFF8C00;
+        return true;
+    });
+    QTest::mouseClick(Child<QPushButton>("BtnChangeColor"), Qt::LeftButton);
+    EXPECT_EQ(text->text(), QStringLiteral("#FF8C00, 100% opaque"));
+    EXPECT_EQ(Child<QFrame>("ShapeSwatch")->palette().color(QPalette::Window), QColor(0xFF, 0x8C, 0x00));
+    EXPECT_TRUE(Child<QPushButton>("BtnResetColor")->isEnabled());
+    // The other layer's line, in that colour too, lies on it: off.
+    Form->Layers().LayerRegistry()->Find(QStringLiteral("map.test.plain"))->SetVisible(false);
+    TWorldMapGL* map = Form->MapCtrl();
+    map->SetZoom(10);
+    map->SetMapCenter(TLatLon{0.75, 0.5});
+    // The window applies changed colours once the click has been handled.
+    const auto drawn = [map](TColor AColor) {
+        return QTest::qWaitFor(
+            [map, AColor] { return !map->LineLayers().isEmpty() && map->LineLayers().front().Color == AColor; }, 5000);
+    };
+    EXPECT_TRUE(drawn(RGBToColor(0xFF8C00)));
+    const int orange = CountColor(map->grabFramebuffer(), qRgb(0xFF, 0x8C, 0x00));
+    EXPECT_GT(orange, 20) << "the line in the picked colour";
+
+    // Reset to Default: the file's colour again.
+    QTest::mouseClick(Child<QPushButton>("BtnResetColor"), Qt::LeftButton);
+    EXPECT_EQ(text->text(), QStringLiteral("#102030, 100% opaque"));
+    EXPECT_TRUE(drawn(RGBToColor(0x102030)));
+    EXPECT_LT(CountColor(map->grabFramebuffer(), qRgb(0xFF, 0x8C, 0x00)), orange / 4);
 }

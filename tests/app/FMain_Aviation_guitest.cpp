@@ -8,6 +8,8 @@
 #include "app/UMainAviation.h"
 #include "app/UMainLayers.h"
 #include "dialogs/FAreaList.h"
+#include "mapdata/ULayerFiles.h"
+#include "mapdata/ULayers.h"
 #include "mapdata/UMapDataLayerSet.h"
 #include "mapdata/UMapSymbols.h"
 #include "navdb/UAviationMapData.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 
 namespace {
 
@@ -132,6 +135,43 @@ TEST_F(MainWindowTest, TheAviationFileOfAnotherDatabaseIsNotCopied)
     const int written = Find(lines, u'"' + file + QStringLiteral("\" written: 2 airports"));
     ASSERT_GE(written, 0);
     EXPECT_TRUE(lines[written].contains(QStringLiteral(", 2 fixes,"))) << lines[written].toStdString();
+}
+
+// The aviation file is the first of the shipped layer files, so that the
+// cities' names are placed before its labels; the configuration folder's
+// copy, which the window writes, takes the place of the shipped one. Map >
+// Close Layer File names it by its title, and closed there it stays a layer,
+// after the other files.
+TEST_F(MainWindowTest, TheAviationFileIsTheFirstLayerFileAndStaysALayerWhenClosed)
+{
+    const QString database = SaveDatabase(testsupport::TempFolder() + QStringLiteral("/first"));
+    WriteConfig(QStringLiteral("first"), [&database](TConfig& AConfig) {
+        AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), database);
+    });
+    Start(QStringLiteral("first"));
+    ASSERT_TRUE(Form->NavDataReady());
+    EXPECT_TRUE(Boxes.isEmpty()) << Boxes.join(u'\n').toStdString();
+    const QString file = Form->Aviation().AviationFileName();
+    const auto set = [this] { return Form->Layers().MapDataLayers(); };
+    ASSERT_EQ(set()->IndexOfFile(file), 0) << "the first layer file";
+    EXPECT_EQ(ListedLayerFiles().value(0), ProgramFolder() + QStringLiteral("Data/aviation.mapdata"));
+
+    QMenu* closeMenu = nullptr;
+    for (QMenu* menu : Form->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("Clos&e Layer File"))
+            closeMenu = menu;
+    ASSERT_NE(closeMenu, nullptr);
+    ASSERT_FALSE(closeMenu->actions().isEmpty());
+    EXPECT_EQ(closeMenu->actions().front()->text(), QStringLiteral("Aviation  (aviation.mapdata)"));
+
+    closeMenu->actions().front()->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return !ListedLayerFiles().contains(ProgramFolder() + QStringLiteral("Data/aviation.mapdata")); }, 5000))
+        << "the close took the listed file off the list";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return set()->IndexOfFile(file) > 0; }, 5000));
+    EXPECT_EQ(set()->IndexOfFile(file), set()->Count() - 1) << "found in the configuration folder";
+    EXPECT_NE(Form->Layers().LayerRegistry()->Find(QStringLiteral("map.aviation.airports")), nullptr);
+    Close();
 }
 
 // The aviation layers' lists in the Database menu, as a user opens them: the

@@ -128,6 +128,28 @@ TEST_F(NetworksTest, TheBoxListsTheRegistryAndAnOpenedFileDrawsItsTraffic)
     Form->MapCtrl()->grabFramebuffer();
 }
 
+// Network > Clear Data for Single Network leaves nothing of the cleared data:
+// the status bar no longer gives the time of the data, nor of the next
+// ones, also when the network is chosen again.
+TEST_F(NetworksTest, ClearingANetworksDataClearsItsStatus)
+{
+    StartWithoutDatabase();
+    QByteArray text = FixtureNetwork();
+    text.replace("UPDATE = 20250303140509\r\n", "UPDATE = 20250303140509\r\nRELOAD = 2\r\n");
+    TOnlineATCNetwork* net = OpenThroughMenu(WriteTestFile(QStringLiteral("Sample.2025.txt"), text));
+    ASSERT_TRUE(net);
+    QLabel* status = Form->View().Panel(5);
+    EXPECT_EQ(status->text(), QStringLiteral("Sample.2025 1405Z (1407Z)"));
+
+    Form->Command(QStringLiteral("CmdClearDataSingleNetwork"))->trigger();
+    EXPECT_EQ(status->text(), QStringLiteral("Sample.2025 N0 DATA"));
+    QComboBox* box = Networks().LstNetworks();
+    const int cleared = box->currentIndex();
+    box->setCurrentIndex(cleared == 0 ? 1 : 0);
+    box->setCurrentIndex(cleared);
+    EXPECT_EQ(status->text(), QStringLiteral("Sample.2025 N0 DATA"));
+}
+
 TEST_F(NetworksTest, AFastPilotHasASpeedTrailBehindItAndASlowOneNone)
 {
     StartWithoutDatabase();
@@ -539,6 +561,19 @@ TEST_F(AreaFeedTest, TheTimerAsksForTheViewsAreaAndTheAircraftAreDrawn)
     EXPECT_GE(Find(log, QStringLiteral("(the view changed).")), 0);
     EXPECT_GE(Find(log, QStringLiteral("(the refresh time).")), 0);
     EXPECT_GE(Find(log, QStringLiteral("(Get Data).")), 0);
+}
+
+// An area feed cleared by Network > Clear All Network Data has no data yet.
+TEST_F(AreaFeedTest, ClearingTheFeedsDataClearsItsStatus)
+{
+    StartWithFeed();
+    Answer(200);
+    Form->Command(QStringLiteral("CmdNetworkGetData"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Networks().CurrATCNet() == Feed && !Networks().AdsbBusy(); }, 10000));
+    ASSERT_NE(Status().indexOf(QStringLiteral("Z, 2 aircraft within ")), -1) << Status().toStdString();
+    Form->Command(QStringLiteral("CmdClearDataAllNetworks"))->trigger();
+    EXPECT_EQ(Pilots(), 0);
+    EXPECT_EQ(Status(), QStringLiteral("AdsbFeedA: no data yet"));
 }
 
 TEST_F(AreaFeedTest, FailuresBackOffAsTheServiceAsksAndANearlyUsedQuotaStops)

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QLabel>
+#include <QLineF>
 #include <QMenu>
 #include <QTimer>
 #include <QWheelEvent>
@@ -115,6 +116,21 @@ protected:
     }
 
     QPoint Pointer;
+};
+
+// Counts the times a window is hidden.
+class THideCounter : public QObject
+{
+public:
+    explicit THideCounter(QWidget* AWidget) { AWidget->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        Count += AEvent->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
 };
 
 QString Callsign(const INodePtr& APilot)
@@ -347,6 +363,7 @@ TEST_F(PickingTest, TheHintAndThePointersPositionFollowTheMapUnderAStillPointer)
         ASSERT_EQ(place(), at);
         RestPointerOn(at);
         ASSERT_TRUE(Picking().HoverHint()->isVisible());
+        const QString hint = Picking().HoverHint()->text();
         const QString position = Form->View().Panel(0)->text();
         c.MoveMap();
         map->grabFramebuffer();
@@ -354,7 +371,9 @@ TEST_F(PickingTest, TheHintAndThePointersPositionFollowTheMapUnderAStillPointer)
         const bool shown = map->LatLonToClient(10.0, 10.0, x, y);
         ASSERT_TRUE(!shown || std::abs(x - at.x()) > 4 || std::abs(y - at.y()) > 4) << "the map did not move";
         Picking().HoverTimerTick();
-        EXPECT_FALSE(Picking().HoverHint()->isVisible()) << "the bookmark is no longer under the pointer";
+        // The bookmark is no longer under the pointer: its hint goes (what
+        // lies there now, a country, may show its own at once).
+        EXPECT_FALSE(Picking().HoverHint()->isVisible() && Picking().HoverHint()->text() == hint);
         EXPECT_EQ(Picking().FHoverBookmark, -1);
         if (QApplication::widgetAt(QCursor::pos()) == map) {
             EXPECT_NE(Form->View().Panel(0)->text(), position) << "the position is of the place under the pointer";
@@ -365,6 +384,81 @@ TEST_F(PickingTest, TheHintAndThePointersPositionFollowTheMapUnderAStillPointer)
         Picking().HoverTimerTick();
         EXPECT_TRUE(Picking().HoverHint()->isVisible());
     }
+    Close();
+}
+
+// The globe turning under a pointer that rests (Map > Animation): what passes
+// under the pointer gets its hint while the map turns, the pointer having
+// rested on its pixel for a tick.
+TEST_F(PickingTest, APointerRestingWhileTheGlobeTurnsGetsTheHintOfWhatPassesUnderIt)
+{
+    TBookmarkStore* store = Form->MapCommands().Bookmarks();
+    store->Clear();
+    store->Add(MakeBookmark(QStringLiteral("Home"), 10.0, 10.0, QString()));
+    TWorldMapGL* map = Form->MapCtrl();
+    PixelOf(10.0, 10.0, 60);
+    const auto bookmarkAt = [map] {
+        map->grabFramebuffer();
+        double x = 0, y = 0;
+        EXPECT_TRUE(map->LatLonToClient(10.0, 10.0, x, y));
+        return QPointF(x, y);
+    };
+    Form->Command(QStringLiteral("CmdMapAnimate"))->trigger();
+    ASSERT_TRUE(Form->Animation().AnimationRunning());
+    // The test turns the globe tick by tick itself.
+    QTimer* animation = Form->findChild<QTimer*>(QStringLiteral("TimerAnimation"));
+    ASSERT_NE(animation, nullptr);
+    animation->stop();
+    // A slow turn ([Global] AnimationSpeedLon), of about 1.5 pixels a tick,
+    // and enough ticks between two hover ticks to move the map by about 6
+    // pixels: more than the 4 in which a shown hint stays, less than the 8
+    // of the hints' reach.
+    const QPointF start = bookmarkAt();
+    Form->Animation().TimerAnimationTimer();
+    const double fast = QLineF(start, bookmarkAt()).length();
+    ASSERT_GT(fast, 0.05) << "the globe turns";
+    Config->WriteFloat(QStringLiteral("Global"), QStringLiteral("AnimationSpeedLon"),
+                       Form->Animation().AnimateSpeedLon() * 1.5 / fast);
+    Form->Animation().ReadAnimationSpeed();
+    PixelOf(10.0, 10.0, 60);
+    const QPointF again = bookmarkAt();
+    Form->Animation().TimerAnimationTimer();
+    const double perTick = QLineF(again, bookmarkAt()).length();
+    ASSERT_NEAR(perTick, 1.5, 0.5);
+    const int ticks = int(std::ceil(6 / perTick));
+    const auto turn = [&] {
+        for (int i = 0; i < ticks; ++i)
+            Form->Animation().TimerAnimationTimer();
+        return bookmarkAt();
+    };
+    // The pointer rests where the bookmark comes by in five steps.
+    const QPointF first = bookmarkAt(), second = turn();
+    Pointer = (first + 5 * (second - first)).toPoint();
+    Picking().PointerOnMap = [this](QPoint& AClientPt) {
+        AClientPt = Pointer;
+        return true;
+    };
+    THideCounter hides(Picking().HoverHint());
+    int hinted = 0;
+    bool before = false;
+    for (int step = 0; step < 8; ++step) {
+        SCOPED_TRACE(step);
+        const QPointF bookmark = turn();
+        const int hidden = hides.Count;
+        Picking().HoverTimerTick();
+        const bool hint = Picking().HoverHint()->isVisible() && Picking().FHoverBookmark == 0;
+        const double distance = QLineF(bookmark, QPointF(Pointer)).length();
+        if (distance <= 4)
+            EXPECT_TRUE(hint) << "the bookmark under the pointer";
+        if (distance > 10)
+            EXPECT_FALSE(hint) << "the bookmark away from the pointer";
+        if (hint && before)
+            EXPECT_EQ(hides.Count, hidden) << "the hint stays up while the bookmark is under the pointer";
+        hinted += hint;
+        before = hint;
+    }
+    EXPECT_GE(hinted, 2) << "the hint while the bookmark passed under the pointer";
+    Form->Animation().StopAnimation();
     Close();
 }
 

@@ -485,7 +485,7 @@ TEST_F(MainWindowTest, TheLayerRegistryHoldsTheBuiltInTree)
         // Only the built-in layers: no layer file.
         AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
         AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
-                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+                            ShippedLayerFiles().join(u'|'));
     });
     Start(QStringLiteral("registry"));
     const QString dump = RegistryDump(*Form->Layers().LayerRegistry());
@@ -645,7 +645,7 @@ TEST_F(MainWindowTest, AMapDataFileOpensAndClosesFromItsOwnLayer)
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
         AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
         AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
-                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+                            ShippedLayerFiles().join(u'|'));
     });
     Start(QStringLiteral("open"));
     TMapDataLayer layer;
@@ -1571,7 +1571,7 @@ QString WriteZonesConfig(const QString& AName)
     config.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 1);
     config.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("File1"), file);
     config.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
-                       QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+                       ShippedLayerFiles().join(u'|'));
     config.SaveUserConfig();
     return file;
 }

@@ -10,6 +10,7 @@
 #include "foundation/UAppFolder.h"
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
+#include "mapdata/ULayerFiles.h"
 #include "navdb/UNavData.h"
 
 #include <QElapsedTimer>
@@ -86,7 +87,7 @@ protected:
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
         AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
         AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
-                            QStringLiteral("Data\\cities.mapdata|Data\\natural-earth-countries.mapdata"));
+                            ShippedLayerFiles().join(u'|'));
     }
 
     // A database of one airport written as AName in the test's folder, so

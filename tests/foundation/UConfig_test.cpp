@@ -204,11 +204,14 @@ TEST(DefaultConfigContent, SectionsOptionsAndTypes)
         Named(global, "URLAirportDetails")->GetAttr(u"Value").endsWith("/main/data/airport/icao/[$ICAO]"));
 
     const INodePtr layerFiles = Named(root, "LayerFiles");
-    // No FIR or region file is listed: there is no free source for them.
-    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1", "File2"}));
-    EXPECT_EQ(Named(layerFiles, "Count")->GetAttr(u"Value"), QStringLiteral("2"));
-    EXPECT_EQ(Named(layerFiles, "File1")->GetAttr(u"Value"), QStringLiteral("Data\\cities.mapdata"));
-    EXPECT_EQ(Named(layerFiles, "File2")->GetAttr(u"Value"),
+    // No FIR or region file is listed: there is no free source for them. The
+    // aviation file comes first, so that the cities' names claim their place
+    // before the aviation labels.
+    EXPECT_EQ(ChildNames(layerFiles), (QStringList{"Count", "File1", "File2", "File3"}));
+    EXPECT_EQ(Named(layerFiles, "Count")->GetAttr(u"Value"), QStringLiteral("3"));
+    EXPECT_EQ(Named(layerFiles, "File1")->GetAttr(u"Value"), QStringLiteral("Data\\aviation.mapdata"));
+    EXPECT_EQ(Named(layerFiles, "File2")->GetAttr(u"Value"), QStringLiteral("Data\\cities.mapdata"));
+    EXPECT_EQ(Named(layerFiles, "File3")->GetAttr(u"Value"),
               QStringLiteral("Data\\natural-earth-countries.mapdata"));
     const INodePtr layers = Named(root, "Layers");
     EXPECT_EQ(Named(layers, "Pinned")->GetAttr(u"Value").split(',').size(), 15);

@@ -63,6 +63,13 @@ public:
     int MetricsAsked = 0;
 };
 
+// The box of a straight text in the fixed font: the ink of its characters
+// from its pen position, 10 pixels above the baseline and 3 below.
+inline QRect FixedFontTextBox(const TLabelRasterText& AText)
+{
+    return QRect(int(AText.PenX) + 1, int(AText.PenY) - 10, 8 * int(AText.Text.size()) - 2, 13);
+}
+
 // The scene of a camera looking at ACenter.
 inline TLabelScene SceneAt(const TLatLon& ACenter, int AZoom = 0, int AWidth = 400, int AHeight = 300)
 {

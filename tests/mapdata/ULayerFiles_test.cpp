@@ -322,7 +322,7 @@ TEST_F(LayerFilesTest, GathersListedFilesThenFoundFilesByName)
     TLayerFileRules rules = MakeLayerFileRules(FConfigFolder);
     EXPECT_EQ(rules.ExeFolder, FProgram);
     EXPECT_EQ(rules.DataFolder, FProgram + "Data");
-    EXPECT_EQ(rules.Shipped.size(), 2) << "the embedded default's list";
+    EXPECT_EQ(rules.Shipped.size(), 3) << "the embedded default's list";
     rules.Special = {"firs.mapdata"};
     const QStringList uses = {QDir::cleanPath(FConfigFolder + "../listed2.mapdata")};
     rules.IsExcluded = [&](const QString& AFile) { return uses.contains(AFile, Qt::CaseInsensitive); };
@@ -440,19 +440,20 @@ TEST_F(LayerFilesTest, ShippedFilesAreAddedOnce)
 {
     const QStringList shipped = {"Data\\cities.mapdata", " Data\\natural-earth-countries.mapdata ",
                                  "Data\\firs.mapdata", "", "Data\\geographic-regions.mapdata"};
-    EXPECT_EQ(ShippedLayerFiles(),
-              QStringList({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata"}));
+    EXPECT_EQ(ShippedLayerFiles(), QStringList({"Data\\aviation.mapdata", "Data\\cities.mapdata",
+                                                "Data\\natural-earth-countries.mapdata"}));
 
     // A user's list with one shipped file, one replaced in the configuration
-    // folder (listed by its replacement), and a file of their own.
+    // folder (listed by its replacement), and a file of their own. A new
+    // file goes before the shipped files that follow it, else at the end.
     List({"Data/cities.mapdata", FConfigFolder + "firs.mapdata", "/srv/mine.mapdata"});
     const qint64 start = LogSize();
     const QStringList added = AddShippedLayerFilesFrom(shipped, FConfigFolder);
     EXPECT_EQ(added, QStringList({FProgram + "Data/natural-earth-countries.mapdata",
                                   FProgram + "Data/geographic-regions.mapdata"}));
     EXPECT_EQ(ListedLayerFiles(),
-              QStringList({FProgram + "Data/cities.mapdata", FConfigFolder + "firs.mapdata",
-                           "/srv/mine.mapdata", FProgram + "Data/natural-earth-countries.mapdata",
+              QStringList({FProgram + "Data/cities.mapdata", FProgram + "Data/natural-earth-countries.mapdata",
+                           FConfigFolder + "firs.mapdata", "/srv/mine.mapdata",
                            FProgram + "Data/geographic-regions.mapdata"}));
     EXPECT_EQ(FConfig.Raw("LayerFiles", "ShippedAdded"),
               "Data\\cities.mapdata|Data\\natural-earth-countries.mapdata|Data\\firs.mapdata|"
@@ -487,11 +488,60 @@ TEST(LayerFilesShipped, FirstStartWithTheDefaultConfiguration)
     // already: nothing is added, and all of them are recorded as done.
     TTestConfig config;
     const QStringList before = ListedLayerFiles();
-    EXPECT_EQ(before.size(), 2);
+    EXPECT_EQ(before.size(), 3);
     EXPECT_TRUE(AddShippedLayerFiles("/nonexistent/user/").isEmpty());
     EXPECT_EQ(ListedLayerFiles(), before);
     EXPECT_EQ(config.Raw("LayerFiles", "ShippedAdded"),
-              "Data\\cities.mapdata|Data\\natural-earth-countries.mapdata");
+              "Data\\aviation.mapdata|Data\\cities.mapdata|Data\\natural-earth-countries.mapdata");
+}
+
+// The aviation file comes first among the shipped files, under the cities:
+// the labels of a later layer claim their place first, and the cities' names
+// have only their one place beside the city, where the aviation labels may
+// lie over other layers' names anyway. A configuration of before, which has
+// the cities and the countries and not the aviation file, gets it in that
+// place, its copy in the configuration folder (which the program writes)
+// taking the place of the shipped one.
+TEST_F(LayerFilesTest, TheAviationFileIsAddedUnderTheCitiesOfAConfigurationOfBefore)
+{
+    WriteGeometryMapData(FProgram + "Data/cities.mapdata");
+    WriteGeometryMapData(FProgram + "Data/natural-earth-countries.mapdata");
+    WriteGeometryMapData(FProgram + "Data/aviation.mapdata");
+    WriteGeometryMapData(FConfigFolder + "aviation.mapdata");
+    // The shipped files are the embedded default configuration's.
+    List({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata", "/srv/mine.mapdata"});
+    FConfig->WriteString("LayerFiles", "ShippedAdded", "Data\\cities.mapdata|Data\\natural-earth-countries.mapdata");
+    EXPECT_EQ(AddShippedLayerFiles(FConfigFolder), QStringList({FProgram + "Data/aviation.mapdata"}));
+    EXPECT_EQ(ListedLayerFiles(),
+              QStringList({FProgram + "Data/aviation.mapdata", FProgram + "Data/cities.mapdata",
+                           FProgram + "Data/natural-earth-countries.mapdata", "/srv/mine.mapdata"}));
+    QStringList excluded;
+    QStringList layers;
+    for (const TFoundLayerFile& file : GatherLayerFiles(MakeLayerFileRules(FConfigFolder), ListedMapLayerFiles(), excluded))
+        layers.append(file.FileName);
+    EXPECT_EQ(layers, QStringList({FConfigFolder + "aviation.mapdata", FProgram + "Data/cities.mapdata",
+                                   FProgram + "Data/natural-earth-countries.mapdata", "/srv/mine.mapdata"}));
+
+    // The layer's file is the configuration folder's copy: its close and its
+    // moves find the listed file that it stands for.
+    EXPECT_EQ(ListedLayerFileOf(FConfigFolder + "aviation.mapdata", FConfigFolder),
+              FProgram + "Data/aviation.mapdata");
+    EXPECT_EQ(ListedLayerFileOf(FProgram + "Data/cities.mapdata", FConfigFolder), FProgram + "Data/cities.mapdata");
+    EXPECT_EQ(ListedLayerFileOf("/srv/other.mapdata", FConfigFolder), "/srv/other.mapdata");
+    EXPECT_TRUE(MoveListedLayerFile(ListedLayerFileOf(FConfigFolder + "aviation.mapdata", FConfigFolder),
+                                    ListedLayerFileOf(FProgram + "Data/cities.mapdata", FConfigFolder)));
+    EXPECT_EQ(ListedLayerFiles(),
+              QStringList({FProgram + "Data/cities.mapdata", FProgram + "Data/aviation.mapdata",
+                           FProgram + "Data/natural-earth-countries.mapdata", "/srv/mine.mapdata"}));
+
+    // Taken off the list (Map > Close Layer File), the program's own file of
+    // the configuration folder is still a layer, with the files found there.
+    List({"Data\\cities.mapdata", "Data\\natural-earth-countries.mapdata", "/srv/mine.mapdata"});
+    layers.clear();
+    for (const TFoundLayerFile& file : GatherLayerFiles(MakeLayerFileRules(FConfigFolder), ListedMapLayerFiles(), excluded))
+        layers.append(file.FileName);
+    EXPECT_EQ(layers, QStringList({FProgram + "Data/cities.mapdata", FProgram + "Data/natural-earth-countries.mapdata",
+                                   "/srv/mine.mapdata", FConfigFolder + "aviation.mapdata"}));
 }
 
 TEST_F(LayerFilesTest, PickedFilesMessage)

@@ -152,6 +152,28 @@ TEST_F(MapDataFileLayersTest, FilesThatCannotBeRead)
     EXPECT_EQ(FFailed[1].Problem, circles);
 }
 
+// The shipped files that the program folder lacks (a build without their
+// data; the aviation file before a database wrote it) are no layers and no
+// failures: the user did not list them and has nothing to mend. A shipped
+// file elsewhere, or in place, is as any other.
+TEST_F(MapDataFileLayersTest, AShippedFileThatIsNotThereIsNoFailure)
+{
+    WriteLayers(FProgram + "Data/natural-earth-countries.mapdata", {PointsLayer("countries")});
+    const QString cities = FProgram + "Data/cities.mapdata", aviation = FProgram + "Data/aviation.mapdata";
+    const QString elsewhere = FOther + "cities.mapdata";
+    const TLogMark log;
+    const std::vector<TMapDataFileLayer> files =
+        Open({aviation, cities, FProgram + "Data/natural-earth-countries.mapdata", elsewhere});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].Key, "map.natural-earth-countries");
+    ASSERT_EQ(FFailed.size(), 1);
+    EXPECT_EQ(FFailed[0].FileName, elsewhere);
+    for (const QString& file : {aviation, cities}) {
+        EXPECT_EQ(log.Count("The shipped layer file \"" + file + "\" is not there: it has no layer."), 1);
+        EXPECT_FALSE(log.Contains("Could not read \"" + file));
+    }
+}
+
 TEST_F(MapDataFileLayersTest, GeoJSONAreaFilesAreBuiltAtOnce)
 {
     WriteText(FOther + "Regions.json", R"({"type": "FeatureCollection", "features": [

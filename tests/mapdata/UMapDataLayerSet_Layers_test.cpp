@@ -127,6 +127,68 @@ TEST_F(MapDataLayersTest, APartsLayerShowsAndStoresTheColourItIsDrawnIn)
     EXPECT_EQ(set.MapLineLayers()[0].Color, RGBToColor(0x102030));
 }
 
+// A part whose file gives its own colour, drawn in it while the option holds
+// the default: the user's pick of the option's default colour is what the
+// map draws (the configuration holds it as a pick); Reset to Default and a
+// pick of the file's own colour give the file's colour back. For symbols,
+// names, a label part of its own, fills, area outlines and lines.
+TEST_F(MapDataLayersTest, ThePickOfTheOptionsDefaultColourIsDrawnOverTheFilesOwn)
+{
+    const TColor opaque = 0xFF000000;
+    TMapDataLayerSet& set = Open(
+        {Points({{"fill-color", "#102030"},
+                 {"label-color", "#203040"},
+                 {"code.label-column", "kind"},
+                 {"code.label-color", "#304050"}}),
+         MakeLayer("zones", {"name"}, {{"a"}}, {Square(10, 10, 2)}, {{"fill-color", "#405060"}, {"line-color", "#506070"}}),
+         MakeLayer("roads", {"name"}, {{"a"}}, {Line({Pt(0, 0.5), Pt(1, 1)})}, {{"line-color", "#607080"}})});
+    // The label layer of the points whose labels hold the text.
+    const auto labelColor = [&set](const char* AText) {
+        for (const TMapLabelLayer& label : set.MapLabelLayers())
+            for (const TMapLabel& one : label.Labels)
+                if (one.Text == QLatin1String(AText))
+                    return label.Color;
+        return TColor(0);
+    };
+    const struct
+    {
+        const char* Key;
+        std::function<TColor()> Drawn;
+        quint32 Own;
+    } cases[] = {
+        {"map.test.points.symbols", [&set] { return set.MapCircleLayers().value(0).Style.FillColor.Color; }, 0x102030},
+        {"map.test.points.names", [&] { return labelColor("a"); }, 0x203040},
+        {"map.test.points.code", [&] { return labelColor("small"); }, 0x304050},
+        {"map.test.zones.fills", [&set] { return set.MapAreaLayers().value(0).FillColor; }, 0x405060},
+        {"map.test.zones.lines", [&set] { return set.MapAreaLayers().value(0).OutlineColor; }, 0x506070},
+        {"map.test.roads.lines", [&set] { return set.MapLineLayers().value(0).Color; }, 0x607080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        TLayer* layer = Layer(QString::fromLatin1(c.Key));
+        ASSERT_NE(layer, nullptr);
+        const TColor own = RGBToColor(c.Own), fallback = layer->DefaultColor() & 0xFFFFFF;
+        ASSERT_NE(own, fallback);
+        EXPECT_EQ(c.Drawn(), own);
+        EXPECT_EQ(layer->DrawnColor(), opaque | own);
+
+        layer->SetMainColor(opaque | fallback);
+        EXPECT_FALSE(layer->ColorIsDefault());
+        EXPECT_FALSE(layer->StyleIsDefault()) << "Reset to Default has something to reset";
+        EXPECT_EQ(layer->MainColor(), opaque | fallback);
+        EXPECT_EQ(layer->DrawnColor(), opaque | fallback);
+        EXPECT_EQ(c.Drawn(), fallback) << "the pick is drawn";
+
+        layer->ResetStyle();
+        EXPECT_TRUE(layer->ColorIsDefault());
+        EXPECT_EQ(c.Drawn(), own);
+        layer->SetMainColor(opaque | fallback);
+        layer->SetMainColor(opaque | own);
+        EXPECT_TRUE(layer->ColorIsDefault());
+        EXPECT_EQ(c.Drawn(), own);
+    }
+}
+
 TEST_F(MapDataLayersTest, ValueSlotsAreSwitchedOnTheirOwn)
 {
     TMapDataLayerSet& set = Open({Points({{"value-column", "kind"},

@@ -100,7 +100,7 @@ TEST(AviationLabels, NoTwoLabelsOfOneLayerOverlapWhereTheyCrowd)
             LayoutMapLabels(level.value(), scene, lineCaches, tileCaches, fonts, placer, drawing);
             std::vector<QRect> boxes;
             for (const TLabelRasterText& t : drawing.RasterTexts)
-                boxes.push_back(QRect(int(t.PenX) + 1, int(t.PenY) - 10, 8 * int(t.Text.size()) - 2, 13));
+                boxes.push_back(labeltest::FixedFontTextBox(t));
             for (size_t a = 0; a < boxes.size(); ++a)
                 for (size_t b = a + 1; b < boxes.size(); ++b)
                     EXPECT_FALSE(boxes[a].intersects(boxes[b]))

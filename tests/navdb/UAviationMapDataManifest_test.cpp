@@ -78,7 +78,7 @@ TEST(AviationManifest, WrittenWithEveryMember)
     const QStringList lines = ManifestOf(fn);
     ASSERT_EQ(lines.size(), 3 + 39);
     EXPECT_EQ(lines[0], "Halvex aviation.mapdata");
-    EXPECT_EQ(lines[1], "version\t23");
+    EXPECT_EQ(lines[1], "version\t24");
     EXPECT_EQ(lines[2], "layers\tairways,approaches,approach-procedures,departure-procedures,"
                         "arrival-procedures,procedure-fixes,markers,vors,dmes,ndbs,fixes,airports,runways")
         << lines[2].toStdString();
@@ -114,7 +114,7 @@ TEST(AviationManifest, WrittenWithEveryMember)
 
     // The file stays an ordinary map-data file and reads as current.
     EXPECT_EQ(ReadMapDataFile(fn).Layers.size(), 13u);
-    EXPECT_EQ(AviationMapDataVersion(fn), 23);
+    EXPECT_EQ(AviationMapDataVersion(fn), 24);
     EXPECT_EQ(ManifestLayerMask(fn), AviationFullMask);
     EXPECT_EQ(Edited(fn), "");
 
@@ -146,10 +146,10 @@ TEST(AviationManifest, ReadingVariants)
     QByteArray noLayers = written;
     noLayers.replace(QByteArray("layers\t") + AviationLayerList(AviationFullMask).toUtf8() + "\n", "");
     const std::vector<TCase> cases = {
-        {"crlf", crlf, 23, AviationFullMask, ""},
-        {"blank lines", "\n\n" + written + "\n\n", 23, AviationFullMask, ""},
+        {"crlf", crlf, 24, AviationFullMask, ""},
+        {"blank lines", "\n\n" + written + "\n\n", 24, AviationFullMask, ""},
         {"other first line", "Something else\n" + written, 1, 0, "it has 39 entries where Halvex wrote 0"},
-        {"no layers line", noLayers, 23, AviationFullMask, ""},
+        {"no layers line", noLayers, 24, AviationFullMask, ""},
         {"later lines count", written + "version\t21\nlayers\t VORS ,ndbs,bogus\n", 21,
          TAviationLayerMask(AviationLayerBit(alVORs) | AviationLayerBit(alNDBs)), ""},
         {"version not a number", written + "version\tx\n", 1, AviationFullMask, ""},
@@ -222,10 +222,10 @@ TEST(AviationManifest, Outdated)
     // An older version.
     EditMembers(fn, [](TMembers& AMembers) {
         QByteArray& m = Member(AMembers, "halvex-written.txt");
-        m.replace("version\t23\n", "version\t22\n");
+        m.replace("version\t24\n", "version\t23\n");
     });
     SetModified(fn, written);
-    EXPECT_EQ(AviationMapDataVersion(fn), 22);
+    EXPECT_EQ(AviationMapDataVersion(fn), 23);
     EXPECT_TRUE(AviationMapDataOutdated(folder, database + ".gone", AviationFullMask));
 }
 
@@ -340,7 +340,7 @@ TEST(AviationManifest, Replacement)
     EXPECT_EQ(kept, "");
     EXPECT_EQ(problem, "");
     EXPECT_FALSE(QFileInfo::exists(fn + ".new"));
-    EXPECT_EQ(AviationMapDataVersion(fn), 23);
+    EXPECT_EQ(AviationMapDataVersion(fn), 24);
 
     // An unedited old file is replaced without a copy.
     WriteFresh(folder, "aviation.mapdata.new", AviationLayerBit(alVORs));
