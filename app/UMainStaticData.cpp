@@ -116,6 +116,7 @@ void TMainStaticData::EndStartupMapHold()
         return;
     FContext.Form.setUpdatesEnabled(true);
     FStartupMapHold.reset();
+    FStartupEnded = true;
 }
 
 void TMainStaticData::EndStartupMapHoldLater()

@@ -112,6 +112,8 @@ public:
     void EndStartupMapHold();
     // The same from the loader thread, through the main thread's queue.
     void EndStartupMapHoldLater();
+    // True once that hold has ended: the start-up is over.
+    bool StartupEnded() const { return FStartupEnded; }
 
     // Answers to the hub: UM_LOADSTATICDATA (LoadStaticData, StartLoader);
     // the loader posts UM_LOADMAPDATA to the form. No commands.
@@ -143,6 +145,7 @@ private:
     TNavLoadOptions FNavLoadOptions;
     QPointer<TMapLoader> FLoader;
     std::unique_ptr<TMapPaintHold> FStartupMapHold;
+    bool FStartupEnded = false;
     // Set when the window waits for the loader at its end.
     std::atomic<bool> FClosing{false};
     // The read ahead: its file, how the file was when it began, and the read
