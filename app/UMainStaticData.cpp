@@ -45,6 +45,12 @@ std::function<void()>& LoaderHook()
     return hook;
 }
 
+std::function<void()>& NavReadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -435,6 +441,8 @@ TMainStaticData::TTimedNavRead TMainStaticData::TimedNavRead(const QString& AFil
     QElapsedTimer time;
     time.start();
     TTimedNavRead result;
+    if (NavReadHook())
+        NavReadHook()();
     result.Read = ReadNavDatabaseFile(AFileName);
     result.Milliseconds = time.elapsed();
     return result;
@@ -464,6 +472,11 @@ void TMainStaticData::StartLoader()
 void TMainStaticData::SetLoaderHook(std::function<void()> AHook)
 {
     LoaderHook() = std::move(AHook);
+}
+
+void TMainStaticData::SetNavReadHook(std::function<void()> AHook)
+{
+    NavReadHook() = std::move(AHook);
 }
 
 void TMainStaticData::WaitForLoader()

@@ -95,6 +95,10 @@ public:
     // Called on the loader thread before it reads the database; a test slows
     // the loader with it.
     static void SetLoaderHook(std::function<void()> AHook);
+    // Called inside the timing of each read of the database file (the read
+    // ahead's, or the loader's own), on the thread that reads; a test makes
+    // the read slow with it.
+    static void SetNavReadHook(std::function<void()> AHook);
     TNavLoadOptions NavLoadOptions() const { return FNavLoadOptions; }
     // True once the navigation database was read (UM_LOADMAPDATA arrived):
     // until then every reader of the database stays away from it.

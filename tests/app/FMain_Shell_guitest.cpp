@@ -12,6 +12,7 @@
 #include "app/UMainAlerts.h"
 #include "app/UMainClock.h"
 #include "app/UMainOptions.h"
+#include "app/UMainStaticData.h"
 #include "app/UMainToolbar.h"
 #include "app/UMainView.h"
 #include "dialogs/FAirportProps.h"
@@ -39,13 +40,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
-#include <limits>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -498,32 +502,29 @@ TEST_F(ShellTest, ASpeechWithoutASoundDeviceSaysOnceThatSpeechIsNotAvailable)
 
 TEST_F(ShellTest, TheLogGivesTheDatabaseReadsOwnTimeThoughItWasReadAhead)
 {
-    // A database large enough that reading it takes a measurable time.
-    const QString file = testsupport::TempFolder() + QStringLiteral("/large.navdb");
-    {
-        TNavData fixture;
-        const INodeCollectionPtr airports = fixture.DB_Airports->GetNodeList();
-        for (int i = 0; i < 20000; ++i)
-        {
-            const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
-            airport->SetAttr(u"ID", QStringLiteral("X%1").arg(i, 5, 10, QLatin1Char('0')));
-            airport->SetAttr(u"Name", QStringLiteral("Airport number %1").arg(i));
-            airport->SetAttr(u"Lat", QString::number(-60 + i % 120));
-            airport->SetAttr(u"Lon", QString::number(-170 + i % 340));
-            airports->Add(airport);
-        }
-        fixture.SaveDatabase(file);
-    }
-    // What the read alone takes here, the faster of two.
-    qint64 read = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 2; ++i)
-    {
+    // The read ahead, made slow: it takes at least Slow ms. The loader waits
+    // until it is over, so that nothing of the read is left to wait for when
+    // the loader takes it.
+    constexpr qint64 Slow = 400;
+    const QString file = WriteOneAirportDatabase(QStringLiteral("slow.navdb.zip"));
+    std::atomic<int> reads{0};
+    QSemaphore readDone;
+    TMainStaticData::SetNavReadHook([&reads, &readDone] {
         QElapsedTimer time;
         time.start();
-        ASSERT_TRUE(ReadNavDatabaseFile(file));
-        read = std::min(read, time.elapsed());
-    }
-    ASSERT_GT(read, 20) << "the fixture is too small to measure";
+        while (time.elapsed() < Slow)
+            QThread::msleep(10);
+        ++reads;
+        readDone.release();
+    });
+    TMainStaticData::SetLoaderHook([&readDone] {
+        if (readDone.tryAcquire(1, 60000))
+            readDone.release();
+    });
+    const auto unhook = qScopeGuard([] {
+        TMainStaticData::SetNavReadHook(nullptr);
+        TMainStaticData::SetLoaderHook(nullptr);
+    });
     WriteConfig(QString(), [&file](TConfig& C) {
         NoDatabaseNorShippedLayerFiles(C);
         C.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), true);
@@ -531,12 +532,13 @@ TEST_F(ShellTest, TheLogGivesTheDatabaseReadsOwnTimeThoughItWasReadAhead)
     });
     Start();
     ASSERT_TRUE(Form->NavDataReady());
+    EXPECT_EQ(reads, 1) << "the file was read ahead and taken as read";
     const QStringList lines = LogLines();
     const int at = Find(lines, QStringLiteral("Nav data loaded ("));
     ASSERT_GE(at, 0);
     const QString line = lines[at];
     const qsizetype open = line.indexOf(QStringLiteral("Nav data loaded (")) + 17;
     const qint64 logged = line.mid(open, line.indexOf(QStringLiteral(" ms)"), open) - open).toLongLong();
-    EXPECT_GE(logged, read / 2) << line.toStdString() << "; the read alone took " << read << " ms";
+    EXPECT_GE(logged, Slow) << line.toStdString();
     Close();
 }
