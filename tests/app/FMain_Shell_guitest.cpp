@@ -35,6 +35,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -176,7 +177,7 @@ TEST_F(ShellTest, TheToolbarEndsWithTheConnectionAndThePlayButtonAndTheClockIsMe
     EXPECT_EQ(play->defaultAction(), Form->Command(QStringLiteral("CmdMapAnimate")));
     QLabel* clock = Form->Clock().LblTime();
     Form->resize(1400, Form->height());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->width() == 1400; }, 10000));
     // The play button is the last one.
     for (QAction* action : bar->actions()) {
         if (QWidget* w = bar->widgetForAction(action); w && w->isVisible() && w != clock) {
@@ -197,26 +198,29 @@ TEST_F(ShellTest, TheToolbarEndsWithTheConnectionAndThePlayButtonAndTheClockIsMe
     EXPECT_EQ(play->icon().pixmap(16, 16).toImage(), resting);
 
     // The clock shows when it fits after the play button, and not when it
-    // would reach it.
-    const int width = clock->sizeHint().width();
-    const int right = play->geometry().right();
+    // would reach it: standing 10 px from the window's right edge, it leaves
+    // 5 px free after the play button at the least. Its text's width in its
+    // font and the button's place in the window are measured here.
+    const int textWidth = QFontMetrics(clock->font()).horizontalAdvance(clock->text());
+    const int right = play->mapTo(Form.get(), QPoint(play->width() - 1, 0)).x();
+    const int least = right + 1 + 5 + textWidth + 10;
     struct TCase
     {
         int FormWidth;
         bool Shown;
     };
-    for (const TCase& c : {TCase{right + width + 80, true}, TCase{right + width + 10, false},
-                           TCase{right + width + 11, true}})
+    for (const TCase& c : {TCase{least + 70, true}, TCase{least - 1, false}, TCase{least, true}})
     {
         Form->resize(c.FormWidth, Form->height());
-        QTest::qWait(50);
-        ASSERT_EQ(play->geometry().right(), right) << c.FormWidth;
-        EXPECT_EQ(clock->isVisible(), c.Shown && right + width + 5 < bar->width() - 10) << c.FormWidth;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->width() == c.FormWidth; }, 10000)) << c.FormWidth;
+        // The clock is placed again once the toolbar's layout has run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clock->isVisible() == c.Shown; }, 10000)) << c.FormWidth;
+        ASSERT_EQ(play->mapTo(Form.get(), QPoint(play->width() - 1, 0)).x(), right) << c.FormWidth;
     }
 
     // The connection's button connects: no simulator here, so it says so.
     Form->resize(1400, Form->height());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->width() == 1400; }, 10000));
     Boxes.clear();
     QTest::mouseClick(connect, Qt::LeftButton);
     ASSERT_EQ(Boxes.size(), 1);

@@ -63,7 +63,7 @@ TEST_F(ScreenshotTest, ThePictureWaitsForTheEndOfTheStartupAndAPaintedFrame)
     Form->show();
     ScheduleScreenshot(*Form, picture);
     // The picture is taken and the window closed.
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(picture) && !Form->isVisible(), 90000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(picture) && !Form->isVisible(); }, 90000));
     qApp->removeEventFilter(&hold);
     EXPECT_TRUE(hold.Held) << "the start-up showed no progress window";
     ASSERT_EQ(Boxes.size(), 1);

@@ -213,7 +213,7 @@ TEST(FDlgBase, OnlyTheUsersEditsCount)
     // dialog counts as active while its owner is).
     dialog->activateWindow();
     notes->setFocus();
-    QTRY_VERIFY(notes->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([notes] { return notes->hasFocus(); }, 10000));
     QTest::keyClicks(notes, QStringLiteral("x"));
     EXPECT_TRUE(dialog->Edited());
     delete dialog.data();
