@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include "foundation/ULogger.h"
 #include "mapdata/UMapDataFile.h"
 
 #include <QBuffer>
@@ -8,6 +9,13 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // The readers log what they pass over, hundreds of megabytes in a pass:
+    // the user data folder lies in the target's own temporary folder, which
+    // goes at the run's end, never in the user's home (set before anything
+    // asks for the folder), and the log in it is kept nowhere, so that a run
+    // that ends on a finding leaves no log behind either.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FuzzTempFile("data")));
+    QFile::link(QStringLiteral("/dev/null"), LogFileName());
     if (FuzzInitWidgetApp)
         FuzzInitWidgetApp();
     else

@@ -57,5 +57,7 @@ struct TMapDataFile;
 // The map-data file's bytes as the program writes them.
 QByteArray FuzzMapDataBytes(const TMapDataFile& AData);
 
-// Every target's LLVMFuzzerInitialize (in FuzzSupport.cpp) makes the Qt
-// application; a target that needs more sets it up on its first input.
+// Every target's LLVMFuzzerInitialize (in FuzzSupport.cpp) puts the user
+// data folder into FuzzTempFile("data"), with the program's log in it going
+// nowhere, and makes the Qt application; a target that needs more sets it up
+// on its first input.
