@@ -16,8 +16,8 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QEvent>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -53,12 +53,10 @@ private:
     void Tick()
     {
         TWorldMapGL* map = FForm.MapCtrl();
-        if (FAge.elapsed() < 60000)
-        {
+        if (FAge.elapsed() < 60000) {
             if (!map || !FForm.StartupEnded())
                 return;
-            if (!FAsked)
-            {
+            if (!FAsked) {
                 // The frames drawn at the end of the start-up may have gone by
                 // already: one more of each is asked for.
                 FAsked = true;
@@ -86,14 +84,11 @@ private:
         QBuffer buffer(&picture);
         buffer.open(QIODevice::WriteOnly);
         const QByteArray format = QFileInfo(FFileName).suffix().toLatin1();
-        try
-        {
+        try {
             if (!FForm.grab().save(&buffer, format.isEmpty() ? "PNG" : format.constData()))
                 throw EInOutError(QStringLiteral("the picture cannot be written in this format"));
             SaveFileBytes(FFileName, picture);
-        }
-        catch (const Exception& e)
-        {
+        } catch (const Exception& e) {
             std::fprintf(stderr, "halvex: cannot write %s: %s\n", qPrintable(FFileName), qPrintable(e.Message()));
         }
     }
