@@ -164,6 +164,9 @@ public:
     // ---- forwarded for the start-up (UStartup) ----
     bool NavDataReady() const { return FStaticData->NavDataReady(); }
     TNavLoadOptions NavLoadOptions() const { return FStaticData->NavLoadOptions(); }
+    // The start-up is over: the window and the map, held since the static
+    // data's start, draw again.
+    bool StartupEnded() const { return FStaticData->StartupEnded(); }
 
     // ---- start-up (FMain.cpp) ----
     void UMLoadStaticData();

@@ -45,6 +45,12 @@ std::function<void()>& LoaderHook()
     return hook;
 }
 
+std::function<void()>& NavReadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -116,6 +122,7 @@ void TMainStaticData::EndStartupMapHold()
         return;
     FContext.Form.setUpdatesEnabled(true);
     FStartupMapHold.reset();
+    FStartupEnded = true;
 }
 
 void TMainStaticData::EndStartupMapHoldLater()
@@ -434,6 +441,8 @@ TMainStaticData::TTimedNavRead TMainStaticData::TimedNavRead(const QString& AFil
     QElapsedTimer time;
     time.start();
     TTimedNavRead result;
+    if (NavReadHook())
+        NavReadHook()();
     result.Read = ReadNavDatabaseFile(AFileName);
     result.Milliseconds = time.elapsed();
     return result;
@@ -463,6 +472,11 @@ void TMainStaticData::StartLoader()
 void TMainStaticData::SetLoaderHook(std::function<void()> AHook)
 {
     LoaderHook() = std::move(AHook);
+}
+
+void TMainStaticData::SetNavReadHook(std::function<void()> AHook)
+{
+    NavReadHook() = std::move(AHook);
 }
 
 void TMainStaticData::WaitForLoader()

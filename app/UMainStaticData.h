@@ -95,6 +95,10 @@ public:
     // Called on the loader thread before it reads the database; a test slows
     // the loader with it.
     static void SetLoaderHook(std::function<void()> AHook);
+    // Called inside the timing of each read of the database file (the read
+    // ahead's, or the loader's own), on the thread that reads; a test makes
+    // the read slow with it.
+    static void SetNavReadHook(std::function<void()> AHook);
     TNavLoadOptions NavLoadOptions() const { return FNavLoadOptions; }
     // True once the navigation database was read (UM_LOADMAPDATA arrived):
     // until then every reader of the database stays away from it.
@@ -112,6 +116,8 @@ public:
     void EndStartupMapHold();
     // The same from the loader thread, through the main thread's queue.
     void EndStartupMapHoldLater();
+    // True once that hold has ended: the start-up is over.
+    bool StartupEnded() const { return FStartupEnded; }
 
     // Answers to the hub: UM_LOADSTATICDATA (LoadStaticData, StartLoader);
     // the loader posts UM_LOADMAPDATA to the form. No commands.
@@ -143,6 +149,7 @@ private:
     TNavLoadOptions FNavLoadOptions;
     QPointer<TMapLoader> FLoader;
     std::unique_ptr<TMapPaintHold> FStartupMapHold;
+    bool FStartupEnded = false;
     // Set when the window waits for the loader at its end.
     std::atomic<bool> FClosing{false};
     // The read ahead: its file, how the file was when it began, and the read

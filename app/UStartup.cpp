@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -23,40 +24,91 @@
 
 namespace {
 
-// Saves the window once the start-up has ended (or after a minute), then quits.
-void ScheduleScreenshot(TFormMain& AForm, const QString& AFileName)
+// The picture of HALVEX_SCREENSHOT. The start-up lets events through at its
+// steps (the splash's, the progress window's), and a missing database closes
+// the splash before the last step has run: the picture waits for the
+// start-up's own end, then for the window and the map to paint a frame of
+// the started window (a minute at most in all, for a window that is never
+// shown), and saves it.
+class TScreenshot : public QObject
 {
-    auto* timer = new QTimer(&AForm);
-    auto* age = new QElapsedTimer;
-    age->start();
-    QObject::connect(timer, &QTimer::timeout, &AForm, [&AForm, timer, age, AFileName] {
-        // The start-up has ended when the database was read, or when its
-        // loading is switched off and the splash has gone.
-        const bool started = AForm.MapCtrl() && !SplashActive() &&
-                             (AForm.NavDataReady() || !AForm.NavLoadOptions().LoadNavData);
-        if (!started && age->elapsed() < 60000)
-            return;
-        timer->stop();
-        delete age;
-        if (AForm.MapCtrl())
-            AForm.MapCtrl()->repaint();
+public:
+    TScreenshot(TFormMain& AForm, const QString& AFileName) : QObject(&AForm), FForm(AForm), FFileName(AFileName)
+    {
+        FTimer->setObjectName(QStringLiteral("ScreenshotTimer"));
+        connect(FTimer, &QTimer::timeout, this, [this] { Tick(); });
+        FAge.start();
+        FTimer->start(100);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AWatched == &FForm && AEvent->type() == QEvent::Paint)
+            FFormPainted = true;
+        return false;
+    }
+
+private:
+    void Tick()
+    {
+        TWorldMapGL* map = FForm.MapCtrl();
+        if (FAge.elapsed() < 60000) {
+            if (!map || !FForm.StartupEnded())
+                return;
+            if (!FAsked) {
+                // The frames drawn at the end of the start-up may have gone by
+                // already: one more of each is asked for.
+                FAsked = true;
+                FFrames = map->FramesDrawn();
+                FForm.installEventFilter(this);
+                connect(map, &QOpenGLWidget::frameSwapped, this, [this, map] {
+                    if (map->FramesDrawn() > FFrames)
+                        FMapPainted = true;
+                });
+                FForm.update();
+                map->update();
+                return;
+            }
+            if (!FFormPainted || !FMapPainted)
+                return;
+        }
+        FTimer->stop();
+        Save();
+        FForm.close();
+    }
+
+    void Save()
+    {
         QByteArray picture;
         QBuffer buffer(&picture);
         buffer.open(QIODevice::WriteOnly);
-        const QByteArray format = QFileInfo(AFileName).suffix().toLatin1();
+        const QByteArray format = QFileInfo(FFileName).suffix().toLatin1();
         try {
-            if (!AForm.grab().save(&buffer, format.isEmpty() ? "PNG" : format.constData()))
+            if (!FForm.grab().save(&buffer, format.isEmpty() ? "PNG" : format.constData()))
                 throw EInOutError(QStringLiteral("the picture cannot be written in this format"));
-            SaveFileBytes(AFileName, picture);
+            SaveFileBytes(FFileName, picture);
         } catch (const Exception& e) {
-            std::fprintf(stderr, "halvex: cannot write %s: %s\n", qPrintable(AFileName), qPrintable(e.Message()));
+            std::fprintf(stderr, "halvex: cannot write %s: %s\n", qPrintable(FFileName), qPrintable(e.Message()));
         }
-        AForm.close();
-    });
-    timer->start(100);
-}
+    }
+
+    TFormMain& FForm;
+    const QString FFileName;
+    QTimer* FTimer = new QTimer(this);
+    QElapsedTimer FAge;
+    bool FAsked = false;
+    quint64 FFrames = 0;
+    bool FFormPainted = false;
+    bool FMapPainted = false;
+};
 
 } // namespace
+
+void ScheduleScreenshot(TFormMain& AForm, const QString& AFileName)
+{
+    new TScreenshot(AForm, AFileName);
+}
 
 int RunHalvex(THalvexApplication& AApp)
 {

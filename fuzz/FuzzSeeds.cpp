@@ -201,6 +201,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: fuzz-seeds <folder>\n");
         return 2;
     }
+    // The writers log what they saved, as the targets' readers do.
+    FuzzUseOwnUserFolder();
     FuzzInitApp();
     gFolder = QString::fromLocal8Bit(argv[1]);
     const QString data = QStringLiteral(HALVEX_SOURCE_DIR "/tests/data/");

@@ -1,13 +1,26 @@
 #include "FuzzSupport.h"
 
+#include "foundation/ULogger.h"
 #include "mapdata/UMapDataFile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
 
+void FuzzUseOwnUserFolder()
+{
+    // The readers log what they pass over, hundreds of megabytes in a pass:
+    // the user data folder lies in the process's own temporary folder, which
+    // goes at its end, never in the user's home (set before anything asks
+    // for the folder), and the log in it is kept nowhere, so that a run that
+    // ends on a finding leaves no log behind either.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(FuzzTempFile("data")));
+    QFile::link(QStringLiteral("/dev/null"), LogFileName());
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    FuzzUseOwnUserFolder();
     if (FuzzInitWidgetApp)
         FuzzInitWidgetApp();
     else

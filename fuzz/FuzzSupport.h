@@ -46,6 +46,10 @@ inline QString FuzzTempFile(const char* AName)
     return folder.path() + QLatin1Char('/') + QString::fromLatin1(AName);
 }
 
+// Makes FuzzTempFile("data") the user data folder, with the program's log in
+// it going nowhere; before anything asks for the folder.
+void FuzzUseOwnUserFolder();
+
 // Makes the default locale (the user's number format of the readers) one of
 // four by ASelector: C, English (US), German and French.
 void FuzzSetLocale(int ASelector);
@@ -57,5 +61,6 @@ struct TMapDataFile;
 // The map-data file's bytes as the program writes them.
 QByteArray FuzzMapDataBytes(const TMapDataFile& AData);
 
-// Every target's LLVMFuzzerInitialize (in FuzzSupport.cpp) makes the Qt
-// application; a target that needs more sets it up on its first input.
+// Every target's LLVMFuzzerInitialize (in FuzzSupport.cpp) calls
+// FuzzUseOwnUserFolder and makes the Qt application; a target that needs more
+// sets it up on its first input.

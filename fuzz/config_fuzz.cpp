@@ -9,10 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* AData, std::size_t ASize)
 {
-    // The user data folder and the program folder lie in the target's own folder.
+    // The program folder lies in the target's own folder, as the user data
+    // folder does (FuzzSupport).
     static const bool folders = [] {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(FuzzTempFile("data")));
-        ResetAppFolders();
         TConfig::SetProgramFolder(FuzzTempFile("program"));
         return true;
     }();

@@ -11,6 +11,7 @@
 #include "app/UMainView.h"
 #include "dialogs/FAlertProperties.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolBar>
 
@@ -138,16 +139,30 @@ static int LastButtonRight(QToolBar* ABar, const QLabel* AClock)
     return right;
 }
 
+// A widget's rectangle in the main window's coordinates.
+static QRect InWindow(const QWidget* AWidget, const QWidget* AWindow)
+{
+    return QRect(AWidget->mapTo(AWindow, QPoint(0, 0)), AWidget->size());
+}
+
 TEST_F(ClockTest, TheClockFollowsTheWindowsWidthAndHidesRatherThanCoverAButton)
 {
     // No tick runs (the timer is stopped): only the resizes place the clock.
     QToolBar* bar = Form->Toolbar().ToolBar();
     QLabel* clock = Form->Clock().LblTime();
-    ASSERT_TRUE(bar && clock && bar->isVisible());
+    QWidget* play = Form->Toolbar().PlayButton();
+    ASSERT_TRUE(bar && clock && play && bar->isVisible());
     const QString text = clock->text();
     ASSERT_FALSE(text.isEmpty()) << "the text is there before the first tick";
+    // What the user sees, measured apart from the clock's own placing: the
+    // text's width in the clock's font, the play button (the toolbar's last)
+    // in the window. The clock stands 10 px from the window's right edge and
+    // shows when that leaves 5 px free after the play button (the least
+    // width: ShellTest.TheToolbarEndsWithTheConnectionAndThePlayButton...).
+    const int textWidth = QFontMetrics(clock->font()).horizontalAdvance(text);
+    const int playRight = InWindow(play, Form.get()).right();
     const int buttons = LastButtonRight(bar, clock);
-    const int width = clock->sizeHint().width();
+    const int least = playRight + 1 + 5 + textWidth + 10;
     struct TCase
     {
         const char* Name;
@@ -155,21 +170,30 @@ TEST_F(ClockTest, TheClockFollowsTheWindowsWidthAndHidesRatherThanCoverAButton)
         bool Shown;
     };
     const TCase cases[] = {
-        {"room to spare", buttons + width + 200, true},
-        {"wider still", buttons + width + 400, true},
-        {"the clock would cover the last button", buttons + width - 20, false},
-        {"room again", buttons + width + 60, true},
+        {"room to spare", least + 150, true},
+        {"wider still", least + 250, true},
+        {"the clock would cover the play button", least - 40, false},
+        {"room again", least + 60, true},
     };
     for (const TCase& c : cases)
     {
         Form->resize(c.FormWidth, Form->height());
-        QTest::qWait(50);
-        ASSERT_EQ(Form->width(), c.FormWidth) << c.Name;
-        EXPECT_EQ(clock->isVisible(), c.Shown) << c.Name;
-        if (c.Shown) {
-            EXPECT_EQ(clock->geometry().right() + 1, bar->width() - 10) << c.Name << ": 10 px from the toolbar's end";
-        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->width() == c.FormWidth; }, 10000)) << c.Name;
+        // The clock is placed again once the toolbar's layout has run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clock->isVisible() == c.Shown; }, 10000)) << c.Name;
+        EXPECT_EQ(InWindow(play, Form.get()).right(), playRight) << c.Name;
         EXPECT_EQ(LastButtonRight(bar, clock), buttons) << c.Name;
+        if (!c.Shown)
+            continue;
+        const QRect placed = InWindow(clock, Form.get());
+        EXPECT_EQ(placed.right(), c.FormWidth - 1 - 10) << c.Name << ": 10 px from the window's right edge";
+        EXPECT_GE(placed.width(), textWidth) << c.Name << ": the whole text";
+        EXPECT_TRUE(InWindow(bar, Form.get()).contains(placed)) << c.Name;
+        for (QAction* action : bar->actions())
+            if (QWidget* w = bar->widgetForAction(action); w && w->isVisible() && w != clock) {
+                EXPECT_FALSE(InWindow(w, Form.get()).intersects(placed)) << c.Name << ": covers "
+                                                                         << w->objectName().toStdString();
+            }
     }
     EXPECT_EQ(clock->text(), text);
     Close();
@@ -181,7 +205,7 @@ TEST_F(ClockTest, AClickOnTheToolbarsFreeSpaceSwitchesToSimulatorTimeWhileConnec
     QLabel* clock = Form->Clock().LblTime();
     ASSERT_TRUE(bar && clock);
     Form->resize(LastButtonRight(bar, clock) + clock->sizeHint().width() + 200, Form->height());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([clock] { return clock->isVisible(); }, 10000));
     QWidget* firstButton = bar->widgetForAction(Form->Command(QStringLiteral("CmdZoom1x")));
     ASSERT_NE(firstButton, nullptr);
     const QPoint onButton = firstButton->geometry().center();
@@ -192,7 +216,6 @@ TEST_F(ClockTest, AClickOnTheToolbarsFreeSpaceSwitchesToSimulatorTimeWhileConnec
         if (!target)
             target = bar;
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(bar, AAt));
-        QTest::qWait(10);
     };
     struct TCase
     {

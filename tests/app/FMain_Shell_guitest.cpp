@@ -19,6 +19,7 @@
 #include "app/UMainAnimation.h"
 #include "app/UMainClock.h"
 #include "app/UMainOptions.h"
+#include "app/UMainStaticData.h"
 #include "app/UMainToolbar.h"
 #include "app/UMainView.h"
 #include "dialogs/FAirportProps.h"
@@ -43,14 +44,18 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSemaphore>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,7 +63,7 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <limits>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -185,7 +190,7 @@ TEST_F(ShellTest, TheToolbarEndsWithTheConnectionAndThePlayButtonAndTheClockIsMe
     EXPECT_EQ(play->defaultAction(), Form->Command(QStringLiteral("CmdMapAnimate")));
     QLabel* clock = Form->Clock().LblTime();
     Form->resize(1400, Form->height());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->width() == 1400; }, 10000));
     // The play button is the last one.
     for (QAction* action : bar->actions()) {
         if (QWidget* w = bar->widgetForAction(action); w && w->isVisible() && w != clock) {
@@ -206,26 +211,29 @@ TEST_F(ShellTest, TheToolbarEndsWithTheConnectionAndThePlayButtonAndTheClockIsMe
     EXPECT_EQ(play->icon().pixmap(16, 16).toImage(), resting);
 
     // The clock shows when it fits after the play button, and not when it
-    // would reach it.
-    const int width = clock->sizeHint().width();
-    const int right = play->geometry().right();
+    // would reach it: standing 10 px from the window's right edge, it leaves
+    // 5 px free after the play button at the least. Its text's width in its
+    // font and the button's place in the window are measured here.
+    const int textWidth = QFontMetrics(clock->font()).horizontalAdvance(clock->text());
+    const int right = play->mapTo(Form.get(), QPoint(play->width() - 1, 0)).x();
+    const int least = right + 1 + 5 + textWidth + 10;
     struct TCase
     {
         int FormWidth;
         bool Shown;
     };
-    for (const TCase& c : {TCase{right + width + 80, true}, TCase{right + width + 10, false},
-                           TCase{right + width + 11, true}})
+    for (const TCase& c : {TCase{least + 70, true}, TCase{least - 1, false}, TCase{least, true}})
     {
         Form->resize(c.FormWidth, Form->height());
-        QTest::qWait(50);
-        ASSERT_EQ(play->geometry().right(), right) << c.FormWidth;
-        EXPECT_EQ(clock->isVisible(), c.Shown && right + width + 5 < bar->width() - 10) << c.FormWidth;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form->width() == c.FormWidth; }, 10000)) << c.FormWidth;
+        // The clock is placed again once the toolbar's layout has run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return clock->isVisible() == c.Shown; }, 10000)) << c.FormWidth;
+        ASSERT_EQ(play->mapTo(Form.get(), QPoint(play->width() - 1, 0)).x(), right) << c.FormWidth;
     }
 
     // The connection's button connects: no simulator here, so it says so.
     Form->resize(1400, Form->height());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->width() == 1400; }, 10000));
     Boxes.clear();
     QTest::mouseClick(connect, Qt::LeftButton);
     ASSERT_EQ(Boxes.size(), 1);
@@ -697,32 +705,29 @@ TEST_F(ShellTest, TheSpeechBoxOfAnAlertComesAfterItsPopUp)
 
 TEST_F(ShellTest, TheLogGivesTheDatabaseReadsOwnTimeThoughItWasReadAhead)
 {
-    // A database large enough that reading it takes a measurable time.
-    const QString file = testsupport::TempFolder() + QStringLiteral("/large.navdb");
-    {
-        TNavData fixture;
-        const INodeCollectionPtr airports = fixture.DB_Airports->GetNodeList();
-        for (int i = 0; i < 20000; ++i)
-        {
-            const INodePtr airport = NewNode(QStringLiteral("Airport"), ntElement);
-            airport->SetAttr(u"ID", QStringLiteral("X%1").arg(i, 5, 10, QLatin1Char('0')));
-            airport->SetAttr(u"Name", QStringLiteral("Airport number %1").arg(i));
-            airport->SetAttr(u"Lat", QString::number(-60 + i % 120));
-            airport->SetAttr(u"Lon", QString::number(-170 + i % 340));
-            airports->Add(airport);
-        }
-        fixture.SaveDatabase(file);
-    }
-    // What the read alone takes here, the faster of two.
-    qint64 read = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 2; ++i)
-    {
+    // The read ahead, made slow: it takes at least Slow ms. The loader waits
+    // until it is over, so that nothing of the read is left to wait for when
+    // the loader takes it.
+    constexpr qint64 Slow = 400;
+    const QString file = WriteOneAirportDatabase(QStringLiteral("slow.navdb.zip"));
+    std::atomic<int> reads{0};
+    QSemaphore readDone;
+    TMainStaticData::SetNavReadHook([&reads, &readDone] {
         QElapsedTimer time;
         time.start();
-        ASSERT_TRUE(ReadNavDatabaseFile(file));
-        read = std::min(read, time.elapsed());
-    }
-    ASSERT_GT(read, 20) << "the fixture is too small to measure";
+        while (time.elapsed() < Slow)
+            QThread::msleep(10);
+        ++reads;
+        readDone.release();
+    });
+    TMainStaticData::SetLoaderHook([&readDone] {
+        if (readDone.tryAcquire(1, 60000))
+            readDone.release();
+    });
+    const auto unhook = qScopeGuard([] {
+        TMainStaticData::SetNavReadHook(nullptr);
+        TMainStaticData::SetLoaderHook(nullptr);
+    });
     WriteConfig(QString(), [&file](TConfig& C) {
         NoDatabaseNorShippedLayerFiles(C);
         C.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), true);
@@ -730,13 +735,14 @@ TEST_F(ShellTest, TheLogGivesTheDatabaseReadsOwnTimeThoughItWasReadAhead)
     });
     Start();
     ASSERT_TRUE(Form->NavDataReady());
+    EXPECT_EQ(reads, 1) << "the file was read ahead and taken as read";
     const QStringList lines = LogLines();
     const int at = Find(lines, QStringLiteral("Nav data loaded ("));
     ASSERT_GE(at, 0);
     const QString line = lines[at];
     const qsizetype open = line.indexOf(QStringLiteral("Nav data loaded (")) + 17;
     const qint64 logged = line.mid(open, line.indexOf(QStringLiteral(" ms)"), open) - open).toLongLong();
-    EXPECT_GE(logged, read / 2) << line.toStdString() << "; the read alone took " << read << " ms";
+    EXPECT_GE(logged, Slow) << line.toStdString();
     Close();
 }
 

@@ -101,8 +101,10 @@ TEST_F(MainWindowTest, TheDatabaseAndTrackWindowsStayAboveTheMainWindowOnTheScre
         EXPECT_EQ(window->parentWidget(), Form.get());
         EXPECT_TRUE(screen.contains(window->geometry())) << window->x() << "," << window->y() << " "
                                                         << window->width() << "x" << window->height();
+        // Esc goes to the window once it is the active one itself (a tool
+        // window counts as active while its owner is).
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return QApplication::activeWindow() == window; }, 10000));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.data(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(window.isNull() || !window->isVisible());
@@ -124,7 +126,7 @@ TEST_F(MainWindowTest, EscapeLeavesThePlanEditorOpen)
     QPointer<TFormFlightPlanNew> editor = Form->findChild<TFormFlightPlanNew*>();
     ASSERT_TRUE(editor && editor->isVisible());
     editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(QTest::qWaitFor([&editor] { return QApplication::activeWindow() == editor; }, 10000));
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : editor.data(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_FALSE(editor.isNull());

@@ -207,10 +207,13 @@ TEST(FDlgBase, OnlyTheUsersEditsCount)
     EXPECT_FALSE(dialog->Edited());
     // The change handlers still run on the program's changes.
     EXPECT_EQ(dialog->CheckChanges, 1);
-    // Typing into a text box is.
+    // Typing into a text box is. The keys go to the box that has the focus,
+    // once the dialog itself is the active window: a window manager may
+    // activate the owner, shown first, after the dialog (and a transient
+    // dialog counts as active while its owner is).
     dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     notes->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([notes] { return notes->hasFocus(); }, 10000));
     QTest::keyClicks(notes, QStringLiteral("x"));
     EXPECT_TRUE(dialog->Edited());
     delete dialog.data();

@@ -34,18 +34,31 @@ class TLayerWindow : public testsupport::TMapWindowOf<TLayerMap>
 public:
     TLayerWindow() : TMapWindowOf(400, 300, {moShowSurface})
     {
-        // Counted from here: Frames is made after the window's first frames.
         Map->OnAfterDrawMap = [this](TBaseWorldMapGL&) { ++Frames; };
+        // The window repaints when it becomes active, which a window manager
+        // makes it at a moment of its own: the frames are counted from then.
+        Window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &Window; }, 10000));
+        DeliverRepaints();
+        Frames = 0;
     }
 
-    // Lets pending repaints happen; the number of frames drawn meanwhile.
+    // The number of frames that AChange makes the control draw. A repaint
+    // is a request posted to the window and drawn when it is delivered: the
+    // requests already made are delivered first, and AChange's then.
     int FramesAfter(const std::function<void()>& AChange)
     {
-        QTest::qWait(50);
+        DeliverRepaints();
         const int before = Frames;
         AChange();
-        QTest::qWait(100);
+        DeliverRepaints();
         return Frames - before;
+    }
+
+    static void DeliverRepaints()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
     int Frames = 0;

@@ -201,3 +201,32 @@ TEST(TerminalChartIndex, ARecordLackingAnElementTakesNoneFromTheNextRecord)
         EXPECT_EQ(charts.join(QStringLiteral(" ; ")), QString::fromLatin1(c.Charts)) << c.Lacking;
     }
 }
+
+// An index of 250,000 records that each hold only their PDF's name (some 11
+// million characters): each record is read within its own text, in one pass
+// over the index. A search for each missing element that ran on to the
+// index's end would scan some 4e12 characters here, far past the suite's
+// time-out; the reading's speed itself is bench-chart-index's.
+TEST(TerminalChartIndex, RecordsLackingElementsAreReadInOnePass)
+{
+    constexpr int Airports = 2500;
+    constexpr int RecordsPerAirport = 100;
+    QString xml = QStringLiteral("<digital_tpp cycle=\"2602\">");
+    xml.reserve(16 * 1024 * 1024);
+    QString records;
+    for (int r = 0; r < RecordsPerAirport; ++r)
+        records += QStringLiteral("<record><pdf_name>%1.PDF</pdf_name></record>").arg(r, 3, 10, QLatin1Char('0'));
+    for (int a = 0; a < Airports; ++a)
+        xml += QStringLiteral("<airport_name apt_ident=\"A%1\">").arg(a, 4, 10, QLatin1Char('0')) + records +
+               QStringLiteral("</airport_name>");
+    xml += QStringLiteral("</digital_tpp>");
+    TTerminalChartIndex index;
+    ASSERT_TRUE(index.Load(xml));
+    EXPECT_EQ(index.AirportCount(), Airports);
+    const TTerminalChartArray last = index.ChartsOf(QStringLiteral("A2499"));
+    ASSERT_EQ(last.size(), RecordsPerAirport);
+    // No kind: after every kind the index knows, in the index's order.
+    EXPECT_EQ(last.first().PdfName, QStringLiteral("000.PDF"));
+    EXPECT_EQ(last.last().PdfName, QStringLiteral("099.PDF"));
+    EXPECT_TRUE(last.last().Code.isEmpty() && last.last().Name.isEmpty());
+}
