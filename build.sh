@@ -3,6 +3,8 @@
 #   ./build.sh        set up, Release build (build/release)
 #   ./build.sh run    set up, Release build, start the program
 #   ./build.sh test   set up, sanitizer build (build/test), run every test
+#                     (HALVEX_TEST_SCREEN=1600x1000, HALVEX_TEST_WM=openbox:
+#                     the display tests' screen and window manager)
 #   ./build.sh fuzz [SECONDS]
 #                     set up clang, build the fuzz targets with sanitizers
 #                     (build/fuzz), make their seeds and run each target for
@@ -39,11 +41,10 @@ test)
     configure_and_build build/test -DCMAKE_BUILD_TYPE=Debug -DHALVEX_SANITIZE=ON -DHALVEX_TESTS=ON
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cd build/test
-    # -noreset: an X server resets itself whenever its last client leaves,
-    # and a test connecting during that reset fails; tests come and go all
-    # the time when they run side by side.
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --output-on-failure --parallel "$JOBS" --timeout 300
+    # Each display test starts an X server of its own (tools/with-test-display;
+    # HALVEX_TEST_SCREEN and HALVEX_TEST_WM choose its screen and a window
+    # manager).
+    ctest --output-on-failure --parallel "$JOBS" --timeout 300
     ;;
 fuzz)
     ./tools/setup.sh fuzz

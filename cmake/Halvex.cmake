@@ -49,6 +49,10 @@ function(halvex_tests folder)
     if(gui_sources)
         add_executable(guitest_${folder} ${gui_sources} ${helper_sources})
         target_link_libraries(guitest_${folder} PRIVATE halvex_testmain_gui ${ARG_DEPENDS})
+        # Each display test runs on an X server of its own, so that tests
+        # side by side never see each other's windows.
+        set_property(TARGET guitest_${folder} PROPERTY CROSSCOMPILING_EMULATOR
+            "${PROJECT_SOURCE_DIR}/tools/with-test-display")
         gtest_discover_tests(guitest_${folder}
             TEST_PREFIX "${folder}.gui."
             DISCOVERY_MODE PRE_TEST
