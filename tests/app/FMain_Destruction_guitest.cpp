@@ -14,20 +14,29 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
 namespace {
 
-// Holds the loader back while it lives, so the window goes while it reads.
+// Holds the loader back until the window has begun to go (ALogLines, the
+// log, holds one more line that it shuts down), so that the window goes
+// while the loader reads however slow or fast the machine is. A test that
+// fails before it closes the window lets the loader go after a minute.
 class TSlowLoader
 {
 public:
-    TSlowLoader()
+    explicit TSlowLoader(std::function<QStringList()> ALogLines)
     {
-        TMainStaticData::SetLoaderHook([this] {
+        TMainStaticData::SetLoaderHook([this, ALogLines] {
+            const auto shutdowns = [&ALogLines] {
+                return ALogLines().filter(QStringLiteral("@@@ SHUTTING DOWN")).size();
+            };
+            const qsizetype before = shutdowns();
             Started = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            for (int waited = 0; shutdowns() == before && waited < 12000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
     }
     ~TSlowLoader() { TMainStaticData::SetLoaderHook(nullptr); }
@@ -50,7 +59,7 @@ protected:
         ASSERT_TRUE(Slow.Started);
     }
 
-    TSlowLoader Slow;
+    TSlowLoader Slow{[] { return LogLines(); }};
 };
 
 } // namespace
