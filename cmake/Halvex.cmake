@@ -1,7 +1,7 @@
 # Helpers shared by the subsystem folders.
 #
-# halvex_library(NAME DEPENDS dep...) makes one static library of every .cpp
-# and .h file in the calling folder (a folder without sources yet becomes an
+# halvex_library(NAME DEPENDS dep...) makes one library of every .cpp and .h
+# file in the calling folder (static, or shared with HALVEX_SHARED_LIBS) (a folder without sources yet becomes an
 # interface library, so its dependants link the same way). Sources are found
 # by globbing so that a new unit needs no edit here; CONFIGURE_DEPENDS makes
 # the build notice new files.
@@ -11,7 +11,7 @@ function(halvex_library name)
     file(GLOB headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
     file(GLOB resources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
     if(sources)
-        add_library(${name} STATIC ${sources} ${headers} ${resources})
+        add_library(${name} ${HALVEX_LIBRARY_TYPE} ${sources} ${headers} ${resources})
         target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
     else()
