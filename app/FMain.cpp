@@ -332,11 +332,20 @@ void TFormMain::RestoreWindowPlacement()
     // leaves no room there for the window manager's frame, whose size is
     // known only once the window is framed: the window opens maximised, with
     // its title bar on the screen.
+    // Its normal placement, to which the user may restore it, is then nine
+    // tenths of the work area, centred, so that the frame fits around it.
     const QRect fitted = FitRectOnScreen(placed);
     const QRect area = ScreenWorkArea(fitted);
-    setGeometry(fitted);
-    if (Config->ReadBool(section, QStringLiteral("Maximized"), false, true) ||
-        (!area.isEmpty() && (fitted.width() >= area.width() || fitted.height() >= area.height())))
+    const bool tooLarge = !area.isEmpty() && (fitted.width() >= area.width() || fitted.height() >= area.height());
+    if (tooLarge)
+    {
+        QRect normal(QPoint(), fitted.size().boundedTo(QSize(area.width() * 9 / 10, area.height() * 9 / 10)));
+        normal.moveCenter(area.center());
+        setGeometry(normal);
+    }
+    else
+        setGeometry(fitted);
+    if (tooLarge || Config->ReadBool(section, QStringLiteral("Maximized"), false, true))
         setWindowState(windowState() | Qt::WindowMaximized);
 }
 

@@ -237,6 +237,16 @@ TEST_F(MainWindowTest, AStoredPlacementLargerThanTheScreenIsFittedOnIt)
     EXPECT_TRUE(area.contains(Form->geometry())) << Form->geometry().width() << "x" << Form->geometry().height();
     const QRect frame = Form->frameGeometry();
     EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+
+    // Restored, it is smaller than the work area, with room for its frame.
+    Form->showNormal();
+    const auto restored = [&] {
+        return !Form->isMaximized() && Form->width() < area.width() && Form->height() < area.height() &&
+               area.contains(Form->frameGeometry());
+    };
+    ASSERT_TRUE(QTest::qWaitFor(restored))
+        << Form->frameGeometry().x() << "," << Form->frameGeometry().y() << " " << Form->frameGeometry().width()
+        << "x" << Form->frameGeometry().height() << " on " << area.width() << "x" << area.height();
 }
 
 // A window closed maximised comes back maximised, also beside a window
@@ -244,13 +254,15 @@ TEST_F(MainWindowTest, AStoredPlacementLargerThanTheScreenIsFittedOnIt)
 TEST_F(MainWindowTest, TheWindowComesBackWhereItWas)
 {
     const QString name = QStringLiteral("placement");
-    const QRect placed(120, 130, 900, 700);
-    const auto expectStored = [&name](bool AMaximized) {
-        WriteConfig(name, [AMaximized](TConfig& AConfig) {
+    // A placement that fits the screen, a laptop's too.
+    const int height = std::min(700, QGuiApplication::primaryScreen()->availableGeometry().height() - 200);
+    const QRect placed(120, 130, 900, height);
+    const auto expectStored = [&name, height](bool AMaximized) {
+        WriteConfig(name, [AMaximized, height](TConfig& AConfig) {
             EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Left"), -1), 120);
             EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Top"), -1), 130);
             EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Width"), -1), 900);
-            EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Height"), -1), 700);
+            EXPECT_EQ(AConfig.ReadInt(QStringLiteral("MainForm"), QStringLiteral("Height"), -1), height);
             EXPECT_EQ(AConfig.ReadBool(QStringLiteral("MainForm"), QStringLiteral("Maximized"), !AMaximized),
                       AMaximized);
         });
