@@ -6,6 +6,7 @@
 #include "common/ModalWindow.h"
 
 #include "app/UMainStaticData.h"
+#include "mapdata/UMapDataSets.h"
 #include "navdb/UNavData.h"
 
 #include <QDir>
@@ -67,6 +68,62 @@ TEST_F(MainWindowTest, TheLoaderReadsADatabaseSavedAnewAfterTheReadAhead)
     }
 }
 
+namespace {
+
+// While the real message box of the next start is up: whether the screen
+// shows the main window as it paints itself, the box left out. The closed
+// splash's picture would stay where the splash was under a window that is
+// not painted anew. Saves the two pictures of a failure.
+class TBoxOverThePaintedWindow
+{
+public:
+    explicit TBoxOverThePaintedWindow(const std::unique_ptr<TFormMain>& AForm) : FForm(AForm)
+    {
+        TFormMain::SetMessageBoxFunc(nullptr);
+        testsupport::OnNextModal([this](QWidget* AWindow) {
+            auto* box = qobject_cast<QMessageBox*>(AWindow);
+            ASSERT_NE(box, nullptr);
+            FBoxSeen = true;
+            const auto compare = [&] {
+                FOnScreen = testsupport::ScreenPicture(FForm.get(), FForm->rect());
+                FPainted = testsupport::PaintedPicture(FForm.get(), FForm->rect());
+                const QRect hidden =
+                    box->frameGeometry().translated(-FForm->mapToGlobal(QPoint(0, 0))).adjusted(-2, -2, 2, 2);
+                for (QImage* image : {&FOnScreen, &FPainted}) {
+                    QPainter blank(image);
+                    blank.fillRect(hidden, Qt::black);
+                }
+                FDiffering = testsupport::CountDifferingPixels(FOnScreen, FPainted, 24);
+                return FDiffering >= 0 && FDiffering < FOnScreen.width() * FOnScreen.height() / 100;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(compare, 10000))
+                << FDiffering << " pixels differ under \"" << box->text().toStdString() << "\"";
+            // Boxes after it are answered unseen.
+            TFormMain::SetMessageBoxFunc([](QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                            QMessageBox::StandardButtons) { return QMessageBox::Ok; });
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    }
+
+    // After the start: the box was shown, and the pictures of a failure.
+    void Check(const QString& AName) const
+    {
+        EXPECT_TRUE(FBoxSeen);
+        if (::testing::Test::HasFailure())
+            ADD_FAILURE() << "the screen: " << testsupport::SaveFailurePicture(FOnScreen, AName + QStringLiteral("-screen")).toStdString()
+                          << ", the window's painting: "
+                          << testsupport::SaveFailurePicture(FPainted, AName + QStringLiteral("-painted")).toStdString();
+    }
+
+private:
+    const std::unique_ptr<TFormMain>& FForm;
+    bool FBoxSeen = false;
+    int FDiffering = -1;
+    QImage FOnScreen, FPainted;
+};
+
+} // namespace
+
 // A database that is missing or cannot be read: the error box shows over the
 // started window, not over the picture of the splash that closed before it.
 TEST_F(MainWindowTest, TheLoadersErrorBoxShowsOverThePaintedWindow)
@@ -81,38 +138,29 @@ TEST_F(MainWindowTest, TheLoadersErrorBoxShowsOverThePaintedWindow)
             AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
             AConfig.WriteString(QStringLiteral("Global"), QStringLiteral("NavDatabaseName"), file);
         });
-        TFormMain::SetMessageBoxFunc(nullptr);
-        bool boxSeen = false;
-        int differing = -1;
-        QImage onScreen, painted;
-        testsupport::OnNextModal([&](QWidget* AWindow) {
-            auto* box = qobject_cast<QMessageBox*>(AWindow);
-            ASSERT_NE(box, nullptr);
-            boxSeen = true;
-            // What the screen shows of the main window, the box left out,
-            // against the window's own painting. The closed splash's picture
-            // would stay where the splash was.
-            const auto compare = [&] {
-                onScreen = testsupport::ScreenPicture(Form.get(), Form->rect());
-                painted = testsupport::PaintedPicture(Form.get(), Form->rect());
-                const QRect hidden =
-                    box->frameGeometry().translated(-Form->mapToGlobal(QPoint(0, 0))).adjusted(-2, -2, 2, 2);
-                for (QImage* image : {&onScreen, &painted}) {
-                    QPainter blank(image);
-                    blank.fillRect(hidden, Qt::black);
-                }
-                differing = testsupport::CountDifferingPixels(onScreen, painted, 24);
-                return differing >= 0 && differing < onScreen.width() * onScreen.height() / 100;
-            };
-            EXPECT_TRUE(QTest::qWaitFor(compare, 10000)) << differing << " pixels differ";
-            QTest::keyClick(box, Qt::Key_Return);
-        });
+        const TBoxOverThePaintedWindow box(Form);
         Start(QStringLiteral("error"));
-        EXPECT_TRUE(boxSeen);
-        if (HasFailure())
-            ADD_FAILURE() << "the screen: " << testsupport::SaveFailurePicture(onScreen, QStringLiteral("error-box-screen")).toStdString()
-                          << ", the window's painting: "
-                          << testsupport::SaveFailurePicture(painted, QStringLiteral("error-box-painted")).toStdString();
+        box.Check(QStringLiteral("error-box"));
         Close();
     }
+}
+
+// The same for a box that the start-up queues until its end: the warning
+// of a coastline data set that cannot be read.
+TEST_F(MainWindowTest, AQueuedStartupBoxShowsOverThePaintedWindow)
+{
+    const QString bad = WriteTestFile(QStringLiteral("unreadable-coast.mapdata"), "this is no map-data file at all");
+    WriteConfig(QStringLiteral("coastbox"), [&bad](TConfig& AConfig) {
+        NoDatabaseNorShippedLayerFiles(AConfig);
+        TMapDataSets sets;
+        sets.SetDefaults();
+        sets.Add(std::make_unique<TMapDataSet>(bad, 12, 100));
+        AConfig.WriteInt(QStringLiteral("MapData"), QStringLiteral("DataSetCount"), sets.Count());
+        for (int i = 0; i < sets.Count(); ++i)
+            AConfig.WriteString(QStringLiteral("MapData"), QStringLiteral("DataSet%1").arg(i + 1), sets[i]->Encode());
+    });
+    const TBoxOverThePaintedWindow box(Form);
+    Start(QStringLiteral("coastbox"));
+    box.Check(QStringLiteral("queued-box"));
+    Close();
 }
