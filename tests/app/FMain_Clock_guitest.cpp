@@ -154,6 +154,12 @@ TEST_F(ClockTest, TheClockFollowsTheWindowsWidthAndHidesRatherThanCoverAButton)
     ASSERT_TRUE(bar && clock && play && bar->isVisible());
     const QString text = clock->text();
     ASSERT_FALSE(text.isEmpty()) << "the text is there before the first tick";
+    // Measured in a window as wide as the screen, which shows the whole
+    // toolbar (a new user's window may start narrower, restored from its
+    // maximised state).
+    Form->showNormal();
+    Form->resize(Form->screen()->availableGeometry().width(), Form->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return play->isVisible(); }, 10000));
     // What the user sees, measured apart from the clock's own placing: the
     // text's width in the clock's font, the play button (the toolbar's last)
     // in the window. The clock stands 10 px from the window's right edge and
