@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,15 +41,19 @@ inline void WithModal(const std::function<void()>& AOpen, const std::function<vo
 }
 
 // Runs AAct once on the next modal window to appear: one that is not the
-// modal window active now (a box over a dialog too). AAct closes it, by a
-// click or a key; a window still open 3 seconds later is a failure.
+// modal window active now (a box over a dialog too), once it is on the
+// screen. AAct closes it, by a click or a key; a window still open 3 seconds
+// later is a failure.
 inline void OnNextModal(std::function<void(QWidget*)> AAct)
 {
     const QPointer<QWidget> before = QApplication::activeModalWidget();
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [weak = std::weak_ptr<std::function<void()>>(poll), AAct = std::move(AAct), before] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != before.data() && modal->isVisible()) {
+        // Acted on once it is on the screen, as a user sees it: beside a
+        // window manager a box is shown some time before it is mapped.
+        if (modal && modal != before.data() && modal->isVisible() && modal->windowHandle() &&
+            modal->windowHandle()->isExposed()) {
             const QPointer<QWidget> acted = modal;
             AAct(modal);
             // A window that stays open would hang the test: it fails, and
