@@ -6,7 +6,6 @@
 #include "common/ModalWindow.h"
 
 #include "app/UMainStaticData.h"
-#include "mapdata/UMapDataSets.h"
 #include "navdb/UNavData.h"
 
 #include <QDir>
@@ -152,12 +151,7 @@ TEST_F(MainWindowTest, AQueuedStartupBoxShowsOverThePaintedWindow)
     const QString bad = WriteTestFile(QStringLiteral("unreadable-coast.mapdata"), "this is no map-data file at all");
     WriteConfig(QStringLiteral("coastbox"), [&bad](TConfig& AConfig) {
         NoDatabaseNorShippedLayerFiles(AConfig);
-        TMapDataSets sets;
-        sets.SetDefaults();
-        sets.Add(std::make_unique<TMapDataSet>(bad, 12, 100));
-        AConfig.WriteInt(QStringLiteral("MapData"), QStringLiteral("DataSetCount"), sets.Count());
-        for (int i = 0; i < sets.Count(); ++i)
-            AConfig.WriteString(QStringLiteral("MapData"), QStringLiteral("DataSet%1").arg(i + 1), sets[i]->Encode());
+        WriteDataSetsWith(AConfig, bad);
     });
     const TBoxOverThePaintedWindow box(Form);
     Start(QStringLiteral("coastbox"));

@@ -1419,13 +1419,7 @@ TEST_F(MainWindowTest, ACoastlineDataSetThatCannotBeReadIsReportedAfterTheSplash
     {
         WriteConfig(QStringLiteral("coastsets"), [&source](TConfig& AConfig) {
             AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
-            TMapDataSets sets;
-            sets.SetDefaults();
-            sets.Add(std::make_unique<TMapDataSet>(source, 12, 100));
-            AConfig.WriteInt(QStringLiteral("MapData"), QStringLiteral("DataSetCount"), sets.Count());
-            for (int i = 0; i < sets.Count(); ++i)
-                AConfig.WriteString(QStringLiteral("MapData"), QStringLiteral("DataSet%1").arg(i + 1),
-                                    sets[i]->Encode());
+            WriteDataSetsWith(AConfig, source);
         });
         QStringList shown;
         TFormMain::SetMessageBoxFunc([&shown](QWidget*, QMessageBox::Icon AIcon, const QString&, const QString& AText,
@@ -1466,12 +1460,7 @@ TEST_F(MainWindowTest, ACoastlineBoxWaitsUntilTheStaticDataAreLoaded)
         AConfig.WriteBool(QStringLiteral("Global"), QStringLiteral("LoadNavData"), false);
         AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 1);
         AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("File1"), QStringLiteral("firs.mapdata"));
-        TMapDataSets sets;
-        sets.SetDefaults();
-        sets.Add(std::make_unique<TMapDataSet>(bad, 12, 100));
-        AConfig.WriteInt(QStringLiteral("MapData"), QStringLiteral("DataSetCount"), sets.Count());
-        for (int i = 0; i < sets.Count(); ++i)
-            AConfig.WriteString(QStringLiteral("MapData"), QStringLiteral("DataSet%1").arg(i + 1), sets[i]->Encode());
+        WriteDataSetsWith(AConfig, bad);
     });
     struct TShown
     {

@@ -11,6 +11,7 @@
 #include "foundation/UConfig.h"
 #include "foundation/ULogger.h"
 #include "mapdata/ULayerFiles.h"
+#include "mapdata/UMapDataSets.h"
 #include "navdb/UNavData.h"
 
 #include <QElapsedTimer>
@@ -88,6 +89,17 @@ protected:
         AConfig.WriteInt(QStringLiteral("LayerFiles"), QStringLiteral("Count"), 0);
         AConfig.WriteString(QStringLiteral("LayerFiles"), QStringLiteral("ShippedAdded"),
                             ShippedLayerFiles().join(u'|'));
+    }
+
+    // The default coastline data sets and, after them, one of AFile.
+    static void WriteDataSetsWith(TConfig& AConfig, const QString& AFile)
+    {
+        TMapDataSets sets;
+        sets.SetDefaults();
+        sets.Add(std::make_unique<TMapDataSet>(AFile, 12, 100));
+        AConfig.WriteInt(QStringLiteral("MapData"), QStringLiteral("DataSetCount"), sets.Count());
+        for (int i = 0; i < sets.Count(); ++i)
+            AConfig.WriteString(QStringLiteral("MapData"), QStringLiteral("DataSet%1").arg(i + 1), sets[i]->Encode());
     }
 
     // A database of one airport written as AName in the test's folder, so
