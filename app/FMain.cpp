@@ -331,9 +331,9 @@ void TFormMain::RestoreWindowPlacement()
     // default). One that fills this screen's work area in width or height
     // leaves no room there for the window manager's frame, whose size is
     // known only once the window is framed: the window opens maximised, with
-    // its title bar on the screen.
-    // Its normal placement, to which the user may restore it, is then nine
-    // tenths of the work area, centred, so that the frame fits around it.
+    // its title bar on the screen. Its normal placement, to which the user
+    // may restore it, is then nine tenths of the work area, centred, so that
+    // the frame fits around it.
     const QRect fitted = FitRectOnScreen(placed);
     const QRect area = ScreenWorkArea(fitted);
     const bool tooLarge = !area.isEmpty() && (fitted.width() >= area.width() || fitted.height() >= area.height());

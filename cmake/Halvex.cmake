@@ -1,10 +1,10 @@
 # Helpers shared by the subsystem folders.
 #
 # halvex_library(NAME DEPENDS dep...) makes one library of every .cpp and .h
-# file in the calling folder (static, or shared with HALVEX_SHARED_LIBS) (a folder without sources yet becomes an
-# interface library, so its dependants link the same way). Sources are found
-# by globbing so that a new unit needs no edit here; CONFIGURE_DEPENDS makes
-# the build notice new files.
+# file in the calling folder: static, or shared with HALVEX_SHARED_LIBS. A
+# folder without sources yet becomes an interface library, so its dependants
+# link the same way. Sources are found by globbing so that a new unit needs
+# no edit here; CONFIGURE_DEPENDS makes the build notice new files.
 function(halvex_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
