@@ -92,6 +92,18 @@ void TypeOver(QLineEdit* AEdit, const QString& AText)
     QTest::keyClick(AEdit, Qt::Key_Return);
 }
 
+// The plan editor opened by the New Plan command, shown and active; null
+// when it did not open or show.
+TFormFlightPlanNew* OpenNewPlanEditor(TFormMain& AForm)
+{
+    AForm.Command(QStringLiteral("CmdPlanNew"))->trigger();
+    TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
+    if (!editor || !QTest::qWaitForWindowExposed(editor))
+        return nullptr;
+    editor->activateWindow();
+    return editor;
+}
+
 } // namespace
 
 TEST_F(MainWindowTest, ATourLegEditedInThePlanEditorStaysThereWithItsDistancesComputed)
@@ -184,11 +196,8 @@ TEST_F(MainWindowTest, AerodromesTypedIntoAnEmptyPlanMakeBothEndsInEitherOrder)
     AddAirport("KORD", "Chicago O'Hare", "41.979", "-87.904");
     AddAirport("KSEA", "Seattle-Tacoma", "47.449", "-122.309");
     AddAirport("KPDX", "Portland", "45.589", "-122.597");
-    Form->Command(QStringLiteral("CmdPlanNew"))->trigger();
-    TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
+    TFormFlightPlanNew* editor = OpenNewPlanEditor(*Form);
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-    editor->activateWindow();
 
     // The destination first, then the departure.
     TypeInto(editor->EdDestination, QStringLiteral("kord"));
@@ -227,11 +236,8 @@ TEST_F(MainWindowTest, AnAerodromeTypedOverTheOnlyWaypointReplacesIt)
     Boxes.clear();
     AddAirport("KORD", "Chicago O'Hare", "41.979", "-87.904");
     AddAirport("KMDW", "Chicago Midway", "41.786", "-87.752");
-    Form->Command(QStringLiteral("CmdPlanNew"))->trigger();
-    TFormFlightPlanNew* editor = TFormFlightPlanNew::Instance();
+    TFormFlightPlanNew* editor = OpenNewPlanEditor(*Form);
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-    editor->activateWindow();
     struct TCase
     {
         bool FirstInDestination;

@@ -154,7 +154,6 @@ TEST(AviationMapDataStream, HoldsOneLayerAtATime)
     EXPECT_LT(streamed, whole * 3 / 4) << "streamed " << streamed << " bytes against " << whole << " built whole";
 }
 
-
 // The values of a database read from its file are slices of large shared
 // text blocks; strings made from them (runway keys, labels) must not each
 // take a block as large as the shared one.
